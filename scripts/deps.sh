@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The one list of Debian packages needed to build, run and test KVX Show Control.
+# Installs only what is missing; safe to run again; non-interactive.
+set -euo pipefail
+
+PACKAGES=(
+    # toolchain
+    build-essential cmake ninja-build ccache pkg-config git
+    # Qt 6: widgets, network, print support (in base) and serial ports
+    qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
+    # audio: decoding, resampling, devices
+    libsndfile1-dev libsoxr-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+    libasound2-dev libjack-jackd2-dev jackd2
+    # MIDI ports (ALSA sequencer and JACK MIDI)
+    librtmidi-dev
+    # protection of stored secrets
+    libsodium-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # real peers and helpers the tests drive: X server for screenshots, pty pairs,
+    # OSC sender/dumper, test-tone generation (with MP3 writing)
+    xvfb xauth socat liblo-tools sox libsox-fmt-mp3 python3
+    # fonts so offscreen rendering has real glyphs (Arial/Helvetica metric substitutes)
+    fontconfig fonts-dejavu-core fonts-liberation2
+    # libFuzzer and clang's sanitizer runtimes for fuzz/
+    clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+# jackd2 asks whether to enable real-time priority; answer once, quietly.
+echo "jackd2 jackd/tweak_rt_limits boolean false" | $SUDO debconf-set-selections 2>/dev/null || true
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

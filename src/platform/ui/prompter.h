@@ -1,0 +1,96 @@
+#pragma once
+// Every message box, question, text input and file or folder dialog of the program goes
+// through the prompter, so tests can answer them and read back what was asked.
+// Called on the UI thread only.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kvx {
+
+enum class PromptIcon { None, Information, Question, Warning, Critical };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageRequest
+{
+    PromptIcon icon = PromptIcon::None;
+    QString title;
+    QString text; // plain text, shown literally
+    PromptButtons buttons = PromptButtons::Ok;
+    // Index of the default button among those of `buttons` (0 = first).
+    int defaultButton = 0;
+};
+
+enum class FileDialogKind { Open, Save, Folder };
+
+struct FileDialogRequest
+{
+    FileDialogKind kind = FileDialogKind::Open;
+    QString title;
+    QString directory;    // start folder or proposed path
+    QString fileName;     // proposed file name (Save)
+    QString filter;       // Qt filter text, e.g. "KVX Show (*.kvx3)"
+};
+
+struct TextInputRequest
+{
+    QString title;
+    QString prompt;
+    QString defaultText;
+    bool password = false;
+};
+
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+    virtual PromptAnswer message(const MessageRequest &request) = 0;
+    // Returns the chosen path, or an empty string when cancelled.
+    virtual QString fileDialog(const FileDialogRequest &request) = 0;
+    // Returns the entered text, or nothing when cancelled.
+    virtual std::optional<QString> textInput(const TextInputRequest &request) = 0;
+};
+
+// The prompter in use. Without one installed, a headless prompter answers every question
+// with its first (default) button and prints the text to stderr.
+Prompter &prompter();
+// Installs `p` (not owned); nullptr restores the headless prompter.
+void setPrompter(Prompter *p);
+
+// Shorthand for a message box; returns the answer.
+PromptAnswer showMessage(PromptIcon icon, const QString &title, const QString &text,
+                         PromptButtons buttons = PromptButtons::Ok, int defaultButton = 0);
+
+// The buttons a PromptButtons value stands for, in display order.
+std::vector<PromptAnswer> answersOf(PromptButtons buttons);
+
+// A prompter for tests: records every request and answers from scripted queues
+// (falling back to the default button, an empty path or a cancelled input).
+class RecordingPrompter : public Prompter
+{
+public:
+    RecordingPrompter();
+    ~RecordingPrompter() override;
+
+    PromptAnswer message(const MessageRequest &request) override;
+    QString fileDialog(const FileDialogRequest &request) override;
+    std::optional<QString> textInput(const TextInputRequest &request) override;
+
+    std::vector<MessageRequest> messages;
+    std::vector<FileDialogRequest> fileDialogs;
+    std::vector<TextInputRequest> textInputs;
+
+    std::vector<PromptAnswer> answers;              // consumed front first
+    std::vector<QString> paths;                     // consumed front first
+    std::vector<std::optional<QString>> texts;      // consumed front first
+    // Called for each message before it is answered (e.g. to look at state meanwhile).
+    std::function<void(const MessageRequest &)> onMessage;
+
+private:
+    Prompter *m_previous = nullptr;
+};
+
+} // namespace kvx

@@ -1,0 +1,92 @@
+#include "platform/ui/qt/qt_prompter.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace kvx {
+
+namespace {
+
+QMessageBox::StandardButton toQt(PromptAnswer a)
+{
+    switch (a) {
+    case PromptAnswer::Ok: return QMessageBox::Ok;
+    case PromptAnswer::Cancel: return QMessageBox::Cancel;
+    case PromptAnswer::Yes: return QMessageBox::Yes;
+    case PromptAnswer::No: return QMessageBox::No;
+    case PromptAnswer::Retry: return QMessageBox::Retry;
+    case PromptAnswer::Abort: return QMessageBox::Abort;
+    case PromptAnswer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon toQt(PromptIcon i)
+{
+    switch (i) {
+    case PromptIcon::None: return QMessageBox::NoIcon;
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::Warning: return QMessageBox::Warning;
+    case PromptIcon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+PromptAnswer QtPrompter::message(const MessageRequest &request)
+{
+    QMessageBox box(m_parent);
+    box.setIcon(toQt(request.icon));
+    box.setWindowTitle(request.title);
+    // Texts such as "<GO> 1.00" must show literally.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.text);
+    const auto answers = answersOf(request.buttons);
+    QMessageBox::StandardButtons buttons;
+    for (PromptAnswer a : answers)
+        buttons |= toQt(a);
+    box.setStandardButtons(buttons);
+    if (request.defaultButton >= 0 && request.defaultButton < int(answers.size()))
+        box.setDefaultButton(toQt(answers[size_t(request.defaultButton)]));
+    const int result = box.exec();
+    for (PromptAnswer a : answers)
+        if (result == toQt(a))
+            return a;
+    // Closing the box with Escape or the title bar counts as its cancel button.
+    if (request.buttons == PromptButtons::YesNo)
+        return PromptAnswer::No;
+    return answers.size() > 1 ? answers.back() : answers.front();
+}
+
+QString QtPrompter::fileDialog(const FileDialogRequest &request)
+{
+    QString start = request.directory;
+    if (!request.fileName.isEmpty())
+        start = start.isEmpty() ? request.fileName : start + QLatin1Char('/') + request.fileName;
+    switch (request.kind) {
+    case FileDialogKind::Open:
+        return QFileDialog::getOpenFileName(m_parent, request.title, start, request.filter);
+    case FileDialogKind::Save:
+        return QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter);
+    case FileDialogKind::Folder:
+        return QFileDialog::getExistingDirectory(m_parent, request.title, start);
+    }
+    return {};
+}
+
+std::optional<QString> QtPrompter::textInput(const TextInputRequest &request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(
+        m_parent, request.title, request.prompt,
+        request.password ? QLineEdit::Password : QLineEdit::Normal, request.defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace kvx
