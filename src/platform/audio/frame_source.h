@@ -1,0 +1,105 @@
+#pragma once
+// A source of interleaved 32-bit float frames as the mixer pulls it on the render thread.
+// Decoded files (a feeder thread reads ahead into a ring buffer) and in-memory buffers
+// both offer it. Methods marked "render thread" obey the real-time contract: no locks,
+// no allocation, no Qt, no I/O.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace kvx::audio {
+
+class FrameSource
+{
+public:
+    virtual ~FrameSource() = default;
+
+    virtual int channels() const noexcept = 0;
+    virtual int sampleRate() const noexcept = 0;
+    // Length in frames of this source; -1 when unknown.
+    virtual int64_t lengthFrames() const noexcept = 0;
+    // Frame index of the next frame read() delivers.
+    virtual int64_t position() const noexcept = 0;
+
+    // Render thread. Writes up to `frames` frames to `dst` (channels() floats each) and
+    // returns how many it wrote; fewer than asked means the end of the data (atEnd()
+    // true) or, for a file still being read ahead, an underrun (atEnd() false). The
+    // caller treats frames not written as silence.
+    virtual int64_t read(float *dst, int64_t frames) noexcept = 0;
+
+    // Render thread. Continues from `frame`. Returns false when the frame is out of range.
+    // A buffered file source answers at once from what it holds (so loops wrap without a
+    // gap when the loop start was announced with setLoopStart) and otherwise asks its
+    // feeder to refill, delivering silence meanwhile.
+    virtual bool seek(int64_t frame) noexcept = 0;
+
+    // Any thread. Tells a buffered source that playback will jump back to `frame`, so
+    // it keeps the frames from there ready; -1 clears it. Others ignore it.
+    virtual void setLoopStart(int64_t frame) noexcept { (void)frame; }
+
+    // True once every frame up to the end was delivered.
+    virtual bool atEnd() const noexcept = 0;
+};
+
+// Frames held in memory (tone generator, tests, benchmarks).
+class MemorySource final : public FrameSource
+{
+public:
+    MemorySource(std::vector<float> interleaved, int channels, int sampleRate, bool loop = false)
+        : m_data(std::move(interleaved))
+        , m_channels(channels)
+        , m_rate(sampleRate)
+        , m_loop(loop)
+    {}
+
+    int channels() const noexcept override { return m_channels; }
+    int sampleRate() const noexcept override { return m_rate; }
+    int64_t lengthFrames() const noexcept override { return int64_t(m_data.size()) / m_channels; }
+    int64_t position() const noexcept override { return m_pos.load(std::memory_order_relaxed); }
+
+    int64_t read(float *dst, int64_t frames) noexcept override
+    {
+        const int64_t len = lengthFrames();
+        int64_t done = 0;
+        int64_t pos = m_pos.load(std::memory_order_relaxed);
+        while (done < frames) {
+            if (pos >= len) {
+                if (!m_loop || len == 0)
+                    break;
+                pos = 0;
+            }
+            const int64_t n = std::min(frames - done, len - pos);
+            std::memcpy(dst + done * m_channels, m_data.data() + pos * m_channels,
+                        size_t(n * m_channels) * sizeof(float));
+            done += n;
+            pos += n;
+        }
+        m_pos.store(pos, std::memory_order_relaxed);
+        return done;
+    }
+
+    bool seek(int64_t frame) noexcept override
+    {
+        if (frame < 0 || frame > lengthFrames())
+            return false;
+        m_pos.store(frame, std::memory_order_relaxed);
+        return true;
+    }
+
+    bool atEnd() const noexcept override
+    {
+        return !m_loop && m_pos.load(std::memory_order_relaxed) >= lengthFrames();
+    }
+
+private:
+    std::vector<float> m_data;
+    int m_channels;
+    int m_rate;
+    bool m_loop;
+    std::atomic<int64_t> m_pos{0};
+};
+
+} // namespace kvx::audio
