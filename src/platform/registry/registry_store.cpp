@@ -176,6 +176,11 @@ QString RegistryStore::normalizedPath(const QString &path)
         if (p.isEmpty())
             return {};
     }
+    // Key names go on one line of the file, unescaped.
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return {};
+    }
     if (parts.first().compare(QString::fromUtf16(currentUserRoot), Qt::CaseInsensitive) != 0)
         return {};
     return path;
