@@ -4,6 +4,7 @@
 #include "platform/registry/registry_report.h"
 #include "platform/registry/secret_box.h"
 #include "platform/registry/settings_path.h"
+#include "platform/ui/prompter.h"
 
 #include <QDate>
 #include <QLocale>
@@ -266,6 +267,13 @@ bool saveSettings(SettingsSection section)
         }
     }
     return store.save();
+}
+
+void reportSettingsProblemsToPrompter()
+{
+    registry::setReporter([](const QString &text) {
+        showMessage(PromptIcon::Warning, QStringLiteral("KVX Show Control Settings"), text);
+    });
 }
 
 void readAllSettings()

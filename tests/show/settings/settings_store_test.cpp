@@ -3,6 +3,7 @@
 #include "platform/registry/registry_report.h"
 #include "platform/registry/registry_store.h"
 #include "platform/registry/settings_path.h"
+#include "platform/ui/prompter.h"
 #include "show/settings/registry_controls.h"
 #include "support/test_support.h"
 
@@ -308,6 +309,19 @@ TEST_F(SettingsStoreTest, OneBadValueLeavesTheRestOfItsSection)
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.first().contains(QStringLiteral("\"netport\"")));
     EXPECT_TRUE(reports.first().contains(QStringLiteral("\"remotePort\"")));
+}
+
+TEST_F(SettingsStoreTest, ReportsCanGoToThePrompter)
+{
+    freshDefaults();
+    changeStored(Section::General, {}, dword("goDebounce", 99999));
+    RecordingPrompter prompter;
+    reportSettingsProblemsToPrompter();
+    readAllSettings();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("goDebounce")));
+    EXPECT_EQ(settings().general.goDebounce, 200);
 }
 
 TEST_F(SettingsStoreTest, SavingConvertsAndSpellsValues)
