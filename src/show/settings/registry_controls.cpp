@@ -162,7 +162,11 @@ void readSection(SettingsSection section, bool mayWriteDefaults)
 {
     Settings &s = settings();
     RegistryStore store(registry::settingsFilePath());
-    store.load();
+    if (!store.load()) {
+        // An unreadable store is neither overwritten nor read: run on the defaults.
+        fillDefaults(section, s);
+        return;
+    }
     const RegistryKey key = RegistryKey::open(store, sectionKeyPath(section));
     if (!key.isOpen()) {
         if (mayWriteDefaults) {
