@@ -146,6 +146,7 @@ protected:
 
 TEST_F(SettingsStoreTest, FirstStartWritesEveryDefaultAndReadsThemBack)
 {
+    writeFile(QByteArray()); // an empty file behaves as no file
     readAllSettings();
 
     const QByteArray text = fileText();
