@@ -1,0 +1,13 @@
+#pragma once
+// Placeholder record, filled in next.
+#include <QString>
+#include <cstdint>
+
+namespace kvx {
+
+struct OutputDevice
+{
+    bool operator==(const OutputDevice &) const = default;
+};
+
+} // namespace kvx

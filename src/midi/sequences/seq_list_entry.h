@@ -1,0 +1,13 @@
+#pragma once
+// Placeholder record, filled in next.
+#include <QString>
+#include <cstdint>
+
+namespace kvx {
+
+struct SeqListEntry
+{
+    bool operator==(const SeqListEntry &) const = default;
+};
+
+} // namespace kvx
