@@ -1,12 +1,15 @@
 #pragma once
-// Placeholder record, filled in next.
+// One time-of-day trigger. Plain data; UI thread.
 #include <QString>
-#include <cstdint>
 
 namespace kvx {
 
 struct ClockTriggerEntry
 {
+    QString time;        // hh:mm:00 in the system's time format
+    QString action;      // "GO" or "STOP"
+    QString dayFraction; // ".####" fraction of a day, for sorting
+
     bool operator==(const ClockTriggerEntry &) const = default;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
-// Placeholder record, filled in next.
+// The system-command events of one cue, as six parallel arrays; element 0 of `code` marks
+// the slot free ("#KVX_EMPTY#") or in use (empty). Plain data; UI thread.
+#include "show/dynamic_array.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -7,6 +10,13 @@ namespace kvx {
 
 struct CommandEventSlot
 {
+    DynamicArray<QString> code;
+    DynamicArray<int16_t> int1;
+    DynamicArray<int16_t> int2;
+    DynamicArray<int16_t> int3;
+    DynamicArray<int16_t> int4;
+    DynamicArray<QString> dataString;
+
     bool operator==(const CommandEventSlot &) const = default;
 };
 

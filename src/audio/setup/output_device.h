@@ -1,5 +1,5 @@
 #pragma once
-// Placeholder record, filled in next.
+// One output device used by at least one bus. Plain data; UI thread.
 #include <QString>
 #include <cstdint>
 
@@ -7,6 +7,11 @@ namespace kvx {
 
 struct OutputDevice
 {
+    QString nameTag;        // "NAME"
+    QString deviceName;
+    QString deviceGuid;     // "GUID"
+    int16_t deviceNumber = 0;
+
     bool operator==(const OutputDevice &) const = default;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Placeholder record, filled in next.
+// One entry of the chain of loaded sequences. Plain data; UI thread.
 #include <QString>
 #include <cstdint>
 
@@ -7,6 +7,15 @@ namespace kvx {
 
 struct SeqListEntry
 {
+    int32_t slot = 0;       // sequenceMemory slot; 0 = free entry, -1 = head
+    int32_t tempo = 0;
+    int32_t lengthMs = 0;
+    QString filePath;
+    QString name;
+    int32_t fileSize = 0;
+    QString fileDate;
+    int16_t next = 0;       // 999 ends the chain
+
     bool operator==(const SeqListEntry &) const = default;
 };
 
