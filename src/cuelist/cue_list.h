@@ -7,6 +7,7 @@
 #include "cuelist/cue_list_state.h"
 #include "cuelist/cue_list_view_state.h"
 #include "cuelist/cue_record.h"
+#include "platform/timer/countdown_timer.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +17,6 @@
 
 namespace kvx {
 
-class CountdownTimer;
 class OperationsLog;
 
 class CueList : public QObject

@@ -1,7 +1,6 @@
 // The auto-link countdown on the virtual clock.
 #include "cue_list_fixture.h"
 
-#include "platform/timer/countdown_timer.h"
 
 namespace kvx::test {
 namespace {
