@@ -15,8 +15,7 @@ namespace kvx::rt {
 // Fixed so the layout does not depend on compiler tuning flags.
 inline constexpr std::size_t kCacheLine = 64;
 
-template<typename T>
-class SpscQueue
+template<typename T> class SpscQueue
 {
     static_assert(std::is_trivially_copyable_v<T>, "records must be trivially copyable");
     static_assert(std::is_default_constructible_v<T>, "records must be default constructible");
@@ -27,7 +26,8 @@ public:
         : m_capacity(roundUp(minCapacity))
         , m_mask(m_capacity - 1)
         , m_slots(std::make_unique<T[]>(m_capacity))
-    {}
+    {
+    }
 
     SpscQueue(const SpscQueue &) = delete;
     SpscQueue &operator=(const SpscQueue &) = delete;
@@ -101,10 +101,9 @@ private:
 
     // Each index sits on its own cache line, next to the copy of the other side's index
     // that only its own thread touches, so the two threads do not share lines.
-    template<typename V>
-    struct alignas(kCacheLine) Padded
+    template<typename V> struct alignas(kCacheLine) Padded
     {
-        V value{};
+        V value {};
     };
 
     const std::size_t m_capacity;
@@ -112,9 +111,9 @@ private:
     std::unique_ptr<T[]> m_slots;
 
     Padded<std::atomic<std::size_t>> m_head; // written by the consumer
-    Padded<std::size_t> m_tailCache;         // consumer's view of m_tail
+    Padded<std::size_t> m_tailCache; // consumer's view of m_tail
     Padded<std::atomic<std::size_t>> m_tail; // written by the producer
-    Padded<std::size_t> m_headCache;         // producer's view of m_head
+    Padded<std::size_t> m_headCache; // producer's view of m_head
 };
 
 } // namespace kvx::rt

@@ -6,7 +6,8 @@ namespace kvx {
 
 CountdownTimer::CountdownTimer(TimerService *service)
     : TimerClient(service)
-{}
+{
+}
 
 CountdownTimer::~CountdownTimer() = default;
 

@@ -6,7 +6,8 @@ namespace kvx {
 
 OneShotTimer::OneShotTimer(TimerService *service)
     : TimerClient(service)
-{}
+{
+}
 
 OneShotTimer::~OneShotTimer() = default;
 

@@ -6,7 +6,8 @@ namespace kvx {
 
 PeriodicTimer::PeriodicTimer(TimerService *service)
     : TimerClient(service)
-{}
+{
+}
 
 PeriodicTimer::~PeriodicTimer() = default;
 

@@ -36,8 +36,7 @@ void SteadyTimerService::wakeUpChanged()
         m_wake.stop();
         return;
     }
-    const int64_t wait = std::clamp<int64_t>(due - nowMs(), 0,
-                                             std::numeric_limits<int>::max());
+    const int64_t wait = std::clamp<int64_t>(due - nowMs(), 0, std::numeric_limits<int>::max());
     m_wake.start(int(wait));
 }
 

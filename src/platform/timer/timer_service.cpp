@@ -49,7 +49,8 @@ public:
         , m_fn(std::move(fn))
         , m_context(context)
         , m_hasContext(context != nullptr)
-    {}
+    {
+    }
 
     std::function<void()> takeCall()
     {
@@ -123,7 +124,7 @@ void TimerService::schedule(TimerClient *client, int64_t dueMs)
         m_queue.erase(old->second);
         m_scheduled.erase(old);
     }
-    const Key key{dueMs, m_sequence++};
+    const Key key { dueMs, m_sequence++ };
     m_queue.emplace(key, client);
     m_scheduled.emplace(client, key);
     afterChange();

@@ -74,7 +74,7 @@ protected:
     // Due time of the earliest timer, or -1 when none waits.
     int64_t earliestDueMs() const;
     // Called when the earliest due time may have changed (also from inside fireDue()).
-    virtual void wakeUpChanged() {}
+    virtual void wakeUpChanged() { }
     // Hook for the virtual clock: time moves to `dueMs` before a timer due then fires.
     virtual void aboutToFire(int64_t dueMs) { Q_UNUSED(dueMs); }
 

@@ -73,7 +73,7 @@ TEST(SpscQueue, TwoThreadsLoseNothingAndKeepOrder)
 
     std::thread producer([&q] {
         for (uint64_t i = 0; i < kCount; ++i) {
-            const Record r{i, static_cast<uint32_t>(i * 2654435761u), float(i & 0xffff)};
+            const Record r { i, static_cast<uint32_t>(i * 2654435761u), float(i & 0xffff) };
             while (!q.tryPush(r))
                 std::this_thread::yield();
         }
@@ -81,7 +81,7 @@ TEST(SpscQueue, TwoThreadsLoseNothingAndKeepOrder)
 
     uint64_t expected = 0;
     uint64_t bad = 0;
-    Record r{};
+    Record r {};
     while (expected < kCount) {
         if (!q.tryPop(r)) {
             std::this_thread::yield();

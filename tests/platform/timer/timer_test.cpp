@@ -32,7 +32,7 @@ class TimerTest : public ::testing::Test
 {
 protected:
     VirtualTimerClock clock;
-    Log log{&clock, {}};
+    Log log { &clock, {} };
 };
 
 TEST_F(TimerTest, ClockInstallsItselfAndRestoresThePrevious)
@@ -64,8 +64,8 @@ TEST_F(TimerTest, PeriodicTimersFireInTimeOrder)
     gui.stop();
     clock.advance(100);
 
-    const std::vector<std::string> expected{"30:gui",   "50:fade",  "60:gui", "90:gui",
-                                            "100:fade", "120:gui", "150:fade", "200:fade"};
+    const std::vector<std::string> expected { "30:gui",   "50:fade", "60:gui",   "90:gui",
+                                              "100:fade", "120:gui", "150:fade", "200:fade" };
     EXPECT_EQ(log.events, expected);
     EXPECT_EQ(clock.nowMs(), 220);
     EXPECT_FALSE(gui.isEnabled());
@@ -86,7 +86,7 @@ TEST_F(TimerTest, PeriodicRestartAndIntervalChangeBeginANewPeriod)
     EXPECT_EQ(t.intervalMs(), 1);
     t.stop();
 
-    const std::vector<std::string> expected{"170:t", "230:t", "270:t"};
+    const std::vector<std::string> expected { "170:t", "230:t", "270:t" };
     EXPECT_EQ(log.events, expected);
 }
 
@@ -106,7 +106,7 @@ TEST_F(TimerTest, CountdownTicksCarryRemainingAndExpireOnce)
     c.setEnabled(true);
 
     clock.advance(80);
-    EXPECT_EQ(remaining, (std::vector<int64_t>{2480, 2460, 2440, 2420}));
+    EXPECT_EQ(remaining, (std::vector<int64_t> { 2480, 2460, 2440, 2420 }));
     EXPECT_EQ(c.remainingMs(), 2420);
     EXPECT_TRUE(c.isEnabled());
 
@@ -144,7 +144,7 @@ TEST_F(TimerTest, CountdownLengthenedAndShortenedWhileRunning)
     c.setDurationMs(left - 400);
     c.setEnabled(true);
     clock.advance(10'000);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"3100:expired"}));
+    EXPECT_EQ(log.events, (std::vector<std::string> { "3100:expired" }));
 }
 
 TEST_F(TimerTest, CountdownDurationAppliesAtTheNextEnable)
@@ -163,7 +163,7 @@ TEST_F(TimerTest, CountdownDurationAppliesAtTheNextEnable)
     clock.advance(99);
     EXPECT_TRUE(log.events.empty());
     clock.advance(1);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"1000:expired"}));
+    EXPECT_EQ(log.events, (std::vector<std::string> { "1000:expired" }));
 }
 
 TEST_F(TimerTest, ZeroDurationExpiresAtTheNextStepNotInsideEnable)
@@ -189,13 +189,13 @@ TEST_F(TimerTest, TaggedCountdownsExpiringTogetherEachFireOnce)
         c->setExpiryHandler([&started, t = c.get()] { started.push_back(t->tag()); });
         waits.push_back(std::move(c));
     }
-    for (int p : {2, 0, 3, 1}) {
+    for (int p : { 2, 0, 3, 1 }) {
         waits[size_t(p)]->setDurationMs(500);
         waits[size_t(p)]->start();
     }
     waits[3]->stop();
     clock.advance(2000);
-    EXPECT_EQ(started, (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(started, (std::vector<int> { 2, 0, 1 }));
 }
 
 TEST_F(TimerTest, HandlersMayRestartStopOrDestroyTimers)
@@ -222,7 +222,7 @@ TEST_F(TimerTest, HandlersMayRestartStopOrDestroyTimers)
     clock.advance(250);
     b->start(); // due at 300, queued after the countdown's third expiry
     clock.advance(1000);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"100:a", "200:a", "300:a"}));
+    EXPECT_EQ(log.events, (std::vector<std::string> { "100:a", "200:a", "300:a" }));
     EXPECT_EQ(clock.pendingCount(), 0);
 }
 
@@ -239,7 +239,7 @@ TEST_F(TimerTest, OneShotFiresOnceAndEnableDoesNotPostpone)
     clock.advance(50);
     refresh.start(); // restart postpones to 510
     clock.advance(1000);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"100:refresh", "510:refresh"}));
+    EXPECT_EQ(log.events, (std::vector<std::string> { "100:refresh", "510:refresh" }));
     EXPECT_FALSE(refresh.isEnabled());
 }
 
@@ -247,10 +247,11 @@ TEST_F(TimerTest, SingleShotCallsAreDroppedWithTheirContext)
 {
     auto context = std::make_unique<QObject>();
     clock.singleShot(10, [&] { log.add("kept"); });
-    clock.singleShot(20, [&] { log.add("dropped"); }, context.get());
+    clock.singleShot(
+        20, [&] { log.add("dropped"); }, context.get());
     context.reset();
     clock.advance(100);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"10:kept"}));
+    EXPECT_EQ(log.events, (std::vector<std::string> { "10:kept" }));
     EXPECT_EQ(clock.pendingCount(), 0);
 }
 
