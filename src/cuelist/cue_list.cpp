@@ -1,6 +1,7 @@
 #include "cuelist/cue_list.h"
 
 #include "platform/timer/countdown_timer.h"
+#include "show/settings/settings.h"
 #include "platform/ui/prompter.h"
 #include "shell/operations_log.h"
 #include "show/show_data.h"
@@ -214,7 +215,7 @@ int CueList::goCandidate(int from) const
     if (!c)
         return NO_NEXT_CUE;
     int candidate = c->nextCue;
-    if (c->linkCue != 0 && (c->linkTime == 0 || !m_settings.fireNext))
+    if (c->linkCue != 0 && (c->linkTime == 0 || settings().general.fireNext == 0))
         candidate = c->linkCue;
     // A link into a deleted slot or past the array leads nowhere.
     return isLiveCue(candidate) ? candidate : NO_NEXT_CUE;
@@ -279,7 +280,7 @@ void CueList::cueadvance()
     }
     s.currentCueIndex = candidate;
 
-    if (m_settings.cancelGo)
+    if (settings().general.cancelGo != 0)
         stopCountdownForGo();
 
     s.goHistory.push_back(previous);
@@ -314,7 +315,7 @@ void CueList::cueadvance()
     setMarker(s.currentCueRow, QStringLiteral(">"));
 
     const bool master = ask(m_hooks.netMaster);
-    if (master && m_settings.highPriority)
+    if (master && settings().network.highPriority != 0)
         goStep(call(m_hooks.networkAdvance, rowKey(fired)));
 
     if (ask(m_hooks.timecodeCaptureLoaded) && m_hooks.captureNow)
@@ -322,7 +323,7 @@ void CueList::cueadvance()
 
     // Highlight the cue the next GO fires, or keep the current row selected.
     int highlighted = fired;
-    if (m_settings.showNextCue) {
+    if (settings().general.showNextCue != 0) {
         const int following = followingCue(fired);
         if (following != NO_NEXT_CUE)
             highlighted = following;
@@ -359,11 +360,11 @@ void CueList::cueadvance()
     emit rowScrolled(s.currentCueRow, true);
     updatecuestatus();
 
-    if (master && !m_settings.highPriority)
+    if (master && settings().network.highPriority == 0)
         goStep(call(m_hooks.networkAdvance, rowKey(fired)));
     goStep(call(m_hooks.updateTriglist));
 
-    if (m_settings.showNextCue) {
+    if (settings().general.showNextCue != 0) {
         s.pointerMoving = false;
         itemClick(highlighted);
     } else {
@@ -610,7 +611,7 @@ void CueList::updatecuestatus()
             break;
         case 2:
             m_view.statusTrigger = QStringLiteral("Trigger: MIDI PC [%1]")
-                                       .arg(selected->triggerProgram + m_settings.cuePC0);
+                                       .arg(selected->triggerProgram + settings().midi.cuePC0);
             break;
         case 3:
             m_view.statusTrigger = QStringLiteral("Trigger: MTC [") + two(selected->triggerHours)

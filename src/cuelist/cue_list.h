@@ -3,7 +3,6 @@
 // auto-link countdown, lookup by number and the status line. The cue list window shows
 // its view state and forwards the operator's input. UI thread only.
 #include "cuelist/cue_list_hooks.h"
-#include "cuelist/cue_list_settings.h"
 #include "cuelist/cue_list_state.h"
 #include "cuelist/cue_list_view_state.h"
 #include "cuelist/cue_record.h"
@@ -39,7 +38,6 @@ public:
     // Where log lines go (not owned); the program's operations log by default.
     void setOperationsLog(OperationsLog *log) { m_log = log; }
     CueListHooks &hooks() { return m_hooks; }
-    CueListSettings &settings() { return m_settings; }
     CueListState &state() { return m_state; }
     const CueListState &state() const { return m_state; }
     const CueListViewState &view() const { return m_view; }
@@ -140,7 +138,6 @@ private:
     std::unique_ptr<CountdownTimer> m_countdown;
     OperationsLog *m_log = nullptr;
     CueListHooks m_hooks;
-    CueListSettings m_settings;
     CueListState m_state;
     CueListViewState m_view;
 };

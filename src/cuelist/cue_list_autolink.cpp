@@ -2,6 +2,7 @@
 #include "cuelist/cue_list.h"
 
 #include "platform/timer/countdown_timer.h"
+#include "show/settings/settings.h"
 
 #include <QLocale>
 
@@ -66,7 +67,7 @@ int CueList::autoLinkTarget(int from) const
     int target = c->nextCue;
     if (!isLiveCue(target))
         return NO_NEXT_CUE;
-    if (!m_settings.linkJumped) {
+    if (settings().general.linkJumped == 0) {
         for (size_t guard = 0; guard <= m_cues->size(); ++guard) {
             if (!isJumpOverGo(target) || isLast(target))
                 break;
@@ -107,7 +108,7 @@ void CueList::countdownTick(int64_t remaining)
     m_view.linkProgValue = std::clamp(elapsed, 0, std::max(m_view.linkProgMax, 0));
     if (++m_state.linkTickCount >= 4) {
         m_view.linkTime = remainingText(remaining);
-        if (m_settings.showLinkTime)
+        if (settings().general.showLinkTime != 0)
             call(m_hooks.clockUpdateLink, m_view.linkTime);
         m_state.linkTickCount = 0;
     }
@@ -123,7 +124,7 @@ void CueList::countdownExpired()
     m_view.linkButtonsEnabled = false;
     changed();
     cueadvance();
-    if (m_settings.showLinkTime)
+    if (settings().general.showLinkTime != 0)
         call(m_hooks.clockUpdateLink, QStringLiteral("0"));
 }
 
@@ -137,7 +138,7 @@ void CueList::stopAutoLink()
         m_view.linkTime = linkTimeText(selected->linkTime) + QLatin1Char('s');
     m_state.linkTarget = 0;
     changed();
-    if (m_settings.showLinkTime)
+    if (settings().general.showLinkTime != 0)
         call(m_hooks.clockUpdateLink, QStringLiteral("0"));
     logText(QStringLiteral("<STOP AUTOLINK>"));
 }
@@ -158,7 +159,7 @@ void CueList::linkUpClick()
     m_view.linkProgMax += 10;
     m_countdown->setEnabled(true);
     changed();
-    if (m_settings.colTime)
+    if (settings().appearance.colTime != 0)
         emit timeCellChanged(c->listRow, linkTimeText(c->linkTime) + QLatin1Char('s'));
 }
 
@@ -179,7 +180,7 @@ void CueList::linkDownClick()
         m_view.linkProgMax -= 10;
     m_countdown->setEnabled(true);
     changed();
-    if (m_settings.colTime)
+    if (settings().appearance.colTime != 0)
         emit timeCellChanged(c->listRow, linkTimeText(c->linkTime) + QLatin1Char('s'));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/operations_log.h"
 
+#include "platform/text/windows_1252.h"
 #include "platform/ui/prompter.h"
 
 #include <QFileInfo>
@@ -10,33 +11,6 @@ namespace kvx {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Saved logs are 8-bit Windows text, as every other text file of the program.
-QByteArray toWindows1252(const QString &text)
-{
-    static const char16_t high[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-        0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-    QByteArray out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (high[i] != 0 && high[i] == u) {
-                mapped = char(0x80 + i);
-                break;
-            }
-        }
-        out.append(mapped);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -130,7 +104,8 @@ bool OperationsLog::writeLogFile(const QString &path, const QString &showFilePat
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
-        const QByteArray bytes = toWindows1252(body);
+        // Saved logs are 8-bit Windows text, as every other text file of the program.
+        const QByteArray bytes = text::toWindows1252(body);
         ok = file.write(bytes) == bytes.size();
         ok = ok && file.commit();
     }

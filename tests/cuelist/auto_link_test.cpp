@@ -9,7 +9,7 @@ using AutoLinkTest = CueListFixture;
 
 TEST_F(AutoLinkTest, TwoAndAHalfSecondsFireTheFollowOnOnce)
 {
-    list.settings().showLinkTime = true;
+    settings().general.showLinkTime = -1;
     cues[1].linkTime = 2.5f;
     list.cueadvance(); // fires 1, starts the countdown towards 2
 
@@ -101,7 +101,7 @@ const TargetCase kTargetCases[] = {
     {"LinkJumpedKeepsJumpOverCue",
      [](AutoLinkTest &t) {
          t.cues[2].jumpOverGo = -1;
-         t.list.settings().linkJumped = true;
+         settings().general.linkJumped = -1;
      },
      2},
     {"MarkedLastCueStaysTheTarget",
@@ -207,7 +207,7 @@ TEST_P(GoDuringLinkTest, StopsTheCountdownOnlyWhenItMust)
     const GoDuringLinkCase &c = GetParam();
     cues[1].linkTime = 5;
     cues[1].linkCue = 4;
-    list.settings().cancelGo = c.cancelGo;
+    settings().general.cancelGo = c.cancelGo ? -1 : 0;
     list.cueadvance(); // counting towards 4
     clock.advance(1000);
     if (c.goTo) {

@@ -5,6 +5,7 @@
 #include "platform/timer/virtual_timer_clock.h"
 #include "platform/ui/prompter.h"
 #include "shell/operations_log.h"
+#include "show/settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,8 @@ public:
 
     void SetUp() override
     {
+        settings() = Settings{};
+        settings().appearance.colTime = 1;
         makeShow(5);
         log.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(21, 45, 3)); });
         log.setLogShowOperations(true);
@@ -81,6 +84,8 @@ public:
         list.resetForNewShow();
         calls.clear();
     }
+
+    void TearDown() override { settings() = Settings{}; }
 
     void installRecorders()
     {

@@ -110,7 +110,7 @@ const GoCase kGoCases[] = {
      [](GoTest &t) {
          t.cues[1].linkCue = 4;
          t.cues[1].linkTime = 5;
-         t.list.settings().fireNext = true;
+         settings().general.fireNext = -1;
          from(t, 1);
      },
      2, true, "<GO> 2.00  Cue 2"},
@@ -118,7 +118,7 @@ const GoCase kGoCases[] = {
      [](GoTest &t) {
          t.cues[5].linkCue = 2;
          t.cues[5].linkTime = 3;
-         t.list.settings().fireNext = true;
+         settings().general.fireNext = -1;
          from(t, 5);
      },
      5, false, "<GO> 5.00  Cue 5"},
@@ -230,14 +230,14 @@ TEST_F(GoTest, MachineLinkIsToldBeforeOrAfterByPriority)
     EXPECT_EQ(callsOf({"advance", "midi"}), (QStringList{"midi:1", "advance:Q1.00"}));
 
     calls.clear();
-    list.settings().highPriority = true;
+    settings().network.highPriority = -1;
     list.cueadvance();
     EXPECT_EQ(callsOf({"advance", "midi"}), (QStringList{"advance:Q2.00", "midi:2"}));
 }
 
 TEST_F(GoTest, HighlightSelectsTheCueTheNextGoFires)
 {
-    list.settings().showNextCue = true;
+    settings().general.showNextCue = -1;
     cues[2].jumpOverGo = -1;
 
     list.cueadvance(); // fires 1; 2 is jumped over, so 3 is highlighted

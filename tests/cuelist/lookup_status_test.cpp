@@ -73,7 +73,7 @@ TEST_F(StatusTest, NextCueFollowsLinkAndJumpOverButNotFireNext)
 
     cues[0].linkCue = 4;
     cues[0].linkTime = 2;
-    list.settings().fireNext = true;
+    settings().general.fireNext = -1;
     list.updatecuestatus();
     EXPECT_EQ(st().nextCueName, "4.00 - Cue 4");
 
@@ -114,7 +114,7 @@ TEST_F(StatusTest, PanelsShowTheSelectedCue)
         c.triggerType = int16_t(k.type);
         c.triggerNote = int16_t(k.note);
         c.triggerProgram = int16_t(k.program);
-        list.settings().cuePC0 = k.cuePC0;
+        settings().midi.cuePC0 = int16_t(k.cuePC0);
         list.itemClick(2);
         EXPECT_EQ(list.view().statusTrigger, k.expected);
     }

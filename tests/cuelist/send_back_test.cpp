@@ -55,7 +55,7 @@ TEST_F(SendBackTest, SendIgnoresFailuresAndMissingCues)
 
 TEST_F(SendBackTest, ResendAfterHighlightFiresTheSelectedCue)
 {
-    list.settings().showNextCue = true;
+    settings().general.showNextCue = -1;
     cues[2].mediaPlayerEvent = 1;
     list.cueadvance(); // fires 1, highlights 2
     calls.clear();
