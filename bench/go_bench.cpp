@@ -39,11 +39,21 @@ struct Show
         list.setCueArray(&cues);
         list.setOperationsLog(&log);
         kvx::CueListHooks &h = list.hooks();
-        h.cueMidi = [this] { return ++fired > 0; };
-        h.cueMsc = [this] { return ++fired > 0; };
-        h.cueSerial = [this] { return ++fired > 0; };
-        h.oscSendCueCurrentName = [this](const QString &s) { return (fired += s.size()) > 0; };
-        h.oscSendCueNextName = [this](const QString &s) { return (fired += s.size()) > 0; };
+        h.cueMidi = [this] {
+            return ++fired > 0;
+        };
+        h.cueMsc = [this] {
+            return ++fired > 0;
+        };
+        h.cueSerial = [this] {
+            return ++fired > 0;
+        };
+        h.oscSendCueCurrentName = [this](const QString &s) {
+            return (fired += s.size()) > 0;
+        };
+        h.oscSendCueNextName = [this](const QString &s) {
+            return (fired += s.size()) > 0;
+        };
         list.resetForNewShow();
     }
 

@@ -1,9 +1,9 @@
 #include "cuelist/cue_list.h"
 
 #include "platform/timer/countdown_timer.h"
-#include "show/settings/settings.h"
 #include "platform/ui/prompter.h"
 #include "shell/operations_log.h"
+#include "show/settings/settings.h"
 #include "show/show_data.h"
 
 #include <QLocale>
@@ -17,8 +17,7 @@ namespace {
 const QString kHeaderNumber = QStringLiteral("0.00");
 
 // A module that throws counts as failed, like one that returns false.
-template<class F>
-bool guarded(F &&f)
+template<class F> bool guarded(F &&f)
 {
     try {
         return f();
@@ -50,7 +49,7 @@ void CueList::resetForNewShow()
     m_view.markers.clear();
     const CueRecord *header = cue(0);
     const int headerRow = header && header->listRow > 0 ? header->listRow : 1;
-    m_state = CueListState{};
+    m_state = CueListState {};
     m_state.currentCueRow = headerRow;
     m_view.currentCue = kHeaderNumber;
     m_view.selectedCue = kHeaderNumber;
@@ -242,8 +241,8 @@ void CueList::cueadvance()
     dropInvalidPending();
 
     // At the end of the list with nothing pending GO only logs.
-    if (isLast(s.currentCueIndex) && (!cue(s.currentCueIndex) || cue(s.currentCueIndex)->linkCue == 0)
-        && !anyPending()) {
+    if (isLast(s.currentCueIndex)
+        && (!cue(s.currentCueIndex) || cue(s.currentCueIndex)->linkCue == 0) && !anyPending()) {
         finishAtEnd();
         return;
     }
@@ -601,13 +600,18 @@ void CueList::updatecuestatus()
 {
     const CueRecord *selected = cue(m_state.selectedCueIndex);
     if (selected) {
-        m_view.statusCue = QStringLiteral("Cue: ") + m_view.selectedCue
-                           + QStringLiteral(", Page: ") + selected->page;
-        const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+        m_view.statusCue = QStringLiteral("Cue: ") + m_view.selectedCue + QStringLiteral(", Page: ")
+            + selected->page;
+        const auto two = [](int v) {
+            return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+        };
         switch (selected->triggerType) {
-        case 0: m_view.statusTrigger = QStringLiteral("Trigger: Manual"); break;
+        case 0:
+            m_view.statusTrigger = QStringLiteral("Trigger: Manual");
+            break;
         case 1:
-            m_view.statusTrigger = QStringLiteral("Trigger: Note ON [%1]").arg(selected->triggerNote);
+            m_view.statusTrigger
+                = QStringLiteral("Trigger: Note ON [%1]").arg(selected->triggerNote);
             break;
         case 2:
             m_view.statusTrigger = QStringLiteral("Trigger: MIDI PC [%1]")
@@ -615,12 +619,12 @@ void CueList::updatecuestatus()
             break;
         case 3:
             m_view.statusTrigger = QStringLiteral("Trigger: MTC [") + two(selected->triggerHours)
-                                   + QLatin1Char(':') + two(selected->triggerMinutes)
-                                   + QLatin1Char(':') + two(selected->triggerSeconds)
-                                   + QLatin1Char(':') + two(selected->triggerFrames)
-                                   + QLatin1Char(']');
+                + QLatin1Char(':') + two(selected->triggerMinutes) + QLatin1Char(':')
+                + two(selected->triggerSeconds) + QLatin1Char(':') + two(selected->triggerFrames)
+                + QLatin1Char(']');
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (const CueRecord *current = cue(m_state.currentCueIndex))
@@ -635,7 +639,7 @@ void CueList::updatecuestatus()
     }
     if (next) {
         m_view.statusNext = QStringLiteral("Next Cue: ") + next->cueNumber
-                            + QStringLiteral(", Page: ") + next->page;
+            + QStringLiteral(", Page: ") + next->page;
         m_state.nextCueName = next->cueNumber + QStringLiteral(" - ") + next->description;
     } else {
         m_view.statusNext = QStringLiteral("Next Cue: END OF SHOW");
@@ -684,9 +688,8 @@ bool CueList::updateModules()
 {
     // The first window that fails ends the refresh; the caller reports it.
     return call(m_hooks.updateComments) && call(m_hooks.mediaSelWave) && call(m_hooks.updateMidi)
-           && call(m_hooks.refreshPlayerDisplays) && call(m_hooks.updateMsc)
-           && call(m_hooks.updateSeqView) && call(m_hooks.updateSerial)
-           && call(m_hooks.updateCommand);
+        && call(m_hooks.refreshPlayerDisplays) && call(m_hooks.updateMsc)
+        && call(m_hooks.updateSeqView) && call(m_hooks.updateSerial) && call(m_hooks.updateCommand);
 }
 
 void CueList::clearStandby()

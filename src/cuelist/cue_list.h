@@ -55,7 +55,7 @@ public:
     // Step back through the GO history.
     void cueback();
     // GO of the selected cue goes through the pending target; kept for callers.
-    void goSelectedCue() {}
+    void goSelectedCue() { }
 
     // --- Auto-link ----------------------------------------------------------------------
     void stopAutoLink();

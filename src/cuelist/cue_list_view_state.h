@@ -8,13 +8,13 @@ namespace kvx {
 
 struct CueListViewState
 {
-    QString currentCue = QStringLiteral("0.00");  // "Current Cue:" box
+    QString currentCue = QStringLiteral("0.00"); // "Current Cue:" box
     QString selectedCue = QStringLiteral("0.00"); // "Selected Cue:" box
-    QString linkTime = QStringLiteral("0");       // "Link Time:" box
-    int linkProgMax = 0;                          // auto-link bar, tenths of a second
+    QString linkTime = QStringLiteral("0"); // "Link Time:" box
+    int linkProgMax = 0; // auto-link bar, tenths of a second
     int linkProgValue = 0;
-    bool linkButtonsEnabled = false;              // "+" and "-"
-    int selectedRow = 0;                          // 1-based selected list row; 0 none
+    bool linkButtonsEnabled = false; // "+" and "-"
+    int selectedRow = 0; // 1-based selected list row; 0 none
     // Marker cells that are not blank, by 1-based row: ">" current, "!" standby.
     QMap<int, QString> markers;
     // The three status-bar panels.

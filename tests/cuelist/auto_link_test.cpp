@@ -1,7 +1,6 @@
 // The auto-link countdown on the virtual clock.
 #include "cue_list_fixture.h"
 
-
 namespace kvx::test {
 namespace {
 
@@ -29,17 +28,17 @@ TEST_F(AutoLinkTest, TwoAndAHalfSecondsFireTheFollowOnOnce)
     EXPECT_EQ(list.view().linkTime, "2.34");
     clock.advance(1000);
     EXPECT_EQ(list.view().linkProgValue, 12); // 25 - 13.4 tenths left
-    EXPECT_EQ(firedEvents(), QStringList{"midi:1"});
+    EXPECT_EQ(firedEvents(), QStringList { "midi:1" });
 
     clock.advance(1340); // 2.5 s after the GO
-    EXPECT_EQ(firedEvents(), (QStringList{"midi:1", "midi:2"}));
+    EXPECT_EQ(firedEvents(), (QStringList { "midi:1", "midi:2" }));
     EXPECT_EQ(st().currentCueIndex, 2);
     EXPECT_EQ(list.view().linkProgValue, 0);
     EXPECT_FALSE(list.view().linkButtonsEnabled);
     EXPECT_EQ(list.view().linkTime, "0");
     EXPECT_EQ(st().linkTarget, 0);
-    EXPECT_EQ(logLines(), (QStringList{"<GO> 1.00  Cue 1", "<GO> 2.00  Cue 2"}));
-    QStringList clockTexts = callsOf({"clock"});
+    EXPECT_EQ(logLines(), (QStringList { "<GO> 1.00  Cue 1", "<GO> 2.00  Cue 2" }));
+    QStringList clockTexts = callsOf({ "clock" });
     EXPECT_EQ(clockTexts.first(), "clock:2.42");
     EXPECT_EQ(clockTexts.last(), "clock:0");
 
@@ -65,14 +64,14 @@ TEST_F(AutoLinkTest, StopAutoLinkStopsItAndLogsOnce)
     EXPECT_EQ(list.view().linkProgValue, 0);
     EXPECT_EQ(list.view().linkTime, "3s"); // the selected cue's link time
     EXPECT_TRUE(list.view().linkButtonsEnabled);
-    EXPECT_EQ(logLines(), (QStringList{"<GO> 1.00  Cue 1", "<STOP AUTOLINK>"}));
+    EXPECT_EQ(logLines(), (QStringList { "<GO> 1.00  Cue 1", "<STOP AUTOLINK>" }));
 }
 
 struct TargetCase
 {
     const char *name;
     std::function<void(AutoLinkTest &)> setup; // cue 1 has a 2 s link time
-    int expectedTarget;                        // 0 = no countdown
+    int expectedTarget; // 0 = no countdown
 };
 
 void PrintTo(const TargetCase &c, std::ostream *os)
@@ -81,7 +80,8 @@ void PrintTo(const TargetCase &c, std::ostream *os)
 }
 
 class AutoLinkTargetTest : public AutoLinkTest, public ::testing::WithParamInterface<TargetCase>
-{};
+{
+};
 
 TEST_P(AutoLinkTargetTest, ChoosesTheFollowOn)
 {
@@ -95,34 +95,34 @@ TEST_P(AutoLinkTargetTest, ChoosesTheFollowOn)
 }
 
 const TargetCase kTargetCases[] = {
-    {"NextCue", [](AutoLinkTest &) {}, 2},
-    {"PassesJumpOverCues", [](AutoLinkTest &t) { t.cues[2].jumpOverGo = t.cues[3].jumpOverGo = -1; },
-     4},
-    {"LinkJumpedKeepsJumpOverCue",
-     [](AutoLinkTest &t) {
-         t.cues[2].jumpOverGo = -1;
-         settings().general.linkJumped = -1;
-     },
-     2},
-    {"MarkedLastCueStaysTheTarget",
-     [](AutoLinkTest &t) {
-         t.makeShow(2);
-         t.cues[1].linkTime = 2;
-         t.cues[2].jumpOverGo = -1;
-     },
-     2},
-    {"LinkCueIsTakenEvenWhenMarked",
-     [](AutoLinkTest &t) {
-         t.cues[1].linkCue = 3;
-         t.cues[3].jumpOverGo = -1;
-     },
-     3},
-    {"LastCueWithoutLinkCueStartsNothing",
-     [](AutoLinkTest &t) {
-         t.makeShow(1);
-         t.cues[1].linkTime = 2;
-     },
-     0},
+    { "NextCue", [](AutoLinkTest &) {}, 2 },
+    { "PassesJumpOverCues",
+      [](AutoLinkTest &t) { t.cues[2].jumpOverGo = t.cues[3].jumpOverGo = -1; }, 4 },
+    { "LinkJumpedKeepsJumpOverCue",
+      [](AutoLinkTest &t) {
+          t.cues[2].jumpOverGo = -1;
+          settings().general.linkJumped = -1;
+      },
+      2 },
+    { "MarkedLastCueStaysTheTarget",
+      [](AutoLinkTest &t) {
+          t.makeShow(2);
+          t.cues[1].linkTime = 2;
+          t.cues[2].jumpOverGo = -1;
+      },
+      2 },
+    { "LinkCueIsTakenEvenWhenMarked",
+      [](AutoLinkTest &t) {
+          t.cues[1].linkCue = 3;
+          t.cues[3].jumpOverGo = -1;
+      },
+      3 },
+    { "LastCueWithoutLinkCueStartsNothing",
+      [](AutoLinkTest &t) {
+          t.makeShow(1);
+          t.cues[1].linkTime = 2;
+      },
+      0 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Target, AutoLinkTargetTest, ::testing::ValuesIn(kTargetCases),
@@ -132,8 +132,9 @@ TEST_F(AutoLinkTest, PlusAndMinusMoveTheEndBySeconds)
 {
     cues[1].linkTime = 5;
     QList<std::pair<int, QString>> timeCells;
-    QObject::connect(&list, &CueList::timeCellChanged, &list,
-                     [&](int row, const QString &t) { timeCells.append({row, t}); });
+    QObject::connect(&list, &CueList::timeCellChanged, &list, [&](int row, const QString &t) {
+        timeCells.append({ row, t });
+    });
     list.cueadvance();
 
     clock.advance(4700); // 0.3 s left
@@ -161,7 +162,7 @@ TEST_F(AutoLinkTest, PlusAndMinusMoveTheEndBySeconds)
 
     clock.advance(800);
     EXPECT_EQ(st().currentCueIndex, 2);
-    EXPECT_EQ(firedEvents(), (QStringList{"midi:1", "midi:2"}));
+    EXPECT_EQ(firedEvents(), (QStringList { "midi:1", "midi:2" }));
 }
 
 TEST_F(AutoLinkTest, PlusAndMinusNeedARunningCountdownAndTheirLimits)
@@ -189,7 +190,7 @@ struct GoDuringLinkCase
 {
     const char *name;
     bool cancelGo;
-    int goTo;         // 0 = the next cue
+    int goTo; // 0 = the next cue
     bool keepsRunning;
 };
 
@@ -198,9 +199,9 @@ void PrintTo(const GoDuringLinkCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class GoDuringLinkTest : public AutoLinkTest,
-                         public ::testing::WithParamInterface<GoDuringLinkCase>
-{};
+class GoDuringLinkTest : public AutoLinkTest, public ::testing::WithParamInterface<GoDuringLinkCase>
+{
+};
 
 TEST_P(GoDuringLinkTest, StopsTheCountdownOnlyWhenItMust)
 {
@@ -221,9 +222,9 @@ TEST_P(GoDuringLinkTest, StopsTheCountdownOnlyWhenItMust)
 }
 
 const GoDuringLinkCase kGoDuringLink[] = {
-    {"TowardsTheTargetStops", false, 0, false},
-    {"TowardsAnotherCueGoesOn", false, 2, true},
-    {"CancelGoStops", true, 2, false},
+    { "TowardsTheTargetStops", false, 0, false },
+    { "TowardsAnotherCueGoesOn", false, 2, true },
+    { "CancelGoStops", true, 2, false },
 };
 
 INSTANTIATE_TEST_SUITE_P(GoDuringLink, GoDuringLinkTest, ::testing::ValuesIn(kGoDuringLink),
@@ -235,7 +236,9 @@ TEST_F(AutoLinkTest, LinkColumnRefreshShowsAutoFollow)
     QObject::connect(&list, &CueList::linkCellChanged, &list,
                      [&](int, const QString &t) { cells << t; });
     bool autoFollow = false;
-    list.hooks().cueHasAutoFollow = [&](int) { return autoFollow; };
+    list.hooks().cueHasAutoFollow = [&](int) {
+        return autoFollow;
+    };
     st().selectedCueIndex = 1;
 
     list.showAutoLink();
@@ -245,7 +248,7 @@ TEST_F(AutoLinkTest, LinkColumnRefreshShowsAutoFollow)
     list.showAutoLink();
     cues[1].linkCue = 0;
     list.showAutoLink();
-    EXPECT_EQ(cells, (QStringList{"", "4.00", "4.00!", "AUTO"}));
+    EXPECT_EQ(cells, (QStringList { "", "4.00", "4.00!", "AUTO" }));
 }
 
 } // namespace

@@ -62,7 +62,7 @@ public:
     void deleteCue(int i)
     {
         CueRecord &c = cues[size_t(i)];
-        c = CueRecord{};
+        c = CueRecord {};
         c.cueNumber = QStringLiteral("997");
         c.nextCue = DELETED_CUE;
         c.actName = QStringLiteral("0");
@@ -71,7 +71,7 @@ public:
 
     void SetUp() override
     {
-        settings() = Settings{};
+        settings() = Settings {};
         settings().appearance.colTime = 1;
         makeShow(5);
         log.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(21, 45, 3)); });
@@ -85,20 +85,22 @@ public:
         calls.clear();
     }
 
-    void TearDown() override { settings() = Settings{}; }
+    void TearDown() override { settings() = Settings {}; }
 
     void installRecorders()
     {
         CueListHooks &h = list.hooks();
         const auto rec = [this](const char *name, bool byCurrent = false) {
             return [this, name, byCurrent] {
-                const int cue = byCurrent ? list.state().currentCueIndex
-                                          : list.state().selectedCueIndex;
+                const int cue
+                    = byCurrent ? list.state().currentCueIndex : list.state().selectedCueIndex;
                 calls << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(cue);
                 return !failing.count(name);
             };
         };
-        h.audioEngineRunning = [] { return true; };
+        h.audioEngineRunning = [] {
+            return true;
+        };
         h.runAudioCue = [this](int column, int cue) {
             calls << QStringLiteral("audio:%1:%2").arg(column).arg(cue);
             return !failing.count("audio");
@@ -120,7 +122,9 @@ public:
                 return !failing.count(name);
             };
         };
-        h.netMaster = [this] { return netMaster; };
+        h.netMaster = [this] {
+            return netMaster;
+        };
         h.networkAdvance = text("advance");
         h.networkAdvanceDataOnly = text("dataonly");
         h.oscSendCueCurrentName = text("osccurrent");
@@ -143,9 +147,9 @@ public:
 
     QStringList firedEvents() const
     {
-        return callsOf({QStringLiteral("audio"), QStringLiteral("midi"), QStringLiteral("seq"),
-                        QStringLiteral("msc"), QStringLiteral("serial"),
-                        QStringLiteral("command"), QStringLiteral("media")});
+        return callsOf({ QStringLiteral("audio"), QStringLiteral("midi"), QStringLiteral("seq"),
+                         QStringLiteral("msc"), QStringLiteral("serial"), QStringLiteral("command"),
+                         QStringLiteral("media") });
     }
 
     QStringList logLines() const

@@ -11,8 +11,8 @@ struct GoCase
     const char *name;
     std::function<void(GoTest &)> setup; // show of cues 1..5, header current
     int expectedCurrent;
-    bool fires;                          // the expected cue's events fire
-    const char *expectedLog;             // "" = no log line
+    bool fires; // the expected cue's events fire
+    const char *expectedLog; // "" = no log line
 };
 
 void PrintTo(const GoCase &c, std::ostream *os)
@@ -21,7 +21,8 @@ void PrintTo(const GoCase &c, std::ostream *os)
 }
 
 class GoChoiceTest : public GoTest, public ::testing::WithParamInterface<GoCase>
-{};
+{
+};
 
 TEST_P(GoChoiceTest, FiresTheRightCue)
 {
@@ -35,7 +36,7 @@ TEST_P(GoChoiceTest, FiresTheRightCue)
 
     EXPECT_EQ(st().currentCueIndex, c.expectedCurrent);
     if (c.fires) {
-        EXPECT_EQ(firedEvents(), QStringList{QStringLiteral("midi:%1").arg(c.expectedCurrent)});
+        EXPECT_EQ(firedEvents(), QStringList { QStringLiteral("midi:%1").arg(c.expectedCurrent) });
         ASSERT_EQ(st().goHistory.size(), historyBefore + 1);
         EXPECT_EQ(st().goHistory.back(), before);
         EXPECT_EQ(st().currentCueRow, cues[size_t(c.expectedCurrent)].listRow);
@@ -44,8 +45,8 @@ TEST_P(GoChoiceTest, FiresTheRightCue)
         EXPECT_TRUE(firedEvents().isEmpty());
         EXPECT_EQ(st().goHistory.size(), historyBefore);
     }
-    EXPECT_EQ(logLines(), *c.expectedLog ? QStringList{QLatin1String(c.expectedLog)}
-                                         : QStringList{});
+    EXPECT_EQ(logLines(),
+              *c.expectedLog ? QStringList { QLatin1String(c.expectedLog) } : QStringList {});
     EXPECT_FALSE(st().pointerMoving);
     // One GO uses up every pending target.
     if (c.fires) {
@@ -63,122 +64,131 @@ void from(GoTest &t, int cue)
 }
 
 const GoCase kGoCases[] = {
-    {"HeaderOnly", [](GoTest &t) { t.makeShow(0); }, 0, false, "<GO> 0.00  ..."},
-    {"NextCue", [](GoTest &) {}, 1, true, "<GO> 1.00  Cue 1"},
-    {"JumpOverChain",
-     [](GoTest &t) {
-         t.cues[2].jumpOverGo = -1;
-         t.cues[3].jumpOverGo = -1;
-         from(t, 1);
-     },
-     4, true, "<GO> 4.00  Cue 4"},
-    {"JumpOverToTheEndFiresNothingAndLogsNothing",
-     [](GoTest &t) {
-         t.cues[4].jumpOverGo = -1;
-         t.cues[5].jumpOverGo = -1;
-         from(t, 3);
-     },
-     3, false, ""},
-    {"JumpOverToTheEndWithStandbyFiresStandby",
-     [](GoTest &t) {
-         t.cues[4].jumpOverGo = -1;
-         t.cues[5].jumpOverGo = -1;
-         from(t, 3);
-         t.st().standbyPending = true;
-         t.st().standbyCueIndex = 2;
-     },
-     2, true, "<GO> 2.00  Cue 2"},
-    {"LinkCue", [](GoTest &t) { t.cues[1].linkCue = 4; from(t, 1); }, 4, true,
-     "<GO> 4.00  Cue 4"},
-    {"LinkCueBackwards", [](GoTest &t) { t.cues[4].linkCue = 2; from(t, 4); }, 2, true,
-     "<GO> 2.00  Cue 2"},
-    {"LinkCueToJumpOverCuePassesIt",
-     [](GoTest &t) {
-         t.cues[1].linkCue = 3;
-         t.cues[3].jumpOverGo = -1;
-         from(t, 1);
-     },
-     4, true, "<GO> 4.00  Cue 4"},
-    {"LinkCueWithTimeTakesLinkCue",
-     [](GoTest &t) {
-         t.cues[1].linkCue = 4;
-         t.cues[1].linkTime = 5;
-         from(t, 1);
-     },
-     4, true, "<GO> 4.00  Cue 4"},
-    {"LinkCueWithTimeAndFireNextTakesNextCue",
-     [](GoTest &t) {
-         t.cues[1].linkCue = 4;
-         t.cues[1].linkTime = 5;
-         settings().general.fireNext = -1;
-         from(t, 1);
-     },
-     2, true, "<GO> 2.00  Cue 2"},
-    {"FireNextOnLastCueWithTimedLinkFiresNothing",
-     [](GoTest &t) {
-         t.cues[5].linkCue = 2;
-         t.cues[5].linkTime = 3;
-         settings().general.fireNext = -1;
-         from(t, 5);
-     },
-     5, false, "<GO> 5.00  Cue 5"},
-    {"StandbyWins", [](GoTest &t) {
-         t.st().standbyPending = true;
-         t.st().standbyCueIndex = 3;
-     },
-     3, true, "<GO> 3.00  Cue 3"},
-    {"GoSelectedBeatsStandby",
-     [](GoTest &t) {
-         t.st().standbyPending = true;
-         t.st().standbyCueIndex = 3;
-         t.st().goSelectedPending = true;
-         t.st().goSelectedTarget = 5;
-     },
-     5, true, "<GO> 5.00  Cue 5"},
-    {"TriggeredBeatsGoSelectedAndStandby",
-     [](GoTest &t) {
-         t.st().standbyPending = true;
-         t.st().standbyCueIndex = 3;
-         t.st().goSelectedPending = true;
-         t.st().goSelectedTarget = 5;
-         t.st().triggeredCue = 4;
-     },
-     4, true, "<GO> 4.00  Cue 4"},
-    {"TriggeredCueFiresEvenWhenJumpedOver",
-     [](GoTest &t) {
-         t.cues[3].jumpOverGo = -1;
-         t.st().triggeredCue = 3;
-     },
-     3, true, "<GO> 3.00  Cue 3"},
-    {"EndOfListLogsOnly", [](GoTest &t) { from(t, 5); }, 5, false, "<GO> 5.00  Cue 5"},
-    {"EndOfListWithGoSelectedFiresIt",
-     [](GoTest &t) {
-         from(t, 5);
-         t.st().goSelectedPending = true;
-         t.st().goSelectedTarget = 2;
-     },
-     2, true, "<GO> 2.00  Cue 2"},
-    {"PendingDeletedSlotIsIgnored",
-     [](GoTest &t) {
-         t.deleteCue(3);
-         t.st().goSelectedPending = true;
-         t.st().goSelectedTarget = 3;
-     },
-     1, true, "<GO> 1.00  Cue 1"},
-    {"PendingOutOfRangeIsIgnored",
-     [](GoTest &t) {
-         t.st().triggeredCue = 42;
-         t.st().standbyPending = true;
-         t.st().standbyCueIndex = -3;
-     },
-     1, true, "<GO> 1.00  Cue 1"},
-    {"InvalidPendingAtTheEndFiresNothing",
-     [](GoTest &t) {
-         from(t, 5);
-         t.st().goSelectedPending = true;
-         t.st().goSelectedTarget = NO_NEXT_CUE;
-     },
-     5, false, "<GO> 5.00  Cue 5"},
+    { "HeaderOnly", [](GoTest &t) { t.makeShow(0); }, 0, false, "<GO> 0.00  ..." },
+    { "NextCue", [](GoTest &) {}, 1, true, "<GO> 1.00  Cue 1" },
+    { "JumpOverChain",
+      [](GoTest &t) {
+          t.cues[2].jumpOverGo = -1;
+          t.cues[3].jumpOverGo = -1;
+          from(t, 1);
+      },
+      4, true, "<GO> 4.00  Cue 4" },
+    { "JumpOverToTheEndFiresNothingAndLogsNothing",
+      [](GoTest &t) {
+          t.cues[4].jumpOverGo = -1;
+          t.cues[5].jumpOverGo = -1;
+          from(t, 3);
+      },
+      3, false, "" },
+    { "JumpOverToTheEndWithStandbyFiresStandby",
+      [](GoTest &t) {
+          t.cues[4].jumpOverGo = -1;
+          t.cues[5].jumpOverGo = -1;
+          from(t, 3);
+          t.st().standbyPending = true;
+          t.st().standbyCueIndex = 2;
+      },
+      2, true, "<GO> 2.00  Cue 2" },
+    { "LinkCue",
+      [](GoTest &t) {
+          t.cues[1].linkCue = 4;
+          from(t, 1);
+      },
+      4, true, "<GO> 4.00  Cue 4" },
+    { "LinkCueBackwards",
+      [](GoTest &t) {
+          t.cues[4].linkCue = 2;
+          from(t, 4);
+      },
+      2, true, "<GO> 2.00  Cue 2" },
+    { "LinkCueToJumpOverCuePassesIt",
+      [](GoTest &t) {
+          t.cues[1].linkCue = 3;
+          t.cues[3].jumpOverGo = -1;
+          from(t, 1);
+      },
+      4, true, "<GO> 4.00  Cue 4" },
+    { "LinkCueWithTimeTakesLinkCue",
+      [](GoTest &t) {
+          t.cues[1].linkCue = 4;
+          t.cues[1].linkTime = 5;
+          from(t, 1);
+      },
+      4, true, "<GO> 4.00  Cue 4" },
+    { "LinkCueWithTimeAndFireNextTakesNextCue",
+      [](GoTest &t) {
+          t.cues[1].linkCue = 4;
+          t.cues[1].linkTime = 5;
+          settings().general.fireNext = -1;
+          from(t, 1);
+      },
+      2, true, "<GO> 2.00  Cue 2" },
+    { "FireNextOnLastCueWithTimedLinkFiresNothing",
+      [](GoTest &t) {
+          t.cues[5].linkCue = 2;
+          t.cues[5].linkTime = 3;
+          settings().general.fireNext = -1;
+          from(t, 5);
+      },
+      5, false, "<GO> 5.00  Cue 5" },
+    { "StandbyWins",
+      [](GoTest &t) {
+          t.st().standbyPending = true;
+          t.st().standbyCueIndex = 3;
+      },
+      3, true, "<GO> 3.00  Cue 3" },
+    { "GoSelectedBeatsStandby",
+      [](GoTest &t) {
+          t.st().standbyPending = true;
+          t.st().standbyCueIndex = 3;
+          t.st().goSelectedPending = true;
+          t.st().goSelectedTarget = 5;
+      },
+      5, true, "<GO> 5.00  Cue 5" },
+    { "TriggeredBeatsGoSelectedAndStandby",
+      [](GoTest &t) {
+          t.st().standbyPending = true;
+          t.st().standbyCueIndex = 3;
+          t.st().goSelectedPending = true;
+          t.st().goSelectedTarget = 5;
+          t.st().triggeredCue = 4;
+      },
+      4, true, "<GO> 4.00  Cue 4" },
+    { "TriggeredCueFiresEvenWhenJumpedOver",
+      [](GoTest &t) {
+          t.cues[3].jumpOverGo = -1;
+          t.st().triggeredCue = 3;
+      },
+      3, true, "<GO> 3.00  Cue 3" },
+    { "EndOfListLogsOnly", [](GoTest &t) { from(t, 5); }, 5, false, "<GO> 5.00  Cue 5" },
+    { "EndOfListWithGoSelectedFiresIt",
+      [](GoTest &t) {
+          from(t, 5);
+          t.st().goSelectedPending = true;
+          t.st().goSelectedTarget = 2;
+      },
+      2, true, "<GO> 2.00  Cue 2" },
+    { "PendingDeletedSlotIsIgnored",
+      [](GoTest &t) {
+          t.deleteCue(3);
+          t.st().goSelectedPending = true;
+          t.st().goSelectedTarget = 3;
+      },
+      1, true, "<GO> 1.00  Cue 1" },
+    { "PendingOutOfRangeIsIgnored",
+      [](GoTest &t) {
+          t.st().triggeredCue = 42;
+          t.st().standbyPending = true;
+          t.st().standbyCueIndex = -3;
+      },
+      1, true, "<GO> 1.00  Cue 1" },
+    { "InvalidPendingAtTheEndFiresNothing",
+      [](GoTest &t) {
+          from(t, 5);
+          t.st().goSelectedPending = true;
+          t.st().goSelectedTarget = NO_NEXT_CUE;
+      },
+      5, false, "<GO> 5.00  Cue 5" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Choice, GoChoiceTest, ::testing::ValuesIn(kGoCases),
@@ -197,11 +207,11 @@ TEST_F(GoTest, FiresModulesInOrderThenCommandsOscAndLog)
 
     list.cueadvance();
 
-    EXPECT_EQ(callsOf({"audio", "midi", "seq", "msc", "serial", "command", "media", "osccurrent",
-                       "oscnext", "log"}),
-              (QStringList{"audio:3:1", "midi:1", "seq:1", "msc:1", "serial:1", "command:1",
-                           "osccurrent:1.00 - Intro", "oscnext:2.00 - Cue 2",
-                           "log:21:45:03  <GO> 1.00  Intro"}));
+    EXPECT_EQ(callsOf({ "audio", "midi", "seq", "msc", "serial", "command", "media", "osccurrent",
+                        "oscnext", "log" }),
+              (QStringList { "audio:3:1", "midi:1", "seq:1", "msc:1", "serial:1", "command:1",
+                             "osccurrent:1.00 - Intro", "oscnext:2.00 - Cue 2",
+                             "log:21:45:03  <GO> 1.00  Intro" }));
     EXPECT_EQ(list.view().currentCue, "1.00");
     EXPECT_EQ(list.view().statusNext, "Next Cue: 2.00, Page: ");
 }
@@ -210,7 +220,7 @@ TEST_F(GoTest, FailingModuleIsReportedOnceAndTheRestStillFire)
 {
     cues[1].sequenceRow = 1;
     cues[1].serialSlot = 1;
-    failing = {"seq"};
+    failing = { "seq" };
 
     list.cueadvance();
 
@@ -218,8 +228,8 @@ TEST_F(GoTest, FailingModuleIsReportedOnceAndTheRestStillFire)
     EXPECT_EQ(prompter.messages[0].text, "Send Next Cue: Module Failed. ");
     EXPECT_EQ(prompter.messages[0].title, "Cuelist");
     EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Critical);
-    EXPECT_EQ(callsOf({"midi", "seq", "serial", "log"}),
-              (QStringList{"midi:1", "seq:1", "serial:1", "log:21:45:03  <GO> 1.00  Cue 1"}));
+    EXPECT_EQ(callsOf({ "midi", "seq", "serial", "log" }),
+              (QStringList { "midi:1", "seq:1", "serial:1", "log:21:45:03  <GO> 1.00  Cue 1" }));
     EXPECT_EQ(st().currentCueIndex, 1);
 }
 
@@ -227,12 +237,12 @@ TEST_F(GoTest, MachineLinkIsToldBeforeOrAfterByPriority)
 {
     netMaster = true;
     list.cueadvance();
-    EXPECT_EQ(callsOf({"advance", "midi"}), (QStringList{"midi:1", "advance:Q1.00"}));
+    EXPECT_EQ(callsOf({ "advance", "midi" }), (QStringList { "midi:1", "advance:Q1.00" }));
 
     calls.clear();
     settings().network.highPriority = -1;
     list.cueadvance();
-    EXPECT_EQ(callsOf({"advance", "midi"}), (QStringList{"advance:Q2.00", "midi:2"}));
+    EXPECT_EQ(callsOf({ "advance", "midi" }), (QStringList { "advance:Q2.00", "midi:2" }));
 }
 
 TEST_F(GoTest, HighlightSelectsTheCueTheNextGoFires)

@@ -29,12 +29,12 @@ TEST_F(LookupTest, GoByNumberFormatsTheNumber)
     EXPECT_EQ(st().currentCueIndex, 3);
     list.goCueByNumber("2");
     EXPECT_EQ(st().currentCueIndex, 2);
-    EXPECT_EQ(firedEvents(), (QStringList{"midi:3", "midi:2"}));
+    EXPECT_EQ(firedEvents(), (QStringList { "midi:3", "midi:2" }));
 }
 
 TEST_F(LookupTest, UnknownNumbersFireNothing)
 {
-    for (const char *number : {"77", "abc", "", "997"}) {
+    for (const char *number : { "77", "abc", "", "997" }) {
         list.goCueByNumber(number);
         list.sendCueByNumber(number);
     }
@@ -48,7 +48,7 @@ TEST_F(LookupTest, SendByNumberKeepsTheMarker)
 {
     list.cueadvance();
     list.sendCueByNumber("2.0");
-    EXPECT_EQ(firedEvents(), (QStringList{"midi:1", "midi:2"}));
+    EXPECT_EQ(firedEvents(), (QStringList { "midi:1", "midi:2" }));
     EXPECT_EQ(st().currentCueIndex, 1);
     EXPECT_EQ(list.view().markers.value(cues[1].listRow), ">");
 }
@@ -98,11 +98,11 @@ TEST_F(StatusTest, PanelsShowTheSelectedCue)
         const char *expected;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, "Trigger: Manual"},
-        {1, 60, 0, 0, "Trigger: Note ON [60]"},
-        {2, 0, 5, 1, "Trigger: MIDI PC [6]"},
-        {2, 0, 5, 0, "Trigger: MIDI PC [5]"},
-        {3, 0, 0, 0, "Trigger: MTC [01:02:03:04]"},
+        { 0, 0, 0, 0, "Trigger: Manual" },
+        { 1, 60, 0, 0, "Trigger: Note ON [60]" },
+        { 2, 0, 5, 1, "Trigger: MIDI PC [6]" },
+        { 2, 0, 5, 0, "Trigger: MIDI PC [5]" },
+        { 3, 0, 0, 0, "Trigger: MTC [01:02:03:04]" },
     };
     CueRecord &c = cues[2];
     c.page = QStringLiteral("0");

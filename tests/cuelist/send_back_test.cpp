@@ -27,9 +27,10 @@ TEST_F(SendBackTest, SendFiresEverythingAndMovesNothing)
     list.sendOnly(3);
 
     // Modules see the sent cue as selected; the media call works on the current cue.
-    EXPECT_EQ(firedEvents(), (QStringList{"audio:2:3", "media:1", "midi:3", "seq:3", "msc:3",
-                                          "serial:3", "command:3"}));
-    EXPECT_EQ(callsOf({"dataonly", "advance"}), QStringList{"dataonly:Q3.00"});
+    EXPECT_EQ(firedEvents(),
+              (QStringList { "audio:2:3", "media:1", "midi:3", "seq:3", "msc:3", "serial:3",
+                             "command:3" }));
+    EXPECT_EQ(callsOf({ "dataonly", "advance" }), QStringList { "dataonly:Q3.00" });
     EXPECT_EQ(st().currentCueIndex, 1);
     EXPECT_EQ(st().selectedCueIndex, 2);
     EXPECT_EQ(st().goHistory.size(), 2u);
@@ -40,9 +41,9 @@ TEST_F(SendBackTest, SendFiresEverythingAndMovesNothing)
 TEST_F(SendBackTest, SendIgnoresFailuresAndMissingCues)
 {
     cues[2].serialSlot = 1;
-    failing = {"midi"};
+    failing = { "midi" };
     list.sendOnly(2);
-    EXPECT_EQ(firedEvents(), (QStringList{"midi:2", "serial:2"}));
+    EXPECT_EQ(firedEvents(), (QStringList { "midi:2", "serial:2" }));
     EXPECT_TRUE(prompter.messages.empty());
 
     calls.clear();
@@ -62,10 +63,10 @@ TEST_F(SendBackTest, ResendAfterHighlightFiresTheSelectedCue)
 
     list.sendCurrent();
 
-    EXPECT_EQ(firedEvents(), (QStringList{"media:1", "midi:2"}));
-    EXPECT_EQ(logLines(), QStringList{"<SEND> 2.00  Cue 2"});
+    EXPECT_EQ(firedEvents(), (QStringList { "media:1", "midi:2" }));
+    EXPECT_EQ(logLines(), QStringList { "<SEND> 2.00  Cue 2" });
     EXPECT_EQ(st().currentCueIndex, 1);
-    EXPECT_TRUE(callsOf({"advance", "dataonly"}).isEmpty());
+    EXPECT_TRUE(callsOf({ "advance", "dataonly" }).isEmpty());
 }
 
 TEST_F(SendBackTest, BackWalksTheHistoryToTheHeader)
@@ -81,14 +82,15 @@ TEST_F(SendBackTest, BackWalksTheHistoryToTheHeader)
         list.cueback();
         currents << st().currentCueIndex;
     }
-    EXPECT_EQ(currents, (QList<int>{2, 1, 0, 0}));
-    EXPECT_EQ(logLines(), (QStringList{"<PREV> 2.00  Cue 2", "<PREV> 1.00  Cue 1",
-                                       "<PREV> 0.00  ...", "<PREV> 0.00  ..."}));
+    EXPECT_EQ(currents, (QList<int> { 2, 1, 0, 0 }));
+    EXPECT_EQ(logLines(),
+              (QStringList { "<PREV> 2.00  Cue 2", "<PREV> 1.00  Cue 1", "<PREV> 0.00  ...",
+                             "<PREV> 0.00  ..." }));
     // Back re-sends MIDI and MSC only, also for the header, and tells the slaves.
-    EXPECT_EQ(callsOf({"midi", "msc", "audio", "seq", "serial", "command"}).mid(4),
-              (QStringList{"midi:0", "msc:0", "midi:0", "msc:0"}));
-    EXPECT_EQ(callsOf({"advance"}).last(), "advance:Q0.00");
-    EXPECT_EQ(list.view().markers.keys(), QList<int>{1});
+    EXPECT_EQ(callsOf({ "midi", "msc", "audio", "seq", "serial", "command" }).mid(4),
+              (QStringList { "midi:0", "msc:0", "midi:0", "msc:0" }));
+    EXPECT_EQ(callsOf({ "advance" }).last(), "advance:Q0.00");
+    EXPECT_EQ(list.view().markers.keys(), QList<int> { 1 });
     EXPECT_EQ(st().selectedCueIndex, 0);
     EXPECT_FALSE(st().pointerMoving);
 }
@@ -100,7 +102,7 @@ TEST_F(SendBackTest, BackPassesJumpOverBackCuesAndDropsThem)
     cues[2].jumpOverBack = -1;
     list.cueback();
     EXPECT_EQ(st().currentCueIndex, 1);
-    EXPECT_EQ(st().goHistory, (std::vector<int>{0, 0}));
+    EXPECT_EQ(st().goHistory, (std::vector<int> { 0, 0 }));
 }
 
 TEST_F(SendBackTest, BackWithAnEmptyHistoryGoesToTheHeader)
@@ -139,7 +141,7 @@ TEST_F(SendBackTest, FailingBackReportsAndStops)
 {
     list.cueadvance();
     list.cueadvance();
-    failing = {"msc"};
+    failing = { "msc" };
     list.cueback();
 
     ASSERT_EQ(prompter.messages.size(), 1u);
