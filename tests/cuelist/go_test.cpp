@@ -182,6 +182,12 @@ const GoCase kGoCases[] = {
           t.st().standbyCueIndex = -3;
       },
       1, true, "<GO> 1.00  Cue 1" },
+    { "LinkOutsideTheArrayFiresNothing",
+      [](GoTest &t) {
+          t.cues[1].linkCue = 42;
+          from(t, 1);
+      },
+      1, false, "<GO> 1.00  Cue 1" },
     { "InvalidPendingAtTheEndFiresNothing",
       [](GoTest &t) {
           from(t, 5);
