@@ -3,6 +3,7 @@
 #include "platform/timer/countdown_timer.h"
 #include "platform/ui/prompter.h"
 #include "shell/operations_log.h"
+#include "show/declarations.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
@@ -453,9 +454,9 @@ void CueList::cueback()
     // Back stops at its first failing step and reports it; what was done stays done.
     const auto fail = [&s] {
         s.pointerMoving = false;
-        showMessage(PromptIcon::Critical, QStringLiteral("Cue Return"),
-                    QStringLiteral("An error has occurred!\nModule: clist cueback\n"
-                                   "Error: Return to Previous cue Failed"));
+        declarations::showErrorBox(QStringLiteral("clist cueback"),
+                                   QStringLiteral("Return to Previous cue Failed"),
+                                   QStringLiteral("Cue Return"));
     };
 
     const CueRecord *current = cue(s.currentCueIndex);
