@@ -99,7 +99,7 @@ signals:
     void viewChanged();
     // The marker cell of a row changed (">", "!" or blank).
     void markerCellChanged(int row, const QString &text);
-    void rowSelected(int row);
+    void rowSelected(int row); // 0: no row selected
     // Make a row visible; centred: put it about half a page from the top.
     void rowScrolled(int row, bool centred);
     void repaintRequested();
