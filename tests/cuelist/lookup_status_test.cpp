@@ -137,5 +137,17 @@ TEST_F(StatusTest, ClickDuringAutoLinkKeepsTheCountdownText)
     EXPECT_EQ(list.view().linkTime, "0");
 }
 
+TEST_F(StatusTest, ClickDuringGoOnlyRecordsTheSelection)
+{
+    list.hooks().cueMidi = [this] {
+        list.itemClick(4);
+        return true;
+    };
+    list.cueadvance();
+    EXPECT_EQ(st().selectedCueIndex, 4);
+    EXPECT_EQ(list.view().selectedCue, "1.00");
+    EXPECT_EQ(st().currentCueIndex, 1);
+}
+
 } // namespace
 } // namespace kvx::test
