@@ -1,0 +1,148 @@
+#pragma once
+// The cue list's logic: choosing and firing the next cue (GO), send, back, re-send, the
+// auto-link countdown, lookup by number and the status line. The cue list window shows
+// its view state and forwards the operator's input. UI thread only.
+#include "cuelist/cue_list_hooks.h"
+#include "cuelist/cue_list_state.h"
+#include "cuelist/cue_list_view_state.h"
+#include "cuelist/cue_record.h"
+#include "platform/timer/countdown_timer.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace kvx {
+
+class OperationsLog;
+
+class CueList : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kCountdownIntervalMs = 20;
+
+    // The auto-link countdown binds to the timer service in use at construction.
+    explicit CueList(QObject *parent = nullptr);
+    ~CueList() override;
+
+    // --- Wiring -----------------------------------------------------------------------
+    // The show's cue array (not owned); the open show's by default. Index 0 is the
+    // header cue.
+    void setCueArray(std::vector<CueRecord> *cues) { m_cues = cues; }
+    std::vector<CueRecord> *cueArray() const { return m_cues; }
+    // The auto-link countdown (20 ms ticks).
+    CountdownTimer &countdown() const { return *m_countdown; }
+    // Where log lines go (not owned); the program's operations log by default.
+    void setOperationsLog(OperationsLog *log) { m_log = log; }
+    CueListHooks &hooks() { return m_hooks; }
+    CueListState &state() { return m_state; }
+    const CueListState &state() const { return m_state; }
+    const CueListViewState &view() const { return m_view; }
+
+    // New and Open: the header cue current and selected, nothing pending, no history.
+    void resetForNewShow();
+
+    // --- GO, send, back -----------------------------------------------------------------
+    // GO: fire the pending target or the next cue. Never reports failure to the caller.
+    void cueadvance();
+    // Fire a cue's events without moving the current cue.
+    void sendOnly(int sendonlycue);
+    // Fire the selected cue's events again.
+    void sendCurrent();
+    // Step back through the GO history.
+    void cueback();
+    // GO of the selected cue goes through the pending target; kept for callers.
+    void goSelectedCue() { }
+
+    // --- Auto-link ----------------------------------------------------------------------
+    void stopAutoLink();
+    void linkUpClick();
+    void linkDownClick();
+    // Milliseconds left of a running countdown, else 0.
+    int64_t getLinkTime() const;
+    // Rewrites the Link cell of the selected cue after its auto-follow changed.
+    void showAutoLink();
+    // The countdown's events.
+    void countdownTick(int64_t remaining);
+    void countdownExpired();
+
+    // --- Lookup and firing by number ------------------------------------------------------
+    int returnCueArrayForCueNumber(const QString &cueNumber) const;
+    int returnLastCueArrayNumber() const;
+    void goCueByNumber(const QString &cueNumber);
+    void sendCueByNumber(const QString &cueNumber);
+
+    // --- Status line, selection, standby ------------------------------------------------------
+    void updatecuestatus();
+    QString oscReplyCurrentName();
+    QString oscReplyNextName();
+    // A click on a row of the cue at `cueIndex`.
+    void itemClick(int cueIndex);
+    // Refreshes every module window for the selected cue; false when one failed.
+    bool updateModules();
+    void clearStandby();
+    void markStandby();
+
+    // --- Helpers other parts of the cue list share -----------------------------------------
+    // True when `index` names a live cue (in the array, not a deleted slot).
+    bool isLiveCue(int index) const;
+    // The cue the next GO fires by the link-and-next rule, passing "Jump Over GO!" cues;
+    // NO_NEXT_CUE when none follows.
+    int followingCue(int from) const;
+    // The link time as the list writes it: shortest decimal text, "2.5" for 2.5 s.
+    static QString linkTimeText(float seconds);
+
+signals:
+    void viewChanged();
+    // The marker cell of a row changed (">", "!" or blank).
+    void markerCellChanged(int row, const QString &text);
+    void rowSelected(int row); // 0: no row selected
+    // Make a row visible; centred: put it about half a page from the top.
+    void rowScrolled(int row, bool centred);
+    void repaintRequested();
+    void timeCellChanged(int row, const QString &text);
+    void linkCellChanged(int row, const QString &text);
+
+private:
+    CueRecord *cue(int index) const;
+    bool isLast(int index) const;
+    bool isJumpOverGo(int index) const;
+    bool anyPending() const;
+    void dropInvalidPending();
+    int goCandidate(int from) const;
+    int autoLinkTarget(int from) const;
+    void startAutoLink(int cueIndex);
+    void stopCountdownForGo();
+    void finishAtEnd();
+    void logGo(const char *tag, int cueIndex);
+    void logText(const QString &text);
+    QString rowKey(int cueIndex) const;
+    int cueForNumber(const QString &cueNumber) const;
+
+    bool call(const CueListHooks::Action &action) const;
+    bool call(const CueListHooks::TextAction &action, const QString &text) const;
+    bool ask(const CueListHooks::Query &query) const;
+    void goStep(bool ok) const;
+
+    void setMarker(int row, const QString &text);
+    void selectRow(int row);
+    void setLinkTimeText(const QString &text);
+    void setProgress(int value);
+    void setLinkButtons(bool enabled);
+    void changed();
+
+    std::vector<CueRecord> *m_cues = nullptr;
+    std::unique_ptr<CountdownTimer> m_countdown;
+    OperationsLog *m_log = nullptr;
+    CueListHooks m_hooks;
+    CueListState m_state;
+    CueListViewState m_view;
+};
+
+// The program's single cue list.
+CueList &clist();
+
+} // namespace kvx

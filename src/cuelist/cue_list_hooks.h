@@ -1,0 +1,66 @@
+#pragma once
+// The event modules and neighbouring windows that the cue list calls when it fires,
+// sends, steps back or refreshes. Each hook is optional: a module that is not built or
+// not loaded leaves its hook empty and the cue list passes over it. Actions return false
+// when the module failed (the cue list then reports or skips the step as the operation
+// requires). Filled once on the UI thread; called on the UI thread only.
+#include <QString>
+
+#include <functional>
+
+namespace kvx {
+
+struct CueListHooks
+{
+    using Action = std::function<bool()>;
+    using Query = std::function<bool()>;
+    using TextAction = std::function<bool(const QString &)>;
+
+    // --- Event modules: fire the events of a cue ---------------------------------------
+    Query audioEngineRunning; // audioEngineRunning
+    std::function<bool(int playerColumn, int cueIndex)> runAudioCue; // audioSystem.runAudioCue
+    Action cueMidi; // MIDIControl.CueMIDI: events of selectedCueIndex
+    Action seqCuePlay; // midiSeq.cuePlay: sequences of selectedCueIndex
+    Action cueMsc; // MSC.CueMSC: MSC/MMC/SysEx of selectedCueIndex
+    Action cueSerial; // serial.cueSerial: serial/telnet/UDP/OSC of selectedCueIndex
+    Action cueCommandArrayPos; // sysCommand.cueCommandArrayPos: commands of currentCueIndex
+    Action cueCommand; // sysCommand.cueCommand: commands of selectedCueIndex
+    Action mediaCueWave; // mediaPlayer.CueWave: media entry of currentCueIndex
+    Action mediaStopWave; // mediaPlayer.stopwave
+    Action mediaSelWave; // mediaPlayer.SelWave
+    Action mediaPreload; // mediaPlayer.Preload
+
+    // --- Machine link and OSC -----------------------------------------------------------
+    Query netMaster; // netmaster
+    TextAction networkAdvance; // network.advance with the row key "Q<number>"
+    TextAction networkAdvanceDataOnly; // network.advanceDataOnly
+    TextAction oscSendCueCurrentName; // network.oscSendCueCurrentName
+    TextAction oscSendCueNextName; // network.oscSendCueNextName
+
+    // --- Triggers, timecode capture, clock window ----------------------------------------
+    Query timecodeCaptureLoaded; // timecodeCaptureLoaded
+    std::function<bool(int cueIndex)> captureNow; // timecodeCapture.captureNow
+    Action updateTriglist; // extTrig.updateTriglist
+    TextAction clockUpdateLink; // clock.updateLink
+
+    // --- Module windows refreshed for selectedCueIndex, in this order ------------------
+    Action updateComments; // Comments.UpdateComments
+    Action updateMidi; // MIDIControl.UpdateMIDI
+    Action refreshPlayerDisplays; // audioSystem.refreshPlayerDisplays
+    Action updateMsc; // MSC.updatemsc
+    Action updateSeqView; // midiSeq.updateSeqView
+    Action updateSerial; // serial.updateSerial
+    Action updateCommand; // sysCommand.updateCommand
+
+    // --- Windows refreshed after a send --------------------------------------------------
+    Query dslistVisible; // workspaceLayout.dslist.visible
+    Action updateDsList; // dslist.updateDsList
+    Query playerMixerVisible; // workspaceLayout.playerMixer.visible
+    Action updatePlayerMixerAll; // playerMixer.updatePlayerMixerAll(0)
+
+    // --- Audio entries ------------------------------------------------------------------
+    // True when any player entry of the cue's audio column has auto-follow set.
+    std::function<bool(int cueIndex)> cueHasAutoFollow;
+};
+
+} // namespace kvx
