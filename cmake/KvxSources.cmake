@@ -27,13 +27,19 @@ function(kvx_sort_sources root out_core out_ui out_registry)
     set(${out_registry} ${_reg} PARENT_SCOPE)
 endfunction()
 
-# AUTOMOC does not notice a header added to a target of an existing build folder. Record
-# the source list in a file that only changes when the list does, and make the target's
-# moc step depend on it.
+# AUTOMOC does not notice a header added to a target of an existing build folder (its
+# timestamp rule only depends on the headers it scanned last time). When the globbed
+# source list changes, drop the timestamp so moc runs again.
 function(kvx_autogen_tracks_sources target)
     get_target_property(_srcs ${target} SOURCES)
     string(REPLACE ";" "\n" _text "${_srcs}")
     set(_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
-    file(CONFIGURE OUTPUT ${_file} CONTENT "${_text}\n")
-    set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${_file})
+    set(_old "")
+    if(EXISTS ${_file})
+        file(READ ${_file} _old)
+    endif()
+    if(NOT _old STREQUAL "${_text}\n")
+        file(WRITE ${_file} "${_text}\n")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
 endfunction()
