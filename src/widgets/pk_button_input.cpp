@@ -197,8 +197,13 @@ void PkButtonMod::mouseOver(bool over)
         if (m_look.buttonState != stateHot) {
             m_look.buttonState = stateHot;
             redrawButton();
-            if (m_look.buttonState != stateDown)
+            if (m_look.buttonState != stateDown) {
                 createToolTip();
+            } else {
+                // A button drawn pressed shows no tooltip, not even the last one.
+                m_tipTimer.stop();
+                m_builtTip.clear();
+            }
         }
     } else if (over) {
         setState(stateDown);

@@ -359,3 +359,53 @@ TEST(ButtonStyles, SheetOfAllStylesAndLooks)
     EXPECT_TRUE(sheet.save(dir + QStringLiteral("/button_styles.png")));
     EXPECT_EQ(painted, 6 * kButtonStyleCount);
 }
+
+TEST(ButtonStyles, WindowShapeFollowsTheStyleAndSizeHasAFloor)
+{
+    PkButtonMod b;
+    b.resize(60, 20);
+    const std::tuple<int, ButtonRegion, QPoint, QPoint> cases[] = {
+        {styleBevelGradient, ButtonRegion::Round3, QPoint(0, 0), QPoint(1, 0)},
+        {styleWhiteTop, ButtonRegion::Round3, QPoint(59, 19), QPoint(58, 19)},
+        {styleRoundedGlass, ButtonRegion::Round4, QPoint(1, 0), QPoint(2, 0)},
+        {styleSoftRounded, ButtonRegion::Round4, QPoint(59, 18), QPoint(58, 18)},
+    };
+    for (const auto &[style, shape, outside, inside] : cases) {
+        b.setButtonStyle(style);
+        EXPECT_EQ(b.regionShape(), shape) << style;
+        EXPECT_FALSE(b.mask().contains(outside)) << style;
+        EXPECT_TRUE(b.mask().contains(inside)) << style;
+    }
+    b.setButtonStyle(styleToolbar);
+    EXPECT_EQ(b.regionShape(), ButtonRegion::Rect);
+    EXPECT_TRUE(b.mask().isEmpty());
+
+    b.show();
+    b.resize(5, 40);
+    EXPECT_EQ(b.size(), QSize(15, 40));
+    EXPECT_EQ(b.surfaceImage().size(), QSize(15, 40));
+}
+
+TEST(ButtonStyles, CaptionEffectsDrawOffsetCopiesUnderTheCaption)
+{
+    ButtonLook l = lookOf(styleFlatEdged, Normal);
+    l.caption = QStringLiteral("MMMM");
+    l.font.setPixelSize(14);
+    l.font.setStyleStrategy(QFont::NoAntialias);
+    const GdiSurface plain = paintLook(l);
+    l.captionEffects = captionEffectShadow; // a silver copy one pixel down and right
+    const GdiSurface shadowed = paintLook(l);
+    int silver = 0, changedElsewhere = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            if (shadowed.pixel(x, y) == plain.pixel(x, y))
+                continue;
+            if (shadowed.pixel(x, y) == 0xC0C0C0)
+                ++silver;
+            else
+                ++changedElsewhere;
+        }
+    }
+    EXPECT_GT(silver, 0);
+    EXPECT_EQ(changedElsewhere, 0); // the caption itself is drawn on top, unchanged
+}
