@@ -675,7 +675,7 @@ void PkButtonMod::writeProperties(PropertyBag &bag) const
     const qint32 buttonText = toStored(translateColor(systemColorRef(COLOR_BTNTEXT)));
     put("ButtonStyle", m_look.buttonStyle, int(styleFlatEdged));
     put("ShowFocusRect", m_look.showFocusRect, false);
-    put("Enabled", isEnabled(), true);
+    put("Enabled", !testAttribute(Qt::WA_ForceDisabled), true);
     put("Font", font(), hostFont(this));
     put("BackColor", toStored(m_look.backColor), toStored(sysColor(COLOR_BTNFACE)));
     put("Caption", m_look.caption, QStringLiteral("pkbutton1"));
