@@ -19,8 +19,7 @@ bool styleIn(int style, std::initializer_list<int> set)
     return std::find(set.begin(), set.end(), style) != set.end();
 }
 
-constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap
-                           | Qt::TextShowMnemonic;
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
 
 } // namespace
 
@@ -43,7 +42,8 @@ ButtonRegion regionForStyle(int buttonStyle)
 ButtonPainter::ButtonPainter(const ButtonLook &look, const QWidget *styleWidget)
     : m_look(look)
     , m_styleWidget(styleWidget)
-{}
+{
+}
 
 void ButtonPainter::paint(int width, int height)
 {
@@ -109,7 +109,7 @@ ColorRef ButtonPainter::B() const
 
 void ButtonPainter::fill(ColorRef c)
 {
-    m_s.fillRect({0, 0, m_w, m_h}, c);
+    m_s.fillRect({ 0, 0, m_w, m_h }, c);
 }
 
 void ButtonPainter::V(int x, int y, int cx, int cy, ColorRef a, ColorRef b)
@@ -129,7 +129,7 @@ void ButtonPainter::line(int x1, int y1, int x2, int y2, ColorRef c)
 
 void ButtonPainter::frame(int x, int y, int cx, int cy, ColorRef c)
 {
-    m_s.frameRect({x, y, x + cx, y + cy}, c);
+    m_s.frameRect({ x, y, x + cx, y + cy }, c);
 }
 
 void ButtonPainter::corners(ColorRef c)
@@ -142,12 +142,12 @@ void ButtonPainter::corners(ColorRef c)
 
 void ButtonPainter::edge(int kind)
 {
-    m_s.drawEdge({0, 0, m_w, m_h}, kind);
+    m_s.drawEdge({ 0, 0, m_w, m_h }, kind);
 }
 
 void ButtonPainter::focusRect(int l, int t, int r, int b)
 {
-    m_s.drawFocusRect({l, t, r, b});
+    m_s.drawFocusRect({ l, t, r, b });
 }
 
 void ButtonPainter::drawGradient(GdiSurface &s, int x, int y, int width, int height, ColorRef a,
@@ -221,10 +221,10 @@ const ButtonPicture &ButtonPainter::choosePicture() const
         return empty;
     };
     if (l.buttonState == stateDown || l.checked())
-        return firstSet({&l.pictureDown, &l.pictureHot, &l.pictureNormal});
+        return firstSet({ &l.pictureDown, &l.pictureHot, &l.pictureNormal });
     if (l.buttonState == stateHot)
-        return firstSet({&l.pictureHot, &l.pictureNormal});
-    return firstSet({&l.pictureNormal});
+        return firstSet({ &l.pictureHot, &l.pictureNormal });
+    return firstSet({ &l.pictureNormal });
 }
 
 QRect ButtonPainter::measureCaption(int width, int height) const
@@ -248,10 +248,10 @@ void ButtonPainter::content()
     int margin = -8;
     if (dropDown)
         margin = (l.pictureAlign == pictureRightEdge || l.pictureAlign == pictureRightOfCaption)
-                     ? -24
-                     : -16;
+            ? -24
+            : -16;
     const QRect measured = measureCaption(w + margin, h);
-    WinRect r{0, 0, measured.width(), measured.height()};
+    WinRect r { 0, 0, measured.width(), measured.height() };
 
     switch (l.captionAlign) {
     case captionLeft:
@@ -319,15 +319,14 @@ void ButtonPainter::content()
     placePicture();
 
     if (l.dropDownSymbol != 0)
-        m_dropDownRect = {w - 15, roundEven(h / 2.0 - 7), w, roundEven(h / 2.0 + 8)};
+        m_dropDownRect = { w - 15, roundEven(h / 2.0 - 7), w, roundEven(h / 2.0 + 8) };
 
     if (l.dropDownSeparator && w - 8 > m_captionRect.right) {
         line(w - 16, 3, w - 16, h - 3, shiftColor(m_s.pixel(7, 7), -0.1f));
         line(w - 15, 3, w - 15, h - 3, shiftColor(m_s.pixel(7, 7), 0.1f));
     }
 
-    if (l.buttonState == stateDown
-        && styleIn(l.buttonStyle, {0, 1, 5, 6, 7, 10, 11, 12})) {
+    if (l.buttonState == stateDown && styleIn(l.buttonStyle, { 0, 1, 5, 6, 7, 10, 11, 12 })) {
         m_captionRect = m_captionRect.moved(1, 1);
         m_pictureRect = m_pictureRect.moved(1, 1);
         m_dropDownRect = m_dropDownRect.moved(1, 1);
@@ -346,12 +345,12 @@ void ButtonPainter::content()
         drawCaptionEffects();
 
     const ColorRef text = !l.enabled ? sysColor(COLOR_GRAYTEXT)
-                          : l.buttonState == stateHot ? translateColor(l.foreColorHover)
-                                                      : translateColor(l.foreColor);
+        : l.buttonState == stateHot  ? translateColor(l.foreColorHover)
+                                     : translateColor(l.foreColor);
     drawCaptionText(m_captionRect, text, 0, 0);
 
     if (l.dropDownSymbol != 0) {
-        if (l.buttonState == stateDown && styleIn(l.buttonStyle, {0, 1, 6, 7, 11, 12}))
+        if (l.buttonState == stateDown && styleIn(l.buttonStyle, { 0, 1, 6, 7, 11, 12 }))
             m_dropDownRect = m_dropDownRect.moved(1, 1);
         drawDropDownGlyph(l.dropDownSymbol);
     }
@@ -407,7 +406,7 @@ void ButtonPainter::placePicture()
         left = (w - pw) / 2 - (dropDown ? 8 : 0);
         top = (h - ph) / 2;
     }
-    m_pictureRect = {left, top, left + pw, top + ph};
+    m_pictureRect = { left, top, left + pw, top + ph };
 }
 
 void ButtonPainter::drawPicture(const WinRect &r, std::optional<ColorRef> silhouette)
@@ -438,11 +437,10 @@ void ButtonPainter::drawPicture(const WinRect &r, std::optional<ColorRef> silhou
         drawAlphaPicture(m_s, r.left, r.top, m_pictureWidth, m_pictureHeight, pic, blend);
     } else {
         // A mask colour given as a system colour is compared by its current value.
-        const ColorRef transparent = pic.kind == ButtonPicture::Icon
-                                         ? translateColor(0xC0C0C0)
-                                         : translateColor(l.maskColor);
-        drawMaskedPicture(m_s, r.left, r.top, m_pictureWidth, m_pictureHeight, pic,
-                          transparent, l.useMaskColor, blend);
+        const ColorRef transparent = pic.kind == ButtonPicture::Icon ? translateColor(0xC0C0C0)
+                                                                     : translateColor(l.maskColor);
+        drawMaskedPicture(m_s, r.left, r.top, m_pictureWidth, m_pictureHeight, pic, transparent,
+                          l.useMaskColor, blend);
     }
 }
 
@@ -470,9 +468,8 @@ void ButtonPainter::drawCaptionEffects()
         break;
     case captionEffectOutlineLight:
     case captionEffectOutlineDark: {
-        const ColorRef o = shiftColor(c, m_look.captionEffects == captionEffectOutlineLight
-                                             ? 0.1f
-                                             : -0.1f);
+        const ColorRef o
+            = shiftColor(c, m_look.captionEffects == captionEffectOutlineLight ? 0.1f : -0.1f);
         drawCaptionText(r, o, 1, 1);
         drawCaptionText(r, o, 1, -1);
         drawCaptionText(r, o, -1, 1);
@@ -482,8 +479,7 @@ void ButtonPainter::drawCaptionEffects()
     default:
         return;
     }
-    drawCaptionText(r, m_look.enabled ? translateColor(m_look.foreColor)
-                                      : sysColor(COLOR_GRAYTEXT),
+    drawCaptionText(r, m_look.enabled ? translateColor(m_look.foreColor) : sysColor(COLOR_GRAYTEXT),
                     0, 0);
 }
 
@@ -512,8 +508,7 @@ void ButtonPainter::drawDropDownGlyph(int symbol)
     const QChar ch = QString::number(symbol).at(0);
     if (!ch.isDigit())
         return;
-    const ColorRef c = m_look.enabled ? translateColor(m_look.foreColor)
-                                      : sysColor(COLOR_GRAYTEXT);
+    const ColorRef c = m_look.enabled ? translateColor(m_look.foreColor) : sysColor(COLOR_GRAYTEXT);
     const int x = m_dropDownRect.left, y = m_dropDownRect.top;
     // Triangle of `size` rows pointing in direction d (0 left, 1 right, 2 up, 3 down),
     // its base centred on (cx, cy).
@@ -522,19 +517,19 @@ void ButtonPainter::drawDropDownGlyph(int symbol)
             const int half = size - 1 - i;
             switch (d) {
             case 0: // base on the right, point on the left
-                m_s.fillRect({cx + size / 2 - i, cy - half, cx + size / 2 - i + 1, cy + half + 1},
+                m_s.fillRect({ cx + size / 2 - i, cy - half, cx + size / 2 - i + 1, cy + half + 1 },
                              c);
                 break;
             case 1:
-                m_s.fillRect({cx - size / 2 + i, cy - half, cx - size / 2 + i + 1, cy + half + 1},
+                m_s.fillRect({ cx - size / 2 + i, cy - half, cx - size / 2 + i + 1, cy + half + 1 },
                              c);
                 break;
             case 2:
-                m_s.fillRect({cx - half, cy + size / 2 - i, cx + half + 1, cy + size / 2 - i + 1},
+                m_s.fillRect({ cx - half, cy + size / 2 - i, cx + half + 1, cy + size / 2 - i + 1 },
                              c);
                 break;
             default:
-                m_s.fillRect({cx - half, cy - size / 2 + i, cx + half + 1, cy - size / 2 + i + 1},
+                m_s.fillRect({ cx - half, cy - size / 2 + i, cx + half + 1, cy - size / 2 + i + 1 },
                              c);
                 break;
             }
@@ -542,18 +537,18 @@ void ButtonPainter::drawDropDownGlyph(int symbol)
     };
     switch (ch.toLatin1()) {
     case '0':
-        m_s.fillRect({x + 3, y + 9, x + 9, y + 11}, c);
+        m_s.fillRect({ x + 3, y + 9, x + 9, y + 11 }, c);
         break;
     case '1':
-        m_s.frameRect({x + 2, y + 2, x + 11, y + 11}, c);
-        m_s.fillRect({x + 2, y + 3, x + 11, y + 4}, c);
+        m_s.frameRect({ x + 2, y + 2, x + 11, y + 11 }, c);
+        m_s.fillRect({ x + 2, y + 3, x + 11, y + 4 }, c);
         break;
     case '2':
-        m_s.frameRect({x + 4, y + 2, x + 11, y + 8}, c);
-        m_s.fillRect({x + 4, y + 3, x + 11, y + 4}, c);
-        m_s.fillRect({x + 2, y + 5, x + 9, y + 11}, sysColor(COLOR_BTNFACE));
-        m_s.frameRect({x + 2, y + 5, x + 9, y + 11}, c);
-        m_s.fillRect({x + 2, y + 6, x + 9, y + 7}, c);
+        m_s.frameRect({ x + 4, y + 2, x + 11, y + 8 }, c);
+        m_s.fillRect({ x + 4, y + 3, x + 11, y + 4 }, c);
+        m_s.fillRect({ x + 2, y + 5, x + 9, y + 11 }, sysColor(COLOR_BTNFACE));
+        m_s.frameRect({ x + 2, y + 5, x + 9, y + 11 }, c);
+        m_s.fillRect({ x + 2, y + 6, x + 9, y + 7 }, c);
         break;
     case '3':
         triangle(x + 6, y + 7, 4, 0);

@@ -44,7 +44,7 @@ int buttonCode(Qt::MouseButton b)
 int shiftCode(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-           | (m & Qt::AltModifier ? kShiftAlt : 0);
+        | (m & Qt::AltModifier ? kShiftAlt : 0);
 }
 
 // The platform key code of a Qt key (letters and digits are their upper-case ASCII).
@@ -114,18 +114,6 @@ void PkButtonMod::setState(int state)
 void PkButtonMod::changeEvent(QEvent *e)
 {
     switch (e->type()) {
-    case QEvent::ActivationChange:
-        if (isActiveWindow()) {
-            m_look.parentActive = true;
-        } else {
-            m_mouseIsDown = false;
-            m_spaceIsDown = false;
-            m_look.hasFocus = false;
-            m_look.parentActive = false;
-        }
-        m_look.buttonState = stateNormal;
-        redrawButton();
-        break;
     case QEvent::EnabledChange:
         m_look.enabled = isEnabled();
         if (!m_look.enabled) {
@@ -257,8 +245,7 @@ void PkButtonMod::mousePressEvent(QMouseEvent *e)
     m_tipTimer.stop();
     QToolTip::hideText();
     const QPointF p = e->position();
-    mouseDownSteps(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()),
-                   float(p.y()));
+    mouseDownSteps(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
 void PkButtonMod::mouseReleaseEvent(QMouseEvent *e)
@@ -332,6 +319,20 @@ bool PkButtonMod::event(QEvent *e)
     }
     case QEvent::ToolTip:
         return true; // the button shows its own tooltip (createToolTip)
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        // The host window was activated or deactivated.
+        if (e->type() == QEvent::WindowActivate) {
+            m_look.parentActive = true;
+        } else {
+            m_mouseIsDown = false;
+            m_spaceIsDown = false;
+            m_look.hasFocus = false;
+            m_look.parentActive = false;
+        }
+        m_look.buttonState = stateNormal;
+        redrawButton();
+        break;
     default:
         break;
     }
@@ -454,7 +455,7 @@ void PkButtonMod::setCancelButton(bool on)
 
 void PkButtonMod::grabDefaultKeys()
 {
-    for (int *id : {&m_returnShortcut, &m_enterShortcut, &m_escapeShortcut}) {
+    for (int *id : { &m_returnShortcut, &m_enterShortcut, &m_escapeShortcut }) {
         if (*id)
             releaseShortcut(*id);
         *id = 0;
@@ -542,25 +543,25 @@ void PkButtonMod::UnsetPopupMenu()
 }
 
 std::optional<PkButtonMod::PopupPlacement> PkButtonMod::popupPlacement(int align, quint32 flags,
-                                                                        int w, int h)
+                                                                       int w, int h)
 {
     switch (align) {
     case 0:
-        return PopupPlacement{{0, h}, flags};
+        return PopupPlacement { { 0, h }, flags };
     case 1:
-        return PopupPlacement{{0, 0}, kTpmBottomAlign};
+        return PopupPlacement { { 0, 0 }, kTpmBottomAlign };
     case 2:
-        return PopupPlacement{{0, 0}, flags | kTpmRightAlign};
+        return PopupPlacement { { 0, 0 }, flags | kTpmRightAlign };
     case 3:
-        return PopupPlacement{{w, 0}, flags};
+        return PopupPlacement { { w, 0 }, flags };
     case 4:
-        return PopupPlacement{{0, 0}, kTpmBottomAlign | kTpmRightAlign};
+        return PopupPlacement { { 0, 0 }, kTpmBottomAlign | kTpmRightAlign };
     case 5:
-        return PopupPlacement{{0, h}, flags | kTpmRightAlign};
+        return PopupPlacement { { 0, h }, flags | kTpmRightAlign };
     case 6:
-        return PopupPlacement{{w, 0}, kTpmBottomAlign};
+        return PopupPlacement { { w, 0 }, kTpmBottomAlign };
     case 7:
-        return PopupPlacement{{w, h}, flags};
+        return PopupPlacement { { w, h }, flags };
     default:
         return std::nullopt;
     }

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 
 namespace kvx {
@@ -123,9 +123,8 @@ void PkButtonMod::redrawButton()
 
 void PkButtonMod::applyButtonRegion()
 {
-    m_regionShape = regionForStyle(m_look.buttonStyle == styleThemed && isThemed()
-                                       ? styleStandard
-                                       : m_look.buttonStyle);
+    m_regionShape = regionForStyle(
+        m_look.buttonStyle == styleThemed && isThemed() ? styleStandard : m_look.buttonStyle);
     const int w = width(), h = height();
     if (m_regionShape == ButtonRegion::Rect) {
         clearMask();
@@ -133,7 +132,8 @@ void PkButtonMod::applyButtonRegion()
     }
     QRegion r(0, 0, w, h);
     const bool four = m_regionShape == ButtonRegion::Round4;
-    for (const QPoint c : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
+    for (const QPoint c :
+         { QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1) }) {
         r -= QRegion(c.x(), c.y(), 1, 1);
         if (four) {
             // The 4 x 4 ellipse also trims the pixels next to the corner.
@@ -234,8 +234,7 @@ void PkButtonMod::applyStyleColors()
     }
     m_look.foreColor = systemColorRef(COLOR_BTNTEXT);
     m_look.showFocusRect = m_look.buttonStyle == styleStandard
-                           || m_look.buttonStyle == styleFlatEdged
-                           || m_look.buttonStyle == styleWhiteTop;
+        || m_look.buttonStyle == styleFlatEdged || m_look.buttonStyle == styleWhiteTop;
     if (m_look.buttonStyle == styleToolbar)
         m_look.picturePushOnHover = true;
 }
@@ -363,11 +362,11 @@ bool PkButtonMod::setMousePointer(int code)
 
 void PkButtonMod::applyCursor()
 {
-    static const Qt::CursorShape shapes[16] = {
-        Qt::ArrowCursor,     Qt::ArrowCursor,     Qt::CrossCursor,     Qt::IBeamCursor,
-        Qt::ArrowCursor,     Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-        Qt::SizeFDiagCursor, Qt::SizeHorCursor,   Qt::UpArrowCursor,   Qt::WaitCursor,
-        Qt::ForbiddenCursor, Qt::BusyCursor,      Qt::WhatsThisCursor, Qt::SizeAllCursor};
+    static const Qt::CursorShape shapes[16]
+        = { Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,
+            Qt::ArrowCursor,     Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+            Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
+            Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor };
     if (m_handPointer)
         setCursor(Qt::PointingHandCursor);
     else if (m_mousePointer == 99 && !m_mouseIcon.isNull())
