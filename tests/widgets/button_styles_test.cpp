@@ -489,3 +489,50 @@ TEST(ButtonStyles, PictureFollowsTheStateAndLiftsOnHover)
     EXPECT_EQ(s.pixel(30, 2), 0x00FF00u);
     EXPECT_EQ(s.pixel(47, 19), 0xC0C0C0u);
 }
+
+TEST(ButtonStyles, DefaultButtonAndFocusDecorations)
+{
+    const ColorRef face = sysColor(COLOR_BTNFACE);
+    struct Case
+    {
+        const char *name;
+        int style;
+        bool isDefault;
+        bool hasFocus;
+        bool active;
+        bool showFocusRect;
+        Probe frame;
+        Probe focus;
+    };
+    const ColorRef b3 = shiftColor(rgbColor(212, 212, 212), 0.06f);
+    const ColorRef b3Row2 = ramp(shiftColor(b3, 0.05f), b3, 1, 23);
+    const Case cases[] = {
+        // Style 0: the black default frame shows even while the window is inactive, the
+        // dotted rectangle only while it is active.
+        { "0 default, inactive", 0, true, false, false, true, { 0, 0, 0 }, { 4, 4, face } },
+        { "0 default, active", 0, true, false, true, true, { 0, 0, 0 }, { 4, 4, face ^ 0xFFFFFF } },
+        { "0 focused, no focus rect", 0, false, true, true, false, { 0, 0, 0 }, { 4, 4, face } },
+        // Style 3: the orange frame for the default button, the dotted rectangle only
+        // for real focus.
+        { "3 default only", 3, true, false, true, true, { 5, 0, 0xA77532 }, { 2, 2, b3Row2 } },
+        { "3 focused",
+          3,
+          false,
+          true,
+          true,
+          true,
+          { 5, 0, 0xA77532 },
+          { 2, 2, b3Row2 ^ 0xFFFFFF } },
+        { "3 inactive", 3, true, true, false, true, { 5, 0, 0x707070 }, { 2, 2, b3Row2 } },
+    };
+    for (const Case &c : cases) {
+        ButtonLook l = lookOf(c.style, Normal);
+        l.isDefault = c.isDefault;
+        l.hasFocus = c.hasFocus;
+        l.parentActive = c.active;
+        l.showFocusRect = c.showFocusRect;
+        const GdiSurface s = paintLook(l);
+        EXPECT_EQ(s.pixel(c.frame.x, c.frame.y), c.frame.color) << c.name << " frame";
+        EXPECT_EQ(s.pixel(c.focus.x, c.focus.y), c.focus.color) << c.name << " focus";
+    }
+}
