@@ -11,7 +11,8 @@ namespace kvx {
 
 BinaryReader::BinaryReader(QByteArrayView data)
     : m_data(data)
-{}
+{
+}
 
 void BinaryReader::fail(BinaryError error, const QString &what)
 {
@@ -159,8 +160,7 @@ int32_t BinaryReader::readLongUpperBound(qsizetype minElementBytes)
     if (!ok())
         return -1;
     if (type != 3) {
-        fail(BinaryError::BadFormat,
-             QStringLiteral("a bound of unknown type %1").arg(type));
+        fail(BinaryError::BadFormat, QStringLiteral("a bound of unknown type %1").arg(type));
         return -1;
     }
     if (u < 0 || !canHold(qint64(u) + 1, minElementBytes)) {

@@ -16,11 +16,13 @@ constexpr qsizetype kBufferSize = 64 * 1024;
 BinaryWriter::BinaryWriter(QIODevice *device)
     : m_device(device)
     , m_buffer(new char[kBufferSize])
-{}
+{
+}
 
 BinaryWriter::BinaryWriter(QByteArray *target)
     : m_target(target)
-{}
+{
+}
 
 BinaryWriter::~BinaryWriter()
 {
