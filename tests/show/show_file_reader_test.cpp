@@ -409,3 +409,31 @@ TEST(ShowFileReader, Format1380IsConvertedToTheCurrentTables)
     EXPECT_EQ(s.netConnectionTable[15].name, QStringLiteral("UDP 8"));
     EXPECT_EQ(s.netConnectionTable[15].address, QStringLiteral("0.0.0.0"));
 }
+
+TEST(ShowFileReader, SurvivesCorruptedBytes)
+{
+    auto rich = test::richShow();
+    const QByteArray good = fileBytes(*rich);
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bad = good;
+        for (int flips = 0; flips < 4; ++flips)
+            bad[qsizetype(next() % uint32_t(bad.size() - 34)) + 34] = char(next() & 0xFF);
+        ShowData s = *test::newShow();
+        ShowFileReader reader(s);
+        const auto result = reader.readShow(bad);
+        EXPECT_TRUE(result == ShowFileReader::Result::Loaded
+                    || result == ShowFileReader::Result::ReadError)
+            << round;
+        if (result == ShowFileReader::Result::Loaded) {
+            // Whatever was read can be written again.
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            ShowFileWriter(s).writeShow(buffer);
+        }
+    }
+}
