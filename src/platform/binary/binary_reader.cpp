@@ -25,13 +25,15 @@ void BinaryReader::fail(BinaryError error, const QString &what)
 bool BinaryReader::take(void *out, qsizetype size)
 {
     if (ok() && size >= 0 && size <= remaining()) {
-        std::memcpy(out, m_data.data() + m_pos, std::size_t(size));
+        if (size > 0)
+            std::memcpy(out, m_data.data() + m_pos, std::size_t(size));
         m_pos += size;
         return true;
     }
     if (ok())
         fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
-    std::memset(out, 0, std::size_t(size > 0 ? size : 0));
+    if (size > 0)
+        std::memset(out, 0, std::size_t(size));
     return false;
 }
 

@@ -31,7 +31,7 @@ BinaryWriter::~BinaryWriter()
 
 void BinaryWriter::put(const void *data, qsizetype size)
 {
-    if (!ok())
+    if (!ok() || size <= 0)
         return;
     m_written += size;
     if (m_target) {
