@@ -526,9 +526,17 @@ int16_t ShowFileReader::loadShowFile(const QString &path)
     QFile file(path);
     Result result = Result::ReadError;
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
+        // Mapped rather than copied: a big show then costs its file once less while read.
+        const qint64 size = file.size();
+        uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+        if (mapped) {
+            result = readShow(QByteArrayView(mapped, qsizetype(size)), false);
+            file.unmap(mapped);
+        } else {
+            const QByteArray bytes = file.readAll();
+            result = readShow(bytes, false);
+        }
         file.close();
-        result = readShow(bytes, false);
     } else {
         m_show.showFormatNumber = 0;
         m_errorText = file.errorString();
