@@ -284,7 +284,7 @@ TEST(ShowFileWriter, FailedSaveKeepsTheOldFileAndReportsIt)
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("File Error"));
     EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Critical);
     EXPECT_TRUE(prompter.messages[0].text.startsWith(
-        QStringLiteral("Save operation was unsuccesful: cue array: a text of 70000 bytes")))
+        QStringLiteral("Save operation was unsuccesful: cue 2.00: a text of 70000 bytes")))
         << prompter.messages[0].text.toStdString();
     EXPECT_EQ(test::readFile(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("show.kvx3") });
