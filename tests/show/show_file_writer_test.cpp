@@ -229,6 +229,24 @@ TEST(ShowFileWriter, RichShowIsReadByTheIndependentReader)
     EXPECT_EQ(stored[3].toObject()[u"file"].toString(), QStringLiteral("caf\u00e9.wav"));
 }
 
+TEST(ShowFileWriter, TheIndependentReaderNoticesAWrongLength)
+{
+    QTemporaryDir dir;
+    auto show = test::richShow();
+    const QString path = save(*show, dir, QStringLiteral("rich.kvx3"));
+    const QByteArray bytes = test::readFile(path);
+    for (const QByteArray &bad : {bytes.chopped(1), bytes + QByteArray(1, '\0')}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bad);
+        f.close();
+        QString error;
+        EXPECT_TRUE(test::checkShowFile(path, &error).isEmpty());
+        EXPECT_TRUE(error.contains(QStringLiteral("not a valid format-1440 show file")))
+            << error.toStdString();
+    }
+}
+
 TEST(ShowFileWriter, TwoSavesAreByteIdentical)
 {
     QTemporaryDir dir;
