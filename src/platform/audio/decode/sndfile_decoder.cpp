@@ -1,10 +1,18 @@
 #include "platform/audio/decode/sndfile_decoder.h"
 
+#include "platform/audio/decode/sndfile_lock.h"
+
 #include <QFile>
 
 #include <sndfile.h>
 
 namespace kvx::audio {
+
+std::mutex &sndfileOpenLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 namespace {
 
@@ -82,10 +90,14 @@ SndfileDecoder::~SndfileDecoder()
 std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, DecodeError *error)
 {
     SF_INFO sfi{};
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfi);
-    if (!f) {
-        *error = mapOpenError(sf_error(nullptr));
-        return nullptr;
+    SNDFILE *f = nullptr;
+    {
+        std::lock_guard lock(sndfileOpenLock());
+        f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfi);
+        if (!f) {
+            *error = mapOpenError(sf_error(nullptr));
+            return nullptr;
+        }
     }
     if (sfi.channels <= 0 || sfi.samplerate <= 0) {
         sf_close(f);
@@ -94,6 +106,7 @@ std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, Decode
     }
     std::unique_ptr<SndfileDecoder> d(new SndfileDecoder);
     d->m_file = f;
+    d->m_path = path;
     const SubtypeFacts facts = subtypeFacts(sfi.format);
     d->m_info.sampleRate = sfi.samplerate;
     d->m_info.channels = sfi.channels;
@@ -119,6 +132,21 @@ int64_t SndfileDecoder::readFrames(float *dst, int64_t frames)
 
 bool SndfileDecoder::seekFrame(int64_t frame)
 {
+    if (sf_seek(m_file, frame, SEEK_SET) == frame)
+        return true;
+    // After damaged data some formats (FLAC) refuse every further seek; a fresh handle
+    // on the same file can still reach the good parts.
+    SF_INFO sfi{};
+    SNDFILE *fresh = nullptr;
+    {
+        std::lock_guard lock(sndfileOpenLock());
+        fresh = sf_open(QFile::encodeName(m_path).constData(), SFM_READ, &sfi);
+    }
+    if (!fresh)
+        return false;
+    sf_command(fresh, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    sf_close(m_file);
+    m_file = fresh;
     return sf_seek(m_file, frame, SEEK_SET) == frame;
 }
 

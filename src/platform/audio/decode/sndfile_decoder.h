@@ -23,6 +23,7 @@ protected:
 private:
     SndfileDecoder() = default;
     sf_private_tag *m_file = nullptr;
+    QString m_path;
 };
 
 } // namespace kvx::audio

@@ -1,5 +1,7 @@
 #include "platform/audio/decode/wav_writer.h"
 
+#include "platform/audio/decode/sndfile_lock.h"
+
 #include <QFile>
 
 #include <sndfile.h>
@@ -36,10 +38,13 @@ bool WavWriter::open(const QString &path, int sampleRate, int channels, WavSampl
     info.format = SF_FORMAT_WAV | sub;
 
     const QByteArray native = QFile::encodeName(path);
-    m_file = sf_open(native.constData(), SFM_WRITE, &info);
-    if (!m_file) {
-        m_error = QString::fromLocal8Bit(sf_strerror(nullptr));
-        return false;
+    {
+        std::lock_guard lock(sndfileOpenLock());
+        m_file = sf_open(native.constData(), SFM_WRITE, &info);
+        if (!m_file) {
+            m_error = QString::fromLocal8Bit(sf_strerror(nullptr));
+            return false;
+        }
     }
     // A plain RIFF file: no PEAK chunk, and PCM output clips instead of wrapping.
     sf_command(m_file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);

@@ -197,3 +197,23 @@ TEST_F(BufferedFileSourceTest, OpenFailuresAreReported)
     EXPECT_FALSE(BufferedFileSource::open(dir.filePath(QStringLiteral("gone.wav")), {}, &err));
     EXPECT_EQ(err, DecodeError::FileOpen);
 }
+
+TEST_F(BufferedFileSourceTest, SourcesComeAndGoWhileTheFeederWorks)
+{
+    // Opening and closing beside a busy feeder must neither crash nor race (TSan).
+    std::vector<std::unique_ptr<BufferedFileSource>> sources;
+    std::vector<float> block(size_t(kBlock * 2));
+    for (int round = 0; round < 40; ++round) {
+        sources.push_back(BufferedFileSource::open(round % 2 ? wav : m4a, {100, 0}));
+        ASSERT_TRUE(sources.back());
+        sources.back()->setLoopStart(1000 * round);
+        for (auto &s : sources) {
+            s->read(block.data(), kBlock);
+            if (round % 3 == 0)
+                s->seek(40 * round);
+        }
+        if (round % 4 == 3)
+            sources.erase(sources.begin() + round % int(sources.size()));
+    }
+    sources.clear();
+}

@@ -178,6 +178,9 @@ TEST(DecoderErrors, BadFilesGiveClearErrors)
         {"text renamed", write("text.wav", QByteArray("This is not audio at all.\n").repeated(40)),
          DecodeError::UnknownFormat},
         {"header cut short", write("header.wav", bytes.left(30)), DecodeError::Damaged},
+        // A well-formed WAV whose format tag names a codec nobody here decodes.
+        {"unknown codec", write("codec.wav", QByteArray(bytes).replace(20, 2, "\x34\x12")),
+         DecodeError::Codec},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -203,4 +206,38 @@ TEST(DecoderErrors, TruncatedDataPlaysWhatIsThere)
     EXPECT_EQ(decodeAll(*d).size(), 2000u);
     EXPECT_TRUE(d->seek(1000));
     EXPECT_FALSE(d->seek(1001));
+}
+
+TEST(DecoderErrors, CorruptDataInsideAFileDecodesWithoutCrashing)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        QStringList args;
+    };
+    const Case cases[] = {{"c.flac", {"-b", "16"}}, {"c.mp3", {}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = soxTone(dir, QString::fromLatin1(c.name), 44100, 2, c.args, 2.0);
+        ASSERT_FALSE(path.isEmpty());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        // Scribble over a stretch in the middle of the audio data.
+        ASSERT_TRUE(f.seek(size / 2));
+        QByteArray junk(int(size / 10), '\0');
+        for (int i = 0; i < junk.size(); ++i)
+            junk[i] = char((i * 7919) & 0xff);
+        f.write(junk);
+        f.close();
+
+        auto d = openDecoder(path);
+        ASSERT_TRUE(d);
+        const std::vector<float> all = decodeAll(*d);
+        // However the damage is handled, positions stay honest.
+        if (d->info().lengthFrames >= 0)
+            EXPECT_EQ(int64_t(all.size()) / 2, d->info().lengthFrames);
+        EXPECT_TRUE(d->seek(0));
+    }
 }
