@@ -52,6 +52,15 @@ public:
         }
     }
 
+    // True when the known end has been delivered, before a pull has to come back empty.
+    bool finished() const
+    {
+        if (m_resampler)
+            return m_limit >= 0 && m_produced >= m_limit;
+        const int64_t len = m_decoder->info().lengthFrames;
+        return len >= 0 && m_decoder->position() >= len;
+    }
+
     // Up to `frames` output frames; 0 at the end.
     int64_t pull(float *dst, int64_t frames)
     {
@@ -180,8 +189,10 @@ struct BufferedFileSource::Core final : FeedTask
         return eofCount.load(std::memory_order_acquire) >= 0 || held >= capacity / 2;
     }
 
-    int64_t fillRing(int64_t maxFrames)
+    // True when it changed anything a reader waits for (frames or the end mark).
+    bool fillRing(int64_t maxFrames)
     {
+        const int64_t eofBefore = eofCount.load(std::memory_order_relaxed);
         int64_t written = 0;
         while (written < maxFrames && eofCount.load(std::memory_order_relaxed) < 0) {
             const int64_t w = writeCount.load(std::memory_order_relaxed);
@@ -203,8 +214,14 @@ struct BufferedFileSource::Core final : FeedTask
                             size_t((got - first) * channels) * sizeof(float));
             writeCount.store(w + got, std::memory_order_release);
             written += got;
+            if (main.finished()) {
+                // Mark the end with the last frames, so the reader never mistakes the
+                // end of the file for an underrun.
+                eofCount.store(w + got, std::memory_order_release);
+                return true;
+            }
         }
-        return written;
+        return written > 0 || eofCount.load(std::memory_order_relaxed) != eofBefore;
     }
 
     bool updateLoop()
@@ -273,7 +290,7 @@ struct BufferedFileSource::Core final : FeedTask
             worked = true;
         }
         worked |= updateLoop();
-        worked |= fillRing(kSliceFrames) > 0;
+        worked |= fillRing(kSliceFrames);
         if (worked) {
             std::lock_guard lock(waitMutex);
             waitCv.notify_all();

@@ -46,15 +46,20 @@ float maxDiff(const float *a, const float *b, size_t count)
 class BufferedFileSourceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // The files are made once: ffmpeg is slow to start.
+    static void SetUpTestSuite()
     {
-        wav = soxTone(dir, QStringLiteral("t.wav"), 48000, 2, {"-b", "16"}, 2.0);
-        flac = soxTone(dir, QStringLiteral("t.flac"), 44100, 1, {"-b", "24"}, 2.0);
-        m4a = ffmpegTone(dir, QStringLiteral("t.m4a"), 48000, 2, {"-c:a", "aac"}, 2.0);
-        ASSERT_FALSE(wav.isEmpty() || flac.isEmpty() || m4a.isEmpty());
+        s_dir = new QTemporaryDir;
+        wav = soxTone(*s_dir, QStringLiteral("t.wav"), 48000, 2, {"-b", "16"}, 2.0);
+        flac = soxTone(*s_dir, QStringLiteral("t.flac"), 44100, 1, {"-b", "24"}, 2.0);
+        m4a = ffmpegTone(*s_dir, QStringLiteral("t.m4a"), 48000, 2, {"-c:a", "aac"}, 2.0);
     }
+    static void TearDownTestSuite() { delete s_dir; }
+    void SetUp() override { ASSERT_FALSE(wav.isEmpty() || flac.isEmpty() || m4a.isEmpty()); }
+
+    static inline QTemporaryDir *s_dir = nullptr;
+    static inline QString wav, flac, m4a;
     QTemporaryDir dir;
-    QString wav, flac, m4a;
 };
 
 } // namespace
