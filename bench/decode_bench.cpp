@@ -19,8 +19,8 @@ struct Files
     QString make(const QString &name, const QStringList &format)
     {
         const QString path = dir.filePath(name);
-        QStringList args{QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
-                         QStringLiteral("-c"), QStringLiteral("2")};
+        QStringList args { QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                           QStringLiteral("-c"), QStringLiteral("2") };
         args << format << path << QStringLiteral("synth") << QString::number(kSeconds)
              << QStringLiteral("sine") << QStringLiteral("1000") << QStringLiteral("vol")
              << QStringLiteral("0.5");
@@ -29,14 +29,15 @@ struct Files
     QString makeM4a()
     {
         const QString path = dir.filePath(QStringLiteral("t.m4a"));
-        const QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                               QStringLiteral("error"), QStringLiteral("-y"),
-                               QStringLiteral("-i"), wav, QStringLiteral("-c:a"),
-                               QStringLiteral("aac"), path};
+        const QStringList args {
+            QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+            QStringLiteral("-y"),       QStringLiteral("-i"),        wav,
+            QStringLiteral("-c:a"),     QStringLiteral("aac"),       path
+        };
         return QProcess::execute(QStringLiteral("ffmpeg"), args) == 0 ? path : QString();
     }
-    QString wav = make(QStringLiteral("t.wav"), {QStringLiteral("-b"), QStringLiteral("16")});
-    QString flac = make(QStringLiteral("t.flac"), {QStringLiteral("-b"), QStringLiteral("16")});
+    QString wav = make(QStringLiteral("t.wav"), { QStringLiteral("-b"), QStringLiteral("16") });
+    QString flac = make(QStringLiteral("t.flac"), { QStringLiteral("-b"), QStringLiteral("16") });
     QString mp3 = make(QStringLiteral("t.mp3"), {});
     QString m4a = makeM4a();
 };
@@ -67,14 +68,26 @@ void decodeFile(benchmark::State &state, const QString &path)
         benchmark::DoNotOptimize(block.data());
         audioSeconds += double(frames) / d->info().sampleRate;
     }
-    state.counters["decode_realtime_factor"] =
-        benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
+    state.counters["decode_realtime_factor"]
+        = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
 }
 
-void BM_DecodeWav(benchmark::State &state) { decodeFile(state, files().wav); }
-void BM_DecodeFlac(benchmark::State &state) { decodeFile(state, files().flac); }
-void BM_DecodeMp3(benchmark::State &state) { decodeFile(state, files().mp3); }
-void BM_DecodeM4a(benchmark::State &state) { decodeFile(state, files().m4a); }
+void BM_DecodeWav(benchmark::State &state)
+{
+    decodeFile(state, files().wav);
+}
+void BM_DecodeFlac(benchmark::State &state)
+{
+    decodeFile(state, files().flac);
+}
+void BM_DecodeMp3(benchmark::State &state)
+{
+    decodeFile(state, files().mp3);
+}
+void BM_DecodeM4a(benchmark::State &state)
+{
+    decodeFile(state, files().m4a);
+}
 
 } // namespace
 

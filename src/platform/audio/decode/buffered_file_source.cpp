@@ -13,9 +13,9 @@ namespace kvx::audio {
 
 namespace {
 
-constexpr int64_t kChunkFrames = 4096;       // one decode step of the feeder
-constexpr int64_t kFirstFillFrames = 8192;   // filled before a refill is handed over
-constexpr int64_t kSliceFrames = 32768;      // most one source gets per feeder pass
+constexpr int64_t kChunkFrames = 4096; // one decode step of the feeder
+constexpr int64_t kFirstFillFrames = 8192; // filled before a refill is handed over
+constexpr int64_t kSliceFrames = 32768; // most one source gets per feeder pass
 constexpr int64_t kMinRingFrames = 4 * kChunkFrames;
 
 // Decoder plus optional resampler, producing output frames from a start frame. Feeder
@@ -113,8 +113,8 @@ private:
 struct LoopSlot
 {
     std::vector<float> data;
-    int64_t startFile = 0;  // file frame of its first frame
-    int64_t frames = 0;     // output frames held
+    int64_t startFile = 0; // file frame of its first frame
+    int64_t frames = 0; // output frames held
     int64_t fileFrames = 0; // file frames they cover
 };
 
@@ -138,24 +138,24 @@ struct BufferedFileSource::Core final : FeedTask
     bool resampling = false;
 
     std::vector<float> ring;
-    std::atomic<int64_t> writeCount{0};
-    std::atomic<int64_t> readCount{0};
-    std::atomic<int64_t> eofCount{-1}; // writeCount where the data ends, -1 before that
-    int64_t ringStartFile = 0;          // handed over with ringGen
-    std::atomic<uint32_t> ringGen{0};
-    std::atomic<uint32_t> requestGen{1};
-    std::atomic<int64_t> requestFrame{0};
+    std::atomic<int64_t> writeCount { 0 };
+    std::atomic<int64_t> readCount { 0 };
+    std::atomic<int64_t> eofCount { -1 }; // writeCount where the data ends, -1 before that
+    int64_t ringStartFile = 0; // handed over with ringGen
+    std::atomic<uint32_t> ringGen { 0 };
+    std::atomic<uint32_t> requestGen { 1 };
+    std::atomic<int64_t> requestFrame { 0 };
 
     // Loop sections: the feeder fills the slot that is neither published nor in use by
     // the render thread, then publishes it.
     LoopSlot loopSlots[2];
-    std::atomic<int> publishedSlot{-1};
-    std::atomic<int> renderSlot{-1};
-    std::atomic<int64_t> loopStartWanted{-1};
-    std::atomic<int64_t> loopStartReady{-1};
+    std::atomic<int> publishedSlot { -1 };
+    std::atomic<int> renderSlot { -1 };
+    std::atomic<int64_t> loopStartWanted { -1 };
+    std::atomic<int64_t> loopStartReady { -1 };
 
-    std::atomic<uint64_t> underruns{0};
-    std::atomic<bool> closed{false};
+    std::atomic<uint64_t> underruns { 0 };
+    std::atomic<bool> closed { false };
 
     mutable std::mutex waitMutex;
     mutable std::condition_variable waitCv;
@@ -185,7 +185,7 @@ struct BufferedFileSource::Core final : FeedTask
         if (loopStartWanted.load() != loopStartReady.load())
             return false;
         const int64_t held = writeCount.load(std::memory_order_acquire)
-                             - readCount.load(std::memory_order_acquire);
+            - readCount.load(std::memory_order_acquire);
         return eofCount.load(std::memory_order_acquire) >= 0 || held >= capacity / 2;
     }
 
@@ -197,7 +197,7 @@ struct BufferedFileSource::Core final : FeedTask
         while (written < maxFrames && eofCount.load(std::memory_order_relaxed) < 0) {
             const int64_t w = writeCount.load(std::memory_order_relaxed);
             const int64_t r = readCount.load(std::memory_order_acquire);
-            const int64_t n = std::min({capacity - (w - r), kChunkFrames, maxFrames - written});
+            const int64_t n = std::min({ capacity - (w - r), kChunkFrames, maxFrames - written });
             if (n <= 0)
                 break;
             const int64_t got = main.pull(scratch.data(), n);
@@ -317,9 +317,8 @@ std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path
     core->outRate = options.outputRate > 0 ? options.outputRate : core->info.sampleRate;
     core->resampling = core->outRate != core->info.sampleRate;
     core->length = core->info.lengthFrames;
-    core->capacity = std::max<int64_t>(kMinRingFrames,
-                                       int64_t(core->outRate) * std::max(options.bufferMs, 0)
-                                           / 1000);
+    core->capacity = std::max<int64_t>(
+        kMinRingFrames, int64_t(core->outRate) * std::max(options.bufferMs, 0) / 1000);
     core->loopCapacity = core->capacity;
     core->ring.resize(size_t(core->capacity * core->channels));
     core->scratch.resize(size_t(kChunkFrames * core->channels));
@@ -390,7 +389,7 @@ int64_t BufferedFileSource::bufferedFrames() const noexcept
     if (c.ringGen.load(std::memory_order_acquire) != c.requestGen.load(std::memory_order_acquire))
         return 0;
     return c.writeCount.load(std::memory_order_acquire)
-           - c.readCount.load(std::memory_order_acquire);
+        - c.readCount.load(std::memory_order_acquire);
 }
 
 void BufferedFileSource::setLoopStart(int64_t frame) noexcept

@@ -73,14 +73,14 @@ private:
 
     // Render-thread state.
     uint32_t m_requestGen = 0;
-    int64_t m_requestFrame = 0;  // where the last refill was asked to start
-    bool m_seekPending = false;  // silence is expected until that refill arrives
-    bool m_ringTouched = false;  // frames of that refill were read or skipped
+    int64_t m_requestFrame = 0; // where the last refill was asked to start
+    bool m_seekPending = false; // silence is expected until that refill arrives
+    bool m_ringTouched = false; // frames of that refill were read or skipped
     int m_loopSlot = -1;
     int64_t m_loopPos = 0;
 
-    std::atomic<int64_t> m_position{0};
-    std::atomic<bool> m_atEnd{false};
+    std::atomic<int64_t> m_position { 0 };
+    std::atomic<bool> m_atEnd { false };
 };
 
 } // namespace kvx::audio

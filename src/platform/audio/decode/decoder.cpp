@@ -14,12 +14,18 @@ namespace kvx::audio {
 QString decodeErrorText(DecodeError error)
 {
     switch (error) {
-    case DecodeError::None: return QStringLiteral("no error");
-    case DecodeError::FileOpen: return QStringLiteral("the file cannot be opened");
-    case DecodeError::UnknownFormat: return QStringLiteral("the file format is not recognised");
-    case DecodeError::Codec: return QStringLiteral("no decoder for the file's codec");
-    case DecodeError::SampleFormat: return QStringLiteral("unsupported sample format");
-    case DecodeError::Damaged: return QStringLiteral("the file is damaged");
+    case DecodeError::None:
+        return QStringLiteral("no error");
+    case DecodeError::FileOpen:
+        return QStringLiteral("the file cannot be opened");
+    case DecodeError::UnknownFormat:
+        return QStringLiteral("the file format is not recognised");
+    case DecodeError::Codec:
+        return QStringLiteral("no decoder for the file's codec");
+    case DecodeError::SampleFormat:
+        return QStringLiteral("unsupported sample format");
+    case DecodeError::Damaged:
+        return QStringLiteral("the file is damaged");
     }
     return QString();
 }
@@ -32,8 +38,8 @@ bool hasAudioSignature(const QByteArray &head)
         return false;
     const bool riff = head.startsWith("RIFF") || head.startsWith("RF64");
     return (riff && (head.size() < 12 || head.mid(8, 4) == "WAVE")) || head.startsWith("FORM")
-           || head.startsWith("fLaC") || head.startsWith("OggS") || head.startsWith("ID3")
-           || head.startsWith("MAC ") || head.mid(4, 4) == "ftyp";
+        || head.startsWith("fLaC") || head.startsWith("OggS") || head.startsWith("ID3")
+        || head.startsWith("MAC ") || head.mid(4, 4) == "ftyp";
 }
 
 } // namespace

@@ -13,11 +13,11 @@ namespace kvx::audio {
 // Why a file could not be opened.
 enum class DecodeError {
     None = 0,
-    FileOpen,      // empty path, no such file, not a regular file, or not readable
+    FileOpen, // empty path, no such file, not a regular file, or not readable
     UnknownFormat, // no back end recognises the file
-    Codec,         // the container is known but no decoder for its codec is available
-    SampleFormat,  // the stream's sample layout cannot be decoded (no channels or rate)
-    Damaged,       // recognised, but the header or the data is broken
+    Codec, // the container is known but no decoder for its codec is available
+    SampleFormat, // the stream's sample layout cannot be decoded (no channels or rate)
+    Damaged, // recognised, but the header or the data is broken
 };
 
 QString decodeErrorText(DecodeError error);
@@ -31,10 +31,10 @@ struct DecoderInfo
     // Resolution of the stored samples: 8, 16, 24, 32 (integer or float), 64 (double);
     // 0 for compressed formats that have none.
     int bits = 0;
-    bool isFloat = false;    // the file stores floating-point samples
+    bool isFloat = false; // the file stores floating-point samples
     int64_t lengthFrames = -1; // -1 when the file does not say
-    QString container;       // upper case: "WAV", "AIFF", "FLAC", "OGG", "MP3", "MP4", ...
-    QString codec;           // e.g. "PCM_16", "FLOAT", "VORBIS", "MPEG_LAYER_III", "aac", "ape"
+    QString container; // upper case: "WAV", "AIFF", "FLAC", "OGG", "MP3", "MP4", ...
+    QString codec; // e.g. "PCM_16", "FLOAT", "VORBIS", "MPEG_LAYER_III", "aac", "ape"
     DecoderBackend backend = DecoderBackend::Sndfile;
 
     bool isWav() const { return container == QLatin1String("WAV"); }

@@ -29,7 +29,7 @@ QString containerName(const AVInputFormat *f)
 
 int64_t framesFrom(int64_t ts, AVRational tb, int rate)
 {
-    return av_rescale_q(ts, tb, AVRational{1, rate});
+    return av_rescale_q(ts, tb, AVRational { 1, rate });
 }
 
 } // namespace
@@ -55,8 +55,7 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const QString &path, DecodeEr
         return nullptr;
     };
 
-    int rc = avformat_open_input(&d->m_fmt, QFile::encodeName(path).constData(), nullptr,
-                                 nullptr);
+    int rc = avformat_open_input(&d->m_fmt, QFile::encodeName(path).constData(), nullptr, nullptr);
     if (rc < 0) {
         if (rc == AVERROR(ENOENT) || rc == AVERROR(EACCES) || rc == AVERROR(EISDIR))
             return fail(DecodeError::FileOpen);
@@ -79,7 +78,7 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const QString &path, DecodeEr
 
     if (!d->openCodec())
         return fail(DecodeError::Codec);
-    d->m_exactTimestamps = av_cmp_q(st->time_base, AVRational{1, par->sample_rate}) <= 0;
+    d->m_exactTimestamps = av_cmp_q(st->time_base, AVRational { 1, par->sample_rate }) <= 0;
     d->m_packet = av_packet_alloc();
     d->m_frame = av_frame_alloc();
     if (!d->m_packet || !d->m_frame)
@@ -92,10 +91,11 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const QString &path, DecodeEr
     info.container = containerName(d->m_fmt->iformat);
     info.codec = QString::fromLatin1(codec->name);
     const AVSampleFormat sf = AVSampleFormat(par->format);
-    const bool lossless = (codec->capabilities & AV_CODEC_CAP_LOSSLESS) || par->bits_per_raw_sample > 0
-                          || av_get_bits_per_sample(par->codec_id) > 0;
-    info.isFloat = lossless && (sf == AV_SAMPLE_FMT_FLT || sf == AV_SAMPLE_FMT_FLTP
-                                || sf == AV_SAMPLE_FMT_DBL || sf == AV_SAMPLE_FMT_DBLP);
+    const bool lossless = (codec->capabilities & AV_CODEC_CAP_LOSSLESS)
+        || par->bits_per_raw_sample > 0 || av_get_bits_per_sample(par->codec_id) > 0;
+    info.isFloat = lossless
+        && (sf == AV_SAMPLE_FMT_FLT || sf == AV_SAMPLE_FMT_FLTP || sf == AV_SAMPLE_FMT_DBL
+            || sf == AV_SAMPLE_FMT_DBLP);
     if (par->bits_per_raw_sample > 0)
         info.bits = par->bits_per_raw_sample;
     else if (av_get_bits_per_sample(par->codec_id) > 0)
@@ -114,11 +114,11 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const QString &path, DecodeEr
         info.lengthFrames = d->scanLength();
     } else if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
         const int64_t startPts = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-        info.lengthFrames = framesFrom(st->duration + startPts - d->m_originPts, st->time_base,
-                                       info.sampleRate);
+        info.lengthFrames
+            = framesFrom(st->duration + startPts - d->m_originPts, st->time_base, info.sampleRate);
     } else if (d->m_fmt->duration != AV_NOPTS_VALUE && d->m_fmt->duration > 0) {
-        info.lengthFrames = framesFrom(d->m_fmt->duration, AVRational{1, AV_TIME_BASE},
-                                       info.sampleRate);
+        info.lengthFrames
+            = framesFrom(d->m_fmt->duration, AVRational { 1, AV_TIME_BASE }, info.sampleRate);
     }
     *error = DecodeError::None;
     return d;
@@ -132,9 +132,9 @@ bool FfmpegDecoder::setUpConverter(const AVFrame *frame)
         av_channel_layout_default(&layout, frame->ch_layout.nb_channels);
     else
         av_channel_layout_copy(&layout, &frame->ch_layout);
-    const int rc = swr_alloc_set_opts2(&m_swr, &layout, AV_SAMPLE_FMT_FLT, frame->sample_rate,
-                                       &layout, AVSampleFormat(frame->format), frame->sample_rate,
-                                       0, nullptr);
+    const int rc
+        = swr_alloc_set_opts2(&m_swr, &layout, AV_SAMPLE_FMT_FLT, frame->sample_rate, &layout,
+                              AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&layout);
     if (rc < 0 || swr_init(m_swr) < 0) {
         swr_free(&m_swr);
@@ -173,8 +173,8 @@ bool FfmpegDecoder::decodeNext()
             const int64_t pts = m_frame->best_effort_timestamp;
             m_placedByPts = m_placeByPts && pts != AV_NOPTS_VALUE;
             if (m_placedByPts)
-                m_bufStart = framesFrom(pts - m_originPts,
-                                        m_fmt->streams[m_stream]->time_base, m_info.sampleRate);
+                m_bufStart = framesFrom(pts - m_originPts, m_fmt->streams[m_stream]->time_base,
+                                        m_info.sampleRate);
             else
                 m_bufStart = next;
             m_placeByPts = false;
@@ -261,11 +261,11 @@ void FfmpegDecoder::resetDecoderState()
 bool FfmpegDecoder::seekToStart()
 {
     AVStream *st = m_fmt->streams[m_stream];
-    const int64_t start = std::min(m_originPts,
-                                   st->start_time != AV_NOPTS_VALUE ? st->start_time : 0);
+    const int64_t start
+        = std::min(m_originPts, st->start_time != AV_NOPTS_VALUE ? st->start_time : 0);
     // Aim a second before the start: packets that carry encoder priming may lie before
     // the stream's nominal start, and the decoder needs them to warm up.
-    const int64_t early = start - av_rescale_q(1, AVRational{1, 1}, st->time_base);
+    const int64_t early = start - av_rescale_q(1, AVRational { 1, 1 }, st->time_base);
     if (av_seek_frame(m_fmt, m_stream, early, AVSEEK_FLAG_BACKWARD) < 0
         && av_seek_frame(m_fmt, m_stream, start, AVSEEK_FLAG_BACKWARD) < 0
         && avformat_seek_file(m_fmt, m_stream, INT64_MIN, start, INT64_MAX, 0) < 0
@@ -281,8 +281,8 @@ bool FfmpegDecoder::seekToStart()
 bool FfmpegDecoder::seekBefore(int64_t frame)
 {
     AVStream *st = m_fmt->streams[m_stream];
-    const int64_t ts = m_originPts
-                       + av_rescale_q(frame, AVRational{1, m_info.sampleRate}, st->time_base);
+    const int64_t ts
+        = m_originPts + av_rescale_q(frame, AVRational { 1, m_info.sampleRate }, st->time_base);
     if (av_seek_frame(m_fmt, m_stream, ts, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     resetDecoderState();

@@ -48,7 +48,7 @@ private:
     int m_stream = -1;
     int m_swrFormat = -1;
     int m_swrRate = 0;
-    int64_t m_originPts = 0;  // stream time of frame 0
+    int64_t m_originPts = 0; // stream time of frame 0
     bool m_placeByPts = true; // the next block's position comes from its timestamp
     bool m_placedByPts = false; // the current block was placed by its timestamp
     bool m_exactTimestamps = true; // timestamps resolve single frames
@@ -56,9 +56,9 @@ private:
     bool m_ended = false;
 
     std::vector<float> m_buf; // the current decoded block, interleaved
-    int64_t m_bufStart = 0;   // frame index of its first frame
+    int64_t m_bufStart = 0; // frame index of its first frame
     int64_t m_bufFrames = 0;
-    int64_t m_bufOffset = 0;  // frames of it already delivered
+    int64_t m_bufOffset = 0; // frames of it already delivered
 };
 
 } // namespace kvx::audio

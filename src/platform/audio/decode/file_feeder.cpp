@@ -76,7 +76,7 @@ void FileFeeder::run()
         snapshot.clear(); // drop our references outside the lock
         if (busy)
             continue;
-        pollfd p{m_eventFd, POLLIN, 0};
+        pollfd p { m_eventFd, POLLIN, 0 };
         ::poll(&p, 1, haveTasks ? kIdlePollMs : -1);
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t n = ::read(m_eventFd, &count, sizeof count);

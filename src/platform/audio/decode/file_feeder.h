@@ -44,7 +44,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::shared_ptr<FeedTask>> m_tasks;
     std::thread m_thread;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop { false };
     int m_eventFd = -1;
 };
 

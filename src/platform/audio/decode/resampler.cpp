@@ -22,10 +22,18 @@ bool Resampler::init(double inRate, double outRate, int channels, Quality qualit
         return false;
     unsigned long recipe = SOXR_HQ;
     switch (quality) {
-    case Quality::Quick: recipe = SOXR_QQ; break;
-    case Quality::Medium: recipe = SOXR_MQ; break;
-    case Quality::High: recipe = SOXR_HQ; break;
-    case Quality::VeryHigh: recipe = SOXR_VHQ; break;
+    case Quality::Quick:
+        recipe = SOXR_QQ;
+        break;
+    case Quality::Medium:
+        recipe = SOXR_MQ;
+        break;
+    case Quality::High:
+        recipe = SOXR_HQ;
+        break;
+    case Quality::VeryHigh:
+        recipe = SOXR_VHQ;
+        break;
     }
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t q = soxr_quality_spec(recipe, 0);

@@ -1,8 +1,8 @@
 #pragma once
 // Streaming sample-rate converter for interleaved float frames (libsoxr, high quality).
 // One thread at a time: the feeder thread for file sources, or whoever owns a mixer's
-// rate conversion. process() allocates nothing once the first block of the largest
-// size has passed, but libsoxr does not promise that; keep it off the render thread.
+// rate conversion. libsoxr gives no promise that soxr_process() never allocates, so this
+// does not belong on the render thread.
 #include <cstdint>
 
 struct soxr;

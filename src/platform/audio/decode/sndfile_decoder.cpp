@@ -20,18 +20,28 @@ QString containerName(int format)
 {
     switch (format & SF_FORMAT_TYPEMASK) {
     case SF_FORMAT_WAV:
-    case SF_FORMAT_WAVEX: return QStringLiteral("WAV");
-    case SF_FORMAT_RF64: return QStringLiteral("RF64");
-    case SF_FORMAT_W64: return QStringLiteral("W64");
-    case SF_FORMAT_AIFF: return QStringLiteral("AIFF");
-    case SF_FORMAT_AU: return QStringLiteral("AU");
-    case SF_FORMAT_CAF: return QStringLiteral("CAF");
-    case SF_FORMAT_FLAC: return QStringLiteral("FLAC");
-    case SF_FORMAT_OGG: return QStringLiteral("OGG");
-    case SF_FORMAT_MPEG: return QStringLiteral("MP3");
-    default: break;
+    case SF_FORMAT_WAVEX:
+        return QStringLiteral("WAV");
+    case SF_FORMAT_RF64:
+        return QStringLiteral("RF64");
+    case SF_FORMAT_W64:
+        return QStringLiteral("W64");
+    case SF_FORMAT_AIFF:
+        return QStringLiteral("AIFF");
+    case SF_FORMAT_AU:
+        return QStringLiteral("AU");
+    case SF_FORMAT_CAF:
+        return QStringLiteral("CAF");
+    case SF_FORMAT_FLAC:
+        return QStringLiteral("FLAC");
+    case SF_FORMAT_OGG:
+        return QStringLiteral("OGG");
+    case SF_FORMAT_MPEG:
+        return QStringLiteral("MP3");
+    default:
+        break;
     }
-    SF_FORMAT_INFO fi{};
+    SF_FORMAT_INFO fi {};
     fi.format = format & SF_FORMAT_TYPEMASK;
     if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof fi) == 0 && fi.extension)
         return QString::fromLatin1(fi.extension).toUpper();
@@ -48,34 +58,56 @@ struct SubtypeFacts
 SubtypeFacts subtypeFacts(int format)
 {
     switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_S8: return {"PCM_S8", 8, false};
-    case SF_FORMAT_PCM_U8: return {"PCM_U8", 8, false};
-    case SF_FORMAT_PCM_16: return {"PCM_16", 16, false};
-    case SF_FORMAT_PCM_24: return {"PCM_24", 24, false};
-    case SF_FORMAT_PCM_32: return {"PCM_32", 32, false};
-    case SF_FORMAT_FLOAT: return {"FLOAT", 32, true};
-    case SF_FORMAT_DOUBLE: return {"DOUBLE", 64, true};
-    case SF_FORMAT_ULAW: return {"ULAW", 0, false};
-    case SF_FORMAT_ALAW: return {"ALAW", 0, false};
-    case SF_FORMAT_IMA_ADPCM: return {"IMA_ADPCM", 0, false};
-    case SF_FORMAT_MS_ADPCM: return {"MS_ADPCM", 0, false};
-    case SF_FORMAT_GSM610: return {"GSM610", 0, false};
-    case SF_FORMAT_VORBIS: return {"VORBIS", 0, false};
-    case SF_FORMAT_OPUS: return {"OPUS", 0, false};
-    case SF_FORMAT_MPEG_LAYER_I: return {"MPEG_LAYER_I", 0, false};
-    case SF_FORMAT_MPEG_LAYER_II: return {"MPEG_LAYER_II", 0, false};
-    case SF_FORMAT_MPEG_LAYER_III: return {"MPEG_LAYER_III", 0, false};
-    default: return {"OTHER", 0, false};
+    case SF_FORMAT_PCM_S8:
+        return { "PCM_S8", 8, false };
+    case SF_FORMAT_PCM_U8:
+        return { "PCM_U8", 8, false };
+    case SF_FORMAT_PCM_16:
+        return { "PCM_16", 16, false };
+    case SF_FORMAT_PCM_24:
+        return { "PCM_24", 24, false };
+    case SF_FORMAT_PCM_32:
+        return { "PCM_32", 32, false };
+    case SF_FORMAT_FLOAT:
+        return { "FLOAT", 32, true };
+    case SF_FORMAT_DOUBLE:
+        return { "DOUBLE", 64, true };
+    case SF_FORMAT_ULAW:
+        return { "ULAW", 0, false };
+    case SF_FORMAT_ALAW:
+        return { "ALAW", 0, false };
+    case SF_FORMAT_IMA_ADPCM:
+        return { "IMA_ADPCM", 0, false };
+    case SF_FORMAT_MS_ADPCM:
+        return { "MS_ADPCM", 0, false };
+    case SF_FORMAT_GSM610:
+        return { "GSM610", 0, false };
+    case SF_FORMAT_VORBIS:
+        return { "VORBIS", 0, false };
+    case SF_FORMAT_OPUS:
+        return { "OPUS", 0, false };
+    case SF_FORMAT_MPEG_LAYER_I:
+        return { "MPEG_LAYER_I", 0, false };
+    case SF_FORMAT_MPEG_LAYER_II:
+        return { "MPEG_LAYER_II", 0, false };
+    case SF_FORMAT_MPEG_LAYER_III:
+        return { "MPEG_LAYER_III", 0, false };
+    default:
+        return { "OTHER", 0, false };
     }
 }
 
 DecodeError mapOpenError(int sfError)
 {
     switch (sfError) {
-    case SF_ERR_SYSTEM: return DecodeError::FileOpen;
-    case SF_ERR_MALFORMED_FILE: return DecodeError::Damaged;
-    case SF_ERR_UNSUPPORTED_ENCODING: return DecodeError::Codec;
-    default: return DecodeError::UnknownFormat;
+    case SF_ERR_SYSTEM:
+        return DecodeError::FileOpen;
+    case SF_ERR_MALFORMED_FILE:
+        return DecodeError::Damaged;
+    case SF_ERR_UNSUPPORTED_ENCODING:
+        return DecodeError::Codec;
+    default:
+        return DecodeError::UnknownFormat;
     }
 }
 
@@ -89,7 +121,7 @@ SndfileDecoder::~SndfileDecoder()
 
 std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, DecodeError *error)
 {
-    SF_INFO sfi{};
+    SF_INFO sfi {};
     SNDFILE *f = nullptr;
     {
         std::lock_guard lock(sndfileOpenLock());
@@ -136,7 +168,7 @@ bool SndfileDecoder::seekFrame(int64_t frame)
         return true;
     // After damaged data some formats (FLAC) refuse every further seek; a fresh handle
     // on the same file can still reach the good parts.
-    SF_INFO sfi{};
+    SF_INFO sfi {};
     SNDFILE *fresh = nullptr;
     {
         std::lock_guard lock(sndfileOpenLock());

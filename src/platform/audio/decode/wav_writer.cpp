@@ -25,15 +25,23 @@ bool WavWriter::open(const QString &path, int sampleRate, int channels, WavSampl
         return false;
     }
 
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = sampleRate;
     info.channels = channels;
     int sub = SF_FORMAT_FLOAT;
     switch (format) {
-    case WavSampleFormat::Pcm16: sub = SF_FORMAT_PCM_16; break;
-    case WavSampleFormat::Pcm24: sub = SF_FORMAT_PCM_24; break;
-    case WavSampleFormat::Pcm32: sub = SF_FORMAT_PCM_32; break;
-    case WavSampleFormat::Float32: sub = SF_FORMAT_FLOAT; break;
+    case WavSampleFormat::Pcm16:
+        sub = SF_FORMAT_PCM_16;
+        break;
+    case WavSampleFormat::Pcm24:
+        sub = SF_FORMAT_PCM_24;
+        break;
+    case WavSampleFormat::Pcm32:
+        sub = SF_FORMAT_PCM_32;
+        break;
+    case WavSampleFormat::Float32:
+        sub = SF_FORMAT_FLOAT;
+        break;
     }
     info.format = SF_FORMAT_WAV | sub;
 

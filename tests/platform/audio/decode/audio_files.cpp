@@ -37,8 +37,7 @@ bool run(const QString &program, const QStringList &args)
     if (rc != 0)
         return false;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -48,8 +47,8 @@ QString soxTone(const QTemporaryDir &dir, const QString &name, int rate, int cha
                 const QStringList &formatArgs, double seconds, int freq)
 {
     const QString path = dir.filePath(name);
-    QStringList args{QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate),
-                     QStringLiteral("-c"), QString::number(channels)};
+    QStringList args { QStringLiteral("-n"), QStringLiteral("-r"), QString::number(rate),
+                       QStringLiteral("-c"), QString::number(channels) };
     args << formatArgs << path << QStringLiteral("synth") << QString::number(seconds)
          << QStringLiteral("sine") << QString::number(freq) << QStringLiteral("vol")
          << QStringLiteral("0.5");
@@ -60,18 +59,18 @@ QString ffmpegTone(const QTemporaryDir &dir, const QString &name, int rate, int 
                    const QStringList &codecArgs, double seconds, int freq)
 {
     const QString path = dir.filePath(name);
-    QStringList args{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
-                     QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                     QStringLiteral("lavfi"), QStringLiteral("-i"),
-                     QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
-                         .arg(freq)
-                         .arg(rate)
-                         .arg(seconds),
-                     // The sine source plays at 1/8 of full scale; match sox's 0.5 on
-                     // every channel.
-                     QStringLiteral("-af"),
-                     channels == 1 ? QStringLiteral("volume=4")
-                                   : QStringLiteral("volume=4,pan=stereo|c0=c0|c1=c0")};
+    QStringList args { QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+                       QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                       QStringLiteral("lavfi"), QStringLiteral("-i"),
+                       QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=%3")
+                           .arg(freq)
+                           .arg(rate)
+                           .arg(seconds),
+                       // The sine source plays at 1/8 of full scale; match sox's 0.5 on
+                       // every channel.
+                       QStringLiteral("-af"),
+                       channels == 1 ? QStringLiteral("volume=4")
+                                     : QStringLiteral("volume=4,pan=stereo|c0=c0|c1=c0") };
     args << codecArgs << path;
     return run(QStringLiteral("ffmpeg"), args) ? path : QString();
 }

@@ -50,9 +50,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new QTemporaryDir;
-        wav = soxTone(*s_dir, QStringLiteral("t.wav"), 48000, 2, {"-b", "16"}, 2.0);
-        flac = soxTone(*s_dir, QStringLiteral("t.flac"), 44100, 1, {"-b", "24"}, 2.0);
-        m4a = ffmpegTone(*s_dir, QStringLiteral("t.m4a"), 48000, 2, {"-c:a", "aac"}, 2.0);
+        wav = soxTone(*s_dir, QStringLiteral("t.wav"), 48000, 2, { "-b", "16" }, 2.0);
+        flac = soxTone(*s_dir, QStringLiteral("t.flac"), 44100, 1, { "-b", "24" }, 2.0);
+        m4a = ffmpegTone(*s_dir, QStringLiteral("t.m4a"), 48000, 2, { "-c:a", "aac" }, 2.0);
     }
     static void TearDownTestSuite() { delete s_dir; }
     void SetUp() override { ASSERT_FALSE(wav.isEmpty() || flac.isEmpty() || m4a.isEmpty()); }
@@ -67,9 +67,9 @@ protected:
 TEST_F(BufferedFileSourceTest, PlaysToTheEndWithTheDecodersSamples)
 {
     // A small ring, so it wraps many times; all sources share the one feeder.
-    const BufferedSourceOptions small{100, 0};
+    const BufferedSourceOptions small { 100, 0 };
     std::vector<std::unique_ptr<BufferedFileSource>> sources;
-    for (const QString &p : {wav, flac, m4a}) {
+    for (const QString &p : { wav, flac, m4a }) {
         sources.push_back(BufferedFileSource::open(p, small));
         ASSERT_TRUE(sources.back());
     }
@@ -77,8 +77,8 @@ TEST_F(BufferedFileSourceTest, PlaysToTheEndWithTheDecodersSamples)
         BufferedFileSource &s = *sources[i];
         SCOPED_TRACE(s.fileInfo().container.toStdString());
         const std::vector<float> ref = directDecode(s.fileInfo().isWav() ? wav
-                                                    : i == 1          ? flac
-                                                                      : m4a);
+                                                        : i == 1         ? flac
+                                                                         : m4a);
         const std::vector<float> got = playToEnd(s);
         ASSERT_EQ(got.size(), ref.size());
         EXPECT_EQ(maxDiff(got.data(), ref.data(), ref.size()), 0.0f);
@@ -91,7 +91,7 @@ TEST_F(BufferedFileSourceTest, PlaysToTheEndWithTheDecodersSamples)
 
 TEST_F(BufferedFileSourceTest, SeeksInsideTheBufferAnswerAtOnceOthersRefill)
 {
-    auto s = BufferedFileSource::open(wav, {1000, 0});
+    auto s = BufferedFileSource::open(wav, { 1000, 0 });
     ASSERT_TRUE(s);
     const std::vector<float> ref = directDecode(wav);
     ASSERT_TRUE(s->waitUntilReady(kWait));
@@ -136,11 +136,11 @@ TEST_F(BufferedFileSourceTest, LoopWrapsWithoutAGap)
         const char *label;
         int64_t loopStart, loopEnd; // the section is longer or shorter than the kept part
     };
-    const Case cases[] = {{"long loop", 20000, 70001}, {"short loop", 33333, 36000}};
+    const Case cases[] = { { "long loop", 20000, 70001 }, { "short loop", 33333, 36000 } };
     const std::vector<float> ref = directDecode(wav);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        auto s = BufferedFileSource::open(wav, {100, 0});
+        auto s = BufferedFileSource::open(wav, { 100, 0 });
         ASSERT_TRUE(s);
         s->setLoopStart(c.loopStart);
         ASSERT_TRUE(s->waitUntilReady(kWait));
@@ -175,7 +175,7 @@ TEST_F(BufferedFileSourceTest, LoopWrapsWithoutAGap)
 
 TEST_F(BufferedFileSourceTest, ResamplesToTheOutputRateKeepingFilePositions)
 {
-    auto s = BufferedFileSource::open(flac, {500, 48000});
+    auto s = BufferedFileSource::open(flac, { 500, 48000 });
     ASSERT_TRUE(s);
     EXPECT_EQ(s->sampleRate(), 48000);
     EXPECT_EQ(s->lengthFrames(), 88200); // file frames
@@ -209,7 +209,7 @@ TEST_F(BufferedFileSourceTest, SourcesComeAndGoWhileTheFeederWorks)
     std::vector<std::unique_ptr<BufferedFileSource>> sources;
     std::vector<float> block(size_t(kBlock * 2));
     for (int round = 0; round < 40; ++round) {
-        sources.push_back(BufferedFileSource::open(round % 2 ? wav : m4a, {100, 0}));
+        sources.push_back(BufferedFileSource::open(round % 2 ? wav : m4a, { 100, 0 }));
         ASSERT_TRUE(sources.back());
         sources.back()->setLoopStart(1000 * round);
         for (auto &s : sources) {

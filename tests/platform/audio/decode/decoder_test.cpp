@@ -16,42 +16,43 @@ namespace {
 
 struct Format
 {
-    const char *name;      // file name, also the trace label
-    bool viaFfmpeg;        // made by ffmpeg rather than sox
-    QStringList args;      // sox format arguments or ffmpeg codec arguments
+    const char *name; // file name, also the trace label
+    bool viaFfmpeg; // made by ffmpeg rather than sox
+    QStringList args; // sox format arguments or ffmpeg codec arguments
     int rate;
     int channels;
     DecoderBackend backend;
     const char *container;
     int bits;
     bool isFloat;
-    int64_t lengthSlack;   // frames the codec may add or drop (0: exact)
+    int64_t lengthSlack; // frames the codec may add or drop (0: exact)
     // Largest sample difference after a seek. AAC's noise substitution draws from a
     // generator whose state depends on every frame decoded before, so a seek cannot
     // reproduce it bit for bit.
     float seekTolerance;
 };
 
+// clang-format off
 const Format kFormats[] = {
     {"pcm16.wav", false, {"-b", "16"}, 48000, 2, DecoderBackend::Sndfile, "WAV", 16, false, 0, 0},
     {"pcm24.wav", false, {"-b", "24"}, 44100, 1, DecoderBackend::Sndfile, "WAV", 24, false, 0, 0},
     {"float.wav", false, {"-e", "floating-point", "-b", "32"}, 48000, 2, DecoderBackend::Sndfile,
      "WAV", 32, true, 0, 0},
-    {"pcm16.aiff", false, {"-b", "16"}, 44100, 2, DecoderBackend::Sndfile, "AIFF", 16, false, 0,
-     0},
-    {"pcm24.flac", false, {"-b", "24"}, 96000, 2, DecoderBackend::Sndfile, "FLAC", 24, false, 0,
-     0},
+    {"pcm16.aiff", false, {"-b", "16"}, 44100, 2, DecoderBackend::Sndfile, "AIFF", 16, false, 0, 0},
+    {"pcm24.flac", false, {"-b", "24"}, 96000, 2, DecoderBackend::Sndfile, "FLAC", 24, false, 0, 0},
     {"vorbis.ogg", false, {}, 44100, 2, DecoderBackend::Ffmpeg, "OGG", 0, false, 0, 1e-4f},
     // LAME adds encoder delay and padding; gapless info removes most of it.
     {"layer3.mp3", false, {}, 44100, 2, DecoderBackend::Sndfile, "MP3", 0, false, 2 * 1152, 1e-4f},
     {"aac.m4a", true, {"-c:a", "aac", "-b:a", "128k"}, 48000, 2, DecoderBackend::Ffmpeg, "MP4", 0,
      false, 2048, 2e-3f},
-    {"alac.m4a", true, {"-c:a", "alac", "-sample_fmt", "s16p"}, 44100, 2, DecoderBackend::Ffmpeg, "MP4", 16, false, 0, 0},
+    {"alac.m4a", true, {"-c:a", "alac", "-sample_fmt", "s16p"}, 44100, 2, DecoderBackend::Ffmpeg,
+     "MP4", 16, false, 0, 0},
     {"aac.aac", true, {"-c:a", "aac", "-b:a", "128k"}, 44100, 1, DecoderBackend::Ffmpeg, "AAC", 0,
      false, 2048, 2e-3f},
     {"wma2.wma", true, {"-c:a", "wmav2", "-b:a", "128k"}, 44100, 2, DecoderBackend::Ffmpeg, "ASF",
      0, false, 4096, 1e-4f},
 };
+// clang-format on
 
 constexpr double kSeconds = 2.0;
 
@@ -64,8 +65,9 @@ protected:
         s_paths = new QStringList;
         for (const Format &f : kFormats) {
             const QString name = QString::fromLatin1(f.name);
-            *s_paths << (f.viaFfmpeg ? ffmpegTone(*s_dir, name, f.rate, f.channels, f.args, kSeconds)
-                                     : soxTone(*s_dir, name, f.rate, f.channels, f.args, kSeconds));
+            *s_paths << (f.viaFfmpeg
+                             ? ffmpegTone(*s_dir, name, f.rate, f.channels, f.args, kSeconds)
+                             : soxTone(*s_dir, name, f.rate, f.channels, f.args, kSeconds));
         }
     }
     static void TearDownTestSuite()
@@ -127,8 +129,8 @@ TEST_F(DecoderFormats, SeekLandsOnTheExactFrame)
         const std::vector<float> all = decodeAll(*d);
         const int64_t len = d->info().lengthFrames;
         // Forward and backward, near the start, odd frames, short hops, the last frames.
-        const int64_t targets[] = {len / 2, 1, 12345, 12346, 12346 + 3000, 4799, 0,
-                                   len - 100, 30001, len};
+        const int64_t targets[]
+            = { len / 2, 1, 12345, 12346, 12346 + 3000, 4799, 0, len - 100, 30001, len };
         std::vector<float> got(size_t(2000 * ch));
         for (int64_t t : targets) {
             SCOPED_TRACE(t);
@@ -149,7 +151,7 @@ TEST_F(DecoderFormats, SeekLandsOnTheExactFrame)
 TEST(DecoderErrors, BadFilesGiveClearErrors)
 {
     QTemporaryDir dir;
-    const QString good = soxTone(dir, QStringLiteral("good.wav"), 48000, 2, {"-b", "16"}, 1.0);
+    const QString good = soxTone(dir, QStringLiteral("good.wav"), 48000, 2, { "-b", "16" }, 1.0);
     ASSERT_FALSE(good.isEmpty());
     const QByteArray bytes = [&] {
         QFile f(good);
@@ -171,16 +173,16 @@ TEST(DecoderErrors, BadFilesGiveClearErrors)
         DecodeError error;
     };
     const Case cases[] = {
-        {"empty path", QString(), DecodeError::FileOpen},
-        {"missing", dir.filePath(QStringLiteral("nope.wav")), DecodeError::FileOpen},
-        {"folder", dir.path(), DecodeError::FileOpen},
-        {"empty file", write("empty.wav", QByteArray()), DecodeError::UnknownFormat},
-        {"text renamed", write("text.wav", QByteArray("This is not audio at all.\n").repeated(40)),
-         DecodeError::UnknownFormat},
-        {"header cut short", write("header.wav", bytes.left(30)), DecodeError::Damaged},
+        { "empty path", QString(), DecodeError::FileOpen },
+        { "missing", dir.filePath(QStringLiteral("nope.wav")), DecodeError::FileOpen },
+        { "folder", dir.path(), DecodeError::FileOpen },
+        { "empty file", write("empty.wav", QByteArray()), DecodeError::UnknownFormat },
+        { "text renamed", write("text.wav", QByteArray("This is not audio at all.\n").repeated(40)),
+          DecodeError::UnknownFormat },
+        { "header cut short", write("header.wav", bytes.left(30)), DecodeError::Damaged },
         // A well-formed WAV whose format tag names a codec nobody here decodes.
-        {"unknown codec", write("codec.wav", QByteArray(bytes).replace(20, 2, "\x34\x12")),
-         DecodeError::Codec},
+        { "unknown codec", write("codec.wav", QByteArray(bytes).replace(20, 2, "\x34\x12")),
+          DecodeError::Codec },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -193,7 +195,7 @@ TEST(DecoderErrors, BadFilesGiveClearErrors)
 TEST(DecoderErrors, TruncatedDataPlaysWhatIsThere)
 {
     QTemporaryDir dir;
-    const QString good = soxTone(dir, QStringLiteral("good.wav"), 48000, 2, {"-b", "16"}, 1.0);
+    const QString good = soxTone(dir, QStringLiteral("good.wav"), 48000, 2, { "-b", "16" }, 1.0);
     QFile f(good);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     const qint64 header = f.size() - 48000 * 4;
@@ -216,7 +218,7 @@ TEST(DecoderErrors, CorruptDataInsideAFileDecodesWithoutCrashing)
         const char *name;
         QStringList args;
     };
-    const Case cases[] = {{"c.flac", {"-b", "16"}}, {"c.mp3", {}}};
+    const Case cases[] = { { "c.flac", { "-b", "16" } }, { "c.mp3", {} } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = soxTone(dir, QString::fromLatin1(c.name), 44100, 2, c.args, 2.0);

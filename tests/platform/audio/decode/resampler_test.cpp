@@ -17,8 +17,8 @@ std::vector<float> sine(int rate, int frames, int channels, double freq)
     std::vector<float> v(size_t(frames * channels));
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            v[size_t(i * channels + c)] =
-                float(0.5 * std::sin(2 * std::numbers::pi * freq * i / rate));
+            v[size_t(i * channels + c)]
+                = float(0.5 * std::sin(2 * std::numbers::pi * freq * i / rate));
     return v;
 }
 
@@ -51,7 +51,7 @@ TEST(Resampler, KeepsFrequencyLengthAndTiming)
     {
         int from, to, channels;
     };
-    const Case cases[] = {{44100, 48000, 2}, {48000, 44100, 1}, {96000, 48000, 2}};
+    const Case cases[] = { { 44100, 48000, 2 }, { 48000, 44100, 1 }, { 96000, 48000, 2 } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from);
         Resampler r;

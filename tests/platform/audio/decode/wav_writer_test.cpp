@@ -15,7 +15,7 @@ namespace {
 
 struct ReadBack
 {
-    SF_INFO info{};
+    SF_INFO info {};
     std::vector<float> data;
 };
 
@@ -51,10 +51,10 @@ TEST(WavWriter, WritesEachFormatAndReadsBackTheSameSamples)
         float tolerance;
     };
     const Case cases[] = {
-        {WavSampleFormat::Pcm16, SF_FORMAT_PCM_16, 1.0f / 32768},
-        {WavSampleFormat::Pcm24, SF_FORMAT_PCM_24, 1.0f / 8388608},
-        {WavSampleFormat::Pcm32, SF_FORMAT_PCM_32, 1e-6f},
-        {WavSampleFormat::Float32, SF_FORMAT_FLOAT, 0.0f},
+        { WavSampleFormat::Pcm16, SF_FORMAT_PCM_16, 1.0f / 32768 },
+        { WavSampleFormat::Pcm24, SF_FORMAT_PCM_24, 1.0f / 8388608 },
+        { WavSampleFormat::Pcm32, SF_FORMAT_PCM_32, 1e-6f },
+        { WavSampleFormat::Float32, SF_FORMAT_FLOAT, 0.0f },
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -85,7 +85,7 @@ TEST(WavWriter, PcmClipsOverloadInsteadOfWrapping)
     const QString path = dir.filePath(QStringLiteral("clip.wav"));
     WavWriter w;
     ASSERT_TRUE(w.open(path, 44100, 1, WavSampleFormat::Pcm16));
-    const float loud[] = {1.5f, -1.5f, 0.5f};
+    const float loud[] = { 1.5f, -1.5f, 0.5f };
     ASSERT_TRUE(w.write(loud, 3));
     ASSERT_TRUE(w.close());
     const ReadBack r = readBack(path);
