@@ -1,7 +1,7 @@
 #include "platform/registry/settings_path.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 namespace kvx::registry {
 
@@ -14,6 +14,13 @@ QString settingsFilePath()
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/QRN Electronics/KVX Show Control/settings.ini");
+}
+
+QString secretKeyFilePath(const QString &storePath)
+{
+    const QFileInfo info(storePath);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
+        + QStringLiteral(".key");
 }
 
 } // namespace kvx::registry

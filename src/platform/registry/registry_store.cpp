@@ -1,0 +1,413 @@
+#include "platform/registry/registry_store.h"
+
+#include "platform/registry/registry_report.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace kvx::registry {
+
+namespace {
+
+const QString kHeader = QStringLiteral(
+    "; KVX Show Control settings. One [key] block per registry key, one value per line:\n"
+    ";   \"name\"=sz:\"text\"       text; escapes \\\\ \\\" \\n \\r \\t \\xHH\n"
+    ";   \"name\"=dword:0000002a  32-bit number in hexadecimal\n");
+
+QString quoted(const QString &s)
+{
+    QString out;
+    out.reserve(s.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            if (u < 0x20 || u == 0x7f)
+                out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.toLower().unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// Reads a quoted text starting at line[pos] == '"'; moves pos past the closing quote.
+bool readQuoted(const QString &line, qsizetype &pos, QString &out)
+{
+    if (pos >= line.size() || line[pos] != u'"')
+        return false;
+    out.clear();
+    for (++pos; pos < line.size(); ++pos) {
+        const QChar c = line[pos];
+        if (c == u'"') {
+            ++pos;
+            return true;
+        }
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++pos >= line.size())
+            return false;
+        switch (line[pos].unicode()) {
+        case u'\\':
+            out += u'\\';
+            break;
+        case u'"':
+            out += u'"';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'x': {
+            if (pos + 2 >= line.size())
+                return false;
+            const int hi = hexDigit(line[pos + 1]);
+            const int lo = hexDigit(line[pos + 2]);
+            if (hi < 0 || lo < 0)
+                return false;
+            out += QChar(char16_t(hi * 16 + lo));
+            pos += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return false; // no closing quote
+}
+
+bool startsWithTag(const QString &line, qsizetype pos, QLatin1StringView tag)
+{
+    return QStringView(line).mid(pos, tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
+}
+
+// Parses one value line: "name"=sz:"text" or "name"=dword:hex.
+bool parseValueLine(const QString &line, RegistryValue &value)
+{
+    qsizetype pos = 0;
+    if (!readQuoted(line, pos, value.name))
+        return false;
+    if (pos >= line.size() || line[pos] != u'=')
+        return false;
+    ++pos;
+    if (startsWithTag(line, pos, QLatin1StringView("sz:"))) {
+        pos += 3;
+        value.type = ValueType::Sz;
+        value.dword = 0;
+        if (!readQuoted(line, pos, value.text))
+            return false;
+        return pos == line.size();
+    }
+    if (startsWithTag(line, pos, QLatin1StringView("dword:"))) {
+        pos += 6;
+        const QString digits = line.mid(pos);
+        if (digits.isEmpty() || digits.size() > 8)
+            return false;
+        quint32 n = 0;
+        for (const QChar c : digits) {
+            const int d = hexDigit(c);
+            if (d < 0)
+                return false;
+            n = n * 16 + quint32(d);
+        }
+        value.type = ValueType::Dword;
+        value.text.clear();
+        value.dword = n;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString currentUserKey(const QString &subkey)
+{
+    return QString::fromUtf16(currentUserRoot) + QLatin1Char('\\') + subkey;
+}
+
+RegistryStore::RegistryStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
+
+QString RegistryStore::normalizedPath(const QString &path)
+{
+    const QStringList parts = path.split(QLatin1Char('\\'));
+    for (const QString &p : parts) {
+        if (p.isEmpty())
+            return {};
+    }
+    // Key names go on one line of the file, unescaped.
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return {};
+    }
+    if (parts.first().compare(QString::fromUtf16(currentUserRoot), Qt::CaseInsensitive) != 0)
+        return {};
+    return path;
+}
+
+RegistryStore::Key *RegistryStore::findKey(const QString &path)
+{
+    const auto it = m_keys.find(path.toLower());
+    return it == m_keys.end() ? nullptr : &it->second;
+}
+
+const RegistryStore::Key *RegistryStore::findKey(const QString &path) const
+{
+    const auto it = m_keys.find(path.toLower());
+    return it == m_keys.end() ? nullptr : &it->second;
+}
+
+bool RegistryStore::keyExists(const QString &path) const
+{
+    return findKey(path) != nullptr;
+}
+
+bool RegistryStore::createKey(const QString &path)
+{
+    const QString norm = normalizedPath(path);
+    if (norm.isEmpty())
+        return false;
+    qsizetype end = 0;
+    while (end != norm.size()) {
+        end = norm.indexOf(QLatin1Char('\\'), end + 1);
+        if (end < 0)
+            end = norm.size();
+        const QString prefix = norm.left(end);
+        m_keys.try_emplace(prefix.toLower(), Key { prefix, {} });
+    }
+    return true;
+}
+
+bool RegistryStore::hasSubkeys(const QString &path) const
+{
+    const QString prefix = path.toLower() + QLatin1Char('\\');
+    const auto it = m_keys.lower_bound(prefix);
+    return it != m_keys.end() && it->first.startsWith(prefix);
+}
+
+bool RegistryStore::deleteKey(const QString &path)
+{
+    if (normalizedPath(path).isEmpty() || !keyExists(path) || hasSubkeys(path))
+        return false;
+    m_keys.erase(path.toLower());
+    return true;
+}
+
+QStringList RegistryStore::keyPaths() const
+{
+    QStringList out;
+    for (const auto &[lower, key] : m_keys)
+        out << key.path;
+    return out;
+}
+
+const RegistryValue *RegistryStore::value(const QString &keyPath, const QString &name) const
+{
+    const Key *key = findKey(keyPath);
+    if (!key)
+        return nullptr;
+    for (const RegistryValue &v : key->values) {
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &v;
+    }
+    return nullptr;
+}
+
+std::vector<RegistryValue> RegistryStore::values(const QString &keyPath) const
+{
+    const Key *key = findKey(keyPath);
+    return key ? key->values : std::vector<RegistryValue> {};
+}
+
+void RegistryStore::setValue(const QString &keyPath, const RegistryValue &value)
+{
+    if (!createKey(keyPath))
+        return;
+    Key *key = findKey(keyPath);
+    for (RegistryValue &v : key->values) {
+        if (v.name.compare(value.name, Qt::CaseInsensitive) == 0) {
+            const QString keptName = v.name;
+            v = value;
+            v.name = keptName;
+            return;
+        }
+    }
+    key->values.push_back(value);
+}
+
+bool RegistryStore::deleteValue(const QString &keyPath, const QString &name)
+{
+    Key *key = findKey(keyPath);
+    if (!key)
+        return false;
+    const auto n = std::erase_if(key->values, [&](const RegistryValue &v) {
+        return v.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return n > 0;
+}
+
+void RegistryStore::parse(const QByteArray &bytes)
+{
+    m_keys.clear();
+    m_parseErrors.clear();
+
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        m_parseErrors << QStringLiteral("the file is not valid UTF-8 text");
+
+    QString currentKey;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        const auto fail = [&](const QString &why) {
+            m_parseErrors << QStringLiteral("line %1: %2").arg(i + 1).arg(why);
+        };
+        if (line.startsWith(u'[')) {
+            currentKey.clear();
+            const QString path
+                = line.endsWith(u']') ? normalizedPath(line.mid(1, line.size() - 2)) : QString();
+            if (path.isEmpty()) {
+                fail(QStringLiteral("key name not understood"));
+                continue;
+            }
+            createKey(path);
+            currentKey = path;
+            continue;
+        }
+        if (currentKey.isEmpty()) {
+            fail(QStringLiteral("value outside a valid key"));
+            continue;
+        }
+        RegistryValue v;
+        if (!parseValueLine(line, v)) {
+            fail(QStringLiteral("value not understood"));
+            continue;
+        }
+        if (value(currentKey, v.name))
+            fail(QStringLiteral("value \"%1\" given twice; the last one is used").arg(v.name));
+        setValue(currentKey, v);
+    }
+}
+
+QByteArray RegistryStore::toText() const
+{
+    QString out = kHeader;
+    for (const auto &[lower, key] : m_keys) {
+        // A key that only holds other keys is implied by them; leave its block out.
+        if (key.values.empty() && hasSubkeys(key.path))
+            continue;
+        out += QStringLiteral("\n[") + key.path + QStringLiteral("]\n");
+        for (const RegistryValue &v : key.values) {
+            out += quoted(v.name) + QLatin1Char('=');
+            if (v.type == ValueType::Sz)
+                out += QStringLiteral("sz:") + quoted(v.text);
+            else
+                out += QStringLiteral("dword:%1").arg(v.dword, 8, 16, QLatin1Char('0'));
+            out += QLatin1Char('\n');
+        }
+    }
+    return out.toUtf8();
+}
+
+bool RegistryStore::load()
+{
+    m_keys.clear();
+    m_parseErrors.clear();
+    QFile file(m_filePath);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(QStringLiteral("The settings file \"%1\" could not be read: %2")
+                   .arg(m_filePath, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    parse(bytes);
+    // The program loads the store once per section; a damaged file is reported (and copied)
+    // once for as long as it stays the same.
+    static QSet<QByteArray> reported;
+    const QByteArray fingerprint = QCryptographicHash::hash(
+        QFile::encodeName(m_filePath) + '\0' + bytes, QCryptographicHash::Sha256);
+    if (!m_parseErrors.isEmpty() && !reported.contains(fingerprint)) {
+        reported.insert(fingerprint);
+        const QString copy = m_filePath + QStringLiteral(".damaged");
+        QFile::remove(copy);
+        QFile::copy(m_filePath, copy);
+        report(QStringLiteral("The settings file \"%1\" is damaged (%2 problem(s), first: %3). "
+                              "The settings that could be read are used; the file as found "
+                              "was kept as \"%4\".")
+                   .arg(m_filePath)
+                   .arg(m_parseErrors.size())
+                   .arg(m_parseErrors.first(), copy));
+    }
+    return true;
+}
+
+bool RegistryStore::save()
+{
+    const QFileInfo info(m_filePath);
+    QDir().mkpath(info.absolutePath());
+    QSaveFile file(m_filePath);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        const QByteArray text = toText();
+        if (file.write(text) == text.size()) {
+            ok = file.commit();
+        } else {
+            file.cancelWriting();
+            ok = false;
+        }
+    }
+    if (!ok) {
+        report(QStringLiteral("The settings could not be saved to \"%1\": %2")
+                   .arg(m_filePath, file.errorString()));
+    }
+    return ok;
+}
+
+} // namespace kvx::registry
