@@ -1,0 +1,43 @@
+#include "platform/timer/steady_timer_service.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kvx {
+
+SteadyTimerService::SteadyTimerService()
+    : m_epoch(std::chrono::steady_clock::now())
+{
+    m_wake.setSingleShot(true);
+    m_wake.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_wake, &QTimer::timeout, &m_wake, [this] { onWake(); });
+}
+
+SteadyTimerService::~SteadyTimerService()
+{
+    m_wake.stop();
+}
+
+int64_t SteadyTimerService::nowMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now() - m_epoch).count();
+}
+
+void SteadyTimerService::onWake()
+{
+    fireDue(nowMs());
+}
+
+void SteadyTimerService::wakeUpChanged()
+{
+    const int64_t due = earliestDueMs();
+    if (due < 0) {
+        m_wake.stop();
+        return;
+    }
+    const int64_t wait = std::clamp<int64_t>(due - nowMs(), 0, std::numeric_limits<int>::max());
+    m_wake.start(int(wait));
+}
+
+} // namespace kvx
