@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "show/file_operations.h"
+
 #include <QDir>
 
 namespace kvx {
@@ -17,18 +19,9 @@ QString stripSurroundingQuotes(const QString &text)
     return text.size() < 2 ? QString() : text.mid(1, text.size() - 2);
 }
 
-QString fileNamePart(const QString &path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                   path.lastIndexOf(QLatin1Char('\\')));
-    if (cut < 0 || cut == path.size() - 1)
-        return path;
-    return path.mid(cut + 1);
-}
-
 bool isDebugViewFlag(const QString &commandLine)
 {
-    return fileNamePart(stripSurroundingQuotes(commandLine)) == QLatin1String("-debugView");
+    return FileOperations::fileNameOf(stripSurroundingQuotes(commandLine)) == QLatin1String("-debugView");
 }
 
 QString showPathFromCommandLine(const QString &commandLine, const QString &workingDir)

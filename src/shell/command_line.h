@@ -13,10 +13,6 @@ QString commandLineText(const QStringList &arguments);
 // is a quote, the first and the last character are dropped.
 QString stripSurroundingQuotes(const QString &text);
 
-// The part after the last path separator ('/' or '\'); the whole text when there is none
-// or when the text ends with a separator.
-QString fileNamePart(const QString &path);
-
 // True when the command line asks for the debug view.
 bool isDebugViewFlag(const QString &commandLine);
 

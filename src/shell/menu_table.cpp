@@ -1,6 +1,6 @@
 #include "shell/menu_table.h"
 
-#include "shell/shell_settings.h"
+#include "show/settings/settings.h"
 
 #include <QHash>
 
@@ -351,23 +351,25 @@ std::vector<IconRegistration> iconRegistrations()
     return out;
 }
 
-std::vector<std::pair<QString, bool>> loadTicks(const ShellSettings &s)
+std::vector<std::pair<QString, bool>> loadTicks(const Settings &settings)
 {
+    const AppearanceSettings &a = settings.appearance;
+    const GeneralSettings &g = settings.general;
     std::vector<std::pair<QString, bool>> ticks = {
         {QStringLiteral("mnuCuelist"), true},
-        {QStringLiteral("mnuAutoSave"), s.allowBackup != 0},
-        {QStringLiteral("mnuColNum"), s.colCue == 1},
-        {QStringLiteral("mnuColLink"), s.colLink == 1},
-        {QStringLiteral("mnuColTime"), s.colTime == 1},
-        {QStringLiteral("mnuColPage"), s.colPage == 1},
-        {QStringLiteral("mnuColMem"), s.colMem == 1},
-        {QStringLiteral("mnuShowStatic"), s.hotCueMode == 2},
-        {QStringLiteral("mnuSplitVertically"), s.hotCueVertical != 0},
-        {QStringLiteral("mnuHotCaseSensitive"), s.hotsceneCaseSense != 0},
-        {QStringLiteral("mnuHotShowLast"), s.hotsceneShowLast != 0},
+        {QStringLiteral("mnuAutoSave"), g.allowBackup != 0},
+        {QStringLiteral("mnuColNum"), a.colCue == 1},
+        {QStringLiteral("mnuColLink"), a.colLink == 1},
+        {QStringLiteral("mnuColTime"), a.colTime == 1},
+        {QStringLiteral("mnuColPage"), a.colPage == 1},
+        {QStringLiteral("mnuColMem"), a.colMem == 1},
+        {QStringLiteral("mnuShowStatic"), a.hotCueMode == 2},
+        {QStringLiteral("mnuSplitVertically"), a.hotCueVertical != 0},
+        {QStringLiteral("mnuHotCaseSensitive"), g.hotsceneCaseSense != 0},
+        {QStringLiteral("mnuHotShowLast"), g.hotsceneShowLast != 0},
     };
     for (int page = 1; page <= 5; ++page)
-        ticks.emplace_back(QStringLiteral("mnuStatic%1").arg(page), s.hotCuePage == page);
+        ticks.emplace_back(QStringLiteral("mnuStatic%1").arg(page), a.hotCuePage == page);
     return ticks;
 }
 

@@ -8,7 +8,7 @@
 
 namespace kvx {
 
-struct ShellSettings;
+struct Settings;
 
 // One entry of the menu tree. Top-level menus have an empty parent; `popup` marks the
 // pop-up menus that other windows open at the mouse and that never show on the menu bar.
@@ -49,7 +49,7 @@ struct IconRegistration
 std::vector<IconRegistration> iconRegistrations();
 
 // The ticks the main window sets from the settings when it loads, as (item id, ticked).
-std::vector<std::pair<QString, bool>> loadTicks(const ShellSettings &settings);
+std::vector<std::pair<QString, bool>> loadTicks(const Settings &settings);
 
 // The menus hidden (and the ones disabled) while no show is open, and the File items that
 // are disabled meanwhile.

@@ -1,7 +1,5 @@
 #include "shell/shell_state.h"
 
-#include "shell/shell_settings.h"
-
 #include <QCoreApplication>
 #include <QDir>
 
@@ -11,12 +9,6 @@ ShellState &shellState()
 {
     static ShellState state;
     return state;
-}
-
-ShellSettings &shellSettings()
-{
-    static ShellSettings settings;
-    return settings;
 }
 
 QString newShowFileName()

@@ -16,10 +16,6 @@ struct ShellState
     // The open show's path and name; an empty name means no show is open.
     QString showFilePath;
     QString showFileName;
-    int playerSlots = 0;
-    int maxPlayers = 0;
-    int seqPlayerCount = 0;
-    int showStoredValue = 0;
 };
 
 // The program's instance.

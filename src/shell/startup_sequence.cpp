@@ -2,8 +2,10 @@
 
 #include "platform/ui/prompter.h"
 #include "shell/command_line.h"
-#include "shell/shell_settings.h"
 #include "shell/shell_state.h"
+#include "show/file_operations.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
 
 namespace kvx {
 
@@ -26,13 +28,19 @@ void showErrorReport(const QString &module, const QString &error, const QString 
 
 } // namespace
 
-StartupSequence::StartupSequence(ShellState &state, ShellSettings &settings,
-                                 StartupServices &services, OneShotTimers &timers)
+StartupSequence::StartupSequence(ShellState &state, Settings &settings, ShowData &show,
+                                 StartupServices &services, TimerService *timers)
     : m_state(state)
     , m_settings(settings)
+    , m_show(show)
     , m_services(services)
-    , m_timers(timers)
+    , m_timer1(timers)
+    , m_timer2(timers)
 {
+    m_timer1.setIntervalMs(kSplashTimer1Ms);
+    m_timer1.setTimeoutHandler([this] { splashTimer1(); });
+    m_timer2.setIntervalMs(kSplashTimer2Ms);
+    m_timer2.setTimeoutHandler([this] { splashTimer2(); });
 }
 
 QStringList StartupSequence::serviceWindows()
@@ -65,6 +73,7 @@ void StartupSequence::handleCommandLine(const QString &commandLine)
 
 bool StartupSequence::loadStartupSettings()
 {
+    using registrycontrols::SettingsSection;
     for (SettingsSection section : {SettingsSection::General, SettingsSection::Appearance,
                                     SettingsSection::Network, SettingsSection::Audio,
                                     SettingsSection::Midi}) {
@@ -75,7 +84,7 @@ bool StartupSequence::loadStartupSettings()
     }
     const bool otherCopy = m_services.anotherInstanceRunning
                            && m_services.anotherInstanceRunning();
-    if (otherCopy && !m_settings.allowMultipleInstances) {
+    if (otherCopy && !m_settings.general.allowMultipleInstances) {
         showMessage(PromptIcon::Critical, QStringLiteral("KVX Load Error"),
                     QStringLiteral("KVX already running! If you wish to allow multiple "
                                    "instances of the applications please changes select this "
@@ -92,19 +101,19 @@ void StartupSequence::startupStage1()
         m_services.setBusyCursor(true);
     m_state.showFilePath = newShowFilePath();
     m_state.showFileName = newShowFileName();
-    if (!m_settings.modernGuiRun) {
-        m_settings.darkTheme = -1;
-        m_settings.useDefaultTemplate = -1;
+    if (!m_settings.appearance.modernGuiRun) {
+        m_settings.appearance.darkTheme = -1;
+        m_settings.general.useDefaultTemplate = -1;
     }
     m_state.darkThemeBackColour = 0x303030;
     m_state.darkThemeForeColour = 0xE0E0E0;
     call(m_services.showSplash);
     doEvents();
     m_state.appTitle = QStringLiteral("QRN Electronics - KVX Show Control");
-    m_state.playerSlots = 64;
-    m_state.maxPlayers = 64;
-    m_state.seqPlayerCount = 4;
-    m_timers.startOneShot(kSplashTimer1Ms, [this] { splashTimer1(); });
+    m_show.playerSlots = 64;
+    m_show.maxPlayers = 64;
+    m_show.seqPlayerCount = 4;
+    m_timer1.setEnabled(true);
 }
 
 void StartupSequence::splashTimer1()
@@ -124,8 +133,8 @@ void StartupSequence::startupStage2()
     run(m_services.initShowData);
     run(m_services.initProgramData);
     run(m_services.initConnectedMachines);
-    m_state.showStoredValue = 10;
-    m_timers.startOneShot(kSplashTimer2Ms, [this] { splashTimer2(); });
+    m_show.showStoredValue = 10;
+    m_timer2.setEnabled(true);
 }
 
 void StartupSequence::splashTimer2()
@@ -154,30 +163,31 @@ void StartupSequence::startupStage3()
     if (!run(m_services.initRemoteControl))
         return failed();
     doEvents();
-    if (!run(m_settings.useDefaultTemplate ? m_services.defaultLayout
+    if (!run(m_settings.general.useDefaultTemplate ? m_services.defaultLayout
                                            : m_services.placeCueList))
         return failed();
-    if (m_settings.expandedView && !run(m_services.setExpandedView))
+    if (m_settings.general.expandedView && !run(m_services.setExpandedView))
         return failed();
     if (!run(m_services.resetCuePosition) || !run(m_services.updateCuelist)
         || !run(m_services.updateCueStatus))
         return failed();
-    if (m_settings.useDefaultTemplate && !run(m_services.updateComments))
+    if (m_settings.general.useDefaultTemplate && !run(m_services.updateComments))
         return failed();
     doEvents();
     if (!run(m_services.preloadEditor) || !run(m_services.setStaticWindows))
         return failed();
-    if (!run(m_settings.joyControl ? m_services.joyEnable : m_services.joyDisable))
+    if (!run(m_settings.general.joyControl ? m_services.joyEnable : m_services.joyDisable))
         return failed();
-    if (m_settings.nonet) {
+    const NetworkSettings &net = m_settings.network;
+    if (net.nonet) {
         if (!run(m_services.disableNetwork))
             return failed();
-    } else if (!run(m_settings.netmaster ? m_services.enableMaster : m_services.enableSlave)) {
+    } else if (!run(net.netmaster ? m_services.enableMaster : m_services.enableSlave)) {
         return failed();
     }
-    if (m_settings.remoteEnable && !run(m_services.enableRemoteNet))
+    if (net.remoteEnable && !run(m_services.enableRemoteNet))
         return failed();
-    if (m_settings.oscEnable && !run(m_services.enableOscNet))
+    if (net.oscEnable && !run(m_services.enableOscNet))
         return failed();
     call(m_services.unloadSplash);
     if (m_services.setBusyCursor)
@@ -186,20 +196,20 @@ void StartupSequence::startupStage3()
     const QString namedShow = showPathFromCommandLine(m_commandLine, m_workingDir);
     if (!namedShow.isEmpty()) {
         m_state.showFilePath = namedShow;
-        m_state.showFileName = fileNamePart(namedShow);
+        m_state.showFileName = FileOperations::fileNameOf(namedShow);
         if (m_services.openShow && !m_services.openShow(true))
             return failed();
         call(m_services.unloadSplash);
         return finish();
     }
 
-    if (!m_settings.recent1.isEmpty() && m_settings.optionsLoadStartup
-        && m_settings.recentopen) {
-        const bool exists = m_services.fileExists ? m_services.fileExists(m_settings.recent1)
-                                                  : false;
+    GeneralSettings &general = m_settings.general;
+    const QString &last = general.recent[1];
+    if (!last.isEmpty() && general.optionsLoadStartup && general.recentopen) {
+        const bool exists = m_services.fileExists ? m_services.fileExists(last) : false;
         if (exists) {
-            m_state.showFilePath = m_settings.recent1;
-            m_state.showFileName = fileNamePart(m_settings.recent1);
+            m_state.showFilePath = last;
+            m_state.showFileName = FileOperations::fileNameOf(last);
             if (m_services.openShow && !m_services.openShow(true)) {
                 showMessage(PromptIcon::Critical, QStringLiteral("File Error"),
                             QStringLiteral("Previous Show Path unavailable!"));
@@ -211,10 +221,10 @@ void StartupSequence::startupStage3()
         } else {
             showMessage(PromptIcon::Warning, QStringLiteral("Load Show"),
                         QStringLiteral("Last Show File moved or corrupt!"));
-            m_settings.recentopen = 0;
+            general.recentopen = 0;
         }
     }
-    if (m_settings.startMinimised)
+    if (general.startMinimised)
         call(m_services.minimiseMainWindow);
     finish();
 }

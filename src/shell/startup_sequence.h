@@ -1,6 +1,7 @@
 #pragma once
 // The program's way up: command line, settings, single-copy rule, splash and the three
 // start-up stages split over the splash's two one-shot timers. UI thread only.
+#include "platform/timer/one_shot_timer.h"
 #include "shell/startup_services.h"
 
 #include <QString>
@@ -9,14 +10,16 @@
 
 namespace kvx {
 
-struct ShellSettings;
+struct Settings;
 struct ShellState;
+struct ShowData;
 
 class StartupSequence
 {
 public:
-    StartupSequence(ShellState &state, ShellSettings &settings, StartupServices &services,
-                    OneShotTimers &timers);
+    // The splash timers run on `timers`, or on the program's timer service when null.
+    StartupSequence(ShellState &state, Settings &settings, ShowData &show,
+                    StartupServices &services, TimerService *timers = nullptr);
 
     // The entry: reads the command line and the settings, refuses a second copy and starts
     // stage one. False when the program must end at once.
@@ -46,9 +49,11 @@ private:
     void finish();
 
     ShellState &m_state;
-    ShellSettings &m_settings;
+    Settings &m_settings;
+    ShowData &m_show;
     StartupServices &m_services;
-    OneShotTimers &m_timers;
+    OneShotTimer m_timer1; // frmSplash.Timer1
+    OneShotTimer m_timer2; // frmSplash.Timer2
     QString m_commandLine;
     QString m_workingDir;
     std::function<void()> m_finished;

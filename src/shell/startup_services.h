@@ -3,12 +3,12 @@
 // services it starts. Each member is a plain callable that later subsystems assign; an
 // unassigned member does nothing and succeeds. Steps that can fail return false.
 // UI thread only.
+#include "show/settings/setting_table.h"
+
 #include <QString>
 #include <functional>
 
 namespace kvx {
-
-enum class SettingsSection { General, Appearance, Network, Audio, Midi };
 
 struct StartupServices
 {
@@ -16,7 +16,7 @@ struct StartupServices
 
     // Let queued events run (a do-events step).
     std::function<void()> processEvents;
-    std::function<bool(SettingsSection)> readSettings;
+    std::function<bool(registrycontrols::SettingsSection)> readSettings;
     std::function<bool()> anotherInstanceRunning;
     std::function<void(bool busy)> setBusyCursor;
 
@@ -60,14 +60,6 @@ struct StartupServices
     // Opens the show named by the shell state's show path; false when an error reached it.
     std::function<bool(bool checkMedia)> openShow;
     std::function<bool(const QString &path)> fileExists;
-};
-
-// Schedules the splash window's one-shot steps.
-class OneShotTimers
-{
-public:
-    virtual ~OneShotTimers() = default;
-    virtual void startOneShot(int milliseconds, std::function<void()> fire) = 0;
 };
 
 } // namespace kvx

@@ -37,9 +37,5 @@ TEST(CommandLine, Splitting)
     EXPECT_EQ(stripSurroundingQuotes("\"abc\""), "abc");
     EXPECT_EQ(stripSurroundingQuotes("abc\""), "abc\"");
     EXPECT_EQ(stripSurroundingQuotes("\"abc"), "ab"); // first and last always dropped
-    EXPECT_EQ(fileNamePart("/a/b.kvx3"), "b.kvx3");
-    EXPECT_EQ(fileNamePart("C:\\A\\b.wav"), "b.wav");
-    EXPECT_EQ(fileNamePart("b.wav"), "b.wav");
-    EXPECT_EQ(fileNamePart("/a/"), "/a/");
     EXPECT_EQ(commandLineText({"My", "Show.kvx3"}), "My Show.kvx3");
 }

@@ -1,8 +1,8 @@
 // The main window: the whole menu tree and toolbar as built, ticks from the settings,
 // icons, caption, frame colour, the show-dependent menus and command dispatch.
+#include "fresh_settings.h"
 #include "platform/ui/prompter.h"
 #include "shell/menu_table.h"
-#include "shell/shell_settings.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_icons.h"
@@ -328,7 +328,7 @@ struct Window
         return *w;
     }
     ShellState state;
-    ShellSettings settings;
+    Settings settings = test::freshSettings();
     RecordingPrompter prompter;
     std::unique_ptr<MainWindow> w;
 };
@@ -379,24 +379,24 @@ TEST(MainWindowMenus, TicksFollowTheSettings)
     struct Case
     {
         const char *what;
-        std::function<void(ShellSettings &)> set;
+        std::function<void(AppearanceSettings &, GeneralSettings &)> set;
         QStringList ticked; // among the setting-driven items
     };
     const Case cases[] = {
         {"column values other than 1 leave items unticked",
-         [](ShellSettings &s) {
-             s.colCue = -1; s.colLink = 0; s.colTime = 2; s.colPage = 1; s.colMem = 1;
+         [](AppearanceSettings &a, GeneralSettings &) {
+             a.colCue = -1; a.colLink = 0; a.colTime = 2; a.colPage = 1; a.colMem = 1;
          },
          {"mnuColPage", "mnuColMem", "mnuSplitVertically", "mnuStatic1"}},
         {"page outside 1..5 ticks no page",
-         [](ShellSettings &s) { s.hotCuePage = 0; s.hotCueVertical = 0; },
+         [](AppearanceSettings &a, GeneralSettings &) { a.hotCuePage = 0; a.hotCueVertical = 0; },
          {"mnuColNum", "mnuColLink", "mnuColTime"}},
-        {"page 6", [](ShellSettings &s) { s.hotCuePage = 6; },
+        {"page 6", [](AppearanceSettings &a, GeneralSettings &) { a.hotCuePage = 6; },
          {"mnuColNum", "mnuColLink", "mnuColTime", "mnuSplitVertically"}},
         {"hot-cue options",
-         [](ShellSettings &s) {
-             s.hotCueMode = 2; s.hotCuePage = 5; s.hotsceneCaseSense = -1;
-             s.hotsceneShowLast = -1; s.allowBackup = -1;
+         [](AppearanceSettings &a, GeneralSettings &g) {
+             a.hotCueMode = 2; a.hotCuePage = 5; g.hotsceneCaseSense = -1;
+             g.hotsceneShowLast = -1; g.allowBackup = -1;
          },
          {"mnuAutoSave", "mnuColNum", "mnuColLink", "mnuColTime", "mnuShowStatic",
           "mnuSplitVertically", "mnuHotCaseSensitive", "mnuHotShowLast", "mnuStatic5"}},
@@ -409,7 +409,7 @@ TEST(MainWindowMenus, TicksFollowTheSettings)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Window f;
-        c.set(f.settings);
+        c.set(f.settings.appearance, f.settings.general);
         MainWindow &w = f.make();
         w.load();
         QStringList ticked;
@@ -418,7 +418,7 @@ TEST(MainWindowMenus, TicksFollowTheSettings)
                 ticked << id;
         EXPECT_EQ(ticked, c.ticked);
         EXPECT_TRUE(w.isTicked("mnuCuelist"));
-        EXPECT_EQ(w.autoSaveTimer()->isActive(), bool(f.settings.allowBackup));
+        EXPECT_EQ(w.autoSaveTimer()->isActive(), bool(f.settings.general.allowBackup));
     }
 }
 
@@ -458,7 +458,7 @@ TEST(MainWindowMenus, IconsBelongToCaptions)
 TEST(MainWindowMenus, MissingIconKeyStopsTheLoad)
 {
     Window f;
-    f.settings.systemMuted = -1;
+    f.settings.audio.systemMuted = -1;
     MainWindow &w = f.make();
     w.setMenuIconSource([](const QString &key) {
         return key == QLatin1String("CLOSE2") ? QIcon() : ShellIcons::menuIcon(key);
@@ -564,13 +564,13 @@ TEST(MainWindowToolbar, ClickDispatch)
         w.setClickHandler(QString::fromLatin1(id), [&ran, id] { ran << id; });
     w.setToolbarHandler("RECORDSEQ", [&ran] { ran << "quickRecord"; });
 
-    f.settings.nonet = -1;
+    f.settings.network.nonet = -1;
     w.toolbarButtonClick("NETWORK"); // machine link off: opens nothing
     w.toolbarButtonClick("");        // separator
     w.toolbarButtonClick("open");    // keys are case-sensitive
     EXPECT_TRUE(ran.isEmpty());
 
-    f.settings.nonet = 0;
+    f.settings.network.nonet = 0;
     for (const char *key : {"NETWORK", "OPEN", "GONEXT", "MIDI", "RECORDSEQ"})
         w.toolbarButtonClick(QString::fromLatin1(key));
     EXPECT_EQ(ran, QStringList({"mnuMessaging", "mnuOpen", "mnuSendcue", "mnuControl",
@@ -580,7 +580,7 @@ TEST(MainWindowToolbar, ClickDispatch)
 TEST(MainWindow, CaptionFrameColourAndMute)
 {
     Window f;
-    f.settings.systemMuted = -1;
+    f.settings.audio.systemMuted = -1;
     MainWindow &w = f.make();
     w.load();
     EXPECT_EQ(w.toolbarImageOf("MUTEOUT"), 57);
@@ -597,7 +597,7 @@ TEST(MainWindow, CaptionFrameColourAndMute)
     };
     for (const Case &c : {Case{-1, -1, 0x151515}, Case{-1, 0, 0x151515},
                           Case{0, -1, 0x303030}, Case{0, 0, 0x3A3A3A}}) {
-        f.settings.darkTheme = c.dark;
+        f.settings.appearance.darkTheme = c.dark;
         f.state.altBackColour = c.alt;
         w.updateColours();
         EXPECT_EQ(w.mdiArea()->background().color().rgb() & 0xFFFFFF, c.colour)
@@ -626,8 +626,8 @@ TEST(MainWindow, ThemePassRecolursOnlyLoadedWindowsInOrder)
 TEST(MainWindow, RecentShowItems)
 {
     Window f;
-    f.settings.recent1 = QStringLiteral("/shows/b.kvx3");
-    f.settings.recent2 = QStringLiteral("/shows/a.kvx3");
+    f.settings.general.recent[1] = QStringLiteral("/shows/b.kvx3");
+    f.settings.general.recent[2] = QStringLiteral("/shows/a.kvx3");
     MainWindow &w = f.make();
     int saved = 0;
     w.setGeneralSettingsSaver([&] { ++saved; });
@@ -639,7 +639,7 @@ TEST(MainWindow, RecentShowItems)
     EXPECT_FALSE(w.menuAction("mnuRecentFile(3)")->isVisible());
     EXPECT_EQ(saved, 0);
 
-    f.settings.recent1.clear();
+    f.settings.general.recent[1].clear();
     w.recentlistupdate(true);
     EXPECT_FALSE(w.menuAction("mnuRecentFileSep")->isVisible());
     EXPECT_FALSE(w.menuAction("mnuRecentFile(1)")->isVisible());

@@ -1,9 +1,11 @@
 // The start-up stages: order of steps, timers, the single-copy rule, the show opened at
 // start and the failure paths.
 #include "platform/ui/prompter.h"
-#include "shell/shell_settings.h"
+#include "fresh_settings.h"
+#include "platform/timer/virtual_timer_clock.h"
 #include "shell/shell_state.h"
 #include "shell/startup_sequence.h"
+#include "show/show_data.h"
 
 #include <gtest/gtest.h>
 
@@ -16,44 +18,12 @@ using namespace kvx;
 
 namespace {
 
-// Virtual clock for the splash's one-shot timers.
-class FakeTimers : public OneShotTimers
-{
-public:
-    void startOneShot(int ms, std::function<void()> fire) override
-    {
-        pending.push_back({now + ms, std::move(fire)});
-    }
-    void advance(int ms)
-    {
-        const int until = now + ms;
-        for (;;) {
-            auto next = std::min_element(pending.begin(), pending.end(),
-                                         [](auto &a, auto &b) { return a.due < b.due; });
-            if (next == pending.end() || next->due > until)
-                break;
-            now = next->due;
-            auto fire = std::move(next->fire);
-            pending.erase(next);
-            fire();
-        }
-        now = until;
-    }
-    struct Entry
-    {
-        int due;
-        std::function<void()> fire;
-    };
-    int now = 0;
-    std::vector<Entry> pending;
-};
-
 // Records every service call by name; steps named in `failing` report failure.
 struct Harness
 {
     Harness()
     {
-        settings.modernGuiRun = -1; // not a first run unless a test says so
+        settings.appearance.modernGuiRun = -1; // not a first run unless a test says so
         auto step = [this](const char *name) {
             return [this, name] {
                 calls << QString::fromLatin1(name);
@@ -64,7 +34,7 @@ struct Harness
             return [this, name] { calls << QString::fromLatin1(name); };
         };
         s.processEvents = [this] { ++doEvents; };
-        s.readSettings = [this](SettingsSection sec) {
+        s.readSettings = [this](registrycontrols::SettingsSection sec) {
             static const char *names[] = {"General", "Appearance", "Network", "Audio", "MIDI"};
             calls << QStringLiteral("read") + QString::fromLatin1(names[int(sec)]);
             return true;
@@ -112,23 +82,24 @@ struct Harness
             return !failing.count("openShow");
         };
         s.fileExists = [this](const QString &p) { return existing.contains(p); };
-        seq = std::make_unique<StartupSequence>(state, settings, s, timers);
+        seq = std::make_unique<StartupSequence>(state, settings, show, s);
         seq->setFinishedHandler([this] { ++finished; });
     }
 
     bool startAndRun(const QString &commandLine = {})
     {
         const bool ok = seq->start(commandLine, QStringLiteral("/shows"));
-        timers.advance(10000);
+        clock.advance(10000);
         return ok;
     }
     bool called(const QString &name) const { return calls.contains(name); }
     int indexOf(const QString &name) const { return int(calls.indexOf(name)); }
 
+    VirtualTimerClock clock; // installed as the timer service before the sequence exists
     ShellState state;
-    ShellSettings settings;
+    Settings settings = test::freshSettings();
+    ShowData show;
     StartupServices s;
-    FakeTimers timers;
     RecordingPrompter prompter;
     std::unique_ptr<StartupSequence> seq;
     QStringList calls;
@@ -144,7 +115,9 @@ struct Harness
 TEST(StartupSequence, RunsTheStagesInOrderOnTheSplashTimers)
 {
     Harness h;
-    h.settings.useDefaultTemplate = 0;
+    h.settings.general.useDefaultTemplate = 0;
+    h.show.playerSlots = h.show.maxPlayers = h.show.seqPlayerCount = 0;
+    h.show.showStoredValue = 0;
     ASSERT_TRUE(h.seq->start(QString(), QStringLiteral("/")));
 
     // Stage one ran at once: settings in their order, splash shown, defaults set.
@@ -156,26 +129,26 @@ TEST(StartupSequence, RunsTheStagesInOrderOnTheSplashTimers)
     EXPECT_TRUE(h.state.showFilePath.endsWith("/newshow.kvx3"));
     EXPECT_EQ(h.state.darkThemeBackColour, 0x303030u);
     EXPECT_EQ(h.state.darkThemeForeColour, 0xE0E0E0u);
-    EXPECT_EQ(h.state.playerSlots, 64);
-    EXPECT_EQ(h.state.maxPlayers, 64);
-    EXPECT_EQ(h.state.seqPlayerCount, 4);
+    EXPECT_EQ(h.show.playerSlots, 64);
+    EXPECT_EQ(h.show.maxPlayers, 64);
+    EXPECT_EQ(h.show.seqPlayerCount, 4);
     EXPECT_GE(h.doEvents, 6);
 
     // Stage two waits for the first timer (600 ms).
-    h.timers.advance(599);
+    h.clock.advance(599);
     EXPECT_FALSE(h.called("showMainDisabled"));
-    h.timers.advance(1);
+    h.clock.advance(1);
     EXPECT_EQ(h.calls.mid(h.indexOf("showMainDisabled")),
               QStringList({"showMainDisabled", "focusSplash",
                            "status:Status: Loading Program Settings....", "startAudioSystem",
                            "initShowData", "initProgramData", "initConnectedMachines"}));
-    EXPECT_EQ(h.state.showStoredValue, 10);
+    EXPECT_EQ(h.show.showStoredValue, 10.0f);
 
     // Stage three waits for the second timer (800 ms after stage two).
-    h.timers.advance(799);
+    h.clock.advance(799);
     EXPECT_FALSE(h.called("enableMain"));
     EXPECT_EQ(h.finished, 0);
-    h.timers.advance(1);
+    h.clock.advance(1);
     const QStringList expected = {
         "enableMain", "recentListUpdate(0)", "load:MSC", "load:MIDIControl", "load:midiin",
         "load:mediaPlayer", "load:midiSeq", "load:timecode", "load:extTrig", "load:serial",
@@ -190,22 +163,22 @@ TEST(StartupSequence, RunsTheStagesInOrderOnTheSplashTimers)
 TEST(StartupSequence, FirstThemedRunTurnsOnDarkThemeAndDefaultTemplate)
 {
     Harness h;
-    h.settings.modernGuiRun = 0;
-    h.settings.darkTheme = 0;
-    h.settings.useDefaultTemplate = 0;
+    h.settings.appearance.modernGuiRun = 0;
+    h.settings.appearance.darkTheme = 0;
+    h.settings.general.useDefaultTemplate = 0;
     h.startAndRun();
-    EXPECT_TRUE(h.settings.darkTheme);
-    EXPECT_TRUE(h.settings.useDefaultTemplate);
+    EXPECT_TRUE(h.settings.appearance.darkTheme);
+    EXPECT_TRUE(h.settings.general.useDefaultTemplate);
     EXPECT_TRUE(h.called("defaultLayout"));
     EXPECT_TRUE(h.called("updateComments"));
     EXPECT_FALSE(h.called("placeCueList"));
 
     Harness later; // a later run keeps what the settings say
-    later.settings.darkTheme = 0;
-    later.settings.useDefaultTemplate = 0;
-    later.settings.expandedView = -1;
+    later.settings.appearance.darkTheme = 0;
+    later.settings.general.useDefaultTemplate = 0;
+    later.settings.general.expandedView = -1;
     later.startAndRun();
-    EXPECT_FALSE(later.settings.darkTheme);
+    EXPECT_FALSE(later.settings.appearance.darkTheme);
     EXPECT_TRUE(later.called("placeCueList"));
     EXPECT_FALSE(later.called("updateComments"));
     EXPECT_TRUE(later.called("setExpandedView"));
@@ -228,7 +201,7 @@ TEST(StartupSequence, SecondCopyIsRefusedUnlessAllowed)
 
     Harness allowed;
     allowed.otherCopy = true;
-    allowed.settings.allowMultipleInstances = -1;
+    allowed.settings.general.allowMultipleInstances = -1;
     EXPECT_TRUE(allowed.startAndRun());
     EXPECT_EQ(allowed.finished, 1);
     EXPECT_TRUE(allowed.prompter.messages.empty());
@@ -270,12 +243,12 @@ TEST(StartupSequence, ShowOpenedAtStart)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
-        h.settings.recent1 = last;
+        h.settings.general.recent[1] = last;
         if (c.lastExists)
             h.existing << last;
-        h.settings.optionsLoadStartup = c.loadStartup;
-        h.settings.recentopen = c.recentopen;
-        h.settings.startMinimised = c.startMinimised;
+        h.settings.general.optionsLoadStartup = c.loadStartup;
+        h.settings.general.recentopen = c.recentopen;
+        h.settings.general.startMinimised = c.startMinimised;
         h.startAndRun(c.commandLine);
 
         const QStringList opens = h.calls.filter(QStringLiteral("openShow("));
@@ -293,7 +266,7 @@ TEST(StartupSequence, ShowOpenedAtStart)
             ASSERT_EQ(h.prompter.messages.size(), 1u);
             EXPECT_EQ(h.prompter.messages[0].text, c.message);
         }
-        EXPECT_EQ(h.settings.recentopen, c.recentopenAfter);
+        EXPECT_EQ(h.settings.general.recentopen, c.recentopenAfter);
         EXPECT_EQ(h.called("minimise"), c.minimised);
         EXPECT_EQ(h.state.debugView, c.debugView);
         EXPECT_EQ(h.finished, 1);
@@ -303,8 +276,8 @@ TEST(StartupSequence, ShowOpenedAtStart)
 TEST(StartupSequence, MissingLastShowMessageIsAnExclamation)
 {
     Harness h;
-    h.settings.recent1 = QStringLiteral("/gone.kvx3");
-    h.settings.recentopen = -1;
+    h.settings.general.recent[1] = QStringLiteral("/gone.kvx3");
+    h.settings.general.recentopen = -1;
     h.startAndRun();
     ASSERT_EQ(h.prompter.messages.size(), 1u);
     EXPECT_EQ(h.prompter.messages[0].icon, PromptIcon::Warning);
@@ -312,8 +285,8 @@ TEST(StartupSequence, MissingLastShowMessageIsAnExclamation)
 
     // The next start (with the cleared switch) says nothing.
     Harness next;
-    next.settings.recent1 = QStringLiteral("/gone.kvx3");
-    next.settings.recentopen = h.settings.recentopen;
+    next.settings.general.recent[1] = QStringLiteral("/gone.kvx3");
+    next.settings.general.recentopen = h.settings.general.recentopen;
     next.startAndRun();
     EXPECT_TRUE(next.prompter.messages.empty());
 }
@@ -337,10 +310,10 @@ TEST(StartupSequence, NetworkRoles)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.started.join(',').toStdString());
         Harness h;
-        h.settings.nonet = c.nonet;
-        h.settings.netmaster = c.netmaster;
-        h.settings.remoteEnable = c.remote;
-        h.settings.oscEnable = c.osc;
+        h.settings.network.nonet = c.nonet;
+        h.settings.network.netmaster = c.netmaster;
+        h.settings.network.remoteEnable = c.remote;
+        h.settings.network.oscEnable = c.osc;
         h.startAndRun();
         QStringList got;
         for (const QString &call : std::as_const(h.calls))
@@ -374,11 +347,11 @@ TEST(StartupSequence, FailurePaths)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.failing);
         Harness h;
-        h.settings.nonet = 0;
-        h.settings.startMinimised = -1;
-        h.settings.recent1 = QStringLiteral("/shows/last.kvx3");
-        h.settings.recentopen = -1;
-        h.existing << h.settings.recent1;
+        h.settings.network.nonet = 0;
+        h.settings.general.startMinimised = -1;
+        h.settings.general.recent[1] = QStringLiteral("/shows/last.kvx3");
+        h.settings.general.recentopen = -1;
+        h.existing << h.settings.general.recent[1];
         h.failing.insert(c.failing);
         h.startAndRun(c.commandLine);
 

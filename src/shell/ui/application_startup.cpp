@@ -1,10 +1,12 @@
 #include "shell/ui/application_startup.h"
 
 #include "platform/ui/qt/qt_prompter.h"
-#include "shell/shell_settings.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
+#include "show/settings/registry_controls.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,19 +18,13 @@
 
 namespace kvx {
 
-void QtOneShotTimers::startOneShot(int milliseconds, std::function<void()> fire)
-{
-    QTimer::singleShot(milliseconds, Qt::PreciseTimer, m_context, std::move(fire));
-}
-
 ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
     : QObject(parent)
     , m_prompter(prompter)
-    , m_timers(this)
 {
     wireServices();
-    m_sequence = std::make_unique<StartupSequence>(shellState(), shellSettings(), m_services,
-                                                   m_timers);
+    m_sequence = std::make_unique<StartupSequence>(shellState(), settings(), showData(),
+                                                   m_services);
     m_sequence->setFinishedHandler([this] { onFinished(); });
 }
 
@@ -46,6 +42,10 @@ void ApplicationStartup::wireServices()
 {
     StartupServices &s = m_services;
     s.processEvents = [] { QCoreApplication::processEvents(); };
+    s.readSettings = [](registrycontrols::SettingsSection section) {
+        registrycontrols::readSettings(section);
+        return true;
+    };
     s.anotherInstanceRunning = [this] { return !m_lock.acquire(); };
     s.setBusyCursor = [](bool busy) { SplashWindow::setBusyCursor(busy); };
 
@@ -74,6 +74,7 @@ void ApplicationStartup::wireServices()
 
     s.showMainWindowDisabled = [this] {
         MainWindow &main = KVX();
+        main.setGeneralSettingsSaver([] { registrycontrols::saveGeneralSettings(); });
         if (m_prompter)
             m_prompter->setParentWindow(&main);
         main.show();

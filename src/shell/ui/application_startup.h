@@ -14,17 +14,6 @@ namespace kvx {
 class QtPrompter;
 class SplashWindow;
 
-// One-shot timers on the Qt event loop (precise timers).
-class QtOneShotTimers : public OneShotTimers
-{
-public:
-    explicit QtOneShotTimers(QObject *context) : m_context(context) {}
-    void startOneShot(int milliseconds, std::function<void()> fire) override;
-
-private:
-    QObject *m_context;
-};
-
 class ApplicationStartup : public QObject
 {
     Q_OBJECT
@@ -54,7 +43,6 @@ private:
     void saveScreenshot();
 
     QtPrompter *m_prompter;
-    QtOneShotTimers m_timers;
     StartupServices m_services;
     std::unique_ptr<StartupSequence> m_sequence;
     InstanceLock m_lock;

@@ -2,10 +2,10 @@
 
 #include "platform/ui/prompter.h"
 #include "shell/menu_table.h"
-#include "shell/shell_settings.h"
 #include "shell/shell_state.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/shell_icons.h"
+#include "show/settings/settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +75,7 @@ QLabel *makeIndicator(const QString &name, const QString &caption, const QString
 
 } // namespace
 
-MainWindow::MainWindow(ShellState &state, ShellSettings &settings, QWidget *parent)
+MainWindow::MainWindow(ShellState &state, Settings &settings, QWidget *parent)
     : QMainWindow(parent)
     , m_state(state)
     , m_settings(settings)
@@ -200,7 +200,7 @@ void MainWindow::load()
 
     for (const auto &[id, ticked] : loadTicks(m_settings))
         setTicked(id, ticked);
-    if (m_settings.allowBackup)
+    if (m_settings.general.allowBackup)
         m_autoSaveTimer->start();
     else
         m_autoSaveTimer->stop();
@@ -285,7 +285,7 @@ void MainWindow::setToolbarTooltip(const QString &key, const QString &tooltip)
 
 void MainWindow::toolbarButtonClick(const QString &key)
 {
-    if (key == QLatin1String("NETWORK") && m_settings.nonet == -1)
+    if (key == QLatin1String("NETWORK") && m_settings.network.nonet == -1)
         return;
     const QString command = toolbarMenuCommand(key);
     if (!command.isEmpty()) {
@@ -309,13 +309,13 @@ void MainWindow::updateCaption()
 
 void MainWindow::applyMainBackColour()
 {
-    m_mdi->setBackground(rgb(mainBackColour(m_settings.darkTheme, m_state.altBackColour)));
+    m_mdi->setBackground(rgb(mainBackColour(m_settings.appearance.darkTheme, m_state.altBackColour)));
 }
 
 void MainWindow::applyThemePalette()
 {
     QPalette pal = QApplication::palette();
-    if (m_settings.darkTheme) {
+    if (m_settings.appearance.darkTheme) {
         const QColor back = rgb(m_state.darkThemeBackColour ? m_state.darkThemeBackColour
                                                             : 0x303030);
         const QColor fore = rgb(m_state.darkThemeForeColour ? m_state.darkThemeForeColour
@@ -397,11 +397,10 @@ void MainWindow::setColourOperation(const QString &window, std::function<bool()>
 
 void MainWindow::recentlistupdate(bool save)
 {
-    const QString recent[] = {m_settings.recent1, m_settings.recent2, m_settings.recent3,
-                              m_settings.recent4};
+    const auto &recent = m_settings.general.recent;
     for (int k = 1; k <= 4; ++k) {
         QAction *item = menuAction(QStringLiteral("mnuRecentFile(%1)").arg(k));
-        const QString &path = recent[k - 1];
+        const QString &path = recent[size_t(k)];
         if (path.isEmpty()) {
             item->setVisible(false);
             continue;
@@ -409,7 +408,7 @@ void MainWindow::recentlistupdate(bool save)
         item->setText(QStringLiteral("&%1 ").arg(k) + path);
         item->setVisible(true);
     }
-    menuAction(QStringLiteral("mnuRecentFileSep"))->setVisible(!m_settings.recent1.isEmpty());
+    menuAction(QStringLiteral("mnuRecentFileSep"))->setVisible(!recent[1].isEmpty());
     if (save && m_saveGeneral)
         m_saveGeneral();
 }
@@ -438,7 +437,7 @@ void MainWindow::enableShowMenus()
 
 void MainWindow::showMuteStatus()
 {
-    if (m_settings.systemMuted) {
+    if (m_settings.audio.systemMuted) {
         setToolbarImage(QStringLiteral("MUTEOUT"), 57);
         setToolbarTooltip(QStringLiteral("MUTEOUT"), QStringLiteral("Un-Mute Audio Output"));
     } else {
@@ -481,7 +480,7 @@ void MainWindow::mnuAbout_Click()
 
 MainWindow &KVX()
 {
-    static MainWindow *window = new MainWindow(shellState(), shellSettings());
+    static MainWindow *window = new MainWindow(shellState(), settings());
     return *window;
 }
 

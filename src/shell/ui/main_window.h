@@ -16,7 +16,7 @@ class QToolBar;
 
 namespace kvx {
 
-struct ShellSettings;
+struct Settings;
 struct ShellState;
 
 class MainWindow : public QMainWindow
@@ -24,7 +24,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(ShellState &state, ShellSettings &settings, QWidget *parent = nullptr);
+    MainWindow(ShellState &state, Settings &settings, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The load event: ticks from the settings, auto-save switch, caption, frame colour,
@@ -106,7 +106,7 @@ private:
     void rebuildWindowList();
 
     ShellState &m_state;
-    ShellSettings &m_settings;
+    Settings &m_settings;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_toolbar = nullptr;
     QLabel *m_online = nullptr;

@@ -1,5 +1,6 @@
-// The single-copy rule: the lock file, its recovery after a crash, and a real second
-// kvxpro3 refused while the first runs.
+// The real program: the single-copy rule (lock file, recovery after a crash, a second
+// kvxpro3 refused or allowed) and the last show missing at start.
+#include "fresh_settings.h"
 #include "shell/instance_lock.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,9 @@ using namespace kvx;
 
 namespace {
 
-// A kvxpro3 run without a display, its lock in `dir`.
-QProcess *startProgram(const QTemporaryDir &dir, QObject *owner)
+// A kvxpro3 run without a display, its lock and settings in `dir`; with `picture` it
+// quits once started.
+QProcess *startProgram(const QTemporaryDir &dir, QObject *owner, bool picture = false)
 {
     auto *p = new QProcess(owner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -24,7 +26,10 @@ QProcess *startProgram(const QTemporaryDir &dir, QObject *owner)
     env.insert(QStringLiteral("KVX_SETTINGS_FILE"), dir.filePath(QStringLiteral("s.ini")));
     env.insert(QStringLiteral("KVX_HEADLESS_PROMPTER"), QStringLiteral("1"));
     p->setProcessEnvironment(env);
-    p->start(QStringLiteral(KVX_BINARY_DIR "/src/kvxpro3"), {});
+    QStringList args;
+    if (picture)
+        args << QStringLiteral("--screenshot-after-start") << dir.filePath(QStringLiteral("s.png"));
+    p->start(QStringLiteral(KVX_BINARY_DIR "/src/kvxpro3"), args);
     return p;
 }
 
@@ -74,4 +79,40 @@ TEST(InstanceLock, SecondProgramIsRefusedAndCrashedLockIsRecovered)
     ASSERT_TRUE(QFileInfo::exists(lockPath));
     InstanceLock next(lockPath);
     EXPECT_TRUE(next.acquire());
+}
+
+TEST(ProgramStart, SecondCopyRunsWhenAllowed)
+{
+    QTemporaryDir dir;
+    test::writeSettingsFile(dir.filePath(QStringLiteral("s.ini")),
+                            [](Settings &s) { s.general.allowMultipleInstances = -1; });
+    const QString lockPath = dir.filePath(QStringLiteral("kvxpro3.lock"));
+    QObject owner;
+    QProcess *first = startProgram(dir, &owner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(lockPath); }, 15000));
+
+    QProcess *second = startProgram(dir, &owner, true);
+    ASSERT_TRUE(second->waitForFinished(20000));
+    const QString err = QString::fromLocal8Bit(second->readAllStandardError());
+    EXPECT_FALSE(err.contains(QStringLiteral("already running"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("start-up ended"))) << err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("s.png"))));
+    first->kill();
+    first->waitForFinished(10000);
+}
+
+TEST(ProgramStart, MissingLastShowIsReported)
+{
+    QTemporaryDir dir;
+    test::writeSettingsFile(dir.filePath(QStringLiteral("s.ini")), [&](Settings &s) {
+        s.general.recent[1] = dir.filePath(QStringLiteral("gone.kvx3"));
+        s.general.recentopen = -1;
+    });
+    QObject owner;
+    QProcess *p = startProgram(dir, &owner, true);
+    ASSERT_TRUE(p->waitForFinished(20000));
+    const QString err = QString::fromLocal8Bit(p->readAllStandardError());
+    EXPECT_EQ(err.count(QStringLiteral("[Load Show] Last Show File moved or corrupt!")), 1)
+        << err.toStdString();
+    EXPECT_EQ(p->exitCode(), 0);
 }
