@@ -91,6 +91,7 @@ bool StartupSequence::loadStartupSettings()
                                    "options in Application Settings."));
         return false;
     }
+    // Qt registers its own controls; there is no common-controls step to take here.
     startupStage1();
     return true;
 }

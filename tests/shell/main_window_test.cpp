@@ -6,11 +6,11 @@
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_icons.h"
+#include "widgets/pk_button_mod.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTimer>
@@ -550,8 +550,8 @@ TEST(MainWindowToolbar, ButtonsInOrder)
         if (std::get<2>(expected[i]))
             EXPECT_FALSE(ShellIcons::toolbarImage(std::get<2>(expected[i])).isNull()) << i;
     }
-    EXPECT_EQ(w.onlineIndicator()->text(), "ONLINE");
-    EXPECT_EQ(w.remoteOnlineIndicator()->text(), "REMOTE");
+    EXPECT_EQ(w.onlineIndicator()->Caption(), "ONLINE");
+    EXPECT_EQ(w.remoteOnlineIndicator()->Caption(), "REMOTE");
     EXPECT_TRUE(w.onlineIndicator()->isHidden());
 }
 

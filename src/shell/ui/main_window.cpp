@@ -6,11 +6,11 @@
 #include "shell/ui/about_box.h"
 #include "shell/ui/shell_icons.h"
 #include "show/settings/settings.h"
+#include "widgets/pk_button_mod.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -56,21 +56,20 @@ QColor rgb(uint32_t colour)
     return QColor(int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF));
 }
 
-QLabel *makeIndicator(const QString &name, const QString &caption, const QString &fontFamily,
-                      QWidget *parent)
+PkButtonMod *makeIndicator(const QString &name, const QString &caption,
+                           const QString &fontFamily, QWidget *parent)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
+    auto *button = new PkButtonMod(parent, name);
+    button->setObjectName(name);
+    button->setCaption(caption);
     QFont font(fontFamily);
     font.setPixelSize(11);
     font.setBold(true);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
+    button->setFont(font);
     // 855 x 255 twips at 15 twips per pixel.
-    label->setFixedSize(57, 17);
-    label->setAutoFillBackground(true);
-    label->hide();
-    return label;
+    button->setFixedSize(57, 17);
+    button->hide();
+    return button;
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QAction;
-class QLabel;
 class QMdiArea;
 class QMenu;
 class QTimer;
@@ -18,6 +17,7 @@ namespace kvx {
 
 struct Settings;
 struct ShellState;
+class PkButtonMod;
 
 class MainWindow : public QMainWindow
 {
@@ -58,9 +58,10 @@ public:
     // Installs the command of a toolbar key that is not a menu command.
     void setToolbarHandler(const QString &key, std::function<void()> handler);
 
-    // The two network indicators on the toolbar, hidden until the network shows them.
-    QLabel *onlineIndicator() const { return m_online; }
-    QLabel *remoteOnlineIndicator() const { return m_remoteOnline; }
+    // The two network indicators on the toolbar (`online`, `remoteOnline`), hidden until
+    // the network shows and colours them.
+    PkButtonMod *onlineIndicator() const { return m_online; }
+    PkButtonMod *remoteOnlineIndicator() const { return m_remoteOnline; }
 
     QMdiArea *mdiArea() const { return m_mdi; }
     QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
@@ -109,8 +110,8 @@ private:
     Settings &m_settings;
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_toolbar = nullptr;
-    QLabel *m_online = nullptr;
-    QLabel *m_remoteOnline = nullptr;
+    PkButtonMod *m_online = nullptr;
+    PkButtonMod *m_remoteOnline = nullptr;
     QTimer *m_autoSaveTimer = nullptr;
     QTimer *m_autoSaveTimerFailed = nullptr;
     QHash<QString, QMenu *> m_menus;
