@@ -35,6 +35,8 @@ ApplicationStartup::~ApplicationStartup()
 
 bool ApplicationStartup::start(const QString &commandLine, const QString &workingDir)
 {
+    if (m_reportTiming)
+        m_startMs = millisecondsSinceProcessStart();
     return m_sequence->start(commandLine, workingDir);
 }
 
@@ -109,8 +111,10 @@ void ApplicationStartup::wireServices()
 void ApplicationStartup::onFinished()
 {
     if (m_reportTiming) {
-        std::fprintf(stderr, "kvxpro3: start-up ended %.0f ms after the process started\n",
-                     millisecondsSinceProcessStart());
+        std::fprintf(stderr,
+                     "kvxpro3: start-up ended %.0f ms after the process started "
+                     "(entry reached at %.0f ms)\n",
+                     millisecondsSinceProcessStart(), m_startMs);
     }
     emit finished();
     if (!m_screenshotPath.isEmpty()) {

@@ -49,6 +49,7 @@ private:
     QPointer<SplashWindow> m_splash;
     QString m_screenshotPath;
     bool m_reportTiming = false;
+    double m_startMs = -1; // when start() was called, since the process started
 };
 
 // Milliseconds since this process started, from the kernel's process start time (10 ms
