@@ -17,6 +17,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QPushButton>
 
 using namespace kvx;
 
@@ -644,4 +647,42 @@ TEST(MainWindow, RecentShowItems)
     EXPECT_FALSE(w.menuAction("mnuRecentFileSep")->isVisible());
     EXPECT_FALSE(w.menuAction("mnuRecentFile(1)")->isVisible());
     EXPECT_EQ(saved, 1);
+}
+
+TEST(MainWindow, WindowMenuListsOpenChildWindows)
+{
+    Window f;
+    MainWindow &w = f.make();
+    w.show();
+    auto *child = new QWidget;
+    child->setWindowTitle(QStringLiteral("Cuelist"));
+    w.mdiArea()->addSubWindow(child)->show();
+    QMenu *menu = w.menu("mnuWindow");
+    emit menu->aboutToShow();
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 6); // four commands, a separator, one window
+    EXPECT_EQ(actions.last()->text(), "&1 Cuelist");
+    EXPECT_TRUE(actions.last()->isChecked());
+    emit menu->aboutToShow(); // rebuilt, not appended
+    EXPECT_EQ(menu->actions().size(), 6);
+}
+
+TEST(MainWindow, AboutItemOpensTheModalAboutBox)
+{
+    Window f;
+    MainWindow &w = f.make();
+    w.show();
+    QString title;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            title = box->windowTitle();
+            modal = box->isModal();
+            box->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        }
+    });
+    w.menuAction("mnuAbout")->trigger();
+    EXPECT_EQ(title, "About KVX");
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
