@@ -21,7 +21,8 @@ QString stripSurroundingQuotes(const QString &text)
 
 bool isDebugViewFlag(const QString &commandLine)
 {
-    return FileOperations::fileNameOf(stripSurroundingQuotes(commandLine)) == QLatin1String("-debugView");
+    return FileOperations::fileNameOf(stripSurroundingQuotes(commandLine))
+        == QLatin1String("-debugView");
 }
 
 QString showPathFromCommandLine(const QString &commandLine, const QString &workingDir)

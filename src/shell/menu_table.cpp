@@ -8,36 +8,38 @@ namespace kvx {
 
 namespace {
 
-constexpr bool H = true;  // hidden at start
-constexpr bool D = true;  // disabled at start
+constexpr bool H = true; // hidden at start
+constexpr bool D = true; // disabled at start
 
 MenuItemSpec bar(const char *name, const char *caption)
 {
-    return {name, -1, "", caption, "", "", false, false, false};
+    return { name, -1, "", caption, "", "", false, false, false };
 }
 
 MenuItemSpec popup(const char *name, const char *caption)
 {
-    return {name, -1, "", caption, "", "", false, false, true};
+    return { name, -1, "", caption, "", "", false, false, true };
 }
 
 MenuItemSpec item(const char *parent, const char *name, const char *caption,
                   const char *shortcut = "", const char *icons = "", bool hidden = false,
                   bool disabled = false)
 {
-    return {name, -1, parent, caption, shortcut, icons, hidden, disabled, false};
+    return { name, -1, parent, caption, shortcut, icons, hidden, disabled, false };
 }
 
 MenuItemSpec arrayItem(const char *parent, const char *name, int index, const char *caption,
                        bool hidden)
 {
-    return {name, index, parent, caption, "", "", hidden, false, false};
+    return { name, index, parent, caption, "", "", hidden, false, false };
 }
 
 std::vector<MenuItemSpec> buildMenuTable()
 {
     std::vector<MenuItemSpec> t;
-    auto add = [&t](MenuItemSpec s) { t.push_back(s); };
+    auto add = [&t](MenuItemSpec s) {
+        t.push_back(s);
+    };
 
     add(bar("mnuFile", "&File"));
     add(item("mnuFile", "mnuNewChoose", "New", "", "NEW2"));
@@ -257,16 +259,14 @@ std::vector<MenuItemSpec> buildMenuTable()
     add(item("mnuWavDisplay", "mnuWDLoopOut", "Set as Loop Out Point            O", "",
              "WAVELOOPOUT"));
     add(item("mnuWavDisplay", "gap30", "-"));
-    add(item("mnuWavDisplay", "mnuWDcursorStart", "Cursor to Start Position", "",
-             "CURSORSTART"));
+    add(item("mnuWavDisplay", "mnuWDcursorStart", "Cursor to Start Position", "", "CURSORSTART"));
     add(item("mnuWavDisplay", "mnuWDcursorEnd", "Cursor to End Position", "", "CURSOREND"));
     add(item("mnuWavDisplay", "mnuWDjumpCurrent", "Jump to Cursor", "", "CURSORJUMP"));
     add(item("mnuWavDisplay", "gap31", "-"));
     add(item("mnuWavDisplay", "mnuWDPlayRange", "Play Cue Range                      P", "",
              "WAVEPLAYRANGE"));
     add(item("mnuWavDisplay", "mnuWDPlayLoopIn", "Play from Loop In", "", "WAVEPLAYLOOPIN"));
-    add(item("mnuWavDisplay", "mnuWDPlayBeginning", "Play from File Start", "",
-             "WAVEPLAYBEGIN"));
+    add(item("mnuWavDisplay", "mnuWDPlayBeginning", "Play from File Start", "", "WAVEPLAYBEGIN"));
     add(item("mnuWavDisplay", "mnuWDPlayRangeCursor", "Play from Cursor to Cue End", "",
              "WAVEPLAYRANGECURSOR"));
     add(item("mnuWavDisplay", "mnuWDPlayCursorFull", "Play from Cursor to File End", "",
@@ -346,7 +346,7 @@ std::vector<IconRegistration> iconRegistrations()
         if (keys.isEmpty())
             continue;
         for (const QString &key : keys.split(QLatin1Char(',')))
-            out.push_back({menuId(m), QString::fromLatin1(m.caption), key});
+            out.push_back({ menuId(m), QString::fromLatin1(m.caption), key });
     }
     return out;
 }
@@ -356,17 +356,17 @@ std::vector<std::pair<QString, bool>> loadTicks(const Settings &settings)
     const AppearanceSettings &a = settings.appearance;
     const GeneralSettings &g = settings.general;
     std::vector<std::pair<QString, bool>> ticks = {
-        {QStringLiteral("mnuCuelist"), true},
-        {QStringLiteral("mnuAutoSave"), g.allowBackup != 0},
-        {QStringLiteral("mnuColNum"), a.colCue == 1},
-        {QStringLiteral("mnuColLink"), a.colLink == 1},
-        {QStringLiteral("mnuColTime"), a.colTime == 1},
-        {QStringLiteral("mnuColPage"), a.colPage == 1},
-        {QStringLiteral("mnuColMem"), a.colMem == 1},
-        {QStringLiteral("mnuShowStatic"), a.hotCueMode == 2},
-        {QStringLiteral("mnuSplitVertically"), a.hotCueVertical != 0},
-        {QStringLiteral("mnuHotCaseSensitive"), g.hotsceneCaseSense != 0},
-        {QStringLiteral("mnuHotShowLast"), g.hotsceneShowLast != 0},
+        { QStringLiteral("mnuCuelist"), true },
+        { QStringLiteral("mnuAutoSave"), g.allowBackup != 0 },
+        { QStringLiteral("mnuColNum"), a.colCue == 1 },
+        { QStringLiteral("mnuColLink"), a.colLink == 1 },
+        { QStringLiteral("mnuColTime"), a.colTime == 1 },
+        { QStringLiteral("mnuColPage"), a.colPage == 1 },
+        { QStringLiteral("mnuColMem"), a.colMem == 1 },
+        { QStringLiteral("mnuShowStatic"), a.hotCueMode == 2 },
+        { QStringLiteral("mnuSplitVertically"), a.hotCueVertical != 0 },
+        { QStringLiteral("mnuHotCaseSensitive"), g.hotsceneCaseSense != 0 },
+        { QStringLiteral("mnuHotShowLast"), g.hotsceneShowLast != 0 },
     };
     for (int page = 1; page <= 5; ++page)
         ticks.emplace_back(QStringLiteral("mnuStatic%1").arg(page), a.hotCuePage == page);
@@ -375,62 +375,62 @@ std::vector<std::pair<QString, bool>> loadTicks(const Settings &settings)
 
 QStringList showMenusHidden()
 {
-    return {QStringLiteral("mnuView"), QStringLiteral("mnuCue"), QStringLiteral("mnuWindow"),
-            QStringLiteral("mnuAudio"), QStringLiteral("mnuMidi"), QStringLiteral("mnuComms")};
+    return { QStringLiteral("mnuView"),  QStringLiteral("mnuCue"),  QStringLiteral("mnuWindow"),
+             QStringLiteral("mnuAudio"), QStringLiteral("mnuMidi"), QStringLiteral("mnuComms") };
 }
 
 QStringList showMenusDisabled()
 {
-    return {QStringLiteral("mnuCue")};
+    return { QStringLiteral("mnuCue") };
 }
 
 QStringList showItemsDisabled()
 {
-    return {QStringLiteral("mnuSave"),     QStringLiteral("mnuSaveas"),
-            QStringLiteral("mnuCopyAudio"), QStringLiteral("mnuValidate"),
-            QStringLiteral("mnuClose"),    QStringLiteral("mnuPrint")};
+    return { QStringLiteral("mnuSave"),      QStringLiteral("mnuSaveas"),
+             QStringLiteral("mnuCopyAudio"), QStringLiteral("mnuValidate"),
+             QStringLiteral("mnuClose"),     QStringLiteral("mnuPrint") };
 }
 
 const std::vector<ToolbarButtonSpec> &toolbarTable()
 {
     static const std::vector<ToolbarButtonSpec> table = {
-        {"", "", 0},
-        {"NEW", "New Show", 1},
-        {"OPEN", "Open a Saved Show", 2},
-        {"SAVE", "Save Current Show", 3},
-        {"", "", 0},
-        {"PRINT", "Print Cue Sheet", 4},
-        {"", "", 0},
-        {"CUELIST", "Show Cuelist", 5},
-        {"MIDI", "Show MIDI Command", 33},
-        {"COMMENTS", "Show Notepad", 7},
-        {"DSOUND", "Show WavPlayer", 9},
-        {"SERIAL", "Show Serial/Network", 45},
-        {"NETWORK", "Show Network Messaging", 10},
-        {"TIMELINE", "Show Timeline", 44},
-        {"MIXER", "Show WavMixer", 20},
-        {"", "", 0},
-        {"SETTINGS", "Configure Settings", 13},
-        {"", "", 0},
-        {"RECORDSEQ", "Record New MIDI Sequence", 29},
-        {"", "", 0},
-        {"PAUSEALL", "Pause all Playing WavPlayers", 27},
-        {"RESUMEALL", "Resume all Paused WavPlayers", 24},
-        {"STOPALL", "Stop all WavPlayers", 28},
-        {"COMFADES", "Complete All Active Fades", 32},
-        {"FADEALL", "Fade and Stop All Players", 41},
-        {"", "", 0},
-        {"DISTRIG", "Disable Incoming Triggers", 52},
-        {"DISMIDIOUT", "Disable MIDI Output", 54},
-        {"DISNETOUT", "Disable Serial/Network Output", 56},
-        {"MUTEOUT", "Mute Audio Output", 58},
-        {"", "", 0},
-        {"STOP", "Stop Current Action", 17},
-        {"NOTESOFF", "All Notes Off", 23},
-        {"TOPSHOW", "Top Of Show", 21},
-        {"GOSELECTED", "Go! Selected Cue", 14},
-        {"GONEXT", "Go! Next Cue", 15},
-        {"", "", 0},
+        { "", "", 0 },
+        { "NEW", "New Show", 1 },
+        { "OPEN", "Open a Saved Show", 2 },
+        { "SAVE", "Save Current Show", 3 },
+        { "", "", 0 },
+        { "PRINT", "Print Cue Sheet", 4 },
+        { "", "", 0 },
+        { "CUELIST", "Show Cuelist", 5 },
+        { "MIDI", "Show MIDI Command", 33 },
+        { "COMMENTS", "Show Notepad", 7 },
+        { "DSOUND", "Show WavPlayer", 9 },
+        { "SERIAL", "Show Serial/Network", 45 },
+        { "NETWORK", "Show Network Messaging", 10 },
+        { "TIMELINE", "Show Timeline", 44 },
+        { "MIXER", "Show WavMixer", 20 },
+        { "", "", 0 },
+        { "SETTINGS", "Configure Settings", 13 },
+        { "", "", 0 },
+        { "RECORDSEQ", "Record New MIDI Sequence", 29 },
+        { "", "", 0 },
+        { "PAUSEALL", "Pause all Playing WavPlayers", 27 },
+        { "RESUMEALL", "Resume all Paused WavPlayers", 24 },
+        { "STOPALL", "Stop all WavPlayers", 28 },
+        { "COMFADES", "Complete All Active Fades", 32 },
+        { "FADEALL", "Fade and Stop All Players", 41 },
+        { "", "", 0 },
+        { "DISTRIG", "Disable Incoming Triggers", 52 },
+        { "DISMIDIOUT", "Disable MIDI Output", 54 },
+        { "DISNETOUT", "Disable Serial/Network Output", 56 },
+        { "MUTEOUT", "Mute Audio Output", 58 },
+        { "", "", 0 },
+        { "STOP", "Stop Current Action", 17 },
+        { "NOTESOFF", "All Notes Off", 23 },
+        { "TOPSHOW", "Top Of Show", 21 },
+        { "GOSELECTED", "Go! Selected Cue", 14 },
+        { "GONEXT", "Go! Next Cue", 15 },
+        { "", "", 0 },
     };
     return table;
 }
@@ -438,36 +438,36 @@ const std::vector<ToolbarButtonSpec> &toolbarTable()
 QString toolbarMenuCommand(const QString &key)
 {
     static const QHash<QString, QString> commands = {
-        {QStringLiteral("NEW"), QStringLiteral("mnuNew")},
-        {QStringLiteral("OPEN"), QStringLiteral("mnuOpen")},
-        {QStringLiteral("SAVE"), QStringLiteral("mnuSave")},
-        {QStringLiteral("PRINT"), QStringLiteral("mnuPrint")},
-        {QStringLiteral("CUELIST"), QStringLiteral("mnuCuelist")},
-        {QStringLiteral("MIDI"), QStringLiteral("mnuControl")},
-        {QStringLiteral("COMMENTS"), QStringLiteral("mnuComments")},
-        {QStringLiteral("DSOUND"), QStringLiteral("mnuDsplayer")},
-        {QStringLiteral("SERIAL"), QStringLiteral("mnuSerial")},
-        {QStringLiteral("NETWORK"), QStringLiteral("mnuMessaging")},
-        {QStringLiteral("TIMELINE"), QStringLiteral("mnuTimeline")},
-        {QStringLiteral("MIXER"), QStringLiteral("mnuDSMixer")},
-        {QStringLiteral("SETTINGS"), QStringLiteral("mnuSettings")},
-        {QStringLiteral("GOSELECTED"), QStringLiteral("mnuGoThisCue")},
-        {QStringLiteral("GONEXT"), QStringLiteral("mnuSendcue")},
-        {QStringLiteral("STOP"), QStringLiteral("mnuStopCurrent")},
-        {QStringLiteral("NOTESOFF"), QStringLiteral("mnuMIDInotesoff")},
+        { QStringLiteral("NEW"), QStringLiteral("mnuNew") },
+        { QStringLiteral("OPEN"), QStringLiteral("mnuOpen") },
+        { QStringLiteral("SAVE"), QStringLiteral("mnuSave") },
+        { QStringLiteral("PRINT"), QStringLiteral("mnuPrint") },
+        { QStringLiteral("CUELIST"), QStringLiteral("mnuCuelist") },
+        { QStringLiteral("MIDI"), QStringLiteral("mnuControl") },
+        { QStringLiteral("COMMENTS"), QStringLiteral("mnuComments") },
+        { QStringLiteral("DSOUND"), QStringLiteral("mnuDsplayer") },
+        { QStringLiteral("SERIAL"), QStringLiteral("mnuSerial") },
+        { QStringLiteral("NETWORK"), QStringLiteral("mnuMessaging") },
+        { QStringLiteral("TIMELINE"), QStringLiteral("mnuTimeline") },
+        { QStringLiteral("MIXER"), QStringLiteral("mnuDSMixer") },
+        { QStringLiteral("SETTINGS"), QStringLiteral("mnuSettings") },
+        { QStringLiteral("GOSELECTED"), QStringLiteral("mnuGoThisCue") },
+        { QStringLiteral("GONEXT"), QStringLiteral("mnuSendcue") },
+        { QStringLiteral("STOP"), QStringLiteral("mnuStopCurrent") },
+        { QStringLiteral("NOTESOFF"), QStringLiteral("mnuMIDInotesoff") },
     };
     return commands.value(key);
 }
 
 QStringList colourThemeWindows()
 {
-    return {QStringLiteral("dslist"),   QStringLiteral("extTrig"),
-            QStringLiteral("clist"),    QStringLiteral("Comments"),
-            QStringLiteral("MIDIControl"), QStringLiteral("sysCommand"),
-            QStringLiteral("serial"),   QStringLiteral("MSC"),
-            QStringLiteral("clockTrigger"), QStringLiteral("hotscene"),
-            QStringLiteral("network"),  QStringLiteral("timeline"),
-            QStringLiteral("telnetResponse")};
+    return { QStringLiteral("dslist"),        QStringLiteral("extTrig"),
+             QStringLiteral("clist"),         QStringLiteral("Comments"),
+             QStringLiteral("MIDIControl"),   QStringLiteral("sysCommand"),
+             QStringLiteral("serial"),        QStringLiteral("MSC"),
+             QStringLiteral("clockTrigger"),  QStringLiteral("hotscene"),
+             QStringLiteral("network"),       QStringLiteral("timeline"),
+             QStringLiteral("telnetResponse") };
 }
 
 } // namespace kvx

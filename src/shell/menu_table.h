@@ -14,15 +14,15 @@ struct Settings;
 // pop-up menus that other windows open at the mouse and that never show on the menu bar.
 struct MenuItemSpec
 {
-    const char *name;       // object name, e.g. "mnuSave"
-    int index;              // index inside an item array ("mnuRecentFile" 1..4), else -1
-    const char *parent;     // menu or sub-menu holding the item; "" for a top-level menu
-    const char *caption;    // "-" is a separator line
-    const char *shortcut;   // portable key text ("Ctrl+N", "Shift+F1"), "" for none
-    const char *iconKeys;   // menu icon keys, comma separated in registration order
-    bool hidden;            // start state
-    bool disabled;          // start state
-    bool popup;             // top-level pop-up menu (only meaningful when parent is "")
+    const char *name; // object name, e.g. "mnuSave"
+    int index; // index inside an item array ("mnuRecentFile" 1..4), else -1
+    const char *parent; // menu or sub-menu holding the item; "" for a top-level menu
+    const char *caption; // "-" is a separator line
+    const char *shortcut; // portable key text ("Ctrl+N", "Shift+F1"), "" for none
+    const char *iconKeys; // menu icon keys, comma separated in registration order
+    bool hidden; // start state
+    bool disabled; // start state
+    bool popup; // top-level pop-up menu (only meaningful when parent is "")
 };
 
 // Every menu and item in tree order: each menu is followed by its items, a sub-menu's

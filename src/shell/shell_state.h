@@ -12,7 +12,7 @@ struct ShellState
     QString appTitle;
     uint32_t darkThemeBackColour = 0; // 0xRRGGBB
     uint32_t darkThemeForeColour = 0;
-    int16_t altBackColour = 0;        // set by the settings dialog only, never stored
+    int16_t altBackColour = 0; // set by the settings dialog only, never stored
     // The open show's path and name; an empty name means no show is open.
     QString showFilePath;
     QString showFileName;

@@ -21,9 +21,9 @@ void call(const std::function<void()> &f)
 void showErrorReport(const QString &module, const QString &error, const QString &title)
 {
     const QString text = QStringLiteral("An error has occurred!\r\nModule: ") + module
-                         + QStringLiteral("\r\nError: ") + error;
-    showMessage(PromptIcon::Critical,
-                title.isEmpty() ? QStringLiteral("KVX Show Control") : title, text);
+        + QStringLiteral("\r\nError: ") + error;
+    showMessage(PromptIcon::Critical, title.isEmpty() ? QStringLiteral("KVX Show Control") : title,
+                text);
 }
 
 } // namespace
@@ -45,11 +45,11 @@ StartupSequence::StartupSequence(ShellState &state, Settings &settings, ShowData
 
 QStringList StartupSequence::serviceWindows()
 {
-    return {QStringLiteral("MSC"),       QStringLiteral("MIDIControl"),
-            QStringLiteral("midiin"),    QStringLiteral("mediaPlayer"),
-            QStringLiteral("midiSeq"),   QStringLiteral("timecode"),
-            QStringLiteral("extTrig"),   QStringLiteral("serial"),
-            QStringLiteral("sysCommand"), QStringLiteral("wavCallback")};
+    return { QStringLiteral("MSC"),        QStringLiteral("MIDIControl"),
+             QStringLiteral("midiin"),     QStringLiteral("mediaPlayer"),
+             QStringLiteral("midiSeq"),    QStringLiteral("timecode"),
+             QStringLiteral("extTrig"),    QStringLiteral("serial"),
+             QStringLiteral("sysCommand"), QStringLiteral("wavCallback") };
 }
 
 bool StartupSequence::start(const QString &commandLine, const QString &workingDir)
@@ -74,16 +74,15 @@ void StartupSequence::handleCommandLine(const QString &commandLine)
 bool StartupSequence::loadStartupSettings()
 {
     using registrycontrols::SettingsSection;
-    for (SettingsSection section : {SettingsSection::General, SettingsSection::Appearance,
-                                    SettingsSection::Network, SettingsSection::Audio,
-                                    SettingsSection::Midi}) {
+    for (SettingsSection section :
+         { SettingsSection::General, SettingsSection::Appearance, SettingsSection::Network,
+           SettingsSection::Audio, SettingsSection::Midi }) {
         // A section that cannot be read keeps its defaults; the program still starts.
         if (m_services.readSettings)
             m_services.readSettings(section);
         doEvents();
     }
-    const bool otherCopy = m_services.anotherInstanceRunning
-                           && m_services.anotherInstanceRunning();
+    const bool otherCopy = m_services.anotherInstanceRunning && m_services.anotherInstanceRunning();
     if (otherCopy && !m_settings.general.allowMultipleInstances) {
         showMessage(PromptIcon::Critical, QStringLiteral("KVX Load Error"),
                     QStringLiteral("KVX already running! If you wish to allow multiple "
@@ -165,7 +164,7 @@ void StartupSequence::startupStage3()
         return failed();
     doEvents();
     if (!run(m_settings.general.useDefaultTemplate ? m_services.defaultLayout
-                                           : m_services.placeCueList))
+                                                   : m_services.placeCueList))
         return failed();
     if (m_settings.general.expandedView && !run(m_services.setExpandedView))
         return failed();

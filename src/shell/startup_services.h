@@ -42,7 +42,7 @@ struct StartupServices
     std::function<bool(const QString &window)> loadServiceWindow; // loaded, not shown
     Step initRemoteControl;
     Step defaultLayout;
-    Step placeCueList;   // cue list shown at 0,0 8640x9000 twips with focus; notes sized
+    Step placeCueList; // cue list shown at 0,0 8640x9000 twips with focus; notes sized
     Step setExpandedView; // cue list caption "Cuelist (Expanded)", tick mnuQExpand
     Step resetCuePosition; // current row 1, current and selected cue 0, no standby
     Step updateCuelist;

@@ -15,11 +15,11 @@ TEST(AboutBox, FixedTexts)
     AboutBox box;
     EXPECT_EQ(box.windowTitle(), "About KVX");
     const std::pair<const char *, const char *> labels[] = {
-        {"Label1", "KVX Show Control"},
-        {"lblVersion", "Version 3.5"},
-        {"Label2", "Build: v3.5.0 (260126)  File Ver: 1440"},
-        {"lblDescription",
-         "MIDI, Serial, Network and Multitrack Audio Playback Live Performance Control Software"},
+        { "Label1", "KVX Show Control" },
+        { "lblVersion", "Version 3.5" },
+        { "Label2", "Build: v3.5.0 (260126)  File Ver: 1440" },
+        { "lblDescription",
+          "MIDI, Serial, Network and Multitrack Audio Playback Live Performance Control Software" },
     };
     for (const auto &[name, text] : labels) {
         const auto *label = box.findChild<QLabel *>(QString::fromLatin1(name));
@@ -36,8 +36,9 @@ TEST(AboutBox, GradientRowsAndRepaint)
     {
         int y, h, level;
     };
-    for (const Case &c : {Case{0, 100, 50}, Case{100, 100, 114}, Case{50, 100, 82},
-                          Case{1, 128, 50} /* 50.5 to even */, Case{3, 128, 52} /* 51.5 */}) {
+    for (const Case &c :
+         { Case { 0, 100, 50 }, Case { 100, 100, 114 }, Case { 50, 100, 82 },
+           Case { 1, 128, 50 } /* 50.5 to even */, Case { 3, 128, 52 } /* 51.5 */ }) {
         EXPECT_EQ(AboutBox::gradientLevel(c.y, c.h), c.level) << c.y << "/" << c.h;
     }
 
@@ -45,7 +46,7 @@ TEST(AboutBox, GradientRowsAndRepaint)
     box.setFixedSize(300, 200);
     const QImage img = box.grab().toImage();
     ASSERT_EQ(img.height(), 200);
-    for (int y : {0, 100, 199})
+    for (int y : { 0, 100, 199 })
         EXPECT_EQ(qRed(img.pixel(2, y)), AboutBox::gradientLevel(y, 200)) << y;
     EXPECT_EQ(qGreen(img.pixel(2, 199)), qBlue(img.pixel(2, 199))); // grey
 }

@@ -14,16 +14,16 @@ TEST(CommandLine, DebugFlagAndShowPath)
         QString show; // from working folder /work
     };
     const Case cases[] = {
-        {"", false, ""},
-        {"-debugView", true, ""},
-        {"\"-debugView\"", true, ""},
-        {"-debugview", false, "/work/-debugview"}, // the flag is case-sensitive
-        {"C:\\tools\\-debugView", true, ""},
-        {"\"/shows/My Show.kvx3\"", false, "/shows/My Show.kvx3"},
-        {"/shows/a.kvx3", false, "/shows/a.kvx3"},
-        {"../b.kvx3", false, "/b.kvx3"},
-        {"\"\"", false, ""},
-        {"\"", false, ""},
+        { "", false, "" },
+        { "-debugView", true, "" },
+        { "\"-debugView\"", true, "" },
+        { "-debugview", false, "/work/-debugview" }, // the flag is case-sensitive
+        { "C:\\tools\\-debugView", true, "" },
+        { "\"/shows/My Show.kvx3\"", false, "/shows/My Show.kvx3" },
+        { "/shows/a.kvx3", false, "/shows/a.kvx3" },
+        { "../b.kvx3", false, "/b.kvx3" },
+        { "\"\"", false, "" },
+        { "\"", false, "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
@@ -37,5 +37,5 @@ TEST(CommandLine, Splitting)
     EXPECT_EQ(stripSurroundingQuotes("\"abc\""), "abc");
     EXPECT_EQ(stripSurroundingQuotes("abc\""), "abc\"");
     EXPECT_EQ(stripSurroundingQuotes("\"abc"), "ab"); // first and last always dropped
-    EXPECT_EQ(commandLineText({"My", "Show.kvx3"}), "My Show.kvx3");
+    EXPECT_EQ(commandLineText({ "My", "Show.kvx3" }), "My Show.kvx3");
 }

@@ -11,15 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTest>
-#include <QApplication>
-#include <QMdiSubWindow>
-#include <QPushButton>
 
 using namespace kvx;
 
@@ -289,7 +289,7 @@ QString lineOf(QAction *a, int depth, bool popup = false)
 {
     const QString caption = a->isSeparator() ? QStringLiteral("-") : a->text();
     return QString(depth * 2, ' ') + a->objectName() + '|' + caption + '|'
-           + a->shortcut().toString(QKeySequence::PortableText) + '|' + flagsOf(a, popup);
+        + a->shortcut().toString(QKeySequence::PortableText) + '|' + flagsOf(a, popup);
 }
 
 void walk(QMenu *menu, int depth, QStringList &out)
@@ -308,8 +308,8 @@ QStringList describeMenus(const MainWindow &w)
         out << lineOf(a, 0);
         walk(a->menu(), 1, out);
     }
-    for (const char *name : {"mnuQ", "mnuQE", "mnuHot", "mnuWavoverview2", "mnuClockDisplay",
-                             "mnuWavDisplay", "mnuAvailRoutingGroups", "mnuTrackMenu"}) {
+    for (const char *name : { "mnuQ", "mnuQE", "mnuHot", "mnuWavoverview2", "mnuClockDisplay",
+                              "mnuWavDisplay", "mnuAvailRoutingGroups", "mnuTrackMenu" }) {
         QMenu *m = w.menu(QString::fromLatin1(name));
         out << lineOf(m->menuAction(), 0, true);
         walk(m, 1, out);
@@ -352,8 +352,7 @@ TEST(MainWindowMenus, TreeMatchesAfterLoad)
     Window f;
     MainWindow &w = f.make();
     w.load();
-    const QStringList expected =
-        QString::fromLatin1(kExpectedTree).split('\n', Qt::SkipEmptyParts);
+    const QStringList expected = QString::fromLatin1(kExpectedTree).split('\n', Qt::SkipEmptyParts);
     const QStringList actual = describeMenus(w);
     for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i)
         EXPECT_EQ(actual.value(i).toStdString(), expected.value(i).toStdString())
@@ -366,15 +365,15 @@ TEST(MainWindowMenus, ShortcutsRunTheirHandlers)
     Window f;
     MainWindow &w = f.make();
     QStringList ran;
-    for (const char *id : {"mnuSendcue", "mnuNew", "mnuCuelist", "mnuClose", "mnuLockSystem"})
+    for (const char *id : { "mnuSendcue", "mnuNew", "mnuCuelist", "mnuClose", "mnuLockSystem" })
         w.setClickHandler(QString::fromLatin1(id), [&ran, id] { ran << id; });
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    for (const char *key : {"F12", "Ctrl+N", "Shift+F1", "Ctrl+F11", "Ctrl+L"})
+    for (const char *key : { "F12", "Ctrl+N", "Shift+F1", "Ctrl+F11", "Ctrl+L" })
         QTest::keySequence(&w, QKeySequence::fromString(QString::fromLatin1(key)));
-    EXPECT_EQ(ran, QStringList({"mnuSendcue", "mnuNew", "mnuCuelist", "mnuClose",
-                                "mnuLockSystem"}));
+    EXPECT_EQ(ran,
+              QStringList({ "mnuSendcue", "mnuNew", "mnuCuelist", "mnuClose", "mnuLockSystem" }));
 }
 
 TEST(MainWindowMenus, TicksFollowTheSettings)
@@ -386,29 +385,40 @@ TEST(MainWindowMenus, TicksFollowTheSettings)
         QStringList ticked; // among the setting-driven items
     };
     const Case cases[] = {
-        {"column values other than 1 leave items unticked",
-         [](AppearanceSettings &a, GeneralSettings &) {
-             a.colCue = -1; a.colLink = 0; a.colTime = 2; a.colPage = 1; a.colMem = 1;
-         },
-         {"mnuColPage", "mnuColMem", "mnuSplitVertically", "mnuStatic1"}},
-        {"page outside 1..5 ticks no page",
-         [](AppearanceSettings &a, GeneralSettings &) { a.hotCuePage = 0; a.hotCueVertical = 0; },
-         {"mnuColNum", "mnuColLink", "mnuColTime"}},
-        {"page 6", [](AppearanceSettings &a, GeneralSettings &) { a.hotCuePage = 6; },
-         {"mnuColNum", "mnuColLink", "mnuColTime", "mnuSplitVertically"}},
-        {"hot-cue options",
-         [](AppearanceSettings &a, GeneralSettings &g) {
-             a.hotCueMode = 2; a.hotCuePage = 5; g.hotsceneCaseSense = -1;
-             g.hotsceneShowLast = -1; g.allowBackup = -1;
-         },
-         {"mnuAutoSave", "mnuColNum", "mnuColLink", "mnuColTime", "mnuShowStatic",
-          "mnuSplitVertically", "mnuHotCaseSensitive", "mnuHotShowLast", "mnuStatic5"}},
+        { "column values other than 1 leave items unticked",
+          [](AppearanceSettings &a, GeneralSettings &) {
+              a.colCue = -1;
+              a.colLink = 0;
+              a.colTime = 2;
+              a.colPage = 1;
+              a.colMem = 1;
+          },
+          { "mnuColPage", "mnuColMem", "mnuSplitVertically", "mnuStatic1" } },
+        { "page outside 1..5 ticks no page",
+          [](AppearanceSettings &a, GeneralSettings &) {
+              a.hotCuePage = 0;
+              a.hotCueVertical = 0;
+          },
+          { "mnuColNum", "mnuColLink", "mnuColTime" } },
+        { "page 6",
+          [](AppearanceSettings &a, GeneralSettings &) { a.hotCuePage = 6; },
+          { "mnuColNum", "mnuColLink", "mnuColTime", "mnuSplitVertically" } },
+        { "hot-cue options",
+          [](AppearanceSettings &a, GeneralSettings &g) {
+              a.hotCueMode = 2;
+              a.hotCuePage = 5;
+              g.hotsceneCaseSense = -1;
+              g.hotsceneShowLast = -1;
+              g.allowBackup = -1;
+          },
+          { "mnuAutoSave", "mnuColNum", "mnuColLink", "mnuColTime", "mnuShowStatic",
+            "mnuSplitVertically", "mnuHotCaseSensitive", "mnuHotShowLast", "mnuStatic5" } },
     };
-    const QStringList items = {"mnuAutoSave", "mnuColNum", "mnuColLink", "mnuColTime",
-                               "mnuColPage", "mnuColMem", "mnuShowStatic",
-                               "mnuSplitVertically", "mnuHotCaseSensitive", "mnuHotShowLast",
-                               "mnuStatic1", "mnuStatic2", "mnuStatic3", "mnuStatic4",
-                               "mnuStatic5"};
+    const QStringList items
+        = { "mnuAutoSave",         "mnuColNum",      "mnuColLink",    "mnuColTime",
+            "mnuColPage",          "mnuColMem",      "mnuShowStatic", "mnuSplitVertically",
+            "mnuHotCaseSensitive", "mnuHotShowLast", "mnuStatic1",    "mnuStatic2",
+            "mnuStatic3",          "mnuStatic4",     "mnuStatic5" };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Window f;
@@ -483,23 +493,23 @@ TEST(MainWindowMenus, ShowMenusSwitchOffAndOn)
     Window f;
     MainWindow &w = f.make();
     w.load();
-    const QStringList all = {"mnuFile", "mnuCue", "mnuView", "mnuAudio", "mnuMidi",
-                             "mnuComms", "mnuTools", "mnuWindow", "mnuHlp"};
-    const QStringList items = {"mnuSave", "mnuSaveas", "mnuCopyAudio", "mnuValidate",
-                               "mnuClose", "mnuPrint"};
+    const QStringList all = { "mnuFile",  "mnuCue",   "mnuView",   "mnuAudio", "mnuMidi",
+                              "mnuComms", "mnuTools", "mnuWindow", "mnuHlp" };
+    const QStringList items
+        = { "mnuSave", "mnuSaveas", "mnuCopyAudio", "mnuValidate", "mnuClose", "mnuPrint" };
     EXPECT_EQ(visibleBarMenus(w), all);
 
     w.disableShowMenus();
-    EXPECT_EQ(visibleBarMenus(w), QStringList({"mnuFile", "mnuTools", "mnuHlp"}));
+    EXPECT_EQ(visibleBarMenus(w), QStringList({ "mnuFile", "mnuTools", "mnuHlp" }));
     EXPECT_FALSE(w.menuAction("mnuCue")->isEnabled());
     for (const QString &id : items)
         EXPECT_FALSE(w.menuAction(id)->isEnabled()) << id.toStdString();
-    for (const char *id : {"mnuNew", "mnuOpen", "mnuPrintText", "mnuAutoSave", "mnuQuit"})
+    for (const char *id : { "mnuNew", "mnuOpen", "mnuPrintText", "mnuAutoSave", "mnuQuit" })
         EXPECT_TRUE(w.menuAction(id)->isEnabled()) << id;
     int opened = 0;
     w.setClickHandler("mnuOpen", [&] { ++opened; });
-    auto *openButton = qobject_cast<QToolButton *>(
-        w.toolbar()->widgetForAction(w.toolbarButton("OPEN")));
+    auto *openButton
+        = qobject_cast<QToolButton *>(w.toolbar()->widgetForAction(w.toolbarButton("OPEN")));
     ASSERT_TRUE(openButton);
     openButton->click();
     EXPECT_EQ(opened, 0); // the toolbar ignores clicks
@@ -516,25 +526,44 @@ TEST(MainWindowMenus, ShowMenusSwitchOffAndOn)
 TEST(MainWindowToolbar, ButtonsInOrder)
 {
     // key, tooltip, image; "" for a separator
-    const std::vector<std::tuple<QString, QString, int>> expected = {
-        {"", "", 0}, {"NEW", "New Show", 1}, {"OPEN", "Open a Saved Show", 2},
-        {"SAVE", "Save Current Show", 3}, {"", "", 0}, {"PRINT", "Print Cue Sheet", 4},
-        {"", "", 0}, {"CUELIST", "Show Cuelist", 5}, {"MIDI", "Show MIDI Command", 33},
-        {"COMMENTS", "Show Notepad", 7}, {"DSOUND", "Show WavPlayer", 9},
-        {"SERIAL", "Show Serial/Network", 45}, {"NETWORK", "Show Network Messaging", 10},
-        {"TIMELINE", "Show Timeline", 44}, {"MIXER", "Show WavMixer", 20}, {"", "", 0},
-        {"SETTINGS", "Configure Settings", 13}, {"", "", 0},
-        {"RECORDSEQ", "Record New MIDI Sequence", 29}, {"", "", 0},
-        {"PAUSEALL", "Pause all Playing WavPlayers", 27},
-        {"RESUMEALL", "Resume all Paused WavPlayers", 24},
-        {"STOPALL", "Stop all WavPlayers", 28}, {"COMFADES", "Complete All Active Fades", 32},
-        {"FADEALL", "Fade and Stop All Players", 41}, {"", "", 0},
-        {"DISTRIG", "Disable Incoming Triggers", 52}, {"DISMIDIOUT", "Disable MIDI Output", 54},
-        {"DISNETOUT", "Disable Serial/Network Output", 56},
-        {"MUTEOUT", "Mute Audio Output", 58}, {"", "", 0},
-        {"STOP", "Stop Current Action", 17}, {"NOTESOFF", "All Notes Off", 23},
-        {"TOPSHOW", "Top Of Show", 21}, {"GOSELECTED", "Go! Selected Cue", 14},
-        {"GONEXT", "Go! Next Cue", 15}, {"", "", 0}};
+    const std::vector<std::tuple<QString, QString, int>> expected
+        = { { "", "", 0 },
+            { "NEW", "New Show", 1 },
+            { "OPEN", "Open a Saved Show", 2 },
+            { "SAVE", "Save Current Show", 3 },
+            { "", "", 0 },
+            { "PRINT", "Print Cue Sheet", 4 },
+            { "", "", 0 },
+            { "CUELIST", "Show Cuelist", 5 },
+            { "MIDI", "Show MIDI Command", 33 },
+            { "COMMENTS", "Show Notepad", 7 },
+            { "DSOUND", "Show WavPlayer", 9 },
+            { "SERIAL", "Show Serial/Network", 45 },
+            { "NETWORK", "Show Network Messaging", 10 },
+            { "TIMELINE", "Show Timeline", 44 },
+            { "MIXER", "Show WavMixer", 20 },
+            { "", "", 0 },
+            { "SETTINGS", "Configure Settings", 13 },
+            { "", "", 0 },
+            { "RECORDSEQ", "Record New MIDI Sequence", 29 },
+            { "", "", 0 },
+            { "PAUSEALL", "Pause all Playing WavPlayers", 27 },
+            { "RESUMEALL", "Resume all Paused WavPlayers", 24 },
+            { "STOPALL", "Stop all WavPlayers", 28 },
+            { "COMFADES", "Complete All Active Fades", 32 },
+            { "FADEALL", "Fade and Stop All Players", 41 },
+            { "", "", 0 },
+            { "DISTRIG", "Disable Incoming Triggers", 52 },
+            { "DISMIDIOUT", "Disable MIDI Output", 54 },
+            { "DISNETOUT", "Disable Serial/Network Output", 56 },
+            { "MUTEOUT", "Mute Audio Output", 58 },
+            { "", "", 0 },
+            { "STOP", "Stop Current Action", 17 },
+            { "NOTESOFF", "All Notes Off", 23 },
+            { "TOPSHOW", "Top Of Show", 21 },
+            { "GOSELECTED", "Go! Selected Cue", 14 },
+            { "GONEXT", "Go! Next Cue", 15 },
+            { "", "", 0 } };
     Window f;
     MainWindow &w = f.make();
     w.load();
@@ -563,21 +592,21 @@ TEST(MainWindowToolbar, ClickDispatch)
     Window f;
     MainWindow &w = f.make();
     QStringList ran;
-    for (const char *id : {"mnuMessaging", "mnuOpen", "mnuSendcue", "mnuControl"})
+    for (const char *id : { "mnuMessaging", "mnuOpen", "mnuSendcue", "mnuControl" })
         w.setClickHandler(QString::fromLatin1(id), [&ran, id] { ran << id; });
     w.setToolbarHandler("RECORDSEQ", [&ran] { ran << "quickRecord"; });
 
     f.settings.network.nonet = -1;
     w.toolbarButtonClick("NETWORK"); // machine link off: opens nothing
-    w.toolbarButtonClick("");        // separator
-    w.toolbarButtonClick("open");    // keys are case-sensitive
+    w.toolbarButtonClick(""); // separator
+    w.toolbarButtonClick("open"); // keys are case-sensitive
     EXPECT_TRUE(ran.isEmpty());
 
     f.settings.network.nonet = 0;
-    for (const char *key : {"NETWORK", "OPEN", "GONEXT", "MIDI", "RECORDSEQ"})
+    for (const char *key : { "NETWORK", "OPEN", "GONEXT", "MIDI", "RECORDSEQ" })
         w.toolbarButtonClick(QString::fromLatin1(key));
-    EXPECT_EQ(ran, QStringList({"mnuMessaging", "mnuOpen", "mnuSendcue", "mnuControl",
-                                "quickRecord"}));
+    EXPECT_EQ(
+        ran, QStringList({ "mnuMessaging", "mnuOpen", "mnuSendcue", "mnuControl", "quickRecord" }));
 }
 
 TEST(MainWindow, CaptionFrameColourAndMute)
@@ -598,8 +627,8 @@ TEST(MainWindow, CaptionFrameColourAndMute)
         int16_t dark, alt;
         QRgb colour;
     };
-    for (const Case &c : {Case{-1, -1, 0x151515}, Case{-1, 0, 0x151515},
-                          Case{0, -1, 0x303030}, Case{0, 0, 0x3A3A3A}}) {
+    for (const Case &c : { Case { -1, -1, 0x151515 }, Case { -1, 0, 0x151515 },
+                           Case { 0, -1, 0x303030 }, Case { 0, 0, 0x3A3A3A } }) {
         f.settings.appearance.darkTheme = c.dark;
         f.state.altBackColour = c.alt;
         w.updateColours();
@@ -614,8 +643,8 @@ TEST(MainWindow, ThemePassRecolursOnlyLoadedWindowsInOrder)
     MainWindow &w = f.make();
     QStringList ran;
     auto add = [&](const char *name, bool loaded) {
-        w.setColourOperation(QString::fromLatin1(name), [loaded] { return loaded; },
-                             [&ran, name] { ran << name; });
+        w.setColourOperation(
+            QString::fromLatin1(name), [loaded] { return loaded; }, [&ran, name] { ran << name; });
     };
     add("timeline", true);
     add("dslist", false);
@@ -623,7 +652,7 @@ TEST(MainWindow, ThemePassRecolursOnlyLoadedWindowsInOrder)
     add("telnetResponse", true);
     add("hotscene", false);
     w.updateColours();
-    EXPECT_EQ(ran, QStringList({"clist", "timeline", "telnetResponse"}));
+    EXPECT_EQ(ran, QStringList({ "clist", "timeline", "telnetResponse" }));
 }
 
 TEST(MainWindow, RecentShowItems)

@@ -1,8 +1,8 @@
 // The start-up stages: order of steps, timers, the single-copy rule, the show opened at
 // start and the failure paths.
-#include "platform/ui/prompter.h"
 #include "fresh_settings.h"
 #include "platform/timer/virtual_timer_clock.h"
+#include "platform/ui/prompter.h"
 #include "shell/shell_state.h"
 #include "shell/startup_sequence.h"
 #include "show/show_data.h"
@@ -31,18 +31,28 @@ struct Harness
             };
         };
         auto note = [this](const char *name) {
-            return [this, name] { calls << QString::fromLatin1(name); };
+            return [this, name] {
+                calls << QString::fromLatin1(name);
+            };
         };
-        s.processEvents = [this] { ++doEvents; };
+        s.processEvents = [this] {
+            ++doEvents;
+        };
         s.readSettings = [this](registrycontrols::SettingsSection sec) {
-            static const char *names[] = {"General", "Appearance", "Network", "Audio", "MIDI"};
+            static const char *names[] = { "General", "Appearance", "Network", "Audio", "MIDI" };
             calls << QStringLiteral("read") + QString::fromLatin1(names[int(sec)]);
             return true;
         };
-        s.anotherInstanceRunning = [this] { return otherCopy; };
-        s.setBusyCursor = [this](bool busy) { calls << (busy ? "busy" : "notBusy"); };
+        s.anotherInstanceRunning = [this] {
+            return otherCopy;
+        };
+        s.setBusyCursor = [this](bool busy) {
+            calls << (busy ? "busy" : "notBusy");
+        };
         s.showSplash = note("showSplash");
-        s.setSplashStatus = [this](const QString &t) { calls << "status:" + t; };
+        s.setSplashStatus = [this](const QString &t) {
+            calls << "status:" + t;
+        };
         s.focusSplash = note("focusSplash");
         s.unloadSplash = note("unloadSplash");
         s.showMainWindowDisabled = note("showMainDisabled");
@@ -81,7 +91,9 @@ struct Harness
             calls << QStringLiteral("openShow(%1,%2)").arg(state.showFilePath).arg(checkMedia);
             return !failing.count("openShow");
         };
-        s.fileExists = [this](const QString &p) { return existing.contains(p); };
+        s.fileExists = [this](const QString &p) {
+            return existing.contains(p);
+        };
         seq = std::make_unique<StartupSequence>(state, settings, show, s);
         seq->setFinishedHandler([this] { ++finished; });
     }
@@ -121,8 +133,9 @@ TEST(StartupSequence, RunsTheStagesInOrderOnTheSplashTimers)
     ASSERT_TRUE(h.seq->start(QString(), QStringLiteral("/")));
 
     // Stage one ran at once: settings in their order, splash shown, defaults set.
-    EXPECT_EQ(h.calls.mid(0, 5), QStringList({"readGeneral", "readAppearance", "readNetwork",
-                                             "readAudio", "readMIDI"}));
+    EXPECT_EQ(
+        h.calls.mid(0, 5),
+        QStringList({ "readGeneral", "readAppearance", "readNetwork", "readAudio", "readMIDI" }));
     EXPECT_TRUE(h.called("showSplash"));
     EXPECT_EQ(h.state.appTitle, "QRN Electronics - KVX Show Control");
     EXPECT_EQ(h.state.showFileName, "newshow.kvx3");
@@ -139,9 +152,9 @@ TEST(StartupSequence, RunsTheStagesInOrderOnTheSplashTimers)
     EXPECT_FALSE(h.called("showMainDisabled"));
     h.clock.advance(1);
     EXPECT_EQ(h.calls.mid(h.indexOf("showMainDisabled")),
-              QStringList({"showMainDisabled", "focusSplash",
-                           "status:Status: Loading Program Settings....", "startAudioSystem",
-                           "initShowData", "initProgramData", "initConnectedMachines"}));
+              QStringList({ "showMainDisabled", "focusSplash",
+                            "status:Status: Loading Program Settings....", "startAudioSystem",
+                            "initShowData", "initProgramData", "initConnectedMachines" }));
     EXPECT_EQ(h.show.showStoredValue, 10.0f);
 
     // Stage three waits for the second timer (800 ms after stage two).
@@ -149,12 +162,13 @@ TEST(StartupSequence, RunsTheStagesInOrderOnTheSplashTimers)
     EXPECT_FALSE(h.called("enableMain"));
     EXPECT_EQ(h.finished, 0);
     h.clock.advance(1);
-    const QStringList expected = {
-        "enableMain", "recentListUpdate(0)", "load:MSC", "load:MIDIControl", "load:midiin",
-        "load:mediaPlayer", "load:midiSeq", "load:timecode", "load:extTrig", "load:serial",
-        "load:sysCommand", "load:wavCallback", "initRemoteControl", "placeCueList",
-        "resetCuePosition", "updateCuelist", "updateCueStatus", "preloadEditor",
-        "setStaticWindows", "joyDisable", "disableNetwork", "unloadSplash", "notBusy"};
+    const QStringList expected
+        = { "enableMain",        "recentListUpdate(0)", "load:MSC",         "load:MIDIControl",
+            "load:midiin",       "load:mediaPlayer",    "load:midiSeq",     "load:timecode",
+            "load:extTrig",      "load:serial",         "load:sysCommand",  "load:wavCallback",
+            "initRemoteControl", "placeCueList",        "resetCuePosition", "updateCuelist",
+            "updateCueStatus",   "preloadEditor",       "setStaticWindows", "joyDisable",
+            "disableNetwork",    "unloadSplash",        "notBusy" };
     EXPECT_EQ(h.calls.mid(h.indexOf("enableMain")), expected);
     EXPECT_EQ(h.finished, 1);
     EXPECT_TRUE(h.prompter.messages.empty());
@@ -193,9 +207,10 @@ TEST(StartupSequence, SecondCopyIsRefusedUnlessAllowed)
     const MessageRequest &m = h.prompter.messages[0];
     EXPECT_EQ(m.icon, PromptIcon::Critical);
     EXPECT_EQ(m.title, "KVX Load Error");
-    EXPECT_EQ(m.text, "KVX already running! If you wish to allow multiple instances of the "
-                      "applications please changes select this options in Application "
-                      "Settings.");
+    EXPECT_EQ(m.text,
+              "KVX already running! If you wish to allow multiple instances of the "
+              "applications please changes select this options in Application "
+              "Settings.");
     EXPECT_FALSE(h.called("showSplash"));
     EXPECT_EQ(h.calls.size(), 5); // the settings were read first, nothing else ran
 
@@ -216,29 +231,29 @@ TEST(StartupSequence, ShowOpenedAtStart)
         QString commandLine;
         bool lastExists;
         int16_t loadStartup, recentopen, startMinimised;
-        QString opened;        // path given to openShow, empty for none
-        QString message;       // text of the one message, empty for none
+        QString opened; // path given to openShow, empty for none
+        QString message; // text of the one message, empty for none
         int16_t recentopenAfter;
         bool minimised;
         int16_t debugView;
     };
     const Case cases[] = {
-        {"no command line, last show reopened", "", true, -1, -1, 0, last, "", -1, false, 0},
-        {"debug flag starts like an empty line", "-debugView", true, -1, -1, 0, last,
-         "Debug View Parameters Enabled. Shows Must be loaded directly from File Menu.", -1,
-         false, -1},
-        {"quoted debug flag", "\"-debugView\"", false, -1, 0, 0, "",
-         "Debug View Parameters Enabled. Shows Must be loaded directly from File Menu.", 0,
-         false, -1},
-        {"quoted path wins, no minimise", "\"/other/My Show.kvx3\"", true, 0, -1, -1,
-         "/other/My Show.kvx3", "", -1, false, 0},
-        {"relative path made absolute", "sub/a.kvx3", false, 0, 0, 0, "/shows/sub/a.kvx3", "",
-         0, false, 0},
-        {"recentopen off opens nothing", "", true, -1, 0, 0, "", "", 0, false, 0},
-        {"optionsLoadStartup off opens nothing", "", true, 0, -1, 0, "", "", -1, false, 0},
-        {"missing last show clears recentopen", "", false, -1, -1, -1, "",
-         "Last Show File moved or corrupt!", 0, true, 0},
-        {"minimised without a named show", "", true, -1, 0, -1, "", "", 0, true, 0},
+        { "no command line, last show reopened", "", true, -1, -1, 0, last, "", -1, false, 0 },
+        { "debug flag starts like an empty line", "-debugView", true, -1, -1, 0, last,
+          "Debug View Parameters Enabled. Shows Must be loaded directly from File Menu.", -1, false,
+          -1 },
+        { "quoted debug flag", "\"-debugView\"", false, -1, 0, 0, "",
+          "Debug View Parameters Enabled. Shows Must be loaded directly from File Menu.", 0, false,
+          -1 },
+        { "quoted path wins, no minimise", "\"/other/My Show.kvx3\"", true, 0, -1, -1,
+          "/other/My Show.kvx3", "", -1, false, 0 },
+        { "relative path made absolute", "sub/a.kvx3", false, 0, 0, 0, "/shows/sub/a.kvx3", "", 0,
+          false, 0 },
+        { "recentopen off opens nothing", "", true, -1, 0, 0, "", "", 0, false, 0 },
+        { "optionsLoadStartup off opens nothing", "", true, 0, -1, 0, "", "", -1, false, 0 },
+        { "missing last show clears recentopen", "", false, -1, -1, -1, "",
+          "Last Show File moved or corrupt!", 0, true, 0 },
+        { "minimised without a named show", "", true, -1, 0, -1, "", "", 0, true, 0 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,7 +271,7 @@ TEST(StartupSequence, ShowOpenedAtStart)
             EXPECT_TRUE(opens.isEmpty()) << opens.join(',').toStdString();
             EXPECT_EQ(h.state.showFileName, "newshow.kvx3");
         } else {
-            EXPECT_EQ(opens, QStringList{QStringLiteral("openShow(%1,1)").arg(c.opened)});
+            EXPECT_EQ(opens, QStringList { QStringLiteral("openShow(%1,1)").arg(c.opened) });
             EXPECT_EQ(h.state.showFilePath, c.opened);
             EXPECT_EQ(h.state.showFileName, c.opened.section('/', -1));
         }
@@ -299,14 +314,14 @@ TEST(StartupSequence, NetworkRoles)
         QStringList started;
     };
     const Case cases[] = {
-        {-1, 0, 0, 0, {"disableNetwork"}},
-        {-1, -1, -1, -1, {"disableNetwork", "enableRemoteNet", "enableOscNet"}},
-        {0, 0, 0, 0, {"enableSlave"}},
-        {0, -1, 0, -1, {"enableMaster", "enableOscNet"}},
-        {0, 0, -1, 0, {"enableSlave", "enableRemoteNet"}},
+        { -1, 0, 0, 0, { "disableNetwork" } },
+        { -1, -1, -1, -1, { "disableNetwork", "enableRemoteNet", "enableOscNet" } },
+        { 0, 0, 0, 0, { "enableSlave" } },
+        { 0, -1, 0, -1, { "enableMaster", "enableOscNet" } },
+        { 0, 0, -1, 0, { "enableSlave", "enableRemoteNet" } },
     };
-    const QStringList roles = {"disableNetwork", "enableMaster", "enableSlave",
-                               "enableRemoteNet", "enableOscNet"};
+    const QStringList roles
+        = { "disableNetwork", "enableMaster", "enableSlave", "enableRemoteNet", "enableOscNet" };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.started.join(',').toStdString());
         Harness h;
@@ -325,9 +340,9 @@ TEST(StartupSequence, NetworkRoles)
 
 TEST(StartupSequence, FailurePaths)
 {
-    const QString errorText =
-        QStringLiteral("An error has occurred!\r\nModule: Splash create Application\r\n"
-                       "Error: Failure on initialisation");
+    const QString errorText
+        = QStringLiteral("An error has occurred!\r\nModule: Splash create Application\r\n"
+                         "Error: Failure on initialisation");
     struct Case
     {
         const char *failing;
@@ -337,12 +352,11 @@ TEST(StartupSequence, FailurePaths)
         QString title;
     };
     const Case cases[] = {
-        {"load:serial", "", "load:serial", errorText, "KVX Show Control"},
-        {"enableSlave", "", "enableSlave", errorText, "KVX Show Control"},
-        {"openShow", "/x/named.kvx3", "openShow(/x/named.kvx3,1)", errorText,
-         "KVX Show Control"},
-        {"openShow", "", "openShow(/shows/last.kvx3,1)", "Previous Show Path unavailable!",
-         "File Error"},
+        { "load:serial", "", "load:serial", errorText, "KVX Show Control" },
+        { "enableSlave", "", "enableSlave", errorText, "KVX Show Control" },
+        { "openShow", "/x/named.kvx3", "openShow(/x/named.kvx3,1)", errorText, "KVX Show Control" },
+        { "openShow", "", "openShow(/shows/last.kvx3,1)", "Previous Show Path unavailable!",
+          "File Error" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.failing);

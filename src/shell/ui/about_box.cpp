@@ -10,8 +10,7 @@ namespace kvx {
 
 namespace {
 
-QLabel *makeLabel(const char *name, const QString &text, int pixelSize, bool bold,
-                  QWidget *parent)
+QLabel *makeLabel(const char *name, const QString &text, int pixelSize, bool bold, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));

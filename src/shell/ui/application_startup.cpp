@@ -23,8 +23,8 @@ ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
     , m_prompter(prompter)
 {
     wireServices();
-    m_sequence = std::make_unique<StartupSequence>(shellState(), settings(), showData(),
-                                                   m_services);
+    m_sequence
+        = std::make_unique<StartupSequence>(shellState(), settings(), showData(), m_services);
     m_sequence->setFinishedHandler([this] { onFinished(); });
 }
 
@@ -43,13 +43,19 @@ bool ApplicationStartup::start(const QString &commandLine, const QString &workin
 void ApplicationStartup::wireServices()
 {
     StartupServices &s = m_services;
-    s.processEvents = [] { QCoreApplication::processEvents(); };
+    s.processEvents = [] {
+        QCoreApplication::processEvents();
+    };
     s.readSettings = [](registrycontrols::SettingsSection section) {
         registrycontrols::readSettings(section);
         return true;
     };
-    s.anotherInstanceRunning = [this] { return !m_lock.acquire(); };
-    s.setBusyCursor = [](bool busy) { SplashWindow::setBusyCursor(busy); };
+    s.anotherInstanceRunning = [this] {
+        return !m_lock.acquire();
+    };
+    s.setBusyCursor = [](bool busy) {
+        SplashWindow::setBusyCursor(busy);
+    };
 
     s.showSplash = [this] {
         if (!m_splash)
@@ -82,8 +88,12 @@ void ApplicationStartup::wireServices()
         main.show();
         main.setEnabled(false);
     };
-    s.enableMainWindow = [] { KVX().setEnabled(true); };
-    s.minimiseMainWindow = [] { KVX().showMinimized(); };
+    s.enableMainWindow = [] {
+        KVX().setEnabled(true);
+    };
+    s.minimiseMainWindow = [] {
+        KVX().showMinimized();
+    };
 
     s.recentListUpdate = [](bool save) {
         KVX().recentlistupdate(save);
@@ -93,13 +103,16 @@ void ApplicationStartup::wireServices()
         KVX().setTicked(QStringLiteral("mnuQExpand"), true);
         return true;
     };
-    s.fileExists = [](const QString &path) { return QFileInfo(path).isFile(); };
+    s.fileExists = [](const QString &path) {
+        return QFileInfo(path).isFile();
+    };
     s.openShow = [](bool) {
         // No show reader in this build yet: say so and stay on the new show, as a failed
         // read does.
         ShellState &state = shellState();
-        std::fprintf(stderr, "kvxpro3: cannot open \"%s\": show files cannot be read by this "
-                             "build yet\n",
+        std::fprintf(stderr,
+                     "kvxpro3: cannot open \"%s\": show files cannot be read by this "
+                     "build yet\n",
                      qPrintable(state.showFilePath));
         state.showFilePath = newShowFilePath();
         state.showFileName = newShowFileName();

@@ -56,8 +56,8 @@ QColor rgb(uint32_t colour)
     return QColor(int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF));
 }
 
-PkButtonMod *makeIndicator(const QString &name, const QString &caption,
-                           const QString &fontFamily, QWidget *parent)
+PkButtonMod *makeIndicator(const QString &name, const QString &caption, const QString &fontFamily,
+                           QWidget *parent)
 {
     auto *button = new PkButtonMod(parent, name);
     button->setObjectName(name);
@@ -127,8 +127,8 @@ void MainWindow::buildMenus()
             } else {
                 action = parentMenu->addAction(caption);
                 if (spec.shortcut[0] != '\0')
-                    action->setShortcut(QKeySequence::fromString(
-                        QString::fromLatin1(spec.shortcut), QKeySequence::PortableText));
+                    action->setShortcut(QKeySequence::fromString(QString::fromLatin1(spec.shortcut),
+                                                                 QKeySequence::PortableText));
                 connect(action, &QAction::triggered, this, [this, action, id] {
                     // The command owns the tick: undo the toggle Qt made on the click.
                     if (action->isCheckable())
@@ -308,17 +308,18 @@ void MainWindow::updateCaption()
 
 void MainWindow::applyMainBackColour()
 {
-    m_mdi->setBackground(rgb(mainBackColour(m_settings.appearance.darkTheme, m_state.altBackColour)));
+    m_mdi->setBackground(
+        rgb(mainBackColour(m_settings.appearance.darkTheme, m_state.altBackColour)));
 }
 
 void MainWindow::applyThemePalette()
 {
     QPalette pal = QApplication::palette();
     if (m_settings.appearance.darkTheme) {
-        const QColor back = rgb(m_state.darkThemeBackColour ? m_state.darkThemeBackColour
-                                                            : 0x303030);
-        const QColor fore = rgb(m_state.darkThemeForeColour ? m_state.darkThemeForeColour
-                                                            : 0xE0E0E0);
+        const QColor back
+            = rgb(m_state.darkThemeBackColour ? m_state.darkThemeBackColour : 0x303030);
+        const QColor fore
+            = rgb(m_state.darkThemeForeColour ? m_state.darkThemeForeColour : 0xE0E0E0);
         pal.setColor(QPalette::Window, back);
         pal.setColor(QPalette::WindowText, fore);
         pal.setColor(QPalette::Base, back.darker(130));
@@ -333,8 +334,8 @@ void MainWindow::applyThemePalette()
         pal.setColor(QPalette::Light, back.lighter(150));
         pal.setColor(QPalette::Mid, back.lighter(120));
         pal.setColor(QPalette::Dark, back.darker(150));
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text,
-                                         QPalette::ButtonText})
+        for (QPalette::ColorRole role :
+             { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
             pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     }
     setPalette(pal);
@@ -391,7 +392,7 @@ void MainWindow::updateColours()
 void MainWindow::setColourOperation(const QString &window, std::function<bool()> isLoaded,
                                     std::function<void()> operation)
 {
-    m_colourClients.insert(window, {std::move(isLoaded), std::move(operation)});
+    m_colourClients.insert(window, { std::move(isLoaded), std::move(operation) });
 }
 
 void MainWindow::recentlistupdate(bool save)
@@ -462,8 +463,8 @@ void MainWindow::rebuildWindowList()
         if (!w->isVisible())
             continue;
         ++n;
-        QAction *a = windowMenu->addAction(
-            (n < 10 ? QStringLiteral("&%1 ").arg(n) : QString()) + w->windowTitle());
+        QAction *a = windowMenu->addAction((n < 10 ? QStringLiteral("&%1 ").arg(n) : QString())
+                                           + w->windowTitle());
         a->setCheckable(true);
         a->setChecked(w == m_mdi->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, w] { m_mdi->setActiveSubWindow(w); });

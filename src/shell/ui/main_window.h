@@ -33,7 +33,7 @@ public:
     bool isLoaded() const { return m_loaded; }
 
     // Menus and items by id (the item name, "mnuRecentFile(2)" for array items).
-    QMenu *menu(const QString &id) const;        // menu bar menus, sub-menus, pop-ups
+    QMenu *menu(const QString &id) const; // menu bar menus, sub-menus, pop-ups
     QAction *menuAction(const QString &id) const; // items, and the entries of menus
     QMenu *popupMenu(const QString &id) const { return menu(id); }
 

@@ -24,7 +24,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_status->setObjectName(QStringLiteral("status"));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
-    for (QLabel *l : {m_version, m_status}) {
+    for (QLabel *l : { m_version, m_status }) {
         l->setPalette(pal);
         l->setTextFormat(Qt::PlainText);
         QFont f(QStringLiteral("Arial"));
