@@ -1,0 +1,92 @@
+#include "show/ui/window_utils.h"
+
+#include "show/declarations.h"
+
+#include <QCursor>
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+
+namespace kvx::declarations {
+
+namespace {
+
+QPointer<QWidget> g_mainWindow;
+
+// The client area: what lies inside the main window's menus, toolbars and status bar.
+const QWidget *clientAreaOf(const QWidget *mainWindow)
+{
+    if (const auto *mw = qobject_cast<const QMainWindow *>(mainWindow)) {
+        if (mw->centralWidget())
+            return mw->centralWidget();
+    }
+    return mainWindow;
+}
+
+QRect screenRectOf(const QWidget *w)
+{
+    if (w->isWindow())
+        return w->frameGeometry();
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+} // namespace
+
+void setMainWindowForDialogs(QWidget *mainWindow)
+{
+    g_mainWindow = mainWindow;
+}
+
+QWidget *mainWindowForDialogs()
+{
+    return g_mainWindow.data();
+}
+
+void setRedraw(QWidget *window, bool suspend)
+{
+    if (!window)
+        return;
+    if (suspend) {
+        window->setUpdatesEnabled(false);
+        return;
+    }
+    window->setUpdatesEnabled(true);
+    window->update();
+    for (QWidget *child : window->findChildren<QWidget *>())
+        child->update();
+}
+
+void centreForm(QWidget *form, const QWidget *mainWindow)
+{
+    if (!form)
+        return;
+    if (!mainWindow)
+        mainWindow = g_mainWindow.data();
+    if (!mainWindow || mainWindow == form)
+        return;
+    const QWidget *client = clientAreaOf(mainWindow);
+    const QSize outer = form->isWindow() ? form->frameGeometry().size() : form->size();
+    const QPoint offset(client->width() / 2 - outer.width() / 2,
+                        client->height() / 2 - outer.height() / 2);
+    if (form->isWindow()) {
+        form->move(client->mapToGlobal(offset));
+    } else if (form->parentWidget() == client) {
+        form->move(offset);
+    } else {
+        form->move(form->parentWidget()->mapFromGlobal(client->mapToGlobal(offset)));
+    }
+}
+
+bool cursorInWindow(const QWidget *window)
+{
+    return cursorInWindow(window, QCursor::pos());
+}
+
+bool cursorInWindow(const QWidget *window, const QPoint &globalCursor)
+{
+    if (!window)
+        return false;
+    return cursorInRect(globalCursor, screenRectOf(window));
+}
+
+} // namespace kvx::declarations
