@@ -118,7 +118,7 @@ struct ShowData
     std::vector<QString> playerNames;           // 0..64, 1..64 used
     std::vector<KeywordRule> keywordRules;
     PlayerEntryTable playerEntries;             // player 0..64 by column 0..n
-    std::vector<StoredPlayerEntry> storedPlayerEntries;
+    std::vector<StoredPlayerEntry> storedPlayerEntries = std::vector<StoredPlayerEntry>(1);
 
     // --- views and media settings ---------------------------------------------------------
     WorkspaceLayout workspaceLayout;
@@ -140,6 +140,8 @@ struct ShowData
     int16_t maxPlayers = 64;
     int16_t seqPlayerCount = 4;
     int16_t showSavedOnce = 0;
+
+    bool operator==(const ShowData &) const = default;
 };
 
 // The show that is open in the program.

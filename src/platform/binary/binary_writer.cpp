@@ -15,9 +15,8 @@ constexpr qsizetype kBufferSize = 64 * 1024;
 
 BinaryWriter::BinaryWriter(QIODevice *device)
     : m_device(device)
-{
-    m_buffer.reserve(kBufferSize);
-}
+    , m_buffer(new char[kBufferSize])
+{}
 
 BinaryWriter::BinaryWriter(QByteArray *target)
     : m_target(target)
@@ -37,18 +36,27 @@ void BinaryWriter::put(const void *data, qsizetype size)
         m_target->append(static_cast<const char *>(data), size);
         return;
     }
-    m_buffer.append(static_cast<const char *>(data), size);
-    if (m_buffer.size() >= kBufferSize)
-        flush();
+    // Most values are a few bytes: copy them into the buffer, and pass big blocks on whole.
+    if (m_buffered + size > kBufferSize) {
+        if (!flush())
+            return;
+        if (size > kBufferSize) {
+            if (m_device->write(static_cast<const char *>(data), size) != size)
+                fail(BinaryError::DeviceWrite, m_device->errorString());
+            return;
+        }
+    }
+    std::memcpy(m_buffer.get() + m_buffered, data, std::size_t(size));
+    m_buffered += size;
 }
 
 bool BinaryWriter::flush()
 {
-    if (m_device && ok() && !m_buffer.isEmpty()) {
-        const qint64 n = m_device->write(m_buffer);
-        if (n != m_buffer.size())
+    if (m_device && ok() && m_buffered > 0) {
+        const qint64 n = m_device->write(m_buffer.get(), m_buffered);
+        if (n != m_buffered)
             fail(BinaryError::DeviceWrite, m_device->errorString());
-        m_buffer.clear();
+        m_buffered = 0;
     }
     return ok();
 }
@@ -59,7 +67,7 @@ void BinaryWriter::fail(BinaryError error, const QString &what)
         return;
     m_error = error;
     m_errorText = m_context.isEmpty() ? what : m_context + QStringLiteral(": ") + what;
-    m_buffer.clear();
+    m_buffered = 0;
 }
 
 void BinaryWriter::writeUInt8(uint8_t value)
@@ -103,6 +111,10 @@ void BinaryWriter::writeRaw(QByteArrayView bytes)
 
 void BinaryWriter::writeString(QStringView text)
 {
+    if (text.isEmpty()) {
+        writeInt16(0);
+        return;
+    }
     writeByteString(text::toWindows1252(text));
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <memory>
 
 class QIODevice;
 
@@ -68,7 +69,8 @@ private:
 
     QIODevice *m_device = nullptr;
     QByteArray *m_target = nullptr;
-    QByteArray m_buffer;
+    std::unique_ptr<char[]> m_buffer; // device mode: bytes not yet passed on
+    qsizetype m_buffered = 0;
     qint64 m_written = 0;
     BinaryError m_error = BinaryError::None;
     QString m_errorText;

@@ -1,0 +1,521 @@
+#include "show/show_file_reader.h"
+
+#include "platform/binary/binary_reader.h"
+#include "platform/ui/prompter.h"
+#include "show/show_file_writer.h"
+#include "show/show_record_reader.h"
+#include "show/startup.h"
+
+#include <QFile>
+
+namespace kvx {
+
+using showfile::readRecord;
+
+namespace {
+
+constexpr int16_t kOldestFormat = 1370;
+constexpr int kPlayers = 64;
+constexpr int kLegacyOutputs = 33; // outputs 0..32 in formats 1370 and 1380
+
+// Least bytes each record takes in the file (all Strings empty).
+template<typename T>
+constexpr qsizetype minBytes();
+template<> constexpr qsizetype minBytes<CueRecord>() { return 82; }
+template<> constexpr qsizetype minBytes<int16_t>() { return 2; }
+template<> constexpr qsizetype minBytes<QString>() { return 2; }
+template<> constexpr qsizetype minBytes<MidiEvent>() { return 15; }
+template<> constexpr qsizetype minBytes<MediaFileEvent>() { return 16; }
+template<> constexpr qsizetype minBytes<MscEvent>() { return 43; }
+template<> constexpr qsizetype minBytes<ClockTriggerEntry>() { return 6; }
+template<> constexpr qsizetype minBytes<SeqListEntry>() { return 24; }
+template<> constexpr qsizetype minBytes<SeqSlot>() { return 4; }
+template<> constexpr qsizetype minBytes<SerialEventSlot>() { return 14; }
+template<> constexpr qsizetype minBytes<TriggerListEntry>() { return 16; }
+template<> constexpr qsizetype minBytes<CommandEventSlot>() { return 12; }
+template<> constexpr qsizetype minBytes<OutputDevice>() { return 8; }
+template<> constexpr qsizetype minBytes<BusMapping>() { return 20; }
+template<> constexpr qsizetype minBytes<RoutingGroup>() { return 398; }
+template<> constexpr qsizetype minBytes<SerialFavourite>() { return 14; }
+template<> constexpr qsizetype minBytes<KeywordRule>() { return 18; }
+
+constexpr qsizetype kPlayerEntryBytes = 1664;
+constexpr qsizetype kLegacyPlayerEntryBytes = 1216;
+constexpr qsizetype kLegacyRoutingGroupBytes = 206;
+constexpr qsizetype kLegacyDefaultRoutingBytes = 14;
+
+// A counted section: the array takes the bounds its 16-bit (or long) count gives.
+template<typename T>
+void readCounted(BinaryReader &r, std::vector<T> &items, bool longForm = false)
+{
+    const qint64 upper = longForm ? r.readLongUpperBound(minBytes<T>())
+                                  : r.readUpperBound(minBytes<T>());
+    if (!r.ok())
+        return;
+    items.assign(std::size_t(upper) + 1, T{});
+    for (T &item : items) {
+        if (!r.ok())
+            return;
+        readRecord(r, item);
+    }
+}
+
+template<typename Range>
+void readAll(BinaryReader &r, Range &items)
+{
+    for (auto &item : items) {
+        if (!r.ok())
+            return;
+        item = {};
+        readRecord(r, item);
+    }
+}
+
+// A record of formats 1370 and 1380: the per-output arrays hold outputs 0..32 only.
+void readLegacyPlayerEntry(BinaryReader &r, PlayerEntry &e)
+{
+    e = PlayerEntry{};
+    e.fileName = r.readString();
+    e.filePath = r.readString();
+    e.lengthSeconds = r.readInt16();
+    e.lengthMinutes = r.readInt16();
+    e.reserved1 = r.readUInt32();
+    e.fileDateTime = r.readString();
+    e.reserved2 = r.readInt16();
+    e.sampleRate = r.readInt32();
+    e.loopAll = r.readInt16();
+    e.pan = r.readInt16();
+    e.action = r.readInt16();
+    e.syncPlayer = r.readInt16();
+    e.routingType = r.readInt16();
+    for (int k = 0; k < kLegacyOutputs; ++k)
+        e.levels[std::size_t(k)] = r.readFloat();
+    for (int k = 0; k < kLegacyOutputs; ++k)
+        e.outputFlags[std::size_t(k)] = r.readInt16();
+    for (int k = 0; k < kLegacyOutputs; ++k)
+        e.fadeTimes[std::size_t(k)] = r.readFloat();
+    for (int k = 0; k < kLegacyOutputs; ++k)
+        e.reserved3[std::size_t(k)] = r.readInt16();
+    for (int k = 0; k < kLegacyOutputs; ++k)
+        e.reserved4[std::size_t(k)] = r.readInt16();
+    e.controlGroup = r.readInt16();
+    e.patch = r.readInt16();
+    e.routingGroup = r.readInt16();
+    e.autoFollow = r.readInt16();
+    e.startMarker = r.readInt32();
+    e.loop1Enabled = r.readInt16();
+    e.loop1Start = r.readInt32();
+    e.loop1End = r.readInt32();
+    e.loop1Count = r.readInt16();
+    e.loop2Enabled = r.readInt16();
+    e.loop2Start = r.readInt32();
+    e.loop2End = r.readInt32();
+    e.loop2Count = r.readInt16();
+    e.endMarker = r.readInt32();
+    e.reserved5 = r.readUInt32();
+    e.fadeOutTime = r.readFloat();
+    e.waitTime = r.readFloat();
+    e.disabled = r.readInt16();
+    e.inUse = r.readInt16();
+    e.trimmed = r.readInt16();
+    e.markerFlag = r.readInt16();
+    for (CueEvent &ev : e.cueEvents)
+        readRecord(r, ev);
+    e.reserved6 = r.readInt16();
+    e.reserved7 = r.readInt16();
+}
+
+void readLegacyRoutingGroup(BinaryReader &r, RoutingGroup &g)
+{
+    g = RoutingGroup{};
+    g.groupName = r.readString();
+    g.inUse = r.readInt16();
+    for (int k = 0; k < kLegacyOutputs; ++k)
+        g.outputLinks[std::size_t(k)] = r.readInt16();
+    for (int k = 0; k < kLegacyOutputs; ++k)
+        g.outputLevels[std::size_t(k)] = r.readFloat();
+    g.nextGroup = r.readInt16();
+    g.prevGroup = r.readInt16();
+}
+
+// The default routing of formats up to 1400, which stops before the last two members.
+void readLegacyDefaultRouting(BinaryReader &r, DefaultRouting &d)
+{
+    d.playerName = r.readString();
+    d.fixed = r.readInt16();
+    d.routingType = r.readInt16();
+    d.patch = r.readInt16();
+    d.reserved1 = r.readInt32();
+    d.reserved2 = r.readInt16();
+}
+
+// The network table of files older than format 1400: defaults, then the four stored
+// telnet connections in entries 0..3.
+void defaultDeviceTable(ShowData &s, const std::array<NetConnection, 4> &legacy)
+{
+    s.netConnectionTable.assign(16, NetConnection{});
+    for (int n = 0; n <= 15; ++n) {
+        NetConnection &c = s.netConnectionTable[std::size_t(n)];
+        c.address = QStringLiteral("0.0.0.0");
+        c.enabled = 0;
+        c.reconnect = 0;
+        if (n <= 7) {
+            c.name = QStringLiteral("Telnet %1").arg(n + 1);
+            c.port = 23;
+        } else {
+            c.name = QStringLiteral("UDP %1").arg(n - 7);
+            c.port = 0;
+        }
+    }
+    for (int n = 0; n <= 3; ++n) {
+        NetConnection &c = s.netConnectionTable[std::size_t(n)];
+        const NetConnection &l = legacy[std::size_t(n)];
+        c.address = l.address;
+        c.port = l.port;
+        c.name = l.name;
+        c.enabled = l.enabled;
+        c.reconnect = l.reconnect;
+    }
+}
+
+// The last column of the player table: a long upper bound that must fit the 16-bit
+// column numbers cues carry.
+int readLastColumn(BinaryReader &r)
+{
+    const int32_t last = r.readLongUpperBound(0);
+    if (r.ok() && last > std::numeric_limits<int16_t>::max()) {
+        r.fail(BinaryError::BadCount,
+               QStringLiteral("a player table of %1 columns").arg(qint64(last) + 1));
+        return -1;
+    }
+    return last;
+}
+
+// Reads the packed player entries straight into the table, checking where each belongs.
+void readStoredPlayerEntries(BinaryReader &r, ShowData &s, int storedUpper)
+{
+    if (!r.canHold(qint64(storedUpper) + 1, kPlayerEntryBytes + 6)) {
+        r.fail(BinaryError::BadCount,
+               QStringLiteral("%1 stored player entries that the file cannot hold")
+                   .arg(storedUpper));
+        return;
+    }
+    PlayerEntry entry;
+    for (int i = 0; i <= storedUpper && r.ok(); ++i) {
+        entry = PlayerEntry{};
+        readRecord(r, entry);
+        const int16_t player = r.readInt16();
+        r.readInt16(); // the cue index is informational only
+        const int16_t column = r.readInt16();
+        if (!r.ok() || i == 0)
+            continue;
+        if (!s.playerEntries.contains(player, column)) {
+            r.fail(BinaryError::BadFormat,
+                   QStringLiteral("a stored entry for player %1, column %2 outside the table")
+                       .arg(player)
+                       .arg(column));
+            return;
+        }
+        s.playerEntries.set(player, column, entry);
+    }
+}
+
+} // namespace
+
+ShowFileReader::ShowFileReader(ShowData &show)
+    : m_show(show)
+{}
+
+void ShowFileReader::applyOlderFormatDefaults(ShowData &show, int16_t storedValue)
+{
+    DsListViewSettings &v = show.dsListViewSettings;
+    v.group1 = v.group2 = v.group3 = v.group4 = -1;
+    v.lockMode = 0;
+    v.showAll = 0;
+    v.splitWindow = 0;
+    v.fontSize = storedValue;
+    v.countdown = 0;
+    ShowMediaSettings &m = show.showMediaSettings;
+    m.mediaLocation.clear();
+    m.convertCompressedFiles = 0;
+    m.resampleFiles = 0;
+    m.convertFilesOnCopy = -1;
+    m.updateCuesOnCopy = -1;
+    m.overwriteOnCopy = 0;
+    m.valid = 0;
+}
+
+ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
+{
+    BinaryReader r(bytes);
+    auto failed = [&]() {
+        m_errorText = r.errorText();
+        return Result::ReadError;
+    };
+
+    // Signature, format number, header.
+    const QString signature = r.readFixedText(32);
+    if (!r.ok() || signature != QLatin1String(kShowSignature)) {
+        m_errorText = QStringLiteral("the signature differs");
+        return Result::NotAShowFile;
+    }
+    const int16_t format = r.readInt16();
+    if (!r.ok())
+        return failed();
+    if (format < kOldestFormat)
+        return Result::TooOld;
+    if (format > kShowFormatNumber)
+        return Result::TooNew;
+    m_format = format;
+    s.showSignature = signature;
+    s.showFormatNumber = format;
+    readRecord(r, s.showFileHeader);
+    if (!r.ok())
+        return failed();
+    int legacyPlayers = 32;
+    if (format == 1370) {
+        switch (s.showFileHeader.reserved) {
+        case 1: legacyPlayers = 8; break;
+        case 2: legacyPlayers = 24; break;
+        case 3: legacyPlayers = 4; break;
+        default:
+            m_errorText = QStringLiteral("no player count for its player table");
+            return Result::ReadError;
+        }
+    }
+    m_storedValueRead = s.showFileHeader.storedValue;
+    const int16_t stored = s.showFileHeader.storedValue;
+    s.showStoredValue = (stored < 8 || stored > 18) ? 10.0f : float(stored);
+    s.playerSlots = 64;
+
+    // Sections 4 to 32, the same in every format.
+    readCounted(r, s.cueArray);
+    readCounted(r, s.cueFreeList);
+    readCounted(r, s.midiEvents);
+    readCounted(r, s.midiEventFreeList);
+    readCounted(r, s.mediaEvents);
+    readCounted(r, s.mediaEventFreeList);
+    readCounted(r, s.mscEventArray, true);
+    readCounted(r, s.mscEventFreeList);
+    s.hotButtons.redim(5, 20);
+    readAll(r, s.hotButtons.items());
+    s.hotButtonPageNames.assign(6, QString());
+    readAll(r, s.hotButtonPageNames);
+    s.hotButtonLayout = {};
+    readRecord(r, s.hotButtonLayout);
+    readCounted(r, s.clockTriggerArray, true);
+    s.midiCueTriggers.assign(130, MidiCueTrigger{});
+    readAll(r, s.midiCueTriggers);
+    s.midiPortASetting = r.readInt16();
+    s.midiPortBSetting = r.readInt16();
+    s.midiReservedA = r.readInt16();
+    s.midiReservedB = r.readInt16();
+    s.cueListenChannel = r.readInt16();
+    s.midiDeviceNames = {};
+    readRecord(r, s.midiDeviceNames);
+    s.midiChannelOptions.assign(16, MidiChannelOption{});
+    readAll(r, s.midiChannelOptions);
+    s.workspaceLayout = {};
+    readRecord(r, s.workspaceLayout);
+    readCounted(r, s.sequenceList);
+    const int rows = r.readUpperBound(0);
+    if (!r.ok() || !r.canHold((qint64(rows) + 1) * (s.seqPlayerCount + 1), 14)) {
+        r.fail(BinaryError::BadCount, QStringLiteral("a sequence table the file cannot hold"));
+        return failed();
+    }
+    s.seqAssignments.redim(s.seqPlayerCount, rows);
+    readAll(r, s.seqAssignments.items());
+    readCounted(r, s.sequenceMemory);
+    s.keyZoneNamesA.redim(16, 127);
+    s.keyZoneNamesB.redim(16, 127);
+    readAll(r, s.keyZoneNamesA.items());
+    readAll(r, s.keyZoneNamesB.items());
+    readCounted(r, s.serialEventArray);
+    s.serialPortTable.assign(4, SerialPortSettings{});
+    readAll(r, s.serialPortTable);
+    readCounted(r, s.triggerList1);
+    readCounted(r, s.triggerList2);
+    readCounted(r, s.triggerList3);
+    readCounted(r, s.triggerList4);
+    readCounted(r, s.commandEventArray);
+    if (!r.ok())
+        return failed();
+
+    // Network connections.
+    if (format >= 1400) {
+        s.netConnectionTable.assign(16, NetConnection{});
+        readAll(r, s.netConnectionTable);
+    } else {
+        std::array<NetConnection, 4> legacy;
+        readAll(r, legacy);
+        defaultDeviceTable(s, legacy);
+    }
+    readCounted(r, s.outputDevices);
+    readCounted(r, s.busMap);
+    if (!r.ok())
+        return failed();
+
+    // The routing and player block: the current one from 1410 on, its older form in 1400,
+    // the 32-output form in 1370 and 1380, none in any other older number.
+    if (format >= 1410 || format == 1400) {
+        readCounted(r, s.routingGroups);
+        r.readInt16(); // the player-table size; the table always has 64 players
+        const int lastColumn = readLastColumn(r);
+        const int storedUpper = r.readUpperBound(0);
+        if (!r.ok())
+            return failed();
+        s.defaultRouting.assign(kPlayers + 1, DefaultRouting{});
+        if (format >= 1410) {
+            readAll(r, s.defaultRouting);
+        } else {
+            if (!r.canHold(kPlayers + 1, kLegacyDefaultRoutingBytes))
+                r.fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
+            for (DefaultRouting &d : s.defaultRouting)
+                readLegacyDefaultRouting(r, d);
+        }
+        s.playerEntries.redim(kPlayers, lastColumn);
+        readStoredPlayerEntries(r, s, storedUpper);
+        if (format >= 1410) {
+            s.dsListViewSettings = {};
+            readRecord(r, s.dsListViewSettings);
+            s.showMediaSettings = {};
+            readRecord(r, s.showMediaSettings);
+        }
+    } else if (format == 1370 || format == 1380) {
+        const int groups = r.readUpperBound(kLegacyRoutingGroupBytes);
+        if (!r.ok())
+            return failed();
+        s.routingGroups.assign(std::size_t(groups) + 1, RoutingGroup{});
+        for (RoutingGroup &g : s.routingGroups)
+            readLegacyRoutingGroup(r, g);
+        const int lastColumn = readLastColumn(r);
+        if (!r.ok())
+            return failed();
+        const qint64 legacyCount = qint64(legacyPlayers + 1) * (lastColumn + 1);
+        if (!r.canHold(legacyCount, kLegacyPlayerEntryBytes)) {
+            r.fail(BinaryError::BadCount,
+                   QStringLiteral("a player table the file cannot hold"));
+            return failed();
+        }
+        s.playerEntries.redim(kPlayers, lastColumn);
+        PlayerEntry entry;
+        for (int column = 0; column <= lastColumn && r.ok(); ++column) {
+            for (int player = 0; player <= legacyPlayers && r.ok(); ++player) {
+                readLegacyPlayerEntry(r, entry);
+                // Only entries that hold something take room in the table.
+                if (r.ok() && !(entry == PlayerEntry{}))
+                    s.playerEntries.set(player, column, entry);
+            }
+        }
+        if (s.defaultRouting.size() != std::size_t(kPlayers + 1))
+            s.defaultRouting.resize(kPlayers + 1);
+        if (!r.canHold(33, kLegacyDefaultRoutingBytes))
+            r.fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
+        for (int p = 0; p <= 32 && r.ok(); ++p) {
+            DefaultRouting &d = s.defaultRouting[std::size_t(p)];
+            readLegacyDefaultRouting(r, d);
+            d.visibilityGroup = 1;
+            d.dynamic = 0;
+        }
+        for (int p = 33; p <= kPlayers; ++p)
+            s.defaultRouting[std::size_t(p)].playerName = QStringLiteral("WAV%1").arg(p);
+    } else {
+        s.playerEntries.redim(kPlayers, 0);
+    }
+
+    if (format >= 1420) {
+        s.mediaExportSettings = {};
+        readRecord(r, s.mediaExportSettings);
+    }
+    if (format >= 1430) {
+        readCounted(r, s.serialRecentMessages);
+        readCounted(r, s.serialFavourites);
+        readCounted(r, s.midiFavourites);
+    }
+    if (format >= 1440)
+        readCounted(r, s.keywordRules);
+    if (!r.ok())
+        return failed();
+
+    if (s.playerNames.size() != std::size_t(kPlayers + 1))
+        s.playerNames.resize(kPlayers + 1);
+    for (int p = 1; p <= kPlayers; ++p)
+        s.playerNames[std::size_t(p)] = s.defaultRouting[std::size_t(p)].playerName;
+    s.storedPlayerEntries.assign(1, StoredPlayerEntry{});
+    return Result::Loaded;
+}
+
+ShowFileReader::Result ShowFileReader::readShow(QByteArrayView bytes, bool olderFormatDefaults)
+{
+    m_format = 0;
+    m_errorText.clear();
+    // The staged copy starts from the show as it is (sections older files lack keep their
+    // values) but without the player entries, which every format replaces.
+    PlayerEntryTable entries = std::move(m_show.playerEntries);
+    ShowData staged = m_show;
+    m_show.playerEntries = std::move(entries);
+
+    const Result result = read(bytes, staged);
+    if (result != Result::Loaded) {
+        m_show.showFormatNumber = 0;
+        return result;
+    }
+    m_show = std::move(staged);
+    if (olderFormatDefaults && m_format < kShowFormatNumber)
+        applyOlderFormatDefaults(m_show, m_storedValueRead);
+    return result;
+}
+
+int16_t ShowFileReader::loadShowFile(const QString &path)
+{
+    const QString openTitle = QStringLiteral("Open Show");
+    QFile file(path);
+    Result result = Result::ReadError;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        file.close();
+        result = readShow(bytes, false);
+    } else {
+        m_show.showFormatNumber = 0;
+        m_errorText = file.errorString();
+    }
+
+    switch (result) {
+    case Result::Loaded:
+        break;
+    case Result::NotAShowFile:
+        showMessage(PromptIcon::Critical, openTitle,
+                    QStringLiteral("This is not a valid KVX v3 Show Control File!"));
+        return 0;
+    case Result::TooOld:
+        showMessage(PromptIcon::Critical, openTitle,
+                    QStringLiteral("Compatibility: Earlier KVX Show Control Files cannot be "
+                                   "loaded into this version of KVX!"));
+        return 0;
+    case Result::TooNew:
+        showMessage(PromptIcon::Critical, openTitle,
+                    QStringLiteral("Compatibility: This file was created with a later version "
+                                   "of KVX. Please upgrade this version to read this file."));
+        return 0;
+    case Result::ReadError:
+        showMessage(PromptIcon::Critical, QStringLiteral("File Error"),
+                    QStringLiteral("Could not open file ") + path);
+        return 0;
+    }
+
+    if (m_format < kShowFormatNumber) {
+        showMessage(PromptIcon::Warning, QStringLiteral("Backward Compatibility"),
+                    QStringLiteral("This show was created on an older version of KVX. Be "
+                                   "aware that saving the show in this version may prevent "
+                                   "loading back correctly in to the previous version!"));
+        applyOlderFormatDefaults(m_show, m_storedValueRead);
+    }
+    return -1;
+}
+
+int16_t loadShowFile(ShowData &show, const QString &path)
+{
+    return ShowFileReader(show).loadShowFile(path);
+}
+
+} // namespace kvx

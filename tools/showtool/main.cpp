@@ -1,0 +1,79 @@
+// kvx-showtool: command-line access to the show file code, for tests and reviewers.
+//   kvx-showtool new OUT            save a brand-new show
+//   kvx-showtool roundtrip IN OUT   read a show file and write it back
+//   kvx-showtool dump IN            print the decoded show as JSON
+#include "show/show_data.h"
+#include "show/show_file_reader.h"
+#include "show/show_file_writer.h"
+#include "show/startup.h"
+#include "show_json.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTextStream>
+#include <memory>
+
+using namespace kvx;
+
+namespace {
+
+int usage()
+{
+    QTextStream(stderr) << "usage: kvx-showtool new OUT\n"
+                           "       kvx-showtool roundtrip IN OUT\n"
+                           "       kvx-showtool dump IN\n";
+    return 2;
+}
+
+int newShow(const QString &out)
+{
+    auto show = std::make_unique<ShowData>();
+    Startup::initNewProgramShow(*show, false);
+    return saveShowFile(*show, out) == -1 ? 0 : 1;
+}
+
+// A show as start-up leaves it, then the file read over it.
+std::unique_ptr<ShowData> readShow(const QString &in)
+{
+    auto show = std::make_unique<ShowData>();
+    Startup::initNewProgramShow(*show, false);
+    if (loadShowFile(*show, in) != -1)
+        return nullptr;
+    return show;
+}
+
+int roundtrip(const QString &in, const QString &out)
+{
+    auto show = readShow(in);
+    if (!show)
+        return 1;
+    return saveShowFile(*show, out) == -1 ? 0 : 1;
+}
+
+int dump(const QString &in)
+{
+    auto show = readShow(in);
+    if (!show)
+        return 1;
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    out.write(QJsonDocument(tool::showToJson(*show)).toJson(QJsonDocument::Indented));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("new"))
+        return newShow(args[1]);
+    if (args.size() == 3 && args[0] == QLatin1String("roundtrip"))
+        return roundtrip(args[1], args[2]);
+    if (args.size() == 2 && args[0] == QLatin1String("dump"))
+        return dump(args[1]);
+    return usage();
+}
