@@ -1,6 +1,7 @@
 #include "platform/registry/registry_report.h"
 
 #include <QDebug>
+#include <QSet>
 
 namespace kvx::registry {
 
@@ -9,6 +10,11 @@ ReportFunction &receiver()
 {
     static ReportFunction r;
     return r;
+}
+QSet<QString> &reportedTopics()
+{
+    static QSet<QString> topics;
+    return topics;
 }
 } // namespace
 
@@ -25,6 +31,24 @@ void report(const QString &text)
         receiver()(text);
     else
         qWarning().noquote() << text;
+}
+
+void reportOnce(const QString &topic, const QString &text)
+{
+    if (reportedTopics().contains(topic))
+        return;
+    reportedTopics().insert(topic);
+    report(text);
+}
+
+bool wasReported(const QString &topic)
+{
+    return reportedTopics().contains(topic);
+}
+
+void forgetReported(const QString &topic)
+{
+    reportedTopics().remove(topic);
 }
 
 } // namespace kvx::registry

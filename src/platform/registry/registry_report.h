@@ -15,4 +15,10 @@ ReportFunction setReporter(ReportFunction receiver);
 
 void report(const QString &text);
 
+// Reports `text` unless the same `topic` was reported before and not forgotten since: the
+// store is read and written once per section, and one fault must not give five reports.
+void reportOnce(const QString &topic, const QString &text);
+void forgetReported(const QString &topic);
+bool wasReported(const QString &topic);
+
 } // namespace kvx::registry

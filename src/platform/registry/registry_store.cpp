@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSet>
 #include <QStringDecoder>
 
 namespace kvx::registry {
@@ -360,31 +359,36 @@ bool RegistryStore::load()
     QFile file(m_filePath);
     if (!file.exists())
         return true;
+    const QString readTopic = QStringLiteral("read:") + m_filePath;
     if (!file.open(QIODevice::ReadOnly)) {
-        report(QStringLiteral("The settings file \"%1\" could not be read: %2")
-                   .arg(m_filePath, file.errorString()));
+        reportOnce(readTopic,
+                   QStringLiteral("The settings file \"%1\" could not be read: %2")
+                       .arg(m_filePath, file.errorString()));
         return false;
     }
+    forgetReported(readTopic);
     const QByteArray bytes = file.readAll();
     file.close();
     parse(bytes);
-    // The program loads the store once per section; a damaged file is reported (and copied)
-    // once for as long as it stays the same.
-    static QSet<QByteArray> reported;
-    const QByteArray fingerprint = QCryptographicHash::hash(
-        QFile::encodeName(m_filePath) + '\0' + bytes, QCryptographicHash::Sha256);
-    if (!m_parseErrors.isEmpty() && !reported.contains(fingerprint)) {
-        reported.insert(fingerprint);
-        const QString copy = m_filePath + QStringLiteral(".damaged");
-        QFile::remove(copy);
-        QFile::copy(m_filePath, copy);
-        report(QStringLiteral("The settings file \"%1\" is damaged (%2 problem(s), first: %3). "
+    if (m_parseErrors.isEmpty())
+        return true;
+    // A damaged file is reported (and copied) once for as long as it stays the same.
+    const QString topic = QStringLiteral("damaged:")
+        + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(m_filePath) + '\0' + bytes,
+                                                       QCryptographicHash::Sha256)
+                                  .toHex());
+    if (wasReported(topic))
+        return true;
+    const QString copy = m_filePath + QStringLiteral(".damaged");
+    QFile::remove(copy);
+    QFile::copy(m_filePath, copy);
+    reportOnce(topic,
+               QStringLiteral("The settings file \"%1\" is damaged (%2 problem(s), first: %3). "
                               "The settings that could be read are used; the file as found "
                               "was kept as \"%4\".")
                    .arg(m_filePath)
                    .arg(m_parseErrors.size())
                    .arg(m_parseErrors.first(), copy));
-    }
     return true;
 }
 
@@ -403,9 +407,13 @@ bool RegistryStore::save()
             ok = false;
         }
     }
-    if (!ok) {
-        report(QStringLiteral("The settings could not be saved to \"%1\": %2")
-                   .arg(m_filePath, file.errorString()));
+    const QString topic = QStringLiteral("save:") + m_filePath;
+    if (ok) {
+        forgetReported(topic);
+    } else {
+        reportOnce(topic,
+                   QStringLiteral("The settings could not be saved to \"%1\": %2")
+                       .arg(m_filePath, file.errorString()));
     }
     return ok;
 }

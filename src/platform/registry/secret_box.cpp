@@ -85,13 +85,16 @@ bool makeKey(const QString &path, Key &key, bool replace)
     const QByteArray native = QFile::encodeName(path);
     bool placed = false;
     if (written) {
-        if (replace) {
-            placed = ::rename(tmpl.constData(), native.constData()) == 0;
-        } else {
-            placed = ::link(tmpl.constData(), native.constData()) == 0;
+        // link() refuses to replace a key that another process made meanwhile; where the
+        // file system has no hard links, rename() is the fallback.
+        if (!replace && ::link(tmpl.constData(), native.constData()) == 0) {
             ::unlink(tmpl.constData());
-            if (!placed && errno == EEXIST)
-                return readKey(path, key) == KeyFile::Read;
+            placed = true;
+        } else if (!replace && errno == EEXIST) {
+            ::unlink(tmpl.constData());
+            return readKey(path, key) == KeyFile::Read;
+        } else {
+            placed = ::rename(tmpl.constData(), native.constData()) == 0;
         }
     }
     if (!placed)

@@ -4,6 +4,7 @@
 #include "platform/registry/registry_report.h"
 #include "platform/registry/secret_box.h"
 #include "platform/registry/settings_path.h"
+#include "platform/ui/prompter.h"
 
 #include <QDate>
 #include <QLocale>
@@ -161,7 +162,11 @@ void readSection(SettingsSection section, bool mayWriteDefaults)
 {
     Settings &s = settings();
     RegistryStore store(registry::settingsFilePath());
-    store.load();
+    if (!store.load()) {
+        // An unreadable store is neither overwritten nor read: run on the defaults.
+        fillDefaults(section, s);
+        return;
+    }
     const RegistryKey key = RegistryKey::open(store, sectionKeyPath(section));
     if (!key.isOpen()) {
         if (mayWriteDefaults) {
@@ -266,6 +271,13 @@ bool saveSettings(SettingsSection section)
         }
     }
     return store.save();
+}
+
+void reportSettingsProblemsToPrompter()
+{
+    registry::setReporter([](const QString &text) {
+        showMessage(PromptIcon::Warning, QStringLiteral("KVX Show Control Settings"), text);
+    });
 }
 
 void readAllSettings()

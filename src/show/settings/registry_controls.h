@@ -15,6 +15,10 @@ void writeDefaultSettings(SettingsSection section);
 // written.
 bool saveSettings(SettingsSection section);
 
+// Sends the store's reports (damaged file, corrected values, unreadable secrets) to the
+// prompter as warnings instead of the warning log. The start-up calls it once.
+void reportSettingsProblemsToPrompter();
+
 // The start-up's order: General, Appearance, Network, Audio, MIDI.
 void readAllSettings();
 bool saveAllSettings();

@@ -3,6 +3,7 @@
 #include "platform/registry/registry_report.h"
 #include "platform/registry/registry_store.h"
 #include "platform/registry/settings_path.h"
+#include "platform/ui/prompter.h"
 #include "show/settings/registry_controls.h"
 #include "support/test_support.h"
 
@@ -95,21 +96,35 @@ protected:
     // Starts again from a store that holds only what a first start writes.
     void freshDefaults()
     {
+        static QByteArray firstStart; // the same for every test: made once
         QFile::remove(path);
         settings() = Settings {};
-        readAllSettings();
+        if (firstStart.isEmpty()) {
+            readAllSettings();
+            firstStart = fileText();
+        } else {
+            writeFile(firstStart);
+        }
         reports.clear();
     }
 
+    // Replaces (or with nothing, removes) the value `name` under whatever spelling it had.
     void changeStored(Section section, const QString &name, const std::optional<RegistryValue> &v)
     {
         RegistryStore store(path);
         ASSERT_TRUE(store.load());
+        store.deleteValue(sectionKeyPath(section), name);
         if (v)
             store.setValue(sectionKeyPath(section), *v);
-        else
-            store.deleteValue(sectionKeyPath(section), name);
-        ASSERT_TRUE(store.save());
+        writeFile(store.toText()); // no need for the store's synced save here
+    }
+
+    void writeFile(const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
     }
 
     std::optional<RegistryValue> stored(Section section, const QString &name) const
@@ -131,6 +146,7 @@ protected:
 
 TEST_F(SettingsStoreTest, FirstStartWritesEveryDefaultAndReadsThemBack)
 {
+    writeFile(QByteArray()); // an empty file behaves as no file
     readAllSettings();
 
     const QByteArray text = fileText();
@@ -278,8 +294,6 @@ TEST_F(SettingsStoreTest, ReadingCorrectsStoredValues)
             + (c.stored ? (c.stored->type == ValueType::Sz ? "text " + c.stored->text.toStdString()
                                                            : std::to_string(c.stored->dword))
                         : "nothing");
-        // Replace the value under whatever spelling the defaults used.
-        changeStored(c.section, QString::fromLatin1(c.name), std::nullopt);
         changeStored(c.section, QString::fromLatin1(c.name), c.stored);
         readSettings(c.section);
         expectVariable(c.section, c.name, c.expected, what);
@@ -292,11 +306,11 @@ TEST_F(SettingsStoreTest, ReadingCorrectsStoredValues)
 TEST_F(SettingsStoreTest, OneBadValueLeavesTheRestOfItsSection)
 {
     freshDefaults();
-    changeStored(Section::Network, {}, dword("netport", 40000));
-    changeStored(Section::Network, {}, dword("remotePort", 32768));
-    changeStored(Section::Network, {}, dword("remotePingInterval", 30));
-    changeStored(Section::Network, {}, dword("oscPort", 9000));
-    changeStored(Section::Network, {}, sz("oscListenAddress", QStringLiteral("127.0.0.1")));
+    changeStored(Section::Network, QString(), dword("netport", 40000));
+    changeStored(Section::Network, QString(), dword("remotePort", 32768));
+    changeStored(Section::Network, QString(), dword("remotePingInterval", 30));
+    changeStored(Section::Network, QString(), dword("oscPort", 9000));
+    changeStored(Section::Network, QString(), sz("oscListenAddress", QStringLiteral("127.0.0.1")));
     readNetworkSettings();
 
     const NetworkSettings &n = settings().network;
@@ -308,6 +322,19 @@ TEST_F(SettingsStoreTest, OneBadValueLeavesTheRestOfItsSection)
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports.first().contains(QStringLiteral("\"netport\"")));
     EXPECT_TRUE(reports.first().contains(QStringLiteral("\"remotePort\"")));
+}
+
+TEST_F(SettingsStoreTest, ReportsCanGoToThePrompter)
+{
+    freshDefaults();
+    changeStored(Section::General, {}, dword("goDebounce", 99999));
+    RecordingPrompter prompter;
+    reportSettingsProblemsToPrompter();
+    readAllSettings();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("goDebounce")));
+    EXPECT_EQ(settings().general.goDebounce, 200);
 }
 
 TEST_F(SettingsStoreTest, SavingConvertsAndSpellsValues)
@@ -432,7 +459,8 @@ TEST_F(SettingsStoreTest, PlainSecretsOfOlderStoresAreProtectedAtTheNextSave)
 {
     freshDefaults();
     changeStored(Section::General, {}, sz("systemLock", QStringLiteral("plain-old-1234")));
-    changeStored(Section::Network, {}, sz("remotePassword", QStringLiteral("plain-remote-77")));
+    changeStored(Section::Network, QString(),
+                 sz("remotePassword", QStringLiteral("plain-remote-77")));
     readAllSettings();
     EXPECT_EQ(settings().general.lockPasscode, QStringLiteral("plain-old-1234"));
     EXPECT_EQ(settings().network.remotePassword, QStringLiteral("plain-remote-77"));
@@ -493,8 +521,20 @@ TEST_F(SettingsStoreTest, UnwritableStoreRunsOnDefaults)
     EXPECT_EQ(settings().network.netport, 680);
     EXPECT_EQ(settings().appearance.notepadfont, QStringLiteral("Arial Rounded MT Bold"));
     EXPECT_EQ(settings().midi.noteTrig[20], -1);
-    EXPECT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.size(), 1) << "one fault, one report";
     EXPECT_FALSE(saveGeneralSettings());
+    EXPECT_EQ(reports.size(), 1);
+}
+
+TEST_F(SettingsStoreTest, UnreadableStoreIsNeitherReadNorOverwritten)
+{
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/held")));
+    readAllSettings();
+    EXPECT_EQ(settings().general.goDebounce, 200);
+    EXPECT_EQ(settings().network.oscPort, 51000);
+    EXPECT_FALSE(saveAllSettings());
+    EXPECT_EQ(reports.size(), 1) << reports.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("/held")));
 }
 
 TEST_F(SettingsStoreTest, DamagedStoreKeepsReadableSettingsAndIsReportedOnce)
