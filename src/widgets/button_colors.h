@@ -30,10 +30,22 @@ constexpr ColorRef rgbColor(int r, int g, int b)
 {
     return ColorRef(r & 0xFF) | (ColorRef(g & 0xFF) << 8) | (ColorRef(b & 0xFF) << 16);
 }
-constexpr ColorRef systemColorRef(int index) { return kSystemColorFlag | ColorRef(index); }
-constexpr int redOf(ColorRef c) { return int(c & 0xFF); }
-constexpr int greenOf(ColorRef c) { return int((c >> 8) & 0xFF); }
-constexpr int blueOf(ColorRef c) { return int((c >> 16) & 0xFF); }
+constexpr ColorRef systemColorRef(int index)
+{
+    return kSystemColorFlag | ColorRef(index);
+}
+constexpr int redOf(ColorRef c)
+{
+    return int(c & 0xFF);
+}
+constexpr int greenOf(ColorRef c)
+{
+    return int((c >> 8) & 0xFF);
+}
+constexpr int blueOf(ColorRef c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
 // The classic desktop scheme's value of a system colour; black for unknown indexes.
 ColorRef sysColor(int index);
@@ -49,7 +61,13 @@ ColorRef shiftColor(ColorRef c, float amount);
 // Channel-wise mean, rounded half to even.
 ColorRef averageColors(ColorRef a, ColorRef b);
 
-inline QRgb toQRgb(ColorRef c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
-inline ColorRef fromQRgb(QRgb c) { return rgbColor(qRed(c), qGreen(c), qBlue(c)); }
+inline QRgb toQRgb(ColorRef c)
+{
+    return qRgb(redOf(c), greenOf(c), blueOf(c));
+}
+inline ColorRef fromQRgb(QRgb c)
+{
+    return rgbColor(qRed(c), qGreen(c), qBlue(c));
+}
 
 } // namespace kvx

@@ -5,8 +5,6 @@
 #include "widgets/button_look.h"
 #include "widgets/gdi_surface.h"
 
-#include <optional>
-
 class QWidget;
 
 namespace kvx {
@@ -64,16 +62,6 @@ private:
     void renderThemed();
     void renderThreeBand();
 
-    // Content pieces.
-    const ButtonPicture &choosePicture() const;
-    void placePicture();
-    void drawPicture(const WinRect &r, std::optional<ColorRef> silhouette);
-    void drawPictureShadow();
-    void drawCaptionEffects();
-    void drawCaptionText(const WinRect &r, ColorRef color, int dx, int dy);
-    void drawDropDownGlyph(int symbol);
-    QRect measureCaption(int width, int height) const;
-
     ButtonLook m_look;
     const QWidget *m_styleWidget = nullptr;
     GdiSurface m_s;
@@ -83,9 +71,6 @@ private:
     WinRect m_captionRect;
     WinRect m_pictureRect;
     WinRect m_dropDownRect;
-    const ButtonPicture *m_currentPicture = nullptr;
-    int m_pictureWidth = 0;
-    int m_pictureHeight = 0;
 };
 
 } // namespace kvx

@@ -10,8 +10,8 @@ namespace {
 
 struct EffectTables
 {
-    std::array<unsigned char, 256> lighten{};
-    std::array<unsigned char, 256> darken{};
+    std::array<unsigned char, 256> lighten {};
+    std::array<unsigned char, 256> darken {};
     EffectTables()
     {
         for (int i = 0; i < 256; ++i) {

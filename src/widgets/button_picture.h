@@ -21,7 +21,11 @@ struct ButtonPicture
     Kind kind = Bitmap;
 
     ButtonPicture() = default;
-    ButtonPicture(QImage img, Kind k = Bitmap) : image(std::move(img)), kind(k) {}
+    ButtonPicture(QImage img, Kind k = Bitmap)
+        : image(std::move(img))
+        , kind(k)
+    {
+    }
 
     bool isNull() const { return image.isNull() || image.width() == 0 || image.height() == 0; }
     int width() const { return isNull() ? 0 : image.width(); }
@@ -43,8 +47,8 @@ enum PictureEffect : int {
 // How one paint of a picture is blended.
 struct PictureBlend
 {
-    int opacity = 255;    // 0..255
-    bool grey = false;    // grey conversion (disabled, greyed mode)
+    int opacity = 255; // 0..255
+    bool grey = false; // grey conversion (disabled, greyed mode)
     int effect = pictureEffectNone;
     std::optional<ColorRef> silhouette; // draw a flat shape in this colour instead
 };

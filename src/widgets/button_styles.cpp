@@ -92,7 +92,7 @@ void ButtonPainter::renderStandardFamily()
         }
         // The default-button frame shows whether or not the window is active.
         if (st == styleStandard && (l.buttonState == stateNormal || l.buttonState == stateHot)) {
-            m_s.drawEdge({0, 0, w - 1, h - 1}, EDGE_RAISED);
+            m_s.drawEdge({ 0, 0, w - 1, h - 1 }, EDGE_RAISED);
             frame(0, 0, w - 1, h - 1, sysColor(COLOR_APPWORKSPACE));
             frame(0, 0, w, h, kBlack);
         }
@@ -133,14 +133,14 @@ void ButtonPainter::renderBevelGradient()
         line(2, h - 3, w - 2, h - 3, c[6]);
         line(2, h - 2, w - 2, h - 2, c[7]);
     };
-    static constexpr std::array<ColorRef, 8> kFocusBlue = {
-        0xF6D4BC, 0xFFE7CE, 0xE6AF8E, 0xE6AF8E, 0xF4D1B8, 0xF4D1B8, 0xE4AD89, 0xEE8269};
-    static constexpr std::array<ColorRef, 8> kFocusOlive = {
-        0x8FD1C2, 0x80CBB1, 0x68C8A0, 0x68C8A0, 0x68C8A0, 0x68C8A0, 0x68C8A0, 0x66A7A8};
-    static constexpr std::array<ColorRef, 8> kFocusSilver = {
-        0xF6D4BC, 0xFFE7CE, 0xE6AF8E, 0xE6AF8E, kWhite, kWhite, 0xE4AD89, 0xEE8269};
-    static constexpr std::array<ColorRef, 8> kHot = {
-        0x89D8FD, 0xCFF0FF, 0x49BDF9, 0x49BDF9, 0x7AD2FC, 0x7AD2FC, 0x30B3F8, 0x0097E5};
+    static constexpr std::array<ColorRef, 8> kFocusBlue
+        = { 0xF6D4BC, 0xFFE7CE, 0xE6AF8E, 0xE6AF8E, 0xF4D1B8, 0xF4D1B8, 0xE4AD89, 0xEE8269 };
+    static constexpr std::array<ColorRef, 8> kFocusOlive
+        = { 0x8FD1C2, 0x80CBB1, 0x68C8A0, 0x68C8A0, 0x68C8A0, 0x68C8A0, 0x68C8A0, 0x66A7A8 };
+    static constexpr std::array<ColorRef, 8> kFocusSilver
+        = { 0xF6D4BC, 0xFFE7CE, 0xE6AF8E, 0xE6AF8E, kWhite, kWhite, 0xE4AD89, 0xEE8269 };
+    static constexpr std::array<ColorRef, 8> kHot
+        = { 0x89D8FD, 0xCFF0FF, 0x49BDF9, 0x49BDF9, 0x7AD2FC, 0x7AD2FC, 0x30B3F8, 0x0097E5 };
 
     switch (l.buttonState) {
     case stateNormal:
@@ -158,9 +158,7 @@ void ButtonPainter::renderBevelGradient()
             line(1, 1, 1, h - 2, averageColors(kWhite, b));
         }
         if (l.parentActive && l.focused())
-            ring(l.colorScheme == schemeOlive ? kFocusOlive
-                 : silver                     ? kFocusSilver
-                                              : kFocusBlue);
+            ring(l.colorScheme == schemeOlive ? kFocusOlive : silver ? kFocusSilver : kFocusBlue);
         break;
     case stateHot:
         face();
@@ -512,34 +510,25 @@ void ButtonPainter::renderRoundedGlass()
     };
     Look look;
     if (!l.enabled) {
-        look = {b,
-                shiftColor(half, 0.05f),
-                shiftColor(b, -0.02f),
-                averageColors(kWhite, shiftColor(b, 0.08f)),
-                shiftColor(b, -0.2f),
-                shiftColor(b, -0.23f)};
+        look = { b,
+                 shiftColor(half, 0.05f),
+                 shiftColor(b, -0.02f),
+                 averageColors(kWhite, shiftColor(b, 0.08f)),
+                 shiftColor(b, -0.2f),
+                 shiftColor(b, -0.23f) };
     } else if (l.buttonState == stateNormal) {
         region();
-        look = {shiftColor(b, -0.03f),
-                shiftColor(half, 0.1f),
-                shiftColor(b, -0.05f),
-                averageColors(kWhite, shiftColor(b, 0.1f)),
-                shiftColor(b, -0.33f),
-                shiftColor(b, -0.36f)};
+        look = { shiftColor(b, -0.03f), shiftColor(half, 0.1f),
+                 shiftColor(b, -0.05f), averageColors(kWhite, shiftColor(b, 0.1f)),
+                 shiftColor(b, -0.33f), shiftColor(b, -0.36f) };
     } else if (l.buttonState == stateHot) {
-        look = {shiftColor(b, -0.03f),
-                shiftColor(half, 0.15f),
-                shiftColor(b, -0.05f),
-                averageColors(kWhite, shiftColor(b, 0.2f)),
-                shiftColor(b, -0.28f),
-                shiftColor(b, -0.36f)};
+        look = { shiftColor(b, -0.03f), shiftColor(half, 0.15f),
+                 shiftColor(b, -0.05f), averageColors(kWhite, shiftColor(b, 0.2f)),
+                 shiftColor(b, -0.28f), shiftColor(b, -0.36f) };
     } else if (l.buttonState == stateDown) {
-        look = {shiftColor(b, -0.03f),
-                shiftColor(half, 0.1f),
-                shiftColor(b, -0.08f),
-                averageColors(kWhite, shiftColor(b, 0.05f)),
-                shiftColor(b, -0.36f),
-                shiftColor(b, -0.36f)};
+        look = { shiftColor(b, -0.03f), shiftColor(half, 0.1f),
+                 shiftColor(b, -0.08f), averageColors(kWhite, shiftColor(b, 0.05f)),
+                 shiftColor(b, -0.36f), shiftColor(b, -0.36f) };
     } else {
         return;
     }

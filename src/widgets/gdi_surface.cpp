@@ -50,10 +50,10 @@ void GdiSurface::frameRect(const WinRect &r, ColorRef c)
 {
     if (r.right <= r.left || r.bottom <= r.top)
         return;
-    fillRect({r.left, r.top, r.right, r.top + 1}, c);
-    fillRect({r.left, r.bottom - 1, r.right, r.bottom}, c);
-    fillRect({r.left, r.top, r.left + 1, r.bottom}, c);
-    fillRect({r.right - 1, r.top, r.right, r.bottom}, c);
+    fillRect({ r.left, r.top, r.right, r.top + 1 }, c);
+    fillRect({ r.left, r.bottom - 1, r.right, r.bottom }, c);
+    fillRect({ r.left, r.top, r.left + 1, r.bottom }, c);
+    fillRect({ r.right - 1, r.top, r.right, r.bottom }, c);
 }
 
 void GdiSurface::line(int x1, int y1, int x2, int y2, ColorRef c)
@@ -83,10 +83,10 @@ void GdiSurface::edgePass(const WinRect &r, ColorRef topLeft, ColorRef bottomRig
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     // The light lines stop short of the far corners, which belong to the dark lines.
-    fillRect({r.left, r.top, r.right - 1, r.top + 1}, topLeft);
-    fillRect({r.left, r.top, r.left + 1, r.bottom - 1}, topLeft);
-    fillRect({r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
-    fillRect({r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+    fillRect({ r.left, r.top, r.right - 1, r.top + 1 }, topLeft);
+    fillRect({ r.left, r.top, r.left + 1, r.bottom - 1 }, topLeft);
+    fillRect({ r.left, r.bottom - 1, r.right, r.bottom }, bottomRight);
+    fillRect({ r.right - 1, r.top, r.right, r.bottom }, bottomRight);
 }
 
 void GdiSurface::drawEdge(const WinRect &r, int edge)
@@ -97,7 +97,7 @@ void GdiSurface::drawEdge(const WinRect &r, int edge)
             edgePass(r, sysColor(COLOR_3DLIGHT), sysColor(COLOR_3DDKSHADOW));
         else
             edgePass(r, sysColor(COLOR_BTNSHADOW), sysColor(COLOR_BTNHIGHLIGHT));
-        inner = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        inner = { r.left + 1, r.top + 1, r.right - 1, r.bottom - 1 };
     }
     if (edge & BDR_RAISEDINNER)
         edgePass(inner, sysColor(COLOR_BTNHIGHLIGHT), sysColor(COLOR_BTNSHADOW));

@@ -19,7 +19,7 @@ struct WinRect
 
     int width() const { return right - left; }
     int height() const { return bottom - top; }
-    WinRect moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    WinRect moved(int dx, int dy) const { return { left + dx, top + dy, right + dx, bottom + dy }; }
     bool operator==(const WinRect &) const = default;
 };
 

@@ -1,85 +1,111 @@
-// Properties, their store and the painting glue of the button; input handling lives in
-// pk_button_input.cpp.
 #include "widgets/pk_button_mod.h"
 
-#include "widgets/button_painter.h"
-
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
-#include <QPaintEvent>
-#include <QRegion>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QShortcutEvent>
+#include <QToolTip>
 
 namespace kvx {
 
 namespace {
 
-bool s_themesAvailable = true;
+constexpr int kButtonLeft = 1;
+constexpr int kButtonRight = 2;
+constexpr int kButtonMiddle = 4;
 
-// The smallest side a button keeps (220 twips at 15 twips a pixel).
-constexpr int kMinimumSide = 15;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kShiftAlt = 4;
 
-qint32 toStored(ColorRef c)
+constexpr quint32 kTpmRightAlign = 0x8;
+constexpr quint32 kTpmCenterAlign = 0x4;
+constexpr quint32 kTpmVCenterAlign = 0x10;
+constexpr quint32 kTpmBottomAlign = 0x20;
+
+int buttonCode(Qt::MouseButton b)
 {
-    return static_cast<qint32>(c);
+    switch (b) {
+    case Qt::LeftButton:
+        return kButtonLeft;
+    case Qt::RightButton:
+        return kButtonRight;
+    case Qt::MiddleButton:
+        return kButtonMiddle;
+    default:
+        return 0;
+    }
 }
 
-ColorRef colorFrom(const QVariant &v)
+int shiftCode(Qt::KeyboardModifiers m)
 {
-    return static_cast<ColorRef>(v.toLongLong());
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
+        | (m & Qt::AltModifier ? kShiftAlt : 0);
 }
 
-QVariant pictureVariant(const ButtonPicture &p)
+// The platform key code of a Qt key (letters and digits are their upper-case ASCII).
+int keyCode(int key)
 {
-    return QVariant::fromValue(p);
-}
-
-ButtonPicture pictureFrom(const QVariant &v)
-{
-    if (v.canConvert<ButtonPicture>())
-        return v.value<ButtonPicture>();
-    if (v.canConvert<QImage>())
-        return ButtonPicture(v.value<QImage>());
-    return {};
-}
-
-QFont hostFont(const QWidget *w)
-{
-    return w->parentWidget() ? w->parentWidget()->font() : QApplication::font();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kKeyEnter;
+    case Qt::Key_Escape:
+        return kKeyEscape;
+    case Qt::Key_Space:
+        return kKeySpace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key;
+    return key < 128 ? key : 0;
 }
 
 } // namespace
 
 PkButtonMod::PkButtonMod(QWidget *parent, const QString &displayName)
-    : QWidget(parent)
+    : PkButtonBase(parent, displayName)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(kMinimumSide, kMinimumSide);
     m_tipTimer.setSingleShot(true);
     m_tipTimer.setInterval(500); // the platform's usual initial tooltip delay
     connect(&m_tipTimer, &QTimer::timeout, this, &PkButtonMod::showToolTipNow);
-
-    // Set-up of a newly placed button.
-    m_look.showFocusRect = true;
-    m_look.buttonStyle = styleThemed;
-    m_look.caption = displayName;
-    QFont f = font();
-    f.setFamily(QStringLiteral("Tahoma"));
-    setFont(f);
-    m_look.font = font();
-    m_look.pictureOpacity = 255;
-    m_look.pictureOpacityOnOver = 255;
-    m_look.pictureAlign = pictureLeftOfCaption;
-    m_look.captionAlign = captionCenter;
-    m_look.useMaskColor = true;
-    m_look.maskColor = rgbColor(224, 224, 224);
-    m_look.enabled = isEnabled();
-    applyStyleScheme();
-    applyStyleColors();
-    updateAccessKey();
-    redrawButton();
 }
 
 PkButtonMod::~PkButtonMod()
@@ -87,632 +113,531 @@ PkButtonMod::~PkButtonMod()
     UnsetPopupMenu();
 }
 
-// --- drawing glue ---------------------------------------------------------------------
+// --- activation, focus, enabled, theme ----------------------------------------------
 
-bool PkButtonMod::isThemed()
+void PkButtonMod::changeEvent(QEvent *e)
 {
-    if (!m_themed)
-        m_themed = s_themesAvailable;
-    return *m_themed;
-}
-
-void PkButtonMod::setThemesAvailable(bool on)
-{
-    s_themesAvailable = on;
-}
-
-void PkButtonMod::redrawButton()
-{
-    if (m_look.buttonStyle == styleThemed && !isThemed()) {
-        // Without a platform theme the themed style becomes the bevel style for good.
-        m_look.buttonStyle = styleBevelGradient;
-        m_look.colorScheme = schemeBlue;
-        applyStyleColors();
+    if (e->type() == QEvent::EnabledChange && !isEnabled()) {
+        m_tipTimer.stop();
+        m_builtTip.clear();
     }
-    m_look.enabled = isEnabled();
-    m_look.font = font();
-    ButtonPainter painter(m_look, this);
-    painter.paint(width(), height());
-    m_look.buttonState = painter.buttonState();
-    m_surface = painter.surface().image();
-    m_captionRect = painter.captionRect();
-    if (painter.regionRequested())
-        applyButtonRegion();
-    update();
+    PkButtonBase::changeEvent(e);
 }
 
-void PkButtonMod::applyButtonRegion()
+void PkButtonMod::showEvent(QShowEvent *e)
 {
-    m_regionShape = regionForStyle(m_look.buttonStyle == styleThemed && isThemed()
-                                       ? styleStandard
-                                       : m_look.buttonStyle);
-    const int w = width(), h = height();
-    if (m_regionShape == ButtonRegion::Rect) {
-        clearMask();
+    // A button added to a window that is already active would otherwise wait for the
+    // next activation to know it.
+    m_look.parentActive = isActiveWindow();
+    PkButtonBase::showEvent(e);
+}
+
+void PkButtonMod::focusInEvent(QFocusEvent *e)
+{
+    m_look.hasFocus = true; // shows from the next repaint on
+    PkButtonBase::focusInEvent(e);
+}
+
+void PkButtonMod::focusOutEvent(QFocusEvent *e)
+{
+    m_look.hasFocus = false;
+    m_mouseIsDown = false;
+    m_spaceIsDown = false;
+    m_look.buttonState = m_look.parentActive && m_look.mouseIsOver ? stateHot : stateNormal;
+    redrawButton();
+    PkButtonBase::focusOutEvent(e);
+}
+
+// --- mouse ----------------------------------------------------------------------------
+
+void PkButtonMod::enterEvent(QEnterEvent *e)
+{
+    mouseOver(rect().contains(e->position().toPoint()));
+    PkButtonBase::enterEvent(e);
+}
+
+void PkButtonMod::mouseMoveEvent(QMouseEvent *e)
+{
+    mouseOver(rect().contains(e->position().toPoint()));
+}
+
+void PkButtonMod::mouseOver(bool over)
+{
+    applyCursor();
+    m_look.mouseIsOver = over;
+    if (over)
+        emit MouseEnter();
+    if (m_spaceIsDown)
+        return;
+    if (over && !m_mouseIsDown) {
+        if (m_look.buttonState != stateHot) {
+            m_look.buttonState = stateHot;
+            redrawButton();
+            if (m_look.buttonState != stateDown) {
+                createToolTip();
+            } else {
+                // A button drawn pressed shows no tooltip, not even the last one.
+                m_tipTimer.stop();
+                m_builtTip.clear();
+            }
+        }
+    } else if (over) {
+        setState(stateDown);
+    } else {
+        setState(stateNormal);
+    }
+}
+
+void PkButtonMod::leaveEvent(QEvent *e)
+{
+    m_look.mouseIsOver = false;
+    m_tipTimer.stop();
+    if (m_popupSet) {
+        if (m_popupPending) {
+            m_popupPending = false;
+            m_popupShown = true;
+            return;
+        }
+        m_popupShown = false;
+    }
+    if (!m_spaceIsDown) {
+        setState(stateNormal);
+        emit MouseLeave();
+    }
+    PkButtonBase::leaveEvent(e);
+}
+
+void PkButtonMod::mouseDownSteps(int button, int shift, float x, float y)
+{
+    m_lastButton = button;
+    m_lastShift = shift;
+    m_lastX = x;
+    m_lastY = y;
+    applyCursor();
+    if (button == kButtonLeft || m_popupShown) {
+        m_look.hasFocus = true;
+        m_mouseIsDown = true;
+        if (!m_spaceIsDown)
+            setState(stateDown);
+        if (!m_popupSet)
+            emit MouseDown(button, shift, x, y);
+        else if (!m_popupShown)
+            showPopupMenu();
+    }
+    if (button == kButtonRight)
+        emit MouseDown(button, shift, x, y);
+}
+
+void PkButtonMod::mousePressEvent(QMouseEvent *e)
+{
+    m_tipTimer.stop();
+    QToolTip::hideText();
+    const QPointF p = e->position();
+    mouseDownSteps(buttonCode(e->button()), shiftCode(e->modifiers()), float(p.x()), float(p.y()));
+}
+
+void PkButtonMod::mouseReleaseEvent(QMouseEvent *e)
+{
+    applyCursor();
+    const int button = buttonCode(e->button());
+    const QPointF p = e->position();
+    if (m_popupSet) {
+        m_mouseIsDown = false;
+        m_popupShown = false;
+        m_look.buttonState = stateNormal;
+        redrawButton();
         return;
     }
-    QRegion r(0, 0, w, h);
-    const bool four = m_regionShape == ButtonRegion::Round4;
-    for (const QPoint c : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
-        r -= QRegion(c.x(), c.y(), 1, 1);
-        if (four) {
-            // The 4 x 4 ellipse also trims the pixels next to the corner.
-            const int dx = c.x() == 0 ? 1 : -1, dy = c.y() == 0 ? 1 : -1;
-            r -= QRegion(c.x() + dx, c.y(), 1, 1);
-            r -= QRegion(c.x(), c.y() + dy, 1, 1);
+    if (button == kButtonLeft) {
+        m_mouseIsDown = false;
+        if (p.x() > 0 && p.y() > 0 && p.x() < width() && p.y() < height()) {
+            if (m_look.mode == modeCheck) {
+                setValue(!m_look.value);
+            } else if (m_look.mode == modeOption) {
+                releaseOptionGroup();
+                setValue(true);
+            }
+            m_look.buttonState = stateNormal;
+            redrawButton();
+            emit Click();
         }
     }
-    setMask(r);
+    emit MouseUp(button, shiftCode(e->modifiers()), float(p.x()), float(p.y()));
 }
 
-void PkButtonMod::paintEvent(QPaintEvent *)
+void PkButtonMod::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    if (m_surface.size() != size())
-        redrawButton();
-    QPainter p(this);
-    p.drawImage(0, 0, m_surface);
-}
-
-void PkButtonMod::resizeEvent(QResizeEvent *)
-{
-    applyButtonRegion();
-    redrawButton();
-}
-
-void PkButtonMod::mFont_FontChanged(const QString &)
-{
-    m_look.font = font();
-    redrawButton();
-    report(QStringLiteral("Font"));
-}
-
-// --- style defaults -------------------------------------------------------------------
-
-void PkButtonMod::applyStyleScheme()
-{
-    switch (m_look.buttonStyle) {
-    case styleFramedGradient:
-    case styleWhiteTop:
-        m_look.colorScheme = schemeSilver;
-        break;
-    case styleStandard:
-    case styleFlatEdged:
-    case styleBevelGradient:
-    case styleToolbar:
-    case styleSoftRounded:
-    case styleBlueFrameHover:
-    case styleGlossyBar:
-    case styleRoundedGlass:
-        m_look.colorScheme = schemeBlue;
-        break;
-    default:
-        break; // 5 and 11 to 14 keep their scheme
-    }
-}
-
-void PkButtonMod::applyStyleColors()
-{
-    const int s = m_look.colorScheme;
-    auto pick = [&](ColorRef blue, ColorRef olive, ColorRef silver) {
-        if (s == schemeBlue)
-            m_look.backColor = translateColor(blue);
-        else if (s == schemeOlive)
-            m_look.backColor = translateColor(olive);
-        else if (s == schemeSilver)
-            m_look.backColor = translateColor(silver);
-    };
-    switch (m_look.buttonStyle) {
-    case styleStandard:
-    case styleFlatEdged:
-    case styleToolbar:
-    case styleSoftRounded:
-    case styleBlueFrameHover:
-    case styleFlatRaisedHover:
-    case styleFlatThinHover:
-        m_look.backColor = systemColorRef(COLOR_BTNFACE);
-        break;
-    case styleBevelGradient:
-        pick(rgbColor(236, 235, 231), rgbColor(243, 238, 219), rgbColor(240, 241, 252));
-        break;
-    case styleFramedGradient:
-        pick(rgbColor(224, 236, 253), rgbColor(232, 237, 222),
-             shiftColor(rgbColor(212, 212, 212), 0.06f));
-        break;
-    case styleOrangeHighlight:
-        pick(rgbColor(202, 225, 252), rgbColor(212, 214, 186),
-             shiftColor(rgbColor(160, 158, 186), 0.15f));
-        break;
-    case styleGlossyBar:
-    case styleRoundedGlass:
-        pick(rgbColor(173, 209, 255), rgbColor(212, 214, 186), rgbColor(224, 223, 227));
-        break;
-    case styleWhiteTop:
-        pick(rgbColor(173, 209, 255), rgbColor(212, 214, 186), rgbColor(213, 214, 225));
-        break;
-    default:
-        break; // 13 and 14 keep their colour
-    }
-    m_look.foreColor = systemColorRef(COLOR_BTNTEXT);
-    m_look.showFocusRect = m_look.buttonStyle == styleStandard
-                           || m_look.buttonStyle == styleFlatEdged
-                           || m_look.buttonStyle == styleWhiteTop;
-    if (m_look.buttonStyle == styleToolbar)
-        m_look.picturePushOnHover = true;
-}
-
-// --- properties -----------------------------------------------------------------------
-
-void PkButtonMod::setBackcolor(ColorRef c)
-{
-    m_look.backColor = c;
-    if (m_look.buttonStyle != styleToolbar)
-        m_look.colorScheme = schemeCustom;
-    redrawButton();
-    report(QStringLiteral("BackColor"));
-}
-
-void PkButtonMod::setButtonStyle(int style)
-{
-    m_look.buttonStyle = style;
-    applyStyleScheme();
-    applyStyleColors();
-    applyButtonRegion();
-    redrawButton();
-    report(QStringLiteral("ButtonStyle"));
-}
-
-void PkButtonMod::setCaption(const QString &caption)
-{
-    m_look.caption = caption;
-    updateAccessKey();
-    redrawButton();
-    report(QStringLiteral("Caption"));
-}
-
-void PkButtonMod::setCaptionAlign(int align)
-{
-    m_look.captionAlign = align;
-    redrawButton();
-    report(QStringLiteral("CaptionAlign"));
-}
-
-void PkButtonMod::setDropDownSymbol(int symbol)
-{
-    m_look.dropDownSymbol = symbol;
-    redrawButton();
-    report(QStringLiteral("DropDownSymbol"));
-}
-
-void PkButtonMod::setDropDownSeparator(bool on)
-{
-    m_look.dropDownSeparator = on;
-    redrawButton();
-    report(QStringLiteral("DropDownSeparator"));
-}
-
-void PkButtonMod::setDisabledPictureMode(int mode)
-{
-    m_look.disabledPictureMode = mode;
-    redrawButton();
-    report(QStringLiteral("DisabledPictureMode"));
-}
-
-void PkButtonMod::setForeColor(ColorRef c)
-{
-    m_look.foreColor = c;
-    redrawButton();
-    report(QStringLiteral("ForeColor"));
-}
-
-void PkButtonMod::setForeColorHover(ColorRef c)
-{
-    m_look.foreColorHover = c;
-    redrawButton();
-    report(QStringLiteral("ForeColorHover"));
-}
-
-void PkButtonMod::setHandPointer(bool on)
-{
-    m_handPointer = on;
-    if (on)
-        m_mousePointer = 0;
+    if (m_lastButton != kButtonLeft || e->button() != Qt::LeftButton)
+        return;
     applyCursor();
+    m_look.buttonState = stateDown;
     redrawButton();
-    report(QStringLiteral("HandPointer"));
+    mouseDownSteps(m_lastButton, m_lastShift, m_lastX, m_lastY);
+    if (!m_popupSet)
+        emit DblClick();
+    else if (!m_popupShown)
+        showPopupMenu();
 }
 
-void PkButtonMod::setMaskColor(ColorRef c)
-{
-    m_look.maskColor = c;
-    redrawButton();
-    report(QStringLiteral("MaskColor"));
-}
+// --- keyboard -------------------------------------------------------------------------
 
-void PkButtonMod::setMode(int mode)
+bool PkButtonMod::event(QEvent *e)
 {
-    m_look.mode = mode;
-    if (mode == modeCommand)
+    switch (e->type()) {
+    case QEvent::ShortcutOverride: {
+        // Enter on the focused button is its own key, not the default button's.
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && !(k->modifiers() & ~Qt::KeypadModifier)) {
+            e->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Shortcut: {
+        auto *s = static_cast<QShortcutEvent *>(e);
+        const int id = s->shortcutId();
+        if (id == m_accessShortcut && id != 0)
+            accessKeyPressed(m_accessKey.unicode());
+        else if (id != 0 && (id == m_returnShortcut || id == m_enterShortcut))
+            accessKeyPressed(kKeyEnter);
+        else if (id != 0 && id == m_escapeShortcut)
+            accessKeyPressed(kKeyEscape);
+        return true;
+    }
+    case QEvent::ToolTip:
+        return true; // the button shows its own tooltip (createToolTip)
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        // The host window was activated or deactivated.
+        if (e->type() == QEvent::WindowActivate) {
+            m_look.parentActive = true;
+        } else {
+            m_mouseIsDown = false;
+            m_spaceIsDown = false;
+            m_look.hasFocus = false;
+            m_look.parentActive = false;
+        }
         m_look.buttonState = stateNormal;
-    redrawButton();
-    report(QStringLiteral("Value"));
-    report(QStringLiteral("Mode"));
+        redrawButton();
+        break;
+    default:
+        break;
+    }
+    return PkButtonBase::event(e);
 }
 
-void PkButtonMod::setMouseIcon(const ButtonPicture &icon)
+void PkButtonMod::keyPressEvent(QKeyEvent *e)
 {
-    m_mouseIcon = icon;
-    if (!icon.isNull()) {
-        m_handPointer = false;
-        report(QStringLiteral("HandPointer"));
-        m_mousePointer = 99;
+    const int code = keyCode(e->key());
+    const int shift = shiftCode(e->modifiers());
+    if (code == kKeySpace && (shift & kShiftAlt))
+        return; // Alt+Space belongs to the window menu
+    if (code == kKeySpace && e->isAutoRepeat()) {
+        emit KeyDown(code, shift);
+        return; // a held Space presses the button once
+    }
+    switch (code) {
+    case kKeyEnter:
+        emit Click();
+        break;
+    case kKeySpace:
+        if (m_mouseIsDown) {
+            setState(m_look.mouseIsOver ? stateDown : stateNormal);
+        } else {
+            m_spaceIsDown = true;
+            if (m_look.mode == modeCheck) {
+                setValue(!m_look.value);
+            } else if (m_look.mode == modeOption) {
+                releaseOptionGroup();
+                setValue(true);
+            }
+            setState(stateDown);
+        }
+        break;
+    case 37:
+    case 38:
+        focusNextPrevChild(false);
+        break;
+    case 39:
+    case 40:
+        focusNextPrevChild(true);
+        break;
+    default:
+        if (m_spaceIsDown) {
+            m_spaceIsDown = false;
+            m_look.buttonState = stateNormal;
+            redrawButton();
+        }
+        break;
+    }
+    emit KeyDown(code, shift);
+    if (!e->text().isEmpty() && e->text().at(0).unicode() < 256 && !(shift & 6))
+        emit KeyPress(e->text().at(0).unicode());
+    else if (code == kKeyEnter || code == kKeyEscape)
+        emit KeyPress(code);
+}
+
+void PkButtonMod::keyReleaseEvent(QKeyEvent *e)
+{
+    if (keyCode(e->key()) != kKeySpace || e->isAutoRepeat())
+        return;
+    const bool over = m_look.mouseIsOver;
+    if (over && m_mouseIsDown) {
+        setState(stateDown);
+    } else if (over) {
+        setState(stateHot);
+        if (m_spaceIsDown)
+            emit Click();
     } else {
-        m_mousePointer = 0;
+        setState(stateNormal);
+        if (m_spaceIsDown && !m_mouseIsDown)
+            emit Click();
     }
-    applyCursor();
-    report(QStringLiteral("MouseIcon"));
+    emit KeyUp(kKeySpace, shiftCode(e->modifiers()));
+    m_spaceIsDown = false;
+    m_mouseIsDown = false;
 }
 
-bool PkButtonMod::setMousePointer(int code)
+void PkButtonMod::accessKeyPressed(int key)
 {
-    if (!((code >= 0 && code <= 15) || code == 99))
-        return false;
-    m_mousePointer = code;
-    applyCursor();
-    return true;
+    if (!isEnabled())
+        return;
+    if (m_spaceIsDown) {
+        m_spaceIsDown = false;
+        m_mouseIsDown = false;
+    }
+    const bool enterOrEsc = key == kKeyEnter || key == kKeyEscape;
+    if (m_look.mode == modeCheck) {
+        if (enterOrEsc)
+            return;
+        m_look.value = !m_look.value;
+        if (!m_look.value)
+            m_look.buttonState = stateNormal;
+        redrawButton();
+        report(QStringLiteral("Value"));
+    } else if (m_look.mode == modeOption) {
+        if (enterOrEsc)
+            return;
+        releaseOptionGroup();
+        m_look.value = true;
+        redrawButton();
+        report(QStringLiteral("Value"));
+    }
+    QApplication::processEvents(); // let the new look show before the host reacts
+    emit Click();
 }
 
-void PkButtonMod::applyCursor()
+void PkButtonMod::setDisplayAsDefault(bool on)
 {
-    static const Qt::CursorShape shapes[16] = {
-        Qt::ArrowCursor,     Qt::ArrowCursor,     Qt::CrossCursor,     Qt::IBeamCursor,
-        Qt::ArrowCursor,     Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-        Qt::SizeFDiagCursor, Qt::SizeHorCursor,   Qt::UpArrowCursor,   Qt::WaitCursor,
-        Qt::ForbiddenCursor, Qt::BusyCursor,      Qt::WhatsThisCursor, Qt::SizeAllCursor};
-    if (m_handPointer)
-        setCursor(Qt::PointingHandCursor);
-    else if (m_mousePointer == 99 && !m_mouseIcon.isNull())
-        setCursor(QCursor(QPixmap::fromImage(m_mouseIcon.image)));
-    else if (m_mousePointer > 0 && m_mousePointer < 16)
-        setCursor(shapes[m_mousePointer]);
+    m_look.isDefault = on;
+    grabDefaultKeys();
+    redrawButton();
+}
+
+void PkButtonMod::setCancelButton(bool on)
+{
+    m_isCancel = on;
+    grabDefaultKeys();
+}
+
+void PkButtonMod::grabDefaultKeys()
+{
+    for (int *id : { &m_returnShortcut, &m_enterShortcut, &m_escapeShortcut }) {
+        if (*id)
+            releaseShortcut(*id);
+        *id = 0;
+    }
+    if (m_look.isDefault) {
+        m_returnShortcut = grabShortcut(QKeySequence(Qt::Key_Return));
+        m_enterShortcut = grabShortcut(QKeySequence(Qt::KeypadModifier | Qt::Key_Enter));
+    }
+    if (m_isCancel)
+        m_escapeShortcut = grabShortcut(QKeySequence(Qt::Key_Escape));
+}
+
+void PkButtonMod::releaseOptionGroup()
+{
+    QWidget *container = parentWidget();
+    if (!container)
+        return;
+    const auto siblings = container->findChildren<PkButtonMod *>(Qt::FindDirectChildrenOnly);
+    for (PkButtonMod *b : siblings) {
+        if (b != this && b->mode() == modeOption)
+            b->setValue(false);
+    }
+}
+
+// --- tooltip --------------------------------------------------------------------------
+
+void PkButtonMod::createToolTip()
+{
+    m_tipTimer.stop();
+    m_builtTip.clear();
+    if (!isEnabled() || m_popupShown || m_look.buttonState == stateDown)
+        return;
+    if (m_tooltip.isEmpty() && m_tooltipTitle.isEmpty())
+        return;
+    // Rich text only so that the title can be bold; the texts themselves stay literal.
+    QString body = m_tooltip.toHtmlEscaped();
+    body.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    QString html;
+    if (!m_tooltipTitle.isEmpty())
+        html += QLatin1String("<b>") + m_tooltipTitle.toHtmlEscaped() + QLatin1String("</b><br>");
+    html += body;
+    // Long texts wrap at 240 pixels.
+    const QFontMetrics fm(QToolTip::font());
+    const QString dir = m_tooltipRightToLeft ? QStringLiteral(" dir=\"rtl\"") : QString();
+    if (fm.horizontalAdvance(m_tooltip) > 240 || fm.horizontalAdvance(m_tooltipTitle) > 240)
+        html = QStringLiteral("<table width=\"240\"%1><tr><td>%2</td></tr></table>").arg(dir, html);
+    else if (!dir.isEmpty())
+        html = QStringLiteral("<div%1>%2</div>").arg(dir, html);
+    m_builtTip = QLatin1String("<qt>") + html + QLatin1String("</qt>");
+    m_tipTimer.start();
+}
+
+void PkButtonMod::showToolTipNow()
+{
+    if (m_builtTip.isEmpty() || !m_look.mouseIsOver || !isEnabled())
+        return;
+    static const QPalette systemPalette = QToolTip::palette();
+    QPalette pal = systemPalette;
+    if (m_tooltipBackColor != 0)
+        pal.setColor(QPalette::ToolTipBase, QColor(toQRgb(translateColor(m_tooltipBackColor))));
+    QToolTip::setPalette(pal);
+    QToolTip::showText(QCursor::pos(), m_builtTip, this, rect(), 5000);
+    QToolTip::setPalette(systemPalette);
+}
+
+// --- pop-up menu ----------------------------------------------------------------------
+
+void PkButtonMod::SetPopupMenu(QMenu *menu, int align, quint32 flags, QAction *defaultItem)
+{
+    if (!menu)
+        return;
+    m_popupMenu = menu;
+    m_popupAlign = align;
+    m_popupFlags = flags;
+    m_popupDefault = defaultItem;
+    m_popupSet = true;
+}
+
+void PkButtonMod::UnsetPopupMenu()
+{
+    m_popupMenu = nullptr;
+    m_popupDefault = nullptr;
+    m_popupSet = false;
+    m_popupShown = false;
+}
+
+std::optional<PkButtonMod::PopupPlacement> PkButtonMod::popupPlacement(int align, quint32 flags,
+                                                                       int w, int h)
+{
+    switch (align) {
+    case 0:
+        return PopupPlacement { { 0, h }, flags };
+    case 1:
+        return PopupPlacement { { 0, 0 }, kTpmBottomAlign };
+    case 2:
+        return PopupPlacement { { 0, 0 }, flags | kTpmRightAlign };
+    case 3:
+        return PopupPlacement { { w, 0 }, flags };
+    case 4:
+        return PopupPlacement { { 0, 0 }, kTpmBottomAlign | kTpmRightAlign };
+    case 5:
+        return PopupPlacement { { 0, h }, flags | kTpmRightAlign };
+    case 6:
+        return PopupPlacement { { w, 0 }, kTpmBottomAlign };
+    case 7:
+        return PopupPlacement { { w, h }, flags };
+    default:
+        return std::nullopt;
+    }
+}
+
+void PkButtonMod::showPopupMenu()
+{
+    m_popupPending = true;
+    const auto placement = popupPlacement(m_popupAlign, m_popupFlags, width(), height());
+    if (!placement || !m_popupMenu) {
+        m_popupPending = false;
+        return;
+    }
+    m_popupFlags = placement->flags; // a replaced flag set stays for later openings
+    QMenu *menu = m_popupMenu;
+    if (m_popupDefault)
+        menu->setDefaultAction(m_popupDefault);
+    const QSize size = menu->sizeHint();
+    QPoint at = mapToGlobal(placement->point);
+    if (placement->flags & kTpmRightAlign)
+        at.rx() -= size.width();
+    else if (placement->flags & kTpmCenterAlign)
+        at.rx() -= size.width() / 2;
+    if (placement->flags & kTpmBottomAlign)
+        at.ry() -= size.height();
+    else if (placement->flags & kTpmVCenterAlign)
+        at.ry() -= size.height() / 2;
+    QPointer<PkButtonMod> self(this);
+    menu->exec(at);
+    if (!self)
+        return;
+    if (rect().contains(mapFromGlobal(QCursor::pos()))) {
+        m_popupShown = true;
+    } else {
+        m_mouseIsDown = false;
+        m_look.mouseIsOver = false;
+        m_spaceIsDown = false;
+        m_popupShown = false;
+        m_popupPending = false;
+        m_look.buttonState = stateNormal;
+        redrawButton();
+    }
+}
+
+// --- drag and drop --------------------------------------------------------------------
+
+void PkButtonMod::dragEnterEvent(QDragEnterEvent *e)
+{
+    int effect = int(e->proposedAction());
+    const QPointF p = e->position();
+    emit OLEDragOver(e->mimeData(), &effect, buttonCode(Qt::MouseButton(int(e->buttons()))),
+                     shiftCode(e->modifiers()), float(p.x()), float(p.y()), 0);
+    if (effect) {
+        e->setDropAction(Qt::DropAction(effect & (e->possibleActions())));
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void PkButtonMod::dragMoveEvent(QDragMoveEvent *e)
+{
+    int effect = int(e->proposedAction());
+    const QPointF p = e->position();
+    emit OLEDragOver(e->mimeData(), &effect, buttonCode(Qt::MouseButton(int(e->buttons()))),
+                     shiftCode(e->modifiers()), float(p.x()), float(p.y()), 2);
+    if (effect)
+        e->accept();
     else
-        unsetCursor();
+        e->ignore();
 }
 
-void PkButtonMod::setOLEDropMode(int mode)
+void PkButtonMod::dragLeaveEvent(QDragLeaveEvent *)
 {
-    m_oleDropMode = mode;
-    setAcceptDrops(mode == 1);
-    report(QStringLiteral("OLEDropMode"));
+    int effect = 0;
+    emit OLEDragOver(nullptr, &effect, 0, 0, 0.f, 0.f, 1);
 }
 
-void PkButtonMod::setPictureNormal(const ButtonPicture &picture)
+void PkButtonMod::dropEvent(QDropEvent *e)
 {
-    m_look.pictureNormal = picture;
-    if (!picture.isNull()) {
-        redrawButton();
-        report(QStringLiteral("PictureNormal"));
-        return;
+    int effect = int(e->proposedAction());
+    const QPointF p = e->position();
+    emit OLEDragDrop(e->mimeData(), &effect, buttonCode(Qt::MouseButton(int(e->buttons()))),
+                     shiftCode(e->modifiers()), float(p.x()), float(p.y()));
+    if (effect) {
+        e->setDropAction(Qt::DropAction(effect));
+        e->accept();
     }
-    m_look.pictureHot = {};
-    m_look.pictureDown = {};
-    applyButtonRegion();
-    redrawButton();
-    report(QStringLiteral("PictureHot"));
-    report(QStringLiteral("PictureDown"));
-}
-
-void PkButtonMod::setPictureHot(const ButtonPicture &picture)
-{
-    if (m_look.pictureNormal.isNull()) {
-        // The first picture given is the normal one, whichever setter it came through.
-        m_look.pictureNormal = picture;
-        report(QStringLiteral("PictureNormal"));
-        return;
-    }
-    m_look.pictureHot = picture;
-    report(QStringLiteral("PictureHot"));
-    redrawButton();
-}
-
-void PkButtonMod::setPictureDown(const ButtonPicture &picture)
-{
-    if (m_look.pictureNormal.isNull()) {
-        m_look.pictureNormal = picture;
-        report(QStringLiteral("PictureNormal"));
-        return;
-    }
-    m_look.pictureDown = picture;
-    report(QStringLiteral("PictureDown"));
-    redrawButton();
-}
-
-void PkButtonMod::setPictureAlign(int align)
-{
-    m_look.pictureAlign = align;
-    if (!m_look.pictureNormal.isNull())
-        redrawButton();
-    report(QStringLiteral("PictureAlign"));
-}
-
-void PkButtonMod::setPictureShadow(bool on)
-{
-    m_look.pictureShadow = on;
-    redrawButton();
-    report(QStringLiteral("PictureShadow"));
-}
-
-void PkButtonMod::setPictureEffectOnOver(int effect)
-{
-    m_look.pictureEffectOnOver = effect;
-    redrawButton();
-    report(QStringLiteral("PictureEffectOnOver"));
-}
-
-void PkButtonMod::setPictureEffectOnDown(int effect)
-{
-    m_look.pictureEffectOnDown = effect;
-    redrawButton();
-    report(QStringLiteral("PictureEffectOnDown"));
-}
-
-void PkButtonMod::setPicturePushOnHover(bool on)
-{
-    m_look.picturePushOnHover = on;
-    redrawButton();
-    report(QStringLiteral("PicturePushOnHover"));
-}
-
-void PkButtonMod::setPictureOpacity(int opacity)
-{
-    m_look.pictureOpacity = opacity & 0xFF;
-    redrawButton();
-    report(QStringLiteral("PictureOpacity"));
-}
-
-void PkButtonMod::setPictureOpacityOnOver(int opacity)
-{
-    m_look.pictureOpacityOnOver = opacity & 0xFF;
-    redrawButton();
-    report(QStringLiteral("PictureOpacityOnOver"));
-}
-
-void PkButtonMod::setRightToLeft(bool on)
-{
-    m_look.rightToLeft = on;
-    m_tooltipRightToLeft = on;
-    redrawButton();
-    report(QStringLiteral("RightToLeft"));
-}
-
-void PkButtonMod::setCaptionEffects(int effects)
-{
-    m_look.captionEffects = effects;
-    redrawButton();
-    report(QStringLiteral("CaptionEffects"));
-}
-
-void PkButtonMod::setShowFocusRect(bool on)
-{
-    m_look.showFocusRect = on;
-    report(QStringLiteral("ShowFocusRect"));
-}
-
-void PkButtonMod::setUseMaskColor(bool on)
-{
-    m_look.useMaskColor = on;
-    if (!m_look.pictureNormal.isNull())
-        redrawButton();
-    report(QStringLiteral("UseMaskColor"));
-}
-
-void PkButtonMod::setValue(bool value)
-{
-    if (m_look.mode == modeCommand) {
-        // A plain push button has no value; it only drops back to its normal look.
-        m_look.buttonState = stateNormal;
-        redrawButton();
-        return;
-    }
-    m_look.value = value;
-    if (!value)
-        m_look.buttonState = stateNormal;
-    redrawButton();
-    report(QStringLiteral("Value"));
-}
-
-void PkButtonMod::setTooltipTitle(const QString &title)
-{
-    m_tooltipTitle = title;
-    redrawButton();
-    report(QStringLiteral("TooltipTitle"));
-}
-
-void PkButtonMod::setToolTip(const QString &text)
-{
-    m_tooltip = text;
-    redrawButton();
-    report(QStringLiteral("ToolTip"));
-}
-
-void PkButtonMod::setTooltipBackColor(ColorRef c)
-{
-    m_tooltipBackColor = c;
-    redrawButton();
-    report(QStringLiteral("TooltipBackcolor"));
-}
-
-void PkButtonMod::setToolTipIcon(int icon)
-{
-    m_tooltipIcon = icon;
-    redrawButton();
-    report(QStringLiteral("TooltipIcon"));
-}
-
-void PkButtonMod::setToolTipType(int type)
-{
-    m_tooltipType = type;
-    redrawButton();
-    report(QStringLiteral("ToolTipType"));
-}
-
-void PkButtonMod::setColorScheme(int scheme)
-{
-    m_look.colorScheme = scheme;
-    applyStyleColors();
-    redrawButton();
-    report(QStringLiteral("ColorScheme"));
-}
-
-// --- access key -----------------------------------------------------------------------
-
-QChar PkButtonMod::accessKeyOf(const QString &caption)
-{
-    if (caption.size() <= 1)
-        return {};
-    const qsizetype a = caption.indexOf(QLatin1Char('&'));
-    if (a < 0 || a == caption.size() - 1)
-        return {};
-    if (caption.at(a + 1) != QLatin1Char('&'))
-        return caption.at(a + 1).toLower();
-    // "&&" is a literal ampersand: look for the next marker after it.
-    const qsizetype b = caption.indexOf(QLatin1Char('&'), a + 2);
-    if (b < 0 || b == caption.size() - 1 || caption.at(b + 1) == QLatin1Char('&'))
-        return {};
-    return caption.at(b + 1).toLower();
-}
-
-void PkButtonMod::updateAccessKey()
-{
-    if (m_accessShortcut) {
-        releaseShortcut(m_accessShortcut);
-        m_accessShortcut = 0;
-    }
-    m_accessKey = accessKeyOf(m_look.caption);
-    if (!m_accessKey.isNull()) {
-        const QKeySequence seq(QStringLiteral("Alt+") + m_accessKey.toUpper());
-        if (!seq.isEmpty())
-            m_accessShortcut = grabShortcut(seq);
-    }
-}
-
-// --- stored properties ----------------------------------------------------------------
-
-void PkButtonMod::readProperties(const PropertyBag &bag)
-{
-    auto i32 = [&](const char *key, int def) {
-        return bag.readProperty(QLatin1String(key), def).toInt();
-    };
-    auto flag = [&](const char *key, bool def) {
-        return bag.readProperty(QLatin1String(key), def).toBool();
-    };
-    auto color = [&](const char *key, ColorRef def) {
-        return colorFrom(bag.readProperty(QLatin1String(key), toStored(def)));
-    };
-    auto text = [&](const char *key, const QString &def) {
-        return bag.readProperty(QLatin1String(key), def).toString();
-    };
-    auto picture = [&](const char *key) {
-        return pictureFrom(bag.readProperty(QLatin1String(key), pictureVariant({})));
-    };
-
-    m_look.buttonStyle = i32("ButtonStyle", styleFlatEdged);
-    m_look.showFocusRect = flag("ShowFocusRect", false);
-    const QVariant f = bag.readProperty(QStringLiteral("Font"), hostFont(this));
-    setFont(f.canConvert<QFont>() ? f.value<QFont>() : hostFont(this));
-    m_look.font = font();
-    m_look.backColor = color("BackColor", sysColor(COLOR_BTNFACE));
-    const bool enabled = flag("Enabled", true);
-    m_look.caption = text("Caption", QStringLiteral("pkbutton"));
-    m_look.value = flag("Value", false);
-    m_mousePointer = i32("MousePointer", 0);
-    m_handPointer = flag("HandPointer", false);
-    m_mouseIcon = picture("MouseIcon");
-    m_look.pictureNormal = picture("PictureNormal");
-    m_look.pictureHot = picture("PictureHot");
-    m_look.pictureDown = picture("PictureDown");
-    m_look.pictureShadow = flag("PictureShadow", false);
-    m_look.pictureOpacity = i32("PictureOpacity", 255) & 0xFF;
-    m_look.pictureOpacityOnOver = i32("PictureOpacityOnOver", 255) & 0xFF;
-    m_look.disabledPictureMode = i32("DisabledPictureMode", disabledFaded);
-    m_look.picturePushOnHover = flag("PicturePushOnHover", false);
-    m_look.pictureEffectOnOver = i32("PictureEffectOnOver", pictureEffectLighten);
-    m_look.pictureEffectOnDown = i32("PictureEffectOnDown", pictureEffectDarken);
-    m_look.maskColor = color("MaskColor", rgbColor(224, 224, 224));
-    m_look.useMaskColor = flag("UseMaskColor", true);
-    m_look.captionEffects = i32("CaptionEffects", captionEffectNone);
-    m_look.mode = i32("Mode", modeCommand);
-    m_look.pictureAlign = i32("PictureAlign", pictureLeftOfCaption);
-    m_look.captionAlign = i32("CaptionAlign", captionCenter);
-    m_look.foreColor = color("ForeColor", translateColor(systemColorRef(COLOR_BTNTEXT)));
-    m_look.foreColorHover = color("ForeColorHover", translateColor(systemColorRef(COLOR_BTNTEXT)));
-    m_look.dropDownSeparator = flag("DropDownSeparator", false);
-    m_tooltipTitle = text("TooltipTitle", QString());
-    m_tooltip = text("ToolTip", QString());
-    m_tooltipIcon = i32("TooltipIcon", 0);
-    m_tooltipType = i32("TooltipType", 0);
-    m_tooltipBackColor = color("TooltipBackColor", translateColor(systemColorRef(COLOR_INFOBK)));
-    m_look.rightToLeft = flag("RightToLeft", false);
-    m_tooltipRightToLeft = flag("RightToLeft", false);
-    m_look.dropDownSymbol = i32("DropDownSymbol", 0);
-    m_look.colorScheme = i32("ColorScheme", schemeBlue);
-    m_oleDropMode = i32("OLEDropMode", 0);
-
-    setEnabled(enabled);
-    m_look.enabled = enabled;
-    updateAccessKey();
-    applyCursor();
-    setAcceptDrops(m_oleDropMode == 1);
-    m_look.runMode = true;
-    applyButtonRegion();
-    redrawButton();
-}
-
-void PkButtonMod::writeProperties(PropertyBag &bag) const
-{
-    auto put = [&](const char *key, const QVariant &v, const QVariant &def) {
-        bag.writeProperty(QLatin1String(key), v, def);
-    };
-    const qint32 buttonText = toStored(translateColor(systemColorRef(COLOR_BTNTEXT)));
-    put("ButtonStyle", m_look.buttonStyle, int(styleFlatEdged));
-    put("ShowFocusRect", m_look.showFocusRect, false);
-    put("Enabled", !testAttribute(Qt::WA_ForceDisabled), true);
-    put("Font", font(), hostFont(this));
-    put("BackColor", toStored(m_look.backColor), toStored(sysColor(COLOR_BTNFACE)));
-    put("Caption", m_look.caption, QStringLiteral("pkbutton1"));
-    put("ForeColor", toStored(m_look.foreColor), buttonText);
-    put("ForeColorHover", toStored(m_look.foreColorHover), buttonText);
-    put("Mode", m_look.mode, int(modeCommand));
-    put("Value", m_look.value, false);
-    put("MousePointer", m_mousePointer, 0);
-    put("HandPointer", m_handPointer, false);
-    put("MouseIcon", pictureVariant(m_mouseIcon), pictureVariant({}));
-    put("PictureNormal", pictureVariant(m_look.pictureNormal), pictureVariant({}));
-    put("PictureHot", pictureVariant(m_look.pictureHot), pictureVariant({}));
-    put("PictureDown", pictureVariant(m_look.pictureDown), pictureVariant({}));
-    put("PictureAlign", m_look.pictureAlign, int(pictureLeftOfCaption));
-    put("PictureEffectOnOver", m_look.pictureEffectOnOver, int(pictureEffectLighten));
-    put("PictureEffectOnDown", m_look.pictureEffectOnDown, int(pictureEffectDarken));
-    put("PicturePushOnHover", m_look.picturePushOnHover, false);
-    put("PictureShadow", m_look.pictureShadow, false);
-    put("PictureOpacity", m_look.pictureOpacity, 255);
-    put("PictureOpacityOnOver", m_look.pictureOpacityOnOver, 255);
-    put("DisabledPictureMode", m_look.disabledPictureMode, int(disabledFaded));
-    // Its write default is an empty text, so the number is always stored.
-    put("CaptionEffects", m_look.captionEffects, QString());
-    put("UseMaskColor", m_look.useMaskColor, true);
-    put("MaskColor", toStored(m_look.maskColor), toStored(rgbColor(224, 224, 224)));
-    put("CaptionAlign", m_look.captionAlign, int(captionCenter));
-    put("ToolTip", m_tooltip, QString());
-    put("TooltipType", m_tooltipType, 0);
-    put("TooltipIcon", m_tooltipIcon, 0);
-    put("TooltipTitle", m_tooltipTitle, QString());
-    put("TooltipBackColor", toStored(m_tooltipBackColor),
-        toStored(translateColor(systemColorRef(COLOR_INFOBK))));
-    put("RightToLeft", m_look.rightToLeft, false);
-    put("DropDownSymbol", m_look.dropDownSymbol, 0);
-    put("DropDownSeparator", m_look.dropDownSeparator, false);
-    put("ColorScheme", m_look.colorScheme, int(schemeBlue));
-    put("OLEDropMode", m_oleDropMode, 0);
 }
 
 } // namespace kvx

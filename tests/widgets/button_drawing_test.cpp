@@ -29,10 +29,12 @@ TEST(ButtonColors, ShiftColorUsesFloatAmountsAndRoundsHalfToEven)
     };
     // Worked values of the style tables; 0.3f is slightly above 0.3, so x.5 rounds up.
     const Case cases[] = {
-        {0x743C00, 0.3f, 0xC1894D},  {0x066237, 0.3f, 0x53AF84},  {0xFDE1AC, 0.01f, 0xFFE4AF},
-        {0xE6C891, 0.02f, 0xEBCD96}, {0xF6E4C2, -0.01f, 0xF3E1BF}, {0xC1B3A0, -0.2f, 0x8E806D},
-        {0xEED2C1, -0.05f, 0xE1C5B4}, {0xEED2C1, 0.03f, 0xF6DAC9}, {0x0000FF, -0.5f, 0x000080},
-        {0x0000FF, 0.1f, 0x1A1AFF},  {0x101010, -0.1f, 0x000000},  {kInvalidColor, -0.1f, 0xE5E5E5},
+        { 0x743C00, 0.3f, 0xC1894D },   { 0x066237, 0.3f, 0x53AF84 },
+        { 0xFDE1AC, 0.01f, 0xFFE4AF },  { 0xE6C891, 0.02f, 0xEBCD96 },
+        { 0xF6E4C2, -0.01f, 0xF3E1BF }, { 0xC1B3A0, -0.2f, 0x8E806D },
+        { 0xEED2C1, -0.05f, 0xE1C5B4 }, { 0xEED2C1, 0.03f, 0xF6DAC9 },
+        { 0x0000FF, -0.5f, 0x000080 },  { 0x0000FF, 0.1f, 0x1A1AFF },
+        { 0x101010, -0.1f, 0x000000 },  { kInvalidColor, -0.1f, 0xE5E5E5 },
     };
     for (const Case &c : cases)
         EXPECT_EQ(shiftColor(c.in, c.amount), c.out) << std::hex << c.in << " " << c.amount;
@@ -61,17 +63,17 @@ TEST(GdiSurface, LinesLeaveOutTheirEndPointAndRectanglesAreHalfOpen)
     EXPECT_EQ(px(s, 3, 8), 0xFFFFFFu);
 
     s.fill(0xFFFFFF);
-    s.fillRect({2, 2, 4, 4}, 0);
+    s.fillRect({ 2, 2, 4, 4 }, 0);
     EXPECT_EQ(px(s, 3, 3), 0u);
     EXPECT_EQ(px(s, 4, 3), 0xFFFFFFu);
     EXPECT_EQ(px(s, 3, 4), 0xFFFFFFu);
 
     s.fill(0xFFFFFF);
-    s.frameRect({0, 0, 10, 10}, 0);
+    s.frameRect({ 0, 0, 10, 10 }, 0);
     EXPECT_EQ(px(s, 9, 9), 0u);
     EXPECT_EQ(px(s, 5, 0), 0u);
     EXPECT_EQ(px(s, 5, 5), 0xFFFFFFu);
-    s.frameRect({5, 5, 5, 8}, 0x00FF00); // empty: nothing
+    s.frameRect({ 5, 5, 5, 8 }, 0x00FF00); // empty: nothing
     EXPECT_EQ(px(s, 5, 5), 0xFFFFFFu);
 }
 
@@ -80,25 +82,25 @@ TEST(GdiSurface, FocusRectangleIsDottedAndUndoesItself)
     GdiSurface s(12, 12);
     s.fill(rgbColor(212, 208, 200));
     const QImage before = s.image().copy();
-    s.drawFocusRect({2, 2, 10, 10});
-    EXPECT_EQ(s.pixel(2, 2), rgbColor(43, 47, 55));      // (x + y) even: inverted
-    EXPECT_EQ(s.pixel(3, 2), rgbColor(212, 208, 200));   // odd: untouched
-    EXPECT_EQ(s.pixel(9, 9), rgbColor(43, 47, 55));      // bottom-right corner pixel, once
-    EXPECT_EQ(s.pixel(6, 6), rgbColor(212, 208, 200));   // inside untouched
-    s.drawFocusRect({2, 2, 10, 10});
+    s.drawFocusRect({ 2, 2, 10, 10 });
+    EXPECT_EQ(s.pixel(2, 2), rgbColor(43, 47, 55)); // (x + y) even: inverted
+    EXPECT_EQ(s.pixel(3, 2), rgbColor(212, 208, 200)); // odd: untouched
+    EXPECT_EQ(s.pixel(9, 9), rgbColor(43, 47, 55)); // bottom-right corner pixel, once
+    EXPECT_EQ(s.pixel(6, 6), rgbColor(212, 208, 200)); // inside untouched
+    s.drawFocusRect({ 2, 2, 10, 10 });
     EXPECT_EQ(s.image(), before);
 }
 
 TEST(GdiSurface, RaisedAndSunkenEdgesUseTheClassicColours)
 {
     GdiSurface s(20, 10);
-    s.drawEdge({0, 0, 20, 10}, EDGE_RAISED);
+    s.drawEdge({ 0, 0, 20, 10 }, EDGE_RAISED);
     EXPECT_EQ(s.pixel(0, 0), sysColor(COLOR_3DLIGHT));
     EXPECT_EQ(s.pixel(1, 1), sysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(s.pixel(19, 0), sysColor(COLOR_3DDKSHADOW)); // far corners belong to the dark side
     EXPECT_EQ(s.pixel(0, 9), sysColor(COLOR_3DDKSHADOW));
     EXPECT_EQ(s.pixel(18, 8), sysColor(COLOR_BTNSHADOW));
-    s.drawEdge({0, 0, 20, 10}, EDGE_SUNKEN);
+    s.drawEdge({ 0, 0, 20, 10 }, EDGE_SUNKEN);
     EXPECT_EQ(s.pixel(0, 0), sysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(s.pixel(1, 1), sysColor(COLOR_3DDKSHADOW));
     EXPECT_EQ(s.pixel(19, 9), sysColor(COLOR_BTNHIGHLIGHT));
@@ -161,19 +163,19 @@ TEST(PictureCompositor, OpacityEffectsGreyAndMask)
     silhouette.silhouette = rgbColor(192, 192, 192);
     const int g = int(std::nearbyint(150 * 0.59 + std::nearbyint(100 * 0.3) + 200 * 0.11));
     const Case cases[] = {
-        {"opaque copies", full, rgbColor(100, 150, 200)},
-        {"254 divides by 256", almost,
-         rgbColor((100 * 254 + 10) / 256, (150 * 254 + 20) / 256, (200 * 254 + 30) / 256)},
-        {"opacity 0 draws nothing", none, dest},
-        {"lighten table", lighten, rgbColor(114, 172, 229)},
-        {"darken table", darken, rgbColor(85, 127, 170)},
-        {"grey at 191", grey,
-         rgbColor((10 * 64 + g * 191) / 256, (20 * 64 + g * 191) / 256,
-                  (30 * 64 + g * 191) / 256)},
-        {"faded at 52", faded,
-         rgbColor((100 * 52 + 10 * 203) / 256, (150 * 52 + 20 * 203) / 256,
-                  (200 * 52 + 30 * 203) / 256)},
-        {"silhouette", silhouette, rgbColor(192, 192, 192)},
+        { "opaque copies", full, rgbColor(100, 150, 200) },
+        { "254 divides by 256", almost,
+          rgbColor((100 * 254 + 10) / 256, (150 * 254 + 20) / 256, (200 * 254 + 30) / 256) },
+        { "opacity 0 draws nothing", none, dest },
+        { "lighten table", lighten, rgbColor(114, 172, 229) },
+        { "darken table", darken, rgbColor(85, 127, 170) },
+        { "grey at 191", grey,
+          rgbColor((10 * 64 + g * 191) / 256, (20 * 64 + g * 191) / 256,
+                   (30 * 64 + g * 191) / 256) },
+        { "faded at 52", faded,
+          rgbColor((100 * 52 + 10 * 203) / 256, (150 * 52 + 20 * 203) / 256,
+                   (200 * 52 + 30 * 203) / 256) },
+        { "silhouette", silhouette, rgbColor(192, 192, 192) },
     };
     for (const Case &c : cases) {
         GdiSurface s(20, 4);
@@ -222,14 +224,14 @@ TEST(PictureCompositor, AlphaBitmapWeightsByAlphaTimesOpacity)
 TEST(AccessKey, TakenFromTheFirstSingleAmpersand)
 {
     const std::pair<QString, QChar> cases[] = {
-        {QStringLiteral("&Go"), QLatin1Char('g')},
-        {QStringLiteral("Save &As"), QLatin1Char('a')},
-        {QStringLiteral("A&&B"), QChar()},             // only a literal ampersand
-        {QStringLiteral("&&&X"), QLatin1Char('x')},
-        {QStringLiteral("Fade&"), QChar()},            // ends in its only ampersand
-        {QStringLiteral("&"), QChar()},
-        {QStringLiteral("Plain"), QChar()},
-        {QStringLiteral("A&&B&&C"), QChar()},
+        { QStringLiteral("&Go"), QLatin1Char('g') },
+        { QStringLiteral("Save &As"), QLatin1Char('a') },
+        { QStringLiteral("A&&B"), QChar() }, // only a literal ampersand
+        { QStringLiteral("&&&X"), QLatin1Char('x') },
+        { QStringLiteral("Fade&"), QChar() }, // ends in its only ampersand
+        { QStringLiteral("&"), QChar() },
+        { QStringLiteral("Plain"), QChar() },
+        { QStringLiteral("A&&B&&C"), QChar() },
     };
     for (const auto &[caption, key] : cases)
         EXPECT_EQ(PkButtonMod::accessKeyOf(caption), key) << caption.toStdString();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -70,7 +71,7 @@ TEST_F(Host, ClickFlipsValueInCheckModeAndOnlyInsideReleasesClick)
     EXPECT_EQ(click.size(), 2);
 
     // A release on the left edge, or outside, is not inside: MouseUp but no Click.
-    for (const QPoint p : {QPoint(0, 12), QPoint(40, 0), QPoint(80, 12), QPoint(200, 12)}) {
+    for (const QPoint p : { QPoint(0, 12), QPoint(40, 0), QPoint(80, 12), QPoint(200, 12) }) {
         QTest::mousePress(b, Qt::LeftButton, {}, kInside);
         QTest::mouseRelease(b, Qt::LeftButton, {}, p);
     }
@@ -94,6 +95,73 @@ TEST_F(Host, ClickFlipsValueInCheckModeAndOnlyInsideReleasesClick)
     QTest::mouseRelease(b, Qt::MiddleButton, {}, kInside);
     EXPECT_EQ(up.size(), 2);
     EXPECT_EQ(click.size(), 2);
+
+    // A double click replays the press and raises DblClick; its release clicks again.
+    QSignalSpy dbl(b, &PkButtonMod::DblClick);
+    down.clear();
+    QTest::mousePress(b, Qt::LeftButton, {}, kInside);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, kInside);
+    QMouseEvent dblClick(QEvent::MouseButtonDblClick, QPointF(kInside),
+                         QPointF(b->mapToGlobal(kInside)), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(b, &dblClick);
+    EXPECT_EQ(dbl.size(), 1);
+    EXPECT_EQ(down.size(), 2);
+    EXPECT_EQ(b->buttonState(), stateDown);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, kInside);
+    EXPECT_EQ(click.size(), 4);
+}
+
+TEST_F(Host, DeactivationDropsAPressInProgress)
+{
+    PkButtonMod *b = button();
+    b->setFocus();
+    QTest::keyPress(b, Qt::Key_Space);
+    ASSERT_EQ(b->buttonState(), stateDown);
+    ASSERT_TRUE(b->look().parentActive);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(b->buttonState(), stateNormal);
+    EXPECT_FALSE(b->look().parentActive);
+    EXPECT_FALSE(b->look().hasFocus);
+    QSignalSpy click(b, &PkButtonMod::Click);
+    QTest::keyRelease(b, Qt::Key_Space);
+    EXPECT_EQ(click.size(), 0);
+}
+
+TEST_F(Host, DropsArePassedOnWhenTheDropModeAllowsThem)
+{
+    PkButtonMod *b = button();
+    EXPECT_FALSE(b->acceptDrops());
+    b->setOLEDropMode(1);
+    EXPECT_TRUE(b->acceptDrops());
+    int seenState = -1;
+    bool refuse = true;
+    QObject::connect(b, &PkButtonMod::OLEDragOver, b,
+                     [&](const QMimeData *, int *effect, int, int, float, float, int state) {
+                         seenState = state;
+                         if (refuse)
+                             *effect = 0;
+                     });
+    QMimeData data;
+    data.setText(QStringLiteral("cue 12"));
+    QDragEnterEvent enter(kInside, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(b, &enter);
+    EXPECT_EQ(seenState, 0);
+    EXPECT_FALSE(enter.isAccepted());
+    refuse = false;
+    QDragEnterEvent again(kInside, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(b, &again);
+    EXPECT_TRUE(again.isAccepted());
+
+    QString dropped;
+    QObject::connect(
+        b, &PkButtonMod::OLEDragDrop, b,
+        [&](const QMimeData *d, int *, int, int, float, float) { dropped = d->text(); });
+    QDropEvent drop(QPointF(kInside), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(b, &drop);
+    EXPECT_EQ(dropped, QStringLiteral("cue 12"));
 }
 
 TEST_F(Host, OptionClickClearsTheOthersInTheSameContainerOnly)
@@ -112,7 +180,7 @@ TEST_F(Host, OptionClickClearsTheOthersInTheSameContainerOnly)
     QTest::mouseClick(b, Qt::LeftButton, {}, kInside);
     EXPECT_TRUE(b->value());
     EXPECT_FALSE(a->value());
-    EXPECT_TRUE(check->value());     // not an option button
+    EXPECT_TRUE(check->value()); // not an option button
     EXPECT_TRUE(elsewhere->value()); // another container
     QTest::mouseClick(b, Qt::LeftButton, {}, kInside);
     EXPECT_TRUE(b->value()); // choosing it again keeps it chosen
@@ -289,9 +357,9 @@ TEST(ButtonPopup, PlacementByAlignmentCode)
     };
     const quint32 stored = 0x2; // TPM_RIGHTBUTTON, kept where the code keeps the flags
     const Case cases[] = {
-        {0, {0, 24}, stored},       {1, {0, 0}, 0x20},          {2, {0, 0}, stored | 8},
-        {3, {80, 0}, stored},       {4, {0, 0}, 0x28},          {5, {0, 24}, stored | 8},
-        {6, {80, 0}, 0x20},         {7, {80, 24}, stored},
+        { 0, { 0, 24 }, stored }, { 1, { 0, 0 }, 0x20 },     { 2, { 0, 0 }, stored | 8 },
+        { 3, { 80, 0 }, stored }, { 4, { 0, 0 }, 0x28 },     { 5, { 0, 24 }, stored | 8 },
+        { 6, { 80, 0 }, 0x20 },   { 7, { 80, 24 }, stored },
     };
     for (const Case &c : cases) {
         const auto p = PkButtonMod::popupPlacement(c.align, stored, 80, 24);

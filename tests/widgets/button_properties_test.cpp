@@ -175,9 +175,9 @@ TEST(ButtonProperties, WriteDefaultsThatDifferFromReadDefaults)
         QString readBack;
     };
     const Case cases[] = {
-        {QStringLiteral("pkbutton1"), false, QStringLiteral("pkbutton")},
-        {QStringLiteral("pkbutton"), true, QStringLiteral("pkbutton")},
-        {QStringLiteral("GO"), true, QStringLiteral("GO")},
+        { QStringLiteral("pkbutton1"), false, QStringLiteral("pkbutton") },
+        { QStringLiteral("pkbutton"), true, QStringLiteral("pkbutton") },
+        { QStringLiteral("GO"), true, QStringLiteral("GO") },
     };
     for (const Case &c : cases) {
         PkButtonMod a;
@@ -194,7 +194,7 @@ TEST(ButtonProperties, WriteDefaultsThatDifferFromReadDefaults)
         EXPECT_EQ(b.Caption(), c.readBack);
     }
     // Keys are matched without regard to case.
-    PropertyBag bag(QVariantMap{{QStringLiteral("buttonstyle"), 7}});
+    PropertyBag bag(QVariantMap { { QStringLiteral("buttonstyle"), 7 } });
     PkButtonMod b;
     b.readProperties(bag);
     EXPECT_EQ(b.ButtonStyle(), styleBlueFrameHover);
@@ -211,11 +211,11 @@ TEST(ButtonProperties, BackColorAndStyleChangesFollowTheSchemeRules)
         ColorRef back;
     };
     const Case cases[] = {
-        {styleFlatEdged, styleBevelGradient, schemeBlue, rgbColor(236, 235, 231)},
-        {styleFlatEdged, styleWhiteTop, schemeSilver, rgbColor(213, 214, 225)},
-        {styleFlatEdged, styleOrangeHighlight, schemeCustom, mine},
-        {styleFlatEdged, styleThreeBand, schemeCustom, mine},
-        {styleFlatEdged, styleFlatRaisedHover, schemeCustom, systemColorRef(COLOR_BTNFACE)},
+        { styleFlatEdged, styleBevelGradient, schemeBlue, rgbColor(236, 235, 231) },
+        { styleFlatEdged, styleWhiteTop, schemeSilver, rgbColor(213, 214, 225) },
+        { styleFlatEdged, styleOrangeHighlight, schemeCustom, mine },
+        { styleFlatEdged, styleThreeBand, schemeCustom, mine },
+        { styleFlatEdged, styleFlatRaisedHover, schemeCustom, systemColorRef(COLOR_BTNFACE) },
     };
     for (const Case &c : cases) {
         PkButtonMod b;
@@ -255,11 +255,11 @@ TEST(ButtonProperties, SetterSideEffectsAndReports)
     EXPECT_TRUE(reports(spy).isEmpty());
 
     b.setMode(modeCheck);
-    EXPECT_EQ(reports(spy), (QStringList{"Value", "Mode"}));
+    EXPECT_EQ(reports(spy), (QStringList { "Value", "Mode" }));
     spy.clear();
     b.setValue(true);
     EXPECT_TRUE(b.value());
-    EXPECT_EQ(reports(spy), QStringList{"Value"});
+    EXPECT_EQ(reports(spy), QStringList { "Value" });
 
     // Hot or down pictures given first become the normal picture.
     spy.clear();
@@ -270,8 +270,8 @@ TEST(ButtonProperties, SetterSideEffectsAndReports)
     EXPECT_EQ(b.PictureDown(), solidPicture(Qt::blue));
     b.setPictureNormal(ButtonPicture());
     EXPECT_TRUE(b.PictureDown().isNull());
-    EXPECT_EQ(reports(spy), (QStringList{"PictureNormal", "PictureDown", "PictureHot",
-                                         "PictureDown"}));
+    EXPECT_EQ(reports(spy),
+              (QStringList { "PictureNormal", "PictureDown", "PictureHot", "PictureDown" }));
 
     // A mouse icon switches the hand pointer off; clearing it returns to the default.
     b.setHandPointer(true);
@@ -281,7 +281,7 @@ TEST(ButtonProperties, SetterSideEffectsAndReports)
     b.setMouseIcon(ButtonPicture(icon, ButtonPicture::Icon));
     EXPECT_FALSE(b.HandPointer());
     EXPECT_EQ(b.MousePointer(), 99);
-    EXPECT_EQ(reports(spy), (QStringList{"HandPointer", "MouseIcon"}));
+    EXPECT_EQ(reports(spy), (QStringList { "HandPointer", "MouseIcon" }));
     b.setMouseIcon(ButtonPicture());
     EXPECT_EQ(b.MousePointer(), 0);
     EXPECT_FALSE(b.setMousePointer(42));
@@ -294,8 +294,9 @@ TEST(ButtonProperties, SetterSideEffectsAndReports)
     b.setColorScheme(schemeSilver);
     b.setEnabled(false);
     b.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
-    EXPECT_EQ(reports(spy), (QStringList{"TooltipBackcolor", "TooltipIcon", "ColorScheme",
-                                         "Enabled", "Font"}));
+    EXPECT_EQ(
+        reports(spy),
+        (QStringList { "TooltipBackcolor", "TooltipIcon", "ColorScheme", "Enabled", "Font" }));
 }
 
 TEST(ButtonProperties, ThemedStyleFallsBackForGoodWithoutThemes)

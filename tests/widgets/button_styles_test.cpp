@@ -15,7 +15,7 @@ constexpr int W = 80;
 constexpr int H = 24;
 
 enum Look { Normal, Hot, Down, Disabled, Focused, Checked };
-const char *const kLookNames[] = {"normal", "hot", "pressed", "disabled", "focused", "checked"};
+const char *const kLookNames[] = { "normal", "hot", "pressed", "disabled", "focused", "checked" };
 
 // Backgrounds of styles that take no scheme colour of their own.
 constexpr ColorRef kCustomBack = 0xF0DCC8; // red 200, green 220, blue 240
@@ -65,7 +65,9 @@ GdiSurface paintLook(const ButtonLook &l, int w = W, int h = H)
 // Row i of an n + 1 step ramp from a to b, as the gradient computes it.
 ColorRef ramp(ColorRef a, ColorRef b, int i, int n)
 {
-    auto ch = [&](int x, int y) { return x + ((y - x) * i) / n; };
+    auto ch = [&](int x, int y) {
+        return x + ((y - x) * i) / n;
+    };
     return rgbColor(ch(redOf(a), redOf(b)), ch(greenOf(a), greenOf(b)), ch(blueOf(a), blueOf(b)));
 }
 
@@ -105,90 +107,117 @@ TEST(ButtonStyles, EachStyleAndLookPaintsItsFrameAndFaceColours)
     auto sh = shiftColor;
 
     const std::vector<StyleCase> cases = {
-        {0, Normal, {{0, 0, light}, {-1, -1, dark}, {1, 1, white}, {-2, -2, shadow}, {5, 12, face}}},
-        {0, Hot, {{0, 0, light}, {-1, -1, dark}, {1, 1, white}}},
-        {0, Down, {{0, 0, black}, {-1, -1, black}, {1, 1, 0x99A8AC}, {5, 12, face}}},
-        {0, Disabled, {{-1, -1, dark}, {1, 1, white}}},
+        { 0,
+          Normal,
+          { { 0, 0, light },
+            { -1, -1, dark },
+            { 1, 1, white },
+            { -2, -2, shadow },
+            { 5, 12, face } } },
+        { 0, Hot, { { 0, 0, light }, { -1, -1, dark }, { 1, 1, white } } },
+        { 0, Down, { { 0, 0, black }, { -1, -1, black }, { 1, 1, 0x99A8AC }, { 5, 12, face } } },
+        { 0, Disabled, { { -1, -1, dark }, { 1, 1, white } } },
         // Default-button frame plus the dotted focus rectangle at (4, 4).
-        {0, Focused, {{0, 0, black}, {-1, -1, black}, {-2, -2, work}, {4, 4, inverted(face)},
-                      {5, 4, face}}},
-        {0, Checked, {{0, 0, shadow}, {1, 1, dark}, {5, 12, sh(face, 0.02f)}}},
+        { 0,
+          Focused,
+          { { 0, 0, black },
+            { -1, -1, black },
+            { -2, -2, work },
+            { 4, 4, inverted(face) },
+            { 5, 4, face } } },
+        { 0, Checked, { { 0, 0, shadow }, { 1, 1, dark }, { 5, 12, sh(face, 0.02f) } } },
 
-        {1, Normal, {{0, 0, white}, {-1, -1, shadow}, {5, 12, face}}},
-        {1, Hot, {{0, 0, white}, {-1, -1, shadow}}},
-        {1, Down, {{0, 0, grey}, {5, 0, grey}, {-1, -1, white}, {-1, 5, white}}},
-        {1, Disabled, {{0, 0, white}, {-1, -1, shadow}}},
-        {1, Focused, {{0, 0, white}, {3, 3, inverted(face)}}},
-        {1, Checked, {{0, 0, shadow}, {-1, -1, white}}},
+        { 1, Normal, { { 0, 0, white }, { -1, -1, shadow }, { 5, 12, face } } },
+        { 1, Hot, { { 0, 0, white }, { -1, -1, shadow } } },
+        { 1, Down, { { 0, 0, grey }, { 5, 0, grey }, { -1, -1, white }, { -1, 5, white } } },
+        { 1, Disabled, { { 0, 0, white }, { -1, -1, shadow } } },
+        { 1, Focused, { { 0, 0, white }, { 3, 3, inverted(face) } } },
+        { 1, Checked, { { 0, 0, shadow }, { -1, -1, white } } },
 
-        {2, Normal, {{5, 0, 0x743C00}, {1, 1, 0xC1894D}, {5, -2, sh(b2, -0.09f)}}},
-        {2, Hot, {{5, 0, 0x743C00}, {5, 1, 0xCFF0FF}, {5, 2, 0x89D8FD}, {5, -2, 0x0097E5}}},
-        {2, Down, {{5, 0, 0x743C00}, {5, 1, sh(b2, -0.16f)}, {5, 12, sh(b2, -0.05f)}}},
-        {2, Disabled, {{5, 0, sh(b2, -0.1f)}, {5, 12, averageColors(face, sh(b2, 0.1f))}}},
-        {2, Focused, {{5, 1, 0xFFE7CE}, {5, 2, 0xF6D4BC}, {5, -2, 0xEE8269}}},
-        {2, Checked, {{5, 1, sh(b2, -0.16f)}}},
+        { 2, Normal, { { 5, 0, 0x743C00 }, { 1, 1, 0xC1894D }, { 5, -2, sh(b2, -0.09f) } } },
+        { 2,
+          Hot,
+          { { 5, 0, 0x743C00 }, { 5, 1, 0xCFF0FF }, { 5, 2, 0x89D8FD }, { 5, -2, 0x0097E5 } } },
+        { 2, Down, { { 5, 0, 0x743C00 }, { 5, 1, sh(b2, -0.16f) }, { 5, 12, sh(b2, -0.05f) } } },
+        { 2, Disabled, { { 5, 0, sh(b2, -0.1f) }, { 5, 12, averageColors(face, sh(b2, 0.1f)) } } },
+        { 2, Focused, { { 5, 1, 0xFFE7CE }, { 5, 2, 0xF6D4BC }, { 5, -2, 0xEE8269 } } },
+        { 2, Checked, { { 5, 1, sh(b2, -0.16f) } } },
 
-        {3, Normal, {{5, 0, 0x707070}, {5, 1, white}, {1, 1, 0xBE965F}}},
-        {3, Hot, {{5, 0, 0xA77532}, {5, 1, white}, {1, 1, 0xBE965F}}},
-        {3, Down, {{5, 0, 0x5C411D}, {10, 1, 0xB39C71}, {10, 3, 0xECD9B9}}},
-        {3, Disabled, {{5, 0, sh(b3, -0.25f)}, {5, 1, sh(b3, 0.25f)}, {1, 1, sh(b3, -0.03f)}}},
-        {3, Focused, {{5, 0, 0xA77532}, {5, 1, 0xFBD848}}},
-        {3, Checked, {{5, 0, 0x5C411D}}},
+        { 3, Normal, { { 5, 0, 0x707070 }, { 5, 1, white }, { 1, 1, 0xBE965F } } },
+        { 3, Hot, { { 5, 0, 0xA77532 }, { 5, 1, white }, { 1, 1, 0xBE965F } } },
+        { 3, Down, { { 5, 0, 0x5C411D }, { 10, 1, 0xB39C71 }, { 10, 3, 0xECD9B9 } } },
+        { 3,
+          Disabled,
+          { { 5, 0, sh(b3, -0.25f) }, { 5, 1, sh(b3, 0.25f) }, { 1, 1, sh(b3, -0.03f) } } },
+        { 3, Focused, { { 5, 0, 0xA77532 }, { 5, 1, 0xFBD848 } } },
+        { 3, Checked, { { 5, 0, 0x5C411D } } },
 
-        {4, Normal, {{0, 0, face}, {5, 12, face}}},
-        {4, Hot, {{0, 0, 0xC56A31}, {5, 12, 0xF6DAC9}}},
-        {4, Down, {{0, 0, 0xC56A31}, {5, 12, 0xDABEAD}}},
-        {4, Disabled, {{0, 0, face}}},
-        {4, Focused, {{0, 0, face}}},
+        { 4, Normal, { { 0, 0, face }, { 5, 12, face } } },
+        { 4, Hot, { { 0, 0, 0xC56A31 }, { 5, 12, 0xF6DAC9 } } },
+        { 4, Down, { { 0, 0, 0xC56A31 }, { 5, 12, 0xDABEAD } } },
+        { 4, Disabled, { { 0, 0, face } } },
+        { 4, Focused, { { 0, 0, face } } },
         // Checked and hovered (the mouse is over a pressed button) is the lighter fill.
-        {4, Checked, {{0, 0, 0xC56A31}, {5, 12, 0xE1C5B4}}},
+        { 4, Checked, { { 0, 0, 0xC56A31 }, { 5, 12, 0xE1C5B4 } } },
 
-        {5, Normal, {{0, 0, averageColors(white, sh(b5, 0.08f))}, {5, 12, b5}}},
-        {5, Hot, {{0, 0, 0x800000}, {1, 1, ramp(0xCCF4FF, 0x91D0FF, 1, 23)}}},
-        {5, Down, {{0, 0, 0x800000}, {1, 1, ramp(0x4E91FE, 0x8ED3FF, 1, 23)}}},
-        {5, Disabled, {{5, 12, b5}}},
-        {5, Checked, {{0, 0, 0x800000}, {1, 1, ramp(0x8CD5FF, 0x55ADFF, 1, 23)}}},
+        { 5, Normal, { { 0, 0, averageColors(white, sh(b5, 0.08f)) }, { 5, 12, b5 } } },
+        { 5, Hot, { { 0, 0, 0x800000 }, { 1, 1, ramp(0xCCF4FF, 0x91D0FF, 1, 23) } } },
+        { 5, Down, { { 0, 0, 0x800000 }, { 1, 1, ramp(0x4E91FE, 0x8ED3FF, 1, 23) } } },
+        { 5, Disabled, { { 5, 12, b5 } } },
+        { 5, Checked, { { 0, 0, 0x800000 }, { 1, 1, ramp(0x8CD5FF, 0x55ADFF, 1, 23) } } },
 
-        {6, Normal, {{5, 0, face}, {5, 12, face}}},
-        {6, Hot, {{5, 0, 0xC3CECE}, {1, 1, 0xBCC7C7}, {5, -2, 0xC6D2D7}}},
-        {6, Down, {{5, 0, 0x929D9D}, {5, 1, 0xCCD5D7}, {1, 1, 0x788182}, {5, 12, 0xDDE4E5}}},
-        {6, Checked, {{5, 0, 0xAF987A}, {1, 1, 0x8E806D}, {5, 12, 0xFEFEFE}}},
+        { 6, Normal, { { 5, 0, face }, { 5, 12, face } } },
+        { 6, Hot, { { 5, 0, 0xC3CECE }, { 1, 1, 0xBCC7C7 }, { 5, -2, 0xC6D2D7 } } },
+        { 6,
+          Down,
+          { { 5, 0, 0x929D9D }, { 5, 1, 0xCCD5D7 }, { 1, 1, 0x788182 }, { 5, 12, 0xDDE4E5 } } },
+        { 6, Checked, { { 5, 0, 0xAF987A }, { 1, 1, 0x8E806D }, { 5, 12, 0xFEFEFE } } },
 
-        {7, Normal, {{5, 0, face}}},
-        {7, Hot, {{5, 0, 0xCA9E61}, {5, 1, white}, {1, 1, 0xFFEBAE}}},
-        {7, Down, {{5, 0, 0xCA9E61}, {5, 12, ramp(0xF1DEB0, 0xF9F1DB, 11, 21)}}},
-        {7, Disabled, {{5, 0, face}, {1, 1, face}}},
+        { 7, Normal, { { 5, 0, face } } },
+        { 7, Hot, { { 5, 0, 0xCA9E61 }, { 5, 1, white }, { 1, 1, 0xFFEBAE } } },
+        { 7, Down, { { 5, 0, 0xCA9E61 }, { 5, 12, ramp(0xF1DEB0, 0xF9F1DB, 11, 21) } } },
+        { 7, Disabled, { { 5, 0, face }, { 1, 1, face } } },
 
-        {8, Normal, {{5, 0, sh(b8, -0.34f)}, {5, 9, b8}}},
-        {8, Hot, {{5, 0, sh(b8, -0.34f)}, {5, 9, 0x67D7FF}}},
-        {8, Down, {{5, 0, sh(b8, -0.34f)}, {5, 9, 0x468FFF}}},
-        {8, Checked, {{5, 0, sh(b8, -0.34f)}, {5, 9, 0x3FABFF}}},
+        { 8, Normal, { { 5, 0, sh(b8, -0.34f) }, { 5, 9, b8 } } },
+        { 8, Hot, { { 5, 0, sh(b8, -0.34f) }, { 5, 9, 0x67D7FF } } },
+        { 8, Down, { { 5, 0, sh(b8, -0.34f) }, { 5, 9, 0x468FFF } } },
+        { 8, Checked, { { 5, 0, sh(b8, -0.34f) }, { 5, 9, 0x3FABFF } } },
 
-        {9, Normal, {{5, 0, sh(b9, -0.2f)}, {5, 1, white}, {1, 1, sh(b9, 0.05f)},
-                     {5, -1, sh(b9, -0.25f)}}},
-        {9, Down, {{5, 0, sh(b9, -0.23f)}, {5, -1, sh(b9, -0.4f)}, {1, 1, sh(b9, 0.05f)}}},
-        {9, Disabled, {{5, 0, sh(b9, -0.2f)}}},
-        {9, Focused, {{3, 3, inverted(ramp(white, b9, 3, 11))}}},
+        { 9,
+          Normal,
+          { { 5, 0, sh(b9, -0.2f) },
+            { 5, 1, white },
+            { 1, 1, sh(b9, 0.05f) },
+            { 5, -1, sh(b9, -0.25f) } } },
+        { 9,
+          Down,
+          { { 5, 0, sh(b9, -0.23f) }, { 5, -1, sh(b9, -0.4f) }, { 1, 1, sh(b9, 0.05f) } } },
+        { 9, Disabled, { { 5, 0, sh(b9, -0.2f) } } },
+        { 9, Focused, { { 3, 3, inverted(ramp(white, b9, 3, 11)) } } },
 
-        {10, Normal, {{5, 0, sh(b8, -0.33f)}, {1, 1, sh(b8, -0.36f)}, {5, 5, sh(b8, -0.03f)}}},
-        {10, Hot, {{5, 0, sh(b8, -0.28f)}}},
-        {10, Down, {{5, 0, sh(b8, -0.36f)}}},
-        {10, Disabled, {{5, 0, sh(b8, -0.2f)}, {1, 1, sh(b8, -0.23f)}, {5, 5, b8}}},
+        { 10,
+          Normal,
+          { { 5, 0, sh(b8, -0.33f) }, { 1, 1, sh(b8, -0.36f) }, { 5, 5, sh(b8, -0.03f) } } },
+        { 10, Hot, { { 5, 0, sh(b8, -0.28f) } } },
+        { 10, Down, { { 5, 0, sh(b8, -0.36f) } } },
+        { 10, Disabled, { { 5, 0, sh(b8, -0.2f) }, { 1, 1, sh(b8, -0.23f) }, { 5, 5, b8 } } },
 
-        {11, Normal, {{0, 0, face}, {-1, -1, face}}},
-        {11, Hot, {{-1, -1, dark}, {1, 1, white}}},
-        {11, Down, {{0, 0, shadow}, {1, 1, dark}, {-1, -1, white}}},
-        {11, Disabled, {{-1, -1, face}}},
+        { 11, Normal, { { 0, 0, face }, { -1, -1, face } } },
+        { 11, Hot, { { -1, -1, dark }, { 1, 1, white } } },
+        { 11, Down, { { 0, 0, shadow }, { 1, 1, dark }, { -1, -1, white } } },
+        { 11, Disabled, { { -1, -1, face } } },
 
-        {12, Normal, {{-1, -1, face}}},
-        {12, Hot, {{0, 0, white}, {-1, -1, shadow}}},
-        {12, Down, {{0, 0, grey}, {-1, -1, white}}},
-        {12, Checked, {{0, 0, sh(face, 0.02f)}}},
+        { 12, Normal, { { -1, -1, face } } },
+        { 12, Hot, { { 0, 0, white }, { -1, -1, shadow } } },
+        { 12, Down, { { 0, 0, grey }, { -1, -1, white } } },
+        { 12, Checked, { { 0, 0, sh(face, 0.02f) } } },
 
-        {14, Normal, {{5, 0, sh(b14, -0.34f)}, {5, 1, ramp(sh(b14, 0.1f), b14, 1, 7)}}},
-        {14, Hot, {{5, 0, sh(b14, -0.34f)}, {5, 1, ramp(sh(b14, 0.3f), sh(b14, 0.1f), 1, 11)}}},
+        { 14, Normal, { { 5, 0, sh(b14, -0.34f) }, { 5, 1, ramp(sh(b14, 0.1f), b14, 1, 7) } } },
+        { 14,
+          Hot,
+          { { 5, 0, sh(b14, -0.34f) }, { 5, 1, ramp(sh(b14, 0.3f), sh(b14, 0.1f), 1, 11) } } },
         // Pressed is red whatever the back colour.
-        {14, Down, {{5, 0, 0x000080}, {5, 1, ramp(0x1A1AFF, 0x0000E5, 1, 11)}}},
+        { 14, Down, { { 5, 0, 0x000080 }, { 5, 1, ramp(0x1A1AFF, 0x0000E5, 1, 11) } } },
     };
     for (const StyleCase &c : cases) {
         const GdiSurface s = paintLook(lookOf(c.style, c.look));
@@ -205,8 +234,8 @@ TEST(ButtonStyles, CaptionSitsWhereItsAlignmentPutsIt)
 {
     ButtonLook l = lookOf(styleFlatEdged, Normal);
     l.caption = QStringLiteral("Play");
-    const std::pair<int, const char *> aligns[] = {
-        {captionLeft, "left"}, {captionCenter, "center"}, {captionRight, "right"}};
+    const std::pair<int, const char *> aligns[]
+        = { { captionLeft, "left" }, { captionCenter, "center" }, { captionRight, "right" } };
     for (const auto &[align, name] : aligns) {
         l.captionAlign = align;
         ButtonPainter p(l);
@@ -252,7 +281,7 @@ TEST(ButtonStyles, DropDownSymbolSitsAtTheRightAndMovesWhenPressed)
     GdiSurface s = paintLook(l);
     EXPECT_EQ(s.pixel(W - 12, top), 0u);
     EXPECT_EQ(s.pixel(W - 6, top), 0u);
-    EXPECT_EQ(s.pixel(W - 9, top + 3), 0u);                      // the point
+    EXPECT_EQ(s.pixel(W - 9, top + 3), 0u); // the point
     EXPECT_EQ(s.pixel(W - 10, top + 3), sysColor(COLOR_BTNFACE)); // narrows to one pixel
 
     l.buttonState = stateDown; // style 0 moves the symbol by two pixels in all
@@ -281,7 +310,7 @@ TEST(ButtonStyles, PicturePlacementAndDisabledLooks)
     {
         ButtonPainter p(l);
         p.paint(W, H);
-        EXPECT_EQ(p.pictureRect(), (WinRect{32, 4, 48, 20})); // blank caption: centred
+        EXPECT_EQ(p.pictureRect(), (WinRect { 32, 4, 48, 20 })); // blank caption: centred
         EXPECT_EQ(p.surface().pixel(32, 4), 0x0000FFu);
     }
     l.dropDownSeparator = true;
@@ -301,17 +330,18 @@ TEST(ButtonStyles, PicturePlacementAndDisabledLooks)
     {
         ButtonPainter p(l);
         p.paint(W, H);
-        EXPECT_EQ(p.pictureRect(), (WinRect{3, 4, 19, 20}));
+        EXPECT_EQ(p.pictureRect(), (WinRect { 3, 4, 19, 20 }));
     }
     // Disabled: faded at 52, greyed at 191 (75 % of 255), any other mode hidden.
     l.enabled = false;
     const ColorRef face = sysColor(COLOR_BTNFACE);
     const std::pair<int, ColorRef> modes[] = {
-        {disabledFaded, rgbColor((255 * 52 + 212 * 203) / 256, (208 * 203) / 256,
-                                 (200 * 203) / 256)},
-        {disabledGreyed, rgbColor((212 * 64 + 76 * 191) / 256, (208 * 64 + 76 * 191) / 256,
-                                  (200 * 64 + 76 * 191) / 256)},
-        {7, face},
+        { disabledFaded,
+          rgbColor((255 * 52 + 212 * 203) / 256, (208 * 203) / 256, (200 * 203) / 256) },
+        { disabledGreyed,
+          rgbColor((212 * 64 + 76 * 191) / 256, (208 * 64 + 76 * 191) / 256,
+                   (200 * 64 + 76 * 191) / 256) },
+        { 7, face },
     };
     for (const auto &[mode, expected] : modes) {
         l.disabledPictureMode = mode;
@@ -346,7 +376,7 @@ TEST(ButtonStyles, SheetOfAllStylesAndLooks)
             const ButtonRegion region = regionForStyle(style);
             if (region != ButtonRegion::Rect) {
                 const int w = face.width() - 1, h = face.height() - 1;
-                for (const QPoint k : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
+                for (const QPoint k : { QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h) })
                     face.setPixel(k, sheet.pixel(0, 0));
             }
             p.drawImage(labelW + c * cellW + 8, y + 4, face);
@@ -365,10 +395,10 @@ TEST(ButtonStyles, WindowShapeFollowsTheStyleAndSizeHasAFloor)
     PkButtonMod b;
     b.resize(60, 20);
     const std::tuple<int, ButtonRegion, QPoint, QPoint> cases[] = {
-        {styleBevelGradient, ButtonRegion::Round3, QPoint(0, 0), QPoint(1, 0)},
-        {styleWhiteTop, ButtonRegion::Round3, QPoint(59, 19), QPoint(58, 19)},
-        {styleRoundedGlass, ButtonRegion::Round4, QPoint(1, 0), QPoint(2, 0)},
-        {styleSoftRounded, ButtonRegion::Round4, QPoint(59, 18), QPoint(58, 18)},
+        { styleBevelGradient, ButtonRegion::Round3, QPoint(0, 0), QPoint(1, 0) },
+        { styleWhiteTop, ButtonRegion::Round3, QPoint(59, 19), QPoint(58, 19) },
+        { styleRoundedGlass, ButtonRegion::Round4, QPoint(1, 0), QPoint(2, 0) },
+        { styleSoftRounded, ButtonRegion::Round4, QPoint(59, 18), QPoint(58, 18) },
     };
     for (const auto &[style, shape, outside, inside] : cases) {
         b.setButtonStyle(style);
@@ -408,4 +438,54 @@ TEST(ButtonStyles, CaptionEffectsDrawOffsetCopiesUnderTheCaption)
     }
     EXPECT_GT(silver, 0);
     EXPECT_EQ(changedElsewhere, 0); // the caption itself is drawn on top, unchanged
+}
+
+TEST(ButtonStyles, PictureFollowsTheStateAndLiftsOnHover)
+{
+    auto solid = [](QColor c) {
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(c);
+        return ButtonPicture(img);
+    };
+    ButtonLook base = lookOf(styleFlatEdged, Normal);
+    base.caption.clear();
+    base.pictureNormal = solid(QColor(255, 0, 0));
+    base.pictureHot = solid(QColor(0, 255, 0));
+    base.pictureDown = solid(QColor(0, 0, 255));
+    // Picture centred at (32, 4) on an 80 x 24 button with no caption.
+    struct Case
+    {
+        const char *name;
+        int state;
+        bool checked;
+        bool hotSet;
+        QPoint at;
+        ColorRef color;
+    };
+    const Case cases[] = {
+        { "normal", stateNormal, false, true, { 32, 4 }, 0x0000FF },
+        { "hot", stateHot, false, true, { 32, 4 }, 0x00FF00 },
+        { "pressed (moved 1, 1)", stateDown, false, true, { 33, 5 }, 0xFF0000 },
+        { "checked shows the down picture", stateNormal, true, true, { 33, 5 }, 0xFF0000 },
+        { "hot without a hot picture", stateHot, false, false, { 32, 4 }, 0x0000FF },
+    };
+    for (const Case &c : cases) {
+        ButtonLook l = base;
+        l.buttonState = c.state;
+        if (c.checked) {
+            l.mode = modeCheck;
+            l.value = true;
+        }
+        if (!c.hotSet)
+            l.pictureHot = {};
+        EXPECT_EQ(paintLook(l).pixel(c.at.x(), c.at.y()), c.color) << c.name;
+    }
+
+    // Push on hover: a silver silhouette in place, the picture itself 2 pixels up-left.
+    ButtonLook l = base;
+    l.buttonState = stateHot;
+    l.picturePushOnHover = true;
+    const GdiSurface s = paintLook(l);
+    EXPECT_EQ(s.pixel(30, 2), 0x00FF00u);
+    EXPECT_EQ(s.pixel(47, 19), 0xC0C0C0u);
 }

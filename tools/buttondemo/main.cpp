@@ -16,11 +16,11 @@ using namespace kvx;
 
 namespace {
 
-const char *const kStyleNames[] = {
-    "styleStandard",    "styleFlatEdged",      "styleBevelGradient", "styleFramedGradient",
-    "styleToolbar",     "styleOrangeHighlight", "styleSoftRounded",  "styleBlueFrameHover",
-    "styleGlossyBar",   "styleWhiteTop",       "styleRoundedGlass",  "styleFlatRaisedHover",
-    "styleFlatThinHover", "styleThemed",       "styleThreeBand"};
+const char *const kStyleNames[]
+    = { "styleStandard",      "styleFlatEdged",       "styleBevelGradient", "styleFramedGradient",
+        "styleToolbar",       "styleOrangeHighlight", "styleSoftRounded",   "styleBlueFrameHover",
+        "styleGlossyBar",     "styleWhiteTop",        "styleRoundedGlass",  "styleFlatRaisedHover",
+        "styleFlatThinHover", "styleThemed",          "styleThreeBand" };
 
 // A small "play" picture with a mask-coloured background.
 ButtonPicture playPicture()
@@ -30,7 +30,7 @@ ButtonPicture playPicture()
     QPainter p(&img);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 128, 0));
-    const QPoint tri[] = {QPoint(4, 2), QPoint(13, 8), QPoint(4, 14)};
+    const QPoint tri[] = { QPoint(4, 2), QPoint(13, 8), QPoint(4, 14) };
     p.drawPolygon(tri, 3);
     return ButtonPicture(img);
 }
@@ -60,13 +60,14 @@ int main(int argc, char **argv)
     };
     for (int style = 0; style < kButtonStyleCount; ++style) {
         const int row = style % 8, col = (style / 8) * 2;
-        grid->addWidget(new QLabel(QStringLiteral("%1 %2").arg(style).arg(kStyleNames[style])),
-                        row, col);
+        grid->addWidget(new QLabel(QStringLiteral("%1 %2").arg(style).arg(kStyleNames[style])), row,
+                        col);
         auto *b = new PkButtonMod(&window);
         b->setButtonStyle(style);
         if (style == styleThreeBand)
             b->setBackcolor(rgbColor(200, 220, 240));
-        b->setCaption(style == styleStandard ? QStringLiteral("&GO") : QStringLiteral("Style %1").arg(style));
+        b->setCaption(style == styleStandard ? QStringLiteral("&GO")
+                                             : QStringLiteral("Style %1").arg(style));
         b->setToolTip(QStringLiteral("ButtonStyle %1").arg(style));
         place(b, row, col + 1);
         if (style == styleStandard)
