@@ -3,6 +3,7 @@
 #include "platform/ui/prompter.h"
 #include "shell/command_line.h"
 #include "shell/shell_state.h"
+#include "show/declarations.h"
 #include "show/file_operations.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -15,15 +16,6 @@ void call(const std::function<void()> &f)
 {
     if (f)
         f();
-}
-
-// The program's common error report.
-void showErrorReport(const QString &module, const QString &error, const QString &title)
-{
-    const QString text = QStringLiteral("An error has occurred!\r\nModule: ") + module
-        + QStringLiteral("\r\nError: ") + error;
-    showMessage(PromptIcon::Critical, title.isEmpty() ? QStringLiteral("KVX Show Control") : title,
-                text);
 }
 
 } // namespace
@@ -145,8 +137,8 @@ void StartupSequence::splashTimer2()
 void StartupSequence::startupStage3()
 {
     auto failed = [this] {
-        showErrorReport(QStringLiteral("Splash create Application"),
-                        QStringLiteral("Failure on initialisation"), QString());
+        declarations::showErrorBox(QStringLiteral("Splash create Application"),
+                                   QStringLiteral("Failure on initialisation"));
         call(m_services.unloadSplash);
         finish();
     };

@@ -2,6 +2,8 @@
 // kvxpro3 refused or allowed) and the last show missing at start.
 #include "fresh_settings.h"
 #include "shell/instance_lock.h"
+#include "show/show_file_writer.h"
+#include "show/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,8 @@ namespace {
 
 // A kvxpro3 run without a display, its lock and settings in `dir`; with `picture` it
 // quits once started.
-QProcess *startProgram(const QTemporaryDir &dir, QObject *owner, bool picture = false)
+QProcess *startProgram(const QTemporaryDir &dir, QObject *owner, bool picture = false,
+                       const QStringList &commandLine = {})
 {
     auto *p = new QProcess(owner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -26,7 +29,7 @@ QProcess *startProgram(const QTemporaryDir &dir, QObject *owner, bool picture = 
     env.insert(QStringLiteral("KVX_SETTINGS_FILE"), dir.filePath(QStringLiteral("s.ini")));
     env.insert(QStringLiteral("KVX_HEADLESS_PROMPTER"), QStringLiteral("1"));
     p->setProcessEnvironment(env);
-    QStringList args;
+    QStringList args = commandLine;
     if (picture)
         args << QStringLiteral("--screenshot-after-start") << dir.filePath(QStringLiteral("s.png"));
     p->start(QStringLiteral(KVX_BINARY_DIR "/src/kvxpro3"), args);
@@ -115,4 +118,42 @@ TEST(ProgramStart, MissingLastShowIsReported)
     EXPECT_EQ(err.count(QStringLiteral("[Load Show] Last Show File moved or corrupt!")), 1)
         << err.toStdString();
     EXPECT_EQ(p->exitCode(), 0);
+}
+
+TEST(ProgramStart, ShowNamedOnTheCommandLineIsOpened)
+{
+    QTemporaryDir dir;
+    const QString showPath = dir.filePath(QStringLiteral("My Show.kvx3"));
+    {
+        ShowData show;
+        Startup::initNewProgramShow(show, false);
+        ASSERT_EQ(saveShowFile(show, showPath), -1);
+    }
+    QFile junk(dir.filePath(QStringLiteral("junk.kvx3")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a show");
+    junk.close();
+
+    struct Case
+    {
+        QString argument;
+        QString caption; // path in the caption
+    };
+    const Case cases[] = {
+        {showPath, showPath},
+        {QStringLiteral("\"%1\"").arg(showPath), showPath},
+        {junk.fileName(), QStringLiteral("/newshow.kvx3]")}, // refused: stays a new show
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        QObject owner;
+        QProcess *p = startProgram(dir, &owner, true, {c.argument});
+        ASSERT_TRUE(p->waitForFinished(20000));
+        const QString err = QString::fromLocal8Bit(p->readAllStandardError());
+        const qsizetype at = err.indexOf(QStringLiteral("main window caption"));
+        ASSERT_GE(at, 0) << err.toStdString();
+        const QString captionLine = err.mid(at).section('\n', 0, 0);
+        EXPECT_TRUE(captionLine.contains(c.caption)) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("An error has occurred"))) << err.toStdString();
+    }
 }

@@ -7,6 +7,8 @@
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "show/show_file_reader.h"
+#include "show/startup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -103,22 +105,33 @@ void ApplicationStartup::wireServices()
         KVX().setTicked(QStringLiteral("mnuQExpand"), true);
         return true;
     };
-    s.fileExists = [](const QString &path) {
-        return QFileInfo(path).isFile();
-    };
-    s.openShow = [](bool) {
-        // No show reader in this build yet: say so and stay on the new show, as a failed
-        // read does.
-        ShellState &state = shellState();
-        std::fprintf(stderr,
-                     "kvxpro3: cannot open \"%s\": show files cannot be read by this "
-                     "build yet\n",
-                     qPrintable(state.showFilePath));
-        state.showFilePath = newShowFilePath();
-        state.showFileName = newShowFileName();
-        KVX().updateCaption();
+    s.initShowData = [] {
+        Startup::initShowData(showData(), settings().general.useDefaultTemplate);
         return true;
     };
+    s.initProgramData = [] {
+        Startup::initProgramData(showData());
+        return true;
+    };
+    s.fileExists = [](const QString &path) { return QFileInfo(path).isFile(); };
+    s.openShow = [](bool checkMedia) { return openShowAtStart(checkMedia); };
+}
+
+bool ApplicationStartup::openShowAtStart(bool checkMedia)
+{
+    Q_UNUSED(checkMedia); // the media check window does not exist yet
+    ShellState &state = shellState();
+    ShowData &show = showData();
+    // A file the reader refuses has been reported by it; the program stays on a new show.
+    if (!loadShowFile(show, state.showFilePath)) {
+        state.showFilePath = newShowFilePath();
+        state.showFileName = newShowFileName();
+        return true;
+    }
+    KVX().updateCaption();
+    KVX().enableShowMenus();
+    show.showSavedOnce = 0;
+    return true;
 }
 
 void ApplicationStartup::onFinished()
@@ -128,6 +141,8 @@ void ApplicationStartup::onFinished()
                      "kvxpro3: start-up ended %.0f ms after the process started "
                      "(entry reached at %.0f ms)\n",
                      millisecondsSinceProcessStart(), m_startMs);
+        std::fprintf(stderr, "kvxpro3: main window caption \"%s\"\n",
+                     qPrintable(KVX().windowTitle()));
     }
     emit finished();
     if (!m_screenshotPath.isEmpty()) {
