@@ -113,6 +113,11 @@ void ApplicationStartup::wireServices()
         Startup::initProgramData(showData());
         return true;
     };
+    s.placeCueList = [] {
+        // The cue list window places itself once it exists; its layout flag is set now.
+        showData().workspaceLayout.clist.visible = -1;
+        return true;
+    };
     s.fileExists = [](const QString &path) { return QFileInfo(path).isFile(); };
     s.openShow = [](bool checkMedia) { return openShowAtStart(checkMedia); };
 }
