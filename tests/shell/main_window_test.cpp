@@ -715,3 +715,49 @@ TEST(MainWindow, AboutItemOpensTheModalAboutBox)
     EXPECT_TRUE(modal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+TEST(MainWindow, RecentListKeepsOrderOfLastUse)
+{
+    struct Case
+    {
+        const char *what;
+        QString opened;
+        QStringList after; // recent1..recent4
+    };
+    const QStringList start = { "/a.kvx3", "/b.kvx3", "/c.kvx3", "/d.kvx3" };
+    const Case cases[] = {
+        { "newest stays", "/a.kvx3", start },
+        { "third moves to the top", "/c.kvx3", { "/c.kvx3", "/a.kvx3", "/b.kvx3", "/d.kvx3" } },
+        { "fourth moves to the top", "/d.kvx3", { "/d.kvx3", "/a.kvx3", "/b.kvx3", "/c.kvx3" } },
+        { "new path drops the oldest", "/e.kvx3", { "/e.kvx3", "/a.kvx3", "/b.kvx3", "/c.kvx3" } },
+        { "letter case makes a new entry",
+          "/B.kvx3",
+          { "/B.kvx3", "/a.kvx3", "/b.kvx3", "/c.kvx3" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Window f;
+        for (int k = 1; k <= 4; ++k)
+            f.settings.general.recent[size_t(k)] = start[k - 1];
+        f.settings.general.recentopen = 0;
+        f.state.showFilePath = c.opened;
+        f.state.showFileName = c.opened.mid(1);
+        MainWindow &w = f.make();
+        int saved = 0;
+        w.setGeneralSettingsSaver([&] { ++saved; });
+        w.addRecentFile();
+        const auto &r = f.settings.general.recent;
+        EXPECT_EQ(QStringList({ r[1], r[2], r[3], r[4] }), c.after);
+        EXPECT_EQ(f.settings.general.recentopen, -1);
+        EXPECT_EQ(w.menuAction("mnuRecentFile(1)")->text(), "&1 " + c.after[0]);
+        EXPECT_EQ(saved, 1);
+    }
+
+    Window none; // no show open: only the reopen switch goes off
+    none.settings.general.recent[1] = QStringLiteral("/a.kvx3");
+    none.settings.general.recentopen = -1;
+    none.state.showFileName.clear();
+    none.make().addRecentFile();
+    EXPECT_EQ(none.settings.general.recent[1], "/a.kvx3");
+    EXPECT_EQ(none.settings.general.recentopen, 0);
+}

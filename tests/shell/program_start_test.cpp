@@ -140,14 +140,16 @@ TEST(ProgramStart, ShowNamedOnTheCommandLineIsOpened)
         QString caption; // path in the caption
     };
     const Case cases[] = {
-        {showPath, showPath},
-        {QStringLiteral("\"%1\"").arg(showPath), showPath},
-        {junk.fileName(), QStringLiteral("/newshow.kvx3]")}, // refused: stays a new show
+        { showPath, showPath },
+        { QStringLiteral("\"%1\"").arg(showPath), showPath },
+        { junk.fileName(), QStringLiteral("/newshow.kvx3]") }, // refused: stays a new show
+        { QString(), showPath }, // the last show opened is reopened at the next start
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.argument.toStdString());
         QObject owner;
-        QProcess *p = startProgram(dir, &owner, true, {c.argument});
+        QProcess *p = startProgram(
+            dir, &owner, true, c.argument.isEmpty() ? QStringList() : QStringList { c.argument });
         ASSERT_TRUE(p->waitForFinished(20000));
         const QString err = QString::fromLocal8Bit(p->readAllStandardError());
         const qsizetype at = err.indexOf(QStringLiteral("main window caption"));

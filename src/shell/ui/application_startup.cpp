@@ -118,8 +118,12 @@ void ApplicationStartup::wireServices()
         showData().workspaceLayout.clist.visible = -1;
         return true;
     };
-    s.fileExists = [](const QString &path) { return QFileInfo(path).isFile(); };
-    s.openShow = [](bool checkMedia) { return openShowAtStart(checkMedia); };
+    s.fileExists = [](const QString &path) {
+        return QFileInfo(path).isFile();
+    };
+    s.openShow = [](bool checkMedia) {
+        return openShowAtStart(checkMedia);
+    };
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
@@ -133,6 +137,7 @@ bool ApplicationStartup::openShowAtStart(bool checkMedia)
         state.showFileName = newShowFileName();
         return true;
     }
+    KVX().addRecentFile();
     KVX().updateCaption();
     KVX().enableShowMenus();
     show.showSavedOnce = 0;

@@ -413,6 +413,30 @@ void MainWindow::recentlistupdate(bool save)
         m_saveGeneral();
 }
 
+void MainWindow::addRecentFile()
+{
+    GeneralSettings &g = m_settings.general;
+    if (m_state.showFileName.isEmpty()) {
+        g.recentopen = 0;
+        recentlistupdate(true);
+        return;
+    }
+    const QString path = m_state.showFilePath;
+    // The slot the path already has, else the last one, which drops out.
+    size_t from = 4;
+    for (size_t k = 1; k <= 4; ++k) {
+        if (g.recent[k] == path) {
+            from = k;
+            break;
+        }
+    }
+    for (size_t k = from; k > 1; --k)
+        g.recent[k] = g.recent[k - 1];
+    g.recent[1] = path;
+    g.recentopen = -1;
+    recentlistupdate(true);
+}
+
 void MainWindow::disableShowMenus()
 {
     for (const QString &id : showMenusHidden())

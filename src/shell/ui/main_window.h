@@ -80,6 +80,10 @@ public:
     // the General settings are written through the installed saver.
     void recentlistupdate(bool save);
     void setGeneralSettingsSaver(std::function<void()> saver) { m_saveGeneral = std::move(saver); }
+    // Puts the open show's path at the top of the recent list (exact, case-sensitive
+    // match moves an entry up; a new path drops the oldest), sets recentopen and saves.
+    // With no show open it only clears recentopen.
+    void addRecentFile();
 
     void disableShowMenus();
     void enableShowMenus();
