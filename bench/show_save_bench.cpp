@@ -1,9 +1,11 @@
 // Saving a big show: 900 cues, each with 16 players playing a file.
 #include "show/show_data.h"
+#include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
 #include "show/startup.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -50,8 +52,26 @@ void BM_SaveShow900Cues16Players(benchmark::State &state)
             state.SkipWithError("save failed");
     }
     state.counters["entries"] = double(show->playerEntries.allocatedCount());
+    state.counters["fileBytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_SaveShow900Cues16Players)->Unit(benchmark::kMillisecond);
+
+void BM_LoadShow900Cues16Players(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.kvx3"));
+    {
+        auto show = bigShow(900, 16);
+        saveShowFile(*show, path);
+    }
+    auto show = std::make_unique<ShowData>();
+    Startup::initNewProgramShow(*show, false);
+    for (auto _ : state) {
+        if (loadShowFile(*show, path) != -1)
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadShow900Cues16Players)->Unit(benchmark::kMillisecond);
 
 void BM_BuildShow900Cues16Players(benchmark::State &state)
 {

@@ -11,12 +11,12 @@ namespace kvx {
 
 struct SerialEventSlot
 {
-    DynamicArray<int16_t> port;        // 0..3 serial, 4..11 telnet, 12..19 UDP
+    DynamicArray<int16_t> port; // 0..3 serial, 4..11 telnet, 12..19 UDP
     DynamicArray<QString> data;
     DynamicArray<int16_t> asciiFormat; // -1/0
     DynamicArray<int16_t> includeCrLf; // -1/0
     DynamicArray<QString> comment;
-    DynamicArray<QByteArray> hexData;  // the bytes of a HEX message
+    DynamicArray<QByteArray> hexData; // the bytes of a HEX message
     DynamicArray<int16_t> messageType; // 0 HEX, 1 ASCII, 2 OSC
 
     bool operator==(const SerialEventSlot &) const = default;

@@ -7,8 +7,8 @@ namespace kvx {
 
 struct SerialPortSettings
 {
-    int16_t enabled = 0;     // -1/0
-    int16_t portNumber = 0;  // 0..15 -> COM1..COM16
+    int16_t enabled = 0; // -1/0
+    int16_t portNumber = 0; // 0..15 -> COM1..COM16
     QString name;
     int32_t baud = 0;
     int16_t handshaking = 0;
@@ -18,7 +18,7 @@ struct SerialPortSettings
     int16_t rtsEnable = 0;
     int16_t dtrEnable = 0;
     int16_t nullDiscard = 0;
-    int16_t isOpen = 0;      // run-time state, written as it stands
+    int16_t isOpen = 0; // run-time state, written as it stands
 
     bool operator==(const SerialPortSettings &) const = default;
 };

@@ -10,10 +10,10 @@ struct WindowLayout
     int32_t top = 0;
     int32_t height = 0;
     int32_t width = 0;
-    int16_t visible = 0;    // -1/0
-    int32_t reserved1 = 0;  // never set or read; kept as read
-    int16_t loaded = 0;     // -1/0
-    int16_t reserved2 = 0;  // never set or read; kept as read
+    int16_t visible = 0; // -1/0
+    int32_t reserved1 = 0; // never set or read; kept as read
+    int16_t loaded = 0; // -1/0
+    int16_t reserved2 = 0; // never set or read; kept as read
 
     bool operator==(const WindowLayout &) const = default;
 };

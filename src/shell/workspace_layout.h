@@ -60,7 +60,7 @@ struct WorkspaceLayout
 private:
     static WindowLayout WorkspaceLayout::*memberAt(int index)
     {
-        static constexpr std::array<WindowLayout WorkspaceLayout::*, 38> members{
+        static constexpr std::array<WindowLayout WorkspaceLayout::*, 38> members {
             &WorkspaceLayout::clist,
             &WorkspaceLayout::mediaPlayer,
             &WorkspaceLayout::MIDIControl,
@@ -98,7 +98,8 @@ private:
             &WorkspaceLayout::waveDisplay,
             &WorkspaceLayout::reserved35,
             &WorkspaceLayout::reserved36,
-            &WorkspaceLayout::Settings};
+            &WorkspaceLayout::Settings
+        };
         return members[std::size_t(index)];
     }
 };

@@ -6,8 +6,7 @@
 
 namespace kvx {
 
-template<typename T>
-class Array2D
+template<typename T> class Array2D
 {
 public:
     Array2D() = default;
@@ -19,7 +18,7 @@ public:
     {
         m_size1 = upper1 < 0 ? 0 : upper1 + 1;
         m_size2 = upper2 < 0 ? 0 : upper2 + 1;
-        m_items.assign(std::size_t(m_size1) * std::size_t(m_size2), T{});
+        m_items.assign(std::size_t(m_size1) * std::size_t(m_size2), T {});
     }
 
     // Changes the last bound while keeping the elements that stay in range.

@@ -7,8 +7,7 @@
 
 namespace kvx {
 
-template<typename T>
-class DynamicArray
+template<typename T> class DynamicArray
 {
 public:
     DynamicArray() = default;
@@ -23,7 +22,7 @@ public:
     {
         m_sized = true;
         m_lower = lowerBound;
-        m_items.assign(upper >= lowerBound ? std::size_t(upper - lowerBound + 1) : 0, T{});
+        m_items.assign(upper >= lowerBound ? std::size_t(upper - lowerBound + 1) : 0, T {});
     }
     // New upper bound keeping the elements that stay in range.
     void redimPreserve(int32_t upper)

@@ -12,8 +12,7 @@ std::vector<PackedPlayerEntry> packedPlayerEntryList(const ShowData &show)
     const auto cueCount = qsizetype(show.cueArray.size());
     std::vector<bool> visited(std::size_t(cueCount), false);
     int index = show.cueArray[0].nextCue;
-    while (index != NO_NEXT_CUE && index > 0 && index < cueCount
-           && !visited[std::size_t(index)]) {
+    while (index != NO_NEXT_CUE && index > 0 && index < cueCount && !visited[std::size_t(index)]) {
         visited[std::size_t(index)] = true;
         const CueRecord &cue = show.cueArray[std::size_t(index)];
         const int column = cue.playerColumn;
@@ -25,7 +24,7 @@ std::vector<PackedPlayerEntry> packedPlayerEntryList(const ShowData &show)
                 const PlayerEntry &e = table.at(player, column);
                 if (e.fileName.isEmpty() && e.action < 1)
                     continue;
-                out.push_back({int16_t(player), int16_t(index), int16_t(column)});
+                out.push_back({ int16_t(player), int16_t(index), int16_t(column) });
             }
         }
         index = cue.nextCue;

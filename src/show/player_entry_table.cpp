@@ -38,6 +38,12 @@ void PlayerEntryTable::redimPreserveColumns(int columnUpper)
     m_cells.resize(std::size_t(m_players) * std::size_t(m_columns));
 }
 
+int PlayerEntryTable::addColumn()
+{
+    redimPreserveColumns(m_columns);
+    return m_columns - 1;
+}
+
 bool PlayerEntryTable::contains(int player, int column) const
 {
     return player >= 0 && column >= 0 && player < m_players && column < m_columns;

@@ -22,6 +22,8 @@ public:
     void redim(int playerUpper, int columnUpper);
     // Changes the last column, keeping the entries of the columns that remain.
     void redimPreserveColumns(int columnUpper);
+    // Grows the table by one empty column and returns its number.
+    int addColumn();
 
     int playerUpperBound() const { return m_players - 1; }
     int columnUpperBound() const { return m_columns - 1; }

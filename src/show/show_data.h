@@ -87,12 +87,12 @@ struct ShowData
     std::vector<int16_t> triggerListMarkers; // 0..4, 1..4 used
     std::vector<CommandEventSlot> commandEventArray;
     QMap<QString, int16_t> timecodeTable; // "hhmmssff" -> cue index
-    QStringList actDictionary;            // act names in use, in the order added
+    QStringList actDictionary; // act names in use, in the order added
 
     // --- serial and network ---------------------------------------------------------------
     std::vector<SerialEventSlot> serialEventArray;
-    std::vector<SerialPortSettings> serialPortTable;   // 0..3
-    std::vector<NetConnection> netConnectionTable;     // 0..7 telnet, 8..15 UDP
+    std::vector<SerialPortSettings> serialPortTable; // 0..3
+    std::vector<NetConnection> netConnectionTable; // 0..7 telnet, 8..15 UDP
     std::vector<QString> serialRecentMessages;
     std::vector<SerialFavourite> serialFavourites;
 
@@ -115,9 +115,9 @@ struct ShowData
     std::vector<BusMapping> busMap;
     std::vector<RoutingGroup> routingGroups;
     std::vector<DefaultRouting> defaultRouting; // players 0..64
-    std::vector<QString> playerNames;           // 0..64, 1..64 used
+    std::vector<QString> playerNames; // 0..64, 1..64 used
     std::vector<KeywordRule> keywordRules;
-    PlayerEntryTable playerEntries;             // player 0..64 by column 0..n
+    PlayerEntryTable playerEntries; // player 0..64 by column 0..n
     std::vector<StoredPlayerEntry> storedPlayerEntries = std::vector<StoredPlayerEntry>(1);
 
     // --- views and media settings ---------------------------------------------------------

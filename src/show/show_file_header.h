@@ -8,7 +8,7 @@ namespace kvx {
 
 struct ShowFileHeader
 {
-    QString versionText;     // 8 characters, blank padded
+    QString versionText; // 8 characters, blank padded
     int16_t reserved = 0;
     int16_t formatNumber = 0;
     int16_t playerCount = 0;

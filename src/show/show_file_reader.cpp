@@ -19,25 +19,75 @@ constexpr int kPlayers = 64;
 constexpr int kLegacyOutputs = 33; // outputs 0..32 in formats 1370 and 1380
 
 // Least bytes each record takes in the file (all Strings empty).
-template<typename T>
-constexpr qsizetype minBytes();
-template<> constexpr qsizetype minBytes<CueRecord>() { return 82; }
-template<> constexpr qsizetype minBytes<int16_t>() { return 2; }
-template<> constexpr qsizetype minBytes<QString>() { return 2; }
-template<> constexpr qsizetype minBytes<MidiEvent>() { return 15; }
-template<> constexpr qsizetype minBytes<MediaFileEvent>() { return 16; }
-template<> constexpr qsizetype minBytes<MscEvent>() { return 43; }
-template<> constexpr qsizetype minBytes<ClockTriggerEntry>() { return 6; }
-template<> constexpr qsizetype minBytes<SeqListEntry>() { return 24; }
-template<> constexpr qsizetype minBytes<SeqSlot>() { return 4; }
-template<> constexpr qsizetype minBytes<SerialEventSlot>() { return 14; }
-template<> constexpr qsizetype minBytes<TriggerListEntry>() { return 16; }
-template<> constexpr qsizetype minBytes<CommandEventSlot>() { return 12; }
-template<> constexpr qsizetype minBytes<OutputDevice>() { return 8; }
-template<> constexpr qsizetype minBytes<BusMapping>() { return 20; }
-template<> constexpr qsizetype minBytes<RoutingGroup>() { return 398; }
-template<> constexpr qsizetype minBytes<SerialFavourite>() { return 14; }
-template<> constexpr qsizetype minBytes<KeywordRule>() { return 18; }
+template<typename T> constexpr qsizetype minBytes();
+template<> constexpr qsizetype minBytes<CueRecord>()
+{
+    return 82;
+}
+template<> constexpr qsizetype minBytes<int16_t>()
+{
+    return 2;
+}
+template<> constexpr qsizetype minBytes<QString>()
+{
+    return 2;
+}
+template<> constexpr qsizetype minBytes<MidiEvent>()
+{
+    return 15;
+}
+template<> constexpr qsizetype minBytes<MediaFileEvent>()
+{
+    return 16;
+}
+template<> constexpr qsizetype minBytes<MscEvent>()
+{
+    return 43;
+}
+template<> constexpr qsizetype minBytes<ClockTriggerEntry>()
+{
+    return 6;
+}
+template<> constexpr qsizetype minBytes<SeqListEntry>()
+{
+    return 24;
+}
+template<> constexpr qsizetype minBytes<SeqSlot>()
+{
+    return 4;
+}
+template<> constexpr qsizetype minBytes<SerialEventSlot>()
+{
+    return 14;
+}
+template<> constexpr qsizetype minBytes<TriggerListEntry>()
+{
+    return 16;
+}
+template<> constexpr qsizetype minBytes<CommandEventSlot>()
+{
+    return 12;
+}
+template<> constexpr qsizetype minBytes<OutputDevice>()
+{
+    return 8;
+}
+template<> constexpr qsizetype minBytes<BusMapping>()
+{
+    return 20;
+}
+template<> constexpr qsizetype minBytes<RoutingGroup>()
+{
+    return 398;
+}
+template<> constexpr qsizetype minBytes<SerialFavourite>()
+{
+    return 14;
+}
+template<> constexpr qsizetype minBytes<KeywordRule>()
+{
+    return 18;
+}
 
 constexpr qsizetype kPlayerEntryBytes = 1664;
 constexpr qsizetype kLegacyPlayerEntryBytes = 1216;
@@ -45,14 +95,13 @@ constexpr qsizetype kLegacyRoutingGroupBytes = 206;
 constexpr qsizetype kLegacyDefaultRoutingBytes = 14;
 
 // A counted section: the array takes the bounds its 16-bit (or long) count gives.
-template<typename T>
-void readCounted(BinaryReader &r, std::vector<T> &items, bool longForm = false)
+template<typename T> void readCounted(BinaryReader &r, std::vector<T> &items, bool longForm = false)
 {
-    const qint64 upper = longForm ? r.readLongUpperBound(minBytes<T>())
-                                  : r.readUpperBound(minBytes<T>());
+    const qint64 upper
+        = longForm ? r.readLongUpperBound(minBytes<T>()) : r.readUpperBound(minBytes<T>());
     if (!r.ok())
         return;
-    items.assign(std::size_t(upper) + 1, T{});
+    items.assign(std::size_t(upper) + 1, T {});
     for (T &item : items) {
         if (!r.ok())
             return;
@@ -60,8 +109,7 @@ void readCounted(BinaryReader &r, std::vector<T> &items, bool longForm = false)
     }
 }
 
-template<typename Range>
-void readAll(BinaryReader &r, Range &items)
+template<typename Range> void readAll(BinaryReader &r, Range &items)
 {
     for (auto &item : items) {
         if (!r.ok())
@@ -74,7 +122,7 @@ void readAll(BinaryReader &r, Range &items)
 // A record of formats 1370 and 1380: the per-output arrays hold outputs 0..32 only.
 void readLegacyPlayerEntry(BinaryReader &r, PlayerEntry &e)
 {
-    e = PlayerEntry{};
+    e = PlayerEntry {};
     e.fileName = r.readString();
     e.filePath = r.readString();
     e.lengthSeconds = r.readInt16();
@@ -127,7 +175,7 @@ void readLegacyPlayerEntry(BinaryReader &r, PlayerEntry &e)
 
 void readLegacyRoutingGroup(BinaryReader &r, RoutingGroup &g)
 {
-    g = RoutingGroup{};
+    g = RoutingGroup {};
     g.groupName = r.readString();
     g.inUse = r.readInt16();
     for (int k = 0; k < kLegacyOutputs; ++k)
@@ -153,7 +201,7 @@ void readLegacyDefaultRouting(BinaryReader &r, DefaultRouting &d)
 // telnet connections in entries 0..3.
 void defaultDeviceTable(ShowData &s, const std::array<NetConnection, 4> &legacy)
 {
-    s.netConnectionTable.assign(16, NetConnection{});
+    s.netConnectionTable.assign(16, NetConnection {});
     for (int n = 0; n <= 15; ++n) {
         NetConnection &c = s.netConnectionTable[std::size_t(n)];
         c.address = QStringLiteral("0.0.0.0");
@@ -195,14 +243,14 @@ int readLastColumn(BinaryReader &r)
 void readStoredPlayerEntries(BinaryReader &r, ShowData &s, int storedUpper)
 {
     if (!r.canHold(qint64(storedUpper) + 1, kPlayerEntryBytes + 6)) {
-        r.fail(BinaryError::BadCount,
-               QStringLiteral("%1 stored player entries that the file cannot hold")
-                   .arg(storedUpper));
+        r.fail(
+            BinaryError::BadCount,
+            QStringLiteral("%1 stored player entries that the file cannot hold").arg(storedUpper));
         return;
     }
     PlayerEntry entry;
     for (int i = 0; i <= storedUpper && r.ok(); ++i) {
-        entry = PlayerEntry{};
+        entry = PlayerEntry {};
         readRecord(r, entry);
         const int16_t player = r.readInt16();
         r.readInt16(); // the cue index is informational only
@@ -224,7 +272,8 @@ void readStoredPlayerEntries(BinaryReader &r, ShowData &s, int storedUpper)
 
 ShowFileReader::ShowFileReader(ShowData &show)
     : m_show(show)
-{}
+{
+}
 
 void ShowFileReader::applyOlderFormatDefaults(ShowData &show, int16_t storedValue)
 {
@@ -275,9 +324,15 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     int legacyPlayers = 32;
     if (format == 1370) {
         switch (s.showFileHeader.reserved) {
-        case 1: legacyPlayers = 8; break;
-        case 2: legacyPlayers = 24; break;
-        case 3: legacyPlayers = 4; break;
+        case 1:
+            legacyPlayers = 8;
+            break;
+        case 2:
+            legacyPlayers = 24;
+            break;
+        case 3:
+            legacyPlayers = 4;
+            break;
         default:
             m_errorText = QStringLiteral("no player count for its player table");
             return Result::ReadError;
@@ -304,7 +359,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     s.hotButtonLayout = {};
     readRecord(r, s.hotButtonLayout);
     readCounted(r, s.clockTriggerArray, true);
-    s.midiCueTriggers.assign(130, MidiCueTrigger{});
+    s.midiCueTriggers.assign(130, MidiCueTrigger {});
     readAll(r, s.midiCueTriggers);
     s.midiPortASetting = r.readInt16();
     s.midiPortBSetting = r.readInt16();
@@ -313,7 +368,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     s.cueListenChannel = r.readInt16();
     s.midiDeviceNames = {};
     readRecord(r, s.midiDeviceNames);
-    s.midiChannelOptions.assign(16, MidiChannelOption{});
+    s.midiChannelOptions.assign(16, MidiChannelOption {});
     readAll(r, s.midiChannelOptions);
     s.workspaceLayout = {};
     readRecord(r, s.workspaceLayout);
@@ -331,7 +386,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     readAll(r, s.keyZoneNamesA.items());
     readAll(r, s.keyZoneNamesB.items());
     readCounted(r, s.serialEventArray);
-    s.serialPortTable.assign(4, SerialPortSettings{});
+    s.serialPortTable.assign(4, SerialPortSettings {});
     readAll(r, s.serialPortTable);
     readCounted(r, s.triggerList1);
     readCounted(r, s.triggerList2);
@@ -343,7 +398,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
 
     // Network connections.
     if (format >= 1400) {
-        s.netConnectionTable.assign(16, NetConnection{});
+        s.netConnectionTable.assign(16, NetConnection {});
         readAll(r, s.netConnectionTable);
     } else {
         std::array<NetConnection, 4> legacy;
@@ -364,7 +419,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
         const int storedUpper = r.readUpperBound(0);
         if (!r.ok())
             return failed();
-        s.defaultRouting.assign(kPlayers + 1, DefaultRouting{});
+        s.defaultRouting.assign(kPlayers + 1, DefaultRouting {});
         if (format >= 1410) {
             readAll(r, s.defaultRouting);
         } else {
@@ -385,7 +440,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
         const int groups = r.readUpperBound(kLegacyRoutingGroupBytes);
         if (!r.ok())
             return failed();
-        s.routingGroups.assign(std::size_t(groups) + 1, RoutingGroup{});
+        s.routingGroups.assign(std::size_t(groups) + 1, RoutingGroup {});
         for (RoutingGroup &g : s.routingGroups)
             readLegacyRoutingGroup(r, g);
         const int lastColumn = readLastColumn(r);
@@ -393,8 +448,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             return failed();
         const qint64 legacyCount = qint64(legacyPlayers + 1) * (lastColumn + 1);
         if (!r.canHold(legacyCount, kLegacyPlayerEntryBytes)) {
-            r.fail(BinaryError::BadCount,
-                   QStringLiteral("a player table the file cannot hold"));
+            r.fail(BinaryError::BadCount, QStringLiteral("a player table the file cannot hold"));
             return failed();
         }
         s.playerEntries.redim(kPlayers, lastColumn);
@@ -403,7 +457,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             for (int player = 0; player <= legacyPlayers && r.ok(); ++player) {
                 readLegacyPlayerEntry(r, entry);
                 // Only entries that hold something take room in the table.
-                if (r.ok() && !(entry == PlayerEntry{}))
+                if (r.ok() && !(entry == PlayerEntry {}))
                     s.playerEntries.set(player, column, entry);
             }
         }
@@ -441,7 +495,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
         s.playerNames.resize(kPlayers + 1);
     for (int p = 1; p <= kPlayers; ++p)
         s.playerNames[std::size_t(p)] = s.defaultRouting[std::size_t(p)].playerName;
-    s.storedPlayerEntries.assign(1, StoredPlayerEntry{});
+    s.storedPlayerEntries.assign(1, StoredPlayerEntry {});
     return Result::Loaded;
 }
 
@@ -472,9 +526,17 @@ int16_t ShowFileReader::loadShowFile(const QString &path)
     QFile file(path);
     Result result = Result::ReadError;
     if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
+        // Mapped rather than copied: a big show then costs its file once less while read.
+        const qint64 size = file.size();
+        uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+        if (mapped) {
+            result = readShow(QByteArrayView(mapped, qsizetype(size)), false);
+            file.unmap(mapped);
+        } else {
+            const QByteArray bytes = file.readAll();
+            result = readShow(bytes, false);
+        }
         file.close();
-        result = readShow(bytes, false);
     } else {
         m_show.showFormatNumber = 0;
         m_errorText = file.errorString();

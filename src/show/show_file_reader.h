@@ -15,10 +15,10 @@ class ShowFileReader
 public:
     enum class Result {
         Loaded,
-        NotAShowFile,   // the signature differs
-        TooOld,         // format below 1370
-        TooNew,         // format above 1440
-        ReadError,      // cannot open, damaged, or an index outside its table
+        NotAShowFile, // the signature differs
+        TooOld, // format below 1370
+        TooNew, // format above 1440
+        ReadError, // cannot open, damaged, or an index outside its table
     };
 
     explicit ShowFileReader(ShowData &show);

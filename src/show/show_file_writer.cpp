@@ -54,7 +54,8 @@ bool writeFixed(BinaryWriter &w, const Container &items, std::size_t count, cons
 
 ShowFileWriter::ShowFileWriter(ShowData &show)
     : m_show(show)
-{}
+{
+}
 
 QString ShowFileWriter::failureMessage(BinaryError error, const QString &detail)
 {
@@ -79,9 +80,9 @@ void ShowFileWriter::prepare()
     s.showFileHeader.formatNumber = kShowFormatNumber;
     s.showFileHeader.playerCount = s.playerSlots;
     const double rounded = std::nearbyint(double(s.showStoredValue));
-    s.showFileHeader.storedValue = int16_t(
-        std::clamp(rounded, double(std::numeric_limits<int16_t>::min()),
-                   double(std::numeric_limits<int16_t>::max())));
+    s.showFileHeader.storedValue
+        = int16_t(std::clamp(rounded, double(std::numeric_limits<int16_t>::min()),
+                             double(std::numeric_limits<int16_t>::max())));
 }
 
 bool ShowFileWriter::writeSections(BinaryWriter &w)
@@ -247,7 +248,7 @@ int16_t ShowFileWriter::saveShowFile(const QString &path)
         }
     }
     // The packed copy is never kept past a save.
-    m_show.storedPlayerEntries.assign(1, StoredPlayerEntry{});
+    m_show.storedPlayerEntries.assign(1, StoredPlayerEntry {});
     if (written)
         return -1;
     showMessage(PromptIcon::Critical, QStringLiteral("File Error"),

@@ -6,15 +6,13 @@ namespace kvx::showfile {
 
 namespace {
 
-template<std::size_t N>
-void readBytes(BinaryReader &r, std::array<uint8_t, N> &bytes)
+template<std::size_t N> void readBytes(BinaryReader &r, std::array<uint8_t, N> &bytes)
 {
     r.readRaw(bytes.data(), qsizetype(N));
 }
 
 // The least number of bytes an element of a dynamic array takes in the file.
-template<typename T>
-constexpr qsizetype minimumBytes()
+template<typename T> constexpr qsizetype minimumBytes()
 {
     if constexpr (std::is_same_v<T, SeqEvent>)
         return 31;
@@ -22,8 +20,7 @@ constexpr qsizetype minimumBytes()
         return 2; // 16-bit values and Strings (count alone)
 }
 
-template<typename T>
-void readDynamic(BinaryReader &r, DynamicArray<T> &a)
+template<typename T> void readDynamic(BinaryReader &r, DynamicArray<T> &a)
 {
     const auto h = r.readArrayHeader(minimumBytes<T>());
     a.erase();
@@ -40,8 +37,7 @@ void readDynamic(BinaryReader &r, DynamicArray<T> &a)
     }
 }
 
-template<typename T, std::size_t N>
-void readArray(BinaryReader &r, std::array<T, N> &items)
+template<typename T, std::size_t N> void readArray(BinaryReader &r, std::array<T, N> &items)
 {
     for (T &item : items) {
         if constexpr (std::is_same_v<T, float>)
@@ -166,9 +162,9 @@ void readRecord(BinaryReader &r, HotButton &o)
 
 void readRecord(BinaryReader &r, HotButtonLayout &o)
 {
-    for (int16_t *v : {&o.buttonHeight, &o.buttonWidth, &o.windowHeight, &o.windowWidth,
-                      &o.column1Left, &o.column2Left, &o.column3Left, &o.row1Top, &o.row2Top,
-                      &o.row3Top, &o.row4Top, &o.reserved, &o.columnPitch, &o.rowPitch})
+    for (int16_t *v : { &o.buttonHeight, &o.buttonWidth, &o.windowHeight, &o.windowWidth,
+                        &o.column1Left, &o.column2Left, &o.column3Left, &o.row1Top, &o.row2Top,
+                        &o.row3Top, &o.row4Top, &o.reserved, &o.columnPitch, &o.rowPitch })
         *v = r.readInt16();
 }
 
@@ -232,15 +228,15 @@ void readRecord(BinaryReader &r, SeqListEntry &o)
 
 void readRecord(BinaryReader &r, SeqAssignment &o)
 {
-    for (int16_t *v : {&o.sequence, &o.port, &o.action, &o.reserved1, &o.reserved2, &o.reserved3,
-                      &o.reserved4})
+    for (int16_t *v : { &o.sequence, &o.port, &o.action, &o.reserved1, &o.reserved2, &o.reserved3,
+                        &o.reserved4 })
         *v = r.readInt16();
 }
 
 void readRecord(BinaryReader &r, SeqEvent &o)
 {
-    for (int16_t *v : {&o.hours, &o.minutes, &o.seconds, &o.milliseconds, &o.channel, &o.kind,
-                      &o.data1, &o.data2})
+    for (int16_t *v : { &o.hours, &o.minutes, &o.seconds, &o.milliseconds, &o.channel, &o.kind,
+                        &o.data1, &o.data2 })
         *v = r.readInt16();
     o.comment = r.readString();
     o.reserved = r.readUInt32();
@@ -274,16 +270,16 @@ void readRecord(BinaryReader &r, SerialPortSettings &o)
     o.portNumber = r.readInt16();
     o.name = r.readString();
     o.baud = r.readInt32();
-    for (int16_t *v : {&o.handshaking, &o.dataBits, &o.stopBits, &o.parity, &o.rtsEnable,
-                      &o.dtrEnable, &o.nullDiscard, &o.isOpen})
+    for (int16_t *v : { &o.handshaking, &o.dataBits, &o.stopBits, &o.parity, &o.rtsEnable,
+                        &o.dtrEnable, &o.nullDiscard, &o.isOpen })
         *v = r.readInt16();
 }
 
 void readRecord(BinaryReader &r, TriggerListEntry &o)
 {
     o.title = r.readString();
-    for (int16_t *v : {&o.cueIndex, &o.dataOnly, &o.enabledCue, &o.disabledCue, &o.useRegions,
-                      &o.autoAdvance, &o.reserved})
+    for (int16_t *v : { &o.cueIndex, &o.dataOnly, &o.enabledCue, &o.disabledCue, &o.useRegions,
+                        &o.autoAdvance, &o.reserved })
         *v = r.readInt16();
 }
 
@@ -428,9 +424,9 @@ void readRecord(BinaryReader &r, DsListViewSettings &o)
 void readRecord(BinaryReader &r, ShowMediaSettings &o)
 {
     o.mediaLocation = r.readString();
-    for (int16_t *v : {&o.importConvertType, &o.convertCompressedFiles, &o.resampleFiles,
-                      &o.convertFilesOnCopy, &o.updateCuesOnCopy, &o.overwriteOnCopy, &o.valid,
-                      &o.reserved1, &o.reserved2})
+    for (int16_t *v :
+         { &o.importConvertType, &o.convertCompressedFiles, &o.resampleFiles, &o.convertFilesOnCopy,
+           &o.updateCuesOnCopy, &o.overwriteOnCopy, &o.valid, &o.reserved1, &o.reserved2 })
         *v = r.readInt16();
 }
 
@@ -440,8 +436,8 @@ void readRecord(BinaryReader &r, MediaExportSettings &o)
     o.exportCustomFolder2 = r.readString();
     o.exportCustomFolder3 = r.readString();
     o.exportCustomFolder4 = r.readString();
-    for (int16_t *v : {&o.updateCuesOnExport, &o.convertFilesOnExport, &o.overwriteOnExport,
-                      &o.saveShowOnExport, &o.exportUseRules})
+    for (int16_t *v : { &o.updateCuesOnExport, &o.convertFilesOnExport, &o.overwriteOnExport,
+                        &o.saveShowOnExport, &o.exportUseRules })
         *v = r.readInt16();
     o.reservedText = r.readString();
     o.reserved = r.readUInt32();

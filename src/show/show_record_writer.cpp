@@ -6,14 +6,12 @@ namespace kvx::showfile {
 
 namespace {
 
-template<std::size_t N>
-void writeBytes(BinaryWriter &w, const std::array<uint8_t, N> &bytes)
+template<std::size_t N> void writeBytes(BinaryWriter &w, const std::array<uint8_t, N> &bytes)
 {
     w.writeRaw(QByteArrayView(reinterpret_cast<const char *>(bytes.data()), qsizetype(N)));
 }
 
-template<typename T>
-void writeDynamic(BinaryWriter &w, const DynamicArray<T> &a)
+template<typename T> void writeDynamic(BinaryWriter &w, const DynamicArray<T> &a)
 {
     w.writeArrayHeader(a.isSized(), a.count(), a.lowerBound());
     if (!a.isSized())
@@ -26,8 +24,7 @@ void writeDynamic(BinaryWriter &w, const DynamicArray<T> &a)
     }
 }
 
-template<typename T, std::size_t N>
-void writeArray(BinaryWriter &w, const std::array<T, N> &items)
+template<typename T, std::size_t N> void writeArray(BinaryWriter &w, const std::array<T, N> &items)
 {
     for (const T &item : items) {
         if constexpr (std::is_same_v<T, float>)
@@ -152,9 +149,9 @@ void writeRecord(BinaryWriter &w, const HotButton &r)
 
 void writeRecord(BinaryWriter &w, const HotButtonLayout &r)
 {
-    for (int16_t v : {r.buttonHeight, r.buttonWidth, r.windowHeight, r.windowWidth,
-                      r.column1Left, r.column2Left, r.column3Left, r.row1Top, r.row2Top,
-                      r.row3Top, r.row4Top, r.reserved, r.columnPitch, r.rowPitch})
+    for (int16_t v : { r.buttonHeight, r.buttonWidth, r.windowHeight, r.windowWidth, r.column1Left,
+                       r.column2Left, r.column3Left, r.row1Top, r.row2Top, r.row3Top, r.row4Top,
+                       r.reserved, r.columnPitch, r.rowPitch })
         w.writeInt16(v);
 }
 
@@ -218,15 +215,15 @@ void writeRecord(BinaryWriter &w, const SeqListEntry &r)
 
 void writeRecord(BinaryWriter &w, const SeqAssignment &r)
 {
-    for (int16_t v : {r.sequence, r.port, r.action, r.reserved1, r.reserved2, r.reserved3,
-                      r.reserved4})
+    for (int16_t v :
+         { r.sequence, r.port, r.action, r.reserved1, r.reserved2, r.reserved3, r.reserved4 })
         w.writeInt16(v);
 }
 
 void writeRecord(BinaryWriter &w, const SeqEvent &r)
 {
-    for (int16_t v : {r.hours, r.minutes, r.seconds, r.milliseconds, r.channel, r.kind,
-                      r.data1, r.data2})
+    for (int16_t v :
+         { r.hours, r.minutes, r.seconds, r.milliseconds, r.channel, r.kind, r.data1, r.data2 })
         w.writeInt16(v);
     w.writeString(r.comment);
     w.writeUInt32(r.reserved);
@@ -260,16 +257,16 @@ void writeRecord(BinaryWriter &w, const SerialPortSettings &r)
     w.writeInt16(r.portNumber);
     w.writeString(r.name);
     w.writeInt32(r.baud);
-    for (int16_t v : {r.handshaking, r.dataBits, r.stopBits, r.parity, r.rtsEnable,
-                      r.dtrEnable, r.nullDiscard, r.isOpen})
+    for (int16_t v : { r.handshaking, r.dataBits, r.stopBits, r.parity, r.rtsEnable, r.dtrEnable,
+                       r.nullDiscard, r.isOpen })
         w.writeInt16(v);
 }
 
 void writeRecord(BinaryWriter &w, const TriggerListEntry &r)
 {
     w.writeString(r.title);
-    for (int16_t v : {r.cueIndex, r.dataOnly, r.enabledCue, r.disabledCue, r.useRegions,
-                      r.autoAdvance, r.reserved})
+    for (int16_t v : { r.cueIndex, r.dataOnly, r.enabledCue, r.disabledCue, r.useRegions,
+                       r.autoAdvance, r.reserved })
         w.writeInt16(v);
 }
 
@@ -414,9 +411,9 @@ void writeRecord(BinaryWriter &w, const DsListViewSettings &r)
 void writeRecord(BinaryWriter &w, const ShowMediaSettings &r)
 {
     w.writeString(r.mediaLocation);
-    for (int16_t v : {r.importConvertType, r.convertCompressedFiles, r.resampleFiles,
-                      r.convertFilesOnCopy, r.updateCuesOnCopy, r.overwriteOnCopy, r.valid,
-                      r.reserved1, r.reserved2})
+    for (int16_t v :
+         { r.importConvertType, r.convertCompressedFiles, r.resampleFiles, r.convertFilesOnCopy,
+           r.updateCuesOnCopy, r.overwriteOnCopy, r.valid, r.reserved1, r.reserved2 })
         w.writeInt16(v);
 }
 
@@ -426,8 +423,8 @@ void writeRecord(BinaryWriter &w, const MediaExportSettings &r)
     w.writeString(r.exportCustomFolder2);
     w.writeString(r.exportCustomFolder3);
     w.writeString(r.exportCustomFolder4);
-    for (int16_t v : {r.updateCuesOnExport, r.convertFilesOnExport, r.overwriteOnExport,
-                      r.saveShowOnExport, r.exportUseRules})
+    for (int16_t v : { r.updateCuesOnExport, r.convertFilesOnExport, r.overwriteOnExport,
+                       r.saveShowOnExport, r.exportUseRules })
         w.writeInt16(v);
     w.writeString(r.reservedText);
     w.writeUInt32(r.reserved);

@@ -6,10 +6,9 @@ namespace {
 
 constexpr int kPlayers = 64;
 
-template<typename T>
-void toIndexZeroOnly(std::vector<T> &v)
+template<typename T> void toIndexZeroOnly(std::vector<T> &v)
 {
-    v.assign(1, T{});
+    v.assign(1, T {});
 }
 
 HotButton defaultHotButton()
@@ -77,7 +76,7 @@ void initShowData(ShowData &show, bool useDefaultTemplate)
     initStaticPages(show);
 
     show.seqAssignments.redim(show.seqPlayerCount, 0);
-    show.seqPlayers.assign(std::size_t(show.seqPlayerCount) + 2, SeqPlayer{});
+    show.seqPlayers.assign(std::size_t(show.seqPlayerCount) + 2, SeqPlayer {});
     toIndexZeroOnly(show.sequenceList);
     show.sequenceList[0].slot = -1;
     show.sequenceList[0].next = NO_NEXT_CUE;
@@ -85,7 +84,7 @@ void initShowData(ShowData &show, bool useDefaultTemplate)
     show.sequenceMemory[0].name = QStringLiteral("#EMPTY_HEADER#");
     toIndexZeroOnly(show.seqAssignFreeList);
 
-    show.midiCueTriggers.assign(130, MidiCueTrigger{});
+    show.midiCueTriggers.assign(130, MidiCueTrigger {});
     toIndexZeroOnly(show.clockTriggerArray);
 
     show.timecodeTable.clear();
@@ -115,7 +114,7 @@ void initMidiChannelNames(ShowData &show)
         show.midiDeviceNames.name(ch - 1) = name;
         show.midiDeviceNames.name(16 + ch - 1) = name;
     }
-    show.midiChannelOptions.assign(16, MidiChannelOption{0, 0, -1, -1});
+    show.midiChannelOptions.assign(16, MidiChannelOption { 0, 0, -1, -1 });
 }
 
 void initHotButtonLayout(ShowData &show)
@@ -128,7 +127,7 @@ void initHotButtonLayout(ShowData &show)
 
 void initDeviceTables(ShowData &show)
 {
-    show.serialPortTable.assign(4, SerialPortSettings{});
+    show.serialPortTable.assign(4, SerialPortSettings {});
     for (int n = 0; n <= 3; ++n) {
         SerialPortSettings &p = show.serialPortTable[std::size_t(n)];
         p.name = QStringLiteral("Comm %1").arg(n + 1);
@@ -136,7 +135,7 @@ void initDeviceTables(ShowData &show)
         p.dataBits = 8;
         p.stopBits = 1;
     }
-    show.netConnectionTable.assign(16, NetConnection{});
+    show.netConnectionTable.assign(16, NetConnection {});
     for (int n = 0; n <= 15; ++n) {
         NetConnection &c = show.netConnectionTable[std::size_t(n)];
         c.address = QStringLiteral("0.0.0.0");
@@ -154,7 +153,7 @@ void initAudioTables(ShowData &show)
 {
     toIndexZeroOnly(show.busMap);
     toIndexZeroOnly(show.outputDevices);
-    show.defaultRouting.assign(kPlayers + 1, DefaultRouting{});
+    show.defaultRouting.assign(kPlayers + 1, DefaultRouting {});
     for (int p = 1; p <= kPlayers; ++p)
         show.defaultRouting[std::size_t(p)].patch = 1;
     show.playerNames.assign(kPlayers + 1, QString());

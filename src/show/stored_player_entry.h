@@ -10,9 +10,9 @@ namespace kvx {
 struct StoredPlayerEntry
 {
     PlayerEntry entry;
-    int16_t player = 0;   // 1..64
+    int16_t player = 0; // 1..64
     int16_t cueIndex = 0; // the cue whose column holds the entry (not used when reading)
-    int16_t column = 0;   // column in playerEntries
+    int16_t column = 0; // column in playerEntries
 
     bool operator==(const StoredPlayerEntry &) const = default;
 };

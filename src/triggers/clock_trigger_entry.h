@@ -6,8 +6,8 @@ namespace kvx {
 
 struct ClockTriggerEntry
 {
-    QString time;        // hh:mm:00 in the system's time format
-    QString action;      // "GO" or "STOP"
+    QString time; // hh:mm:00 in the system's time format
+    QString action; // "GO" or "STOP"
     QString dayFraction; // ".####" fraction of a day, for sorting
 
     bool operator==(const ClockTriggerEntry &) const = default;

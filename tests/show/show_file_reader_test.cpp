@@ -27,8 +27,7 @@ QByteArray fileBytes(ShowData &show)
     return buffer.data();
 }
 
-template<typename T>
-void writeCounted(BinaryWriter &w, const std::vector<T> &items)
+template<typename T> void writeCounted(BinaryWriter &w, const std::vector<T> &items)
 {
     w.writeUpperBound(qsizetype(items.size()) - 1);
     for (const T &item : items)
@@ -51,7 +50,7 @@ QByteArray tail1440(const ShowData &s, QByteArray *keywordSection)
     w.writeUpperBound(qsizetype(packed.size()));
     for (const auto &d : s.defaultRouting)
         writeRecord(w, d);
-    writeRecord(w, PlayerEntry{});
+    writeRecord(w, PlayerEntry {});
     w.writeRaw(QByteArray(6, '\0'));
     for (const auto &p : packed) {
         writeRecord(w, s.playerEntries.at(p.player, p.column));
@@ -92,11 +91,11 @@ QByteArray legacyEntry(const PlayerEntry &e)
     QByteArray full;
     BinaryWriter w(&full);
     writeRecord(w, e);
-    const qsizetype base = 2 + e.fileName.size() + 2 + e.filePath.size() + 8 + 2
-                           + e.fileDateTime.size() + 2 + 14;
+    const qsizetype base
+        = 2 + e.fileName.size() + 2 + e.filePath.size() + 8 + 2 + e.fileDateTime.size() + 2 + 14;
     return full.left(base) + full.mid(base, 132) + full.mid(base + 260, 66)
-           + full.mid(base + 390, 132) + full.mid(base + 650, 66) + full.mid(base + 780, 66)
-           + full.mid(base + 910);
+        + full.mid(base + 390, 132) + full.mid(base + 650, 66) + full.mid(base + 780, 66)
+        + full.mid(base + 910);
 }
 
 QByteArray legacyDefaultRouting(const DefaultRouting &d)
@@ -182,16 +181,16 @@ TEST(ShowFileReader, RefusesOtherFilesAndChangesNothing)
     QByteArray format1441 = good;
     qToLittleEndian<int16_t>(1441, format1441.data() + 32);
     const Case cases[] = {
-        {"signature", badSignature, "Open Show",
-         QStringLiteral("This is not a valid KVX v3 Show Control File!")},
-        {"1369", format1369, "Open Show",
-         QStringLiteral("Compatibility: Earlier KVX Show Control Files cannot be loaded into "
-                        "this version of KVX!")},
-        {"1441", format1441, "Open Show",
-         QStringLiteral("Compatibility: This file was created with a later version of KVX. "
-                        "Please upgrade this version to read this file.")},
-        {"empty file", QByteArray(), "Open Show",
-         QStringLiteral("This is not a valid KVX v3 Show Control File!")},
+        { "signature", badSignature, "Open Show",
+          QStringLiteral("This is not a valid KVX v3 Show Control File!") },
+        { "1369", format1369, "Open Show",
+          QStringLiteral("Compatibility: Earlier KVX Show Control Files cannot be loaded into "
+                         "this version of KVX!") },
+        { "1441", format1441, "Open Show",
+          QStringLiteral("Compatibility: This file was created with a later version of KVX. "
+                         "Please upgrade this version to read this file.") },
+        { "empty file", QByteArray(), "Open Show",
+          QStringLiteral("This is not a valid KVX v3 Show Control File!") },
     };
     for (const auto &c : cases) {
         auto before = test::richShow();
@@ -255,8 +254,8 @@ TEST(ShowFileReader, DamagedFilesFailWholeAndReportThePath)
 
 TEST(ShowFileReader, StoredValueOutsideItsRangeGivesTen)
 {
-    for (auto [stored, expected] : std::vector<std::pair<int16_t, float>>{
-             {7, 10.0f}, {8, 8.0f}, {18, 18.0f}, {19, 10.0f}}) {
+    for (auto [stored, expected] : std::vector<std::pair<int16_t, float>> {
+             { 7, 10.0f }, { 8, 8.0f }, { 18, 18.0f }, { 19, 10.0f } }) {
         auto show = test::newShow();
         QByteArray bytes = fileBytes(*show);
         qToLittleEndian(stored, bytes.data() + 48);
@@ -276,7 +275,7 @@ TEST(ShowFileReader, Format1430GetsItsViewAndMediaDefaultsAfterTheWarning)
     tail.chop(keywords.size());
 
     auto into = test::newShow();
-    into->keywordRules.push_back(KeywordRule{QStringLiteral("kept"), {}, 0, 0, 0, 0, {}});
+    into->keywordRules.push_back(KeywordRule { QStringLiteral("kept"), {}, 0, 0, 0, 0, {} });
     QByteArray seenLocation;
     RecordingPrompter prompter;
     prompter.onMessage = [&](const MessageRequest &) {
@@ -325,10 +324,10 @@ TEST(ShowFileReader, Format1400FillsTheNewRoutingMembersWithZero)
     w.writeUpperBound(1);
     for (const auto &d : show->defaultRouting)
         w.writeRaw(legacyDefaultRouting(d));
-    writeRecord(w, PlayerEntry{});
+    writeRecord(w, PlayerEntry {});
     w.writeRaw(QByteArray(6, '\0'));
     writeRecord(w, show->playerEntries.at(1, 1));
-    for (int16_t v : {1, 1, 1})
+    for (int16_t v : { 1, 1, 1 })
         w.writeInt16(v);
     w.writeRaw(QByteArray(100, '\x7f')); // bytes after the last section are not read
 
@@ -379,7 +378,7 @@ TEST(ShowFileReader, Format1380IsConvertedToTheCurrentTables)
     w.writeLongUpperBound(1);
     for (int column = 0; column <= 1; ++column) {
         for (int player = 0; player <= 32; ++player)
-            w.writeRaw(legacyEntry(column == 1 && player == 7 ? looped : PlayerEntry{}));
+            w.writeRaw(legacyEntry(column == 1 && player == 7 ? looped : PlayerEntry {}));
     }
     for (int p = 0; p <= 32; ++p) {
         DefaultRouting d;
@@ -409,4 +408,32 @@ TEST(ShowFileReader, Format1380IsConvertedToTheCurrentTables)
     EXPECT_EQ(s.netConnectionTable[8].name, QStringLiteral("UDP 1"));
     EXPECT_EQ(s.netConnectionTable[15].name, QStringLiteral("UDP 8"));
     EXPECT_EQ(s.netConnectionTable[15].address, QStringLiteral("0.0.0.0"));
+}
+
+TEST(ShowFileReader, SurvivesCorruptedBytes)
+{
+    auto rich = test::richShow();
+    const QByteArray good = fileBytes(*rich);
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bad = good;
+        for (int flips = 0; flips < 4; ++flips)
+            bad[qsizetype(next() % uint32_t(bad.size() - 34)) + 34] = char(next() & 0xFF);
+        ShowData s = *test::newShow();
+        ShowFileReader reader(s);
+        const auto result = reader.readShow(bad);
+        EXPECT_TRUE(result == ShowFileReader::Result::Loaded
+                    || result == ShowFileReader::Result::ReadError)
+            << round;
+        if (result == ShowFileReader::Result::Loaded) {
+            // Whatever was read can be written again.
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            ShowFileWriter(s).writeShow(buffer);
+        }
+    }
 }

@@ -18,8 +18,7 @@ using namespace kvx;
 
 namespace {
 
-template<typename T>
-QByteArray encoded(const T &record)
+template<typename T> QByteArray encoded(const T &record)
 {
     QByteArray out;
     BinaryWriter w(&out);
@@ -59,39 +58,39 @@ TEST(ShowRecords, FixedSizesMatchTheFormat)
     SeqSlot sizedSlot;
     sizedSlot.events.redim(0);
     const Case cases[] = {
-        {"CueRecord", encoded(CueRecord{}), 82},
-        {"MidiEvent", encoded(MidiEvent{}), 15},
-        {"MediaFileEvent", encoded(MediaFileEvent{}), 16},
-        {"MscEvent", encoded(MscEvent{}), 43},
-        {"HotButton", encoded(HotButton{}), 26},
-        {"HotButtonLayout", encoded(HotButtonLayout{}), 28},
-        {"ClockTriggerEntry", encoded(ClockTriggerEntry{}), 6},
-        {"MidiCueTrigger", encoded(MidiCueTrigger{}), 4},
-        {"MidiDeviceNameTable", encoded(MidiDeviceNameTable{}), 64},
-        {"MidiChannelOption", encoded(MidiChannelOption{}), 8},
-        {"WorkspaceLayout", encoded(WorkspaceLayout{}), 990},
-        {"SeqListEntry", encoded(SeqListEntry{}), 24},
-        {"SeqAssignment", encoded(SeqAssignment{}), 14},
-        {"SeqSlot", encoded(SeqSlot{}), 4},
-        {"SeqSlot with one event", encoded(sizedSlot), 12 + 31},
-        {"SeqEvent", encoded(SeqEvent{}), 31},
-        {"SerialEventSlot", encoded(SerialEventSlot{}), 14},
-        {"SerialPortSettings", encoded(SerialPortSettings{}), 26},
-        {"TriggerListEntry", encoded(TriggerListEntry{}), 16},
-        {"CommandEventSlot", encoded(CommandEventSlot{}), 12},
-        {"NetConnection", encoded(NetConnection{}), 14},
-        {"OutputDevice", encoded(OutputDevice{}), 8},
-        {"BusMapping", encoded(BusMapping{}), 20},
-        {"RoutingGroup", encoded(RoutingGroup{}), 398},
-        {"DefaultRouting", encoded(DefaultRouting{}), 18},
-        {"PlayerEntry", encoded(PlayerEntry{}), 1664},
-        {"CueEvent", encoded(CueEvent{}), 20},
-        {"DsListViewSettings", encoded(DsListViewSettings{}), 40},
-        {"ShowMediaSettings", encoded(ShowMediaSettings{}), 20},
-        {"MediaExportSettings", encoded(MediaExportSettings{}), 24},
-        {"SerialFavourite", encoded(SerialFavourite{}), 14},
-        {"KeywordRule", encoded(KeywordRule{}), 18},
-        {"ShowFileHeader", encoded(ShowFileHeader{}), 16},
+        { "CueRecord", encoded(CueRecord {}), 82 },
+        { "MidiEvent", encoded(MidiEvent {}), 15 },
+        { "MediaFileEvent", encoded(MediaFileEvent {}), 16 },
+        { "MscEvent", encoded(MscEvent {}), 43 },
+        { "HotButton", encoded(HotButton {}), 26 },
+        { "HotButtonLayout", encoded(HotButtonLayout {}), 28 },
+        { "ClockTriggerEntry", encoded(ClockTriggerEntry {}), 6 },
+        { "MidiCueTrigger", encoded(MidiCueTrigger {}), 4 },
+        { "MidiDeviceNameTable", encoded(MidiDeviceNameTable {}), 64 },
+        { "MidiChannelOption", encoded(MidiChannelOption {}), 8 },
+        { "WorkspaceLayout", encoded(WorkspaceLayout {}), 990 },
+        { "SeqListEntry", encoded(SeqListEntry {}), 24 },
+        { "SeqAssignment", encoded(SeqAssignment {}), 14 },
+        { "SeqSlot", encoded(SeqSlot {}), 4 },
+        { "SeqSlot with one event", encoded(sizedSlot), 12 + 31 },
+        { "SeqEvent", encoded(SeqEvent {}), 31 },
+        { "SerialEventSlot", encoded(SerialEventSlot {}), 14 },
+        { "SerialPortSettings", encoded(SerialPortSettings {}), 26 },
+        { "TriggerListEntry", encoded(TriggerListEntry {}), 16 },
+        { "CommandEventSlot", encoded(CommandEventSlot {}), 12 },
+        { "NetConnection", encoded(NetConnection {}), 14 },
+        { "OutputDevice", encoded(OutputDevice {}), 8 },
+        { "BusMapping", encoded(BusMapping {}), 20 },
+        { "RoutingGroup", encoded(RoutingGroup {}), 398 },
+        { "DefaultRouting", encoded(DefaultRouting {}), 18 },
+        { "PlayerEntry", encoded(PlayerEntry {}), 1664 },
+        { "CueEvent", encoded(CueEvent {}), 20 },
+        { "DsListViewSettings", encoded(DsListViewSettings {}), 40 },
+        { "ShowMediaSettings", encoded(ShowMediaSettings {}), 20 },
+        { "MediaExportSettings", encoded(MediaExportSettings {}), 24 },
+        { "SerialFavourite", encoded(SerialFavourite {}), 14 },
+        { "KeywordRule", encoded(KeywordRule {}), 18 },
+        { "ShowFileHeader", encoded(ShowFileHeader {}), 16 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.bytes.size(), c.size) << c.name;
@@ -101,7 +100,7 @@ TEST(ShowRecords, MembersLandAtTheirPlaces)
 {
     // A serial slot whose one event sends "GO" to port 4 with CR LF.
     SerialEventSlot slot;
-    for (auto *a : {&slot.port, &slot.asciiFormat, &slot.includeCrLf, &slot.messageType})
+    for (auto *a : { &slot.port, &slot.asciiFormat, &slot.includeCrLf, &slot.messageType })
         a->redim(1);
     slot.data.redim(1);
     slot.comment.redim(1);
@@ -111,13 +110,20 @@ TEST(ShowRecords, MembersLandAtTheirPlaces)
     slot.asciiFormat[1] = -1;
     slot.includeCrLf[1] = -1;
     slot.messageType[1] = 1;
-    const char *expected = "01000200000000000000" "00000400"      // port
-                           "01000200000000000000" "00000200474f"  // data
-                           "01000200000000000000" "0000ffff"      // asciiFormat
-                           "01000200000000000000" "0000ffff"      // includeCrLf
-                           "01000200000000000000" "00000000"      // comment
-                           "01000200000000000000" "00000000"      // hexData
-                           "01000200000000000000" "00000100";     // messageType
+    const char *expected = "01000200000000000000"
+                           "00000400" // port
+                           "01000200000000000000"
+                           "00000200474f" // data
+                           "01000200000000000000"
+                           "0000ffff" // asciiFormat
+                           "01000200000000000000"
+                           "0000ffff" // includeCrLf
+                           "01000200000000000000"
+                           "00000000" // comment
+                           "01000200000000000000"
+                           "00000000" // hexData
+                           "01000200000000000000"
+                           "00000100"; // messageType
     EXPECT_EQ(encoded(slot).toHex(), QByteArray(expected));
 
     // The view settings' members at the offsets the overview gives them.
@@ -211,8 +217,8 @@ TEST(ShowFileWriter, RichShowIsReadByTheIndependentReader)
 
     // Running order only, players 1..64, stop entries without a file kept.
     const QJsonArray stored = s[u"storedEntries"].toArray();
-    const std::vector<std::array<int, 3>> expected = {{1, 1, 1}, {2, 1, 1}, {3, 2, 2},
-                                                      {64, 4, 3}};
+    const std::vector<std::array<int, 3>> expected
+        = { { 1, 1, 1 }, { 2, 1, 1 }, { 3, 2, 2 }, { 64, 4, 3 } };
     ASSERT_EQ(stored.size(), qsizetype(expected.size()));
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const QJsonObject e = stored[i].toObject();
@@ -259,7 +265,7 @@ TEST(PlayerEntryPacking, FollowsTheRunningOrder)
     s.cueArray[2].nextCue = 3;
     packPlayerEntries(s);
     ASSERT_EQ(s.storedPlayerEntries.size(), 7u);
-    EXPECT_EQ(s.storedPlayerEntries[0], StoredPlayerEntry{});
+    EXPECT_EQ(s.storedPlayerEntries[0], StoredPlayerEntry {});
     EXPECT_EQ(s.storedPlayerEntries[1].entry.fileName, QStringLiteral("rain.wav"));
 }
 
@@ -281,7 +287,7 @@ TEST(ShowFileWriter, FailedSaveKeepsTheOldFileAndReportsIt)
         QStringLiteral("Save operation was unsuccesful: cue array: a text of 70000 bytes")))
         << prompter.messages[0].text.toStdString();
     EXPECT_EQ(test::readFile(path), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("show.kvx3")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("show.kvx3") });
     EXPECT_EQ(show->storedPlayerEntries.size(), 1u);
 
     // A table of the wrong size fails with the plain message.

@@ -29,8 +29,8 @@ CueRecord cue(const char *number, const char *description, int16_t prev, int16_t
     c.actName = QStringLiteral("Act 1");
     c.linkTime = 2.5f;
     c.colour = 0x0000FF;
-    c.reservedA = {1, 2, 3, 4, 5, 6, 7, 8};
-    c.reservedC = {9, 8, 7, 6};
+    c.reservedA = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    c.reservedC = { 9, 8, 7, 6 };
     return c;
 }
 
@@ -83,8 +83,8 @@ std::unique_ptr<ShowData> richShow()
     s.playerEntries.set(0, 1, fileEntry(QStringLiteral("editor-copy.wav"))); // player 0
     PlayerEntry stop;
     stop.action = 1;
-    s.playerEntries.set(3, 2, stop);                                   // stored
-    s.playerEntries.set(5, 2, PlayerEntry{});                           // play, no file
+    s.playerEntries.set(3, 2, stop); // stored
+    s.playerEntries.set(5, 2, PlayerEntry {}); // play, no file
     s.playerEntries.set(64, 3, fileEntry(QStringLiteral("caf\u00e9.wav")));
     s.playerEntries.set(1, 4, fileEntry(QStringLiteral("deleted.wav"))); // not in order
 
@@ -123,7 +123,7 @@ std::unique_ptr<ShowData> richShow()
     s.serialEventArray.push_back(serial);
 
     CommandEventSlot command;
-    for (auto *a : {&command.int1, &command.int2, &command.int3, &command.int4})
+    for (auto *a : { &command.int1, &command.int2, &command.int3, &command.int4 })
         a->redim(1);
     command.code.redim(1);
     command.dataString.redim(1);
@@ -162,8 +162,8 @@ std::unique_ptr<ShowData> richShow()
     hot.reserved = -2;
 
     s.clockTriggerArray.insert(s.clockTriggerArray.begin(),
-                               ClockTriggerEntry{QStringLiteral("14:30:00"),
-                                                 QStringLiteral("GO"), QStringLiteral(".6042")});
+                               ClockTriggerEntry { QStringLiteral("14:30:00"), QStringLiteral("GO"),
+                                                   QStringLiteral(".6042") });
     TriggerListEntry trig;
     trig.title = QStringLiteral("[GO]");
     trig.cueIndex = -3;
@@ -177,9 +177,9 @@ std::unique_ptr<ShowData> richShow()
     bus.deviceNumber = 1;
     bus.mapped = -1;
     s.busMap.push_back(bus);
-    s.outputDevices.push_back(OutputDevice{QStringLiteral("NAME"),
-                                           QStringLiteral("Default Output Device"),
-                                           QStringLiteral("GUID"), 1});
+    s.outputDevices.push_back(OutputDevice { QStringLiteral("NAME"),
+                                             QStringLiteral("Default Output Device"),
+                                             QStringLiteral("GUID"), 1 });
     s.playerNames[64] = QStringLiteral("Surround");
 
     s.serialRecentMessages.push_back(QStringLiteral("GO"));
@@ -213,12 +213,11 @@ std::unique_ptr<ShowData> richShow()
 QJsonObject checkShowFile(const QString &path, QString *error)
 {
     // The checker sits beside this file; KVX_TEST_FIXTURES is tests/fixtures.
-    const QString script =
-        QDir::cleanPath(QStringLiteral(KVX_TEST_FIXTURES "/../show/show_file_check.py"));
+    const QString script
+        = QDir::cleanPath(QStringLiteral(KVX_TEST_FIXTURES "/../show/show_file_check.py"));
     QProcess p;
-    p.start(QStringLiteral("python3"), {script, path});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit
-        || p.exitCode() != 0) {
+    p.start(QStringLiteral("python3"), { script, path });
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (error)
             *error = QString::fromUtf8(p.readAllStandardError()) + p.errorString();
         return {};

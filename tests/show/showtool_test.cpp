@@ -40,14 +40,14 @@ TEST(Showtool, NewRoundtripAndDump)
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.kvx3"));
     const QString b = dir.filePath(QStringLiteral("b.kvx3"));
-    ASSERT_EQ(showtool({QStringLiteral("new"), a}).exitCode, 0);
+    ASSERT_EQ(showtool({ QStringLiteral("new"), a }).exitCode, 0);
     QString error;
     EXPECT_FALSE(kvx::test::checkShowFile(a, &error).isEmpty()) << error.toStdString();
 
-    ASSERT_EQ(showtool({QStringLiteral("roundtrip"), a, b}).exitCode, 0);
+    ASSERT_EQ(showtool({ QStringLiteral("roundtrip"), a, b }).exitCode, 0);
     EXPECT_EQ(kvx::test::readFile(a), kvx::test::readFile(b));
 
-    const ToolRun dump = showtool({QStringLiteral("dump"), a});
+    const ToolRun dump = showtool({ QStringLiteral("dump"), a });
     ASSERT_EQ(dump.exitCode, 0);
     const QJsonObject show = QJsonDocument::fromJson(dump.out).object();
     EXPECT_EQ(show[u"showFormatNumber"].toInt(), 1440);
@@ -60,8 +60,8 @@ TEST(Showtool, NewRoundtripAndDump)
     f.open(QIODevice::WriteOnly);
     f.write("not a show");
     f.close();
-    const ToolRun bad = showtool({QStringLiteral("dump"), junk});
+    const ToolRun bad = showtool({ QStringLiteral("dump"), junk });
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.err.contains("This is not a valid KVX v3 Show Control File!"));
-    EXPECT_EQ(showtool({QStringLiteral("bogus")}).exitCode, 2);
+    EXPECT_EQ(showtool({ QStringLiteral("bogus") }).exitCode, 2);
 }

@@ -15,17 +15,17 @@ TEST(Startup, NewShowHoldsOnlyTheHeaderCueAndEmptyArrays)
     EXPECT_EQ(s.cueArray[0].description, QStringLiteral("..."));
     EXPECT_EQ(s.cueArray[0].nextCue, NO_NEXT_CUE);
     EXPECT_TRUE(s.cueArray[0].notes.isEmpty());
-    for (auto size : {s.cueFreeList.size(), s.midiEvents.size(), s.mscEventArray.size(),
-                      s.serialEventArray.size(), s.commandEventArray.size(),
-                      s.triggerList1.size(), s.triggerList4.size(), s.clockTriggerArray.size(),
-                      s.keywordRules.size(), s.serialFavourites.size()})
+    for (auto size : { s.cueFreeList.size(), s.midiEvents.size(), s.mscEventArray.size(),
+                       s.serialEventArray.size(), s.commandEventArray.size(), s.triggerList1.size(),
+                       s.triggerList4.size(), s.clockTriggerArray.size(), s.keywordRules.size(),
+                       s.serialFavourites.size() })
         EXPECT_EQ(size, 1u);
     EXPECT_EQ(s.mediaEvents[0].fileName, QStringLiteral("x"));
     EXPECT_EQ(s.sequenceList[0].slot, -1);
     EXPECT_EQ(s.sequenceList[0].next, 999);
     EXPECT_EQ(s.sequenceMemory[0].name, QStringLiteral("#EMPTY_HEADER#"));
-    EXPECT_EQ(s.triggerListMarkers, (std::vector<int16_t>{0, 1, 1, 1, 1}));
-    EXPECT_EQ(s.actDictionary, QStringList{QStringLiteral("Act 1")});
+    EXPECT_EQ(s.triggerListMarkers, (std::vector<int16_t> { 0, 1, 1, 1, 1 }));
+    EXPECT_EQ(s.actDictionary, QStringList { QStringLiteral("Act 1") });
     EXPECT_EQ(s.playerEntries.playerUpperBound(), 64);
     EXPECT_EQ(s.playerEntries.columnUpperBound(), 0);
     EXPECT_EQ(s.seqAssignments.upperBound1(), 4);
@@ -60,8 +60,9 @@ TEST(Startup, TemplateNotesFollowTheSetting)
     const QStringList lines = s.cueArray[0].notes.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("TOP OF SHOW."));
-    EXPECT_EQ(lines[1], QStringLiteral("Drag and drop media into cuelist or click \"+\" (Ctrl+A) "
-                                       "to create new cue."));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("Drag and drop media into cuelist or click \"+\" (Ctrl+A) "
+                             "to create new cue."));
     EXPECT_TRUE(lines[4].endsWith(QStringLiteral("(or click \"Create\" in Mixer if playing).")));
     Startup::resetShowData(s, false);
     EXPECT_TRUE(s.cueArray[0].notes.isEmpty());
@@ -75,7 +76,7 @@ TEST(Startup, ProgramDataDefaults)
     EXPECT_EQ(s.midiDeviceNames.name(15), QStringLiteral("Channel 16"));
     EXPECT_EQ(s.midiDeviceNames.portB16, QStringLiteral("Channel 16"));
     EXPECT_EQ(s.midiChannelNamesA[16], QStringLiteral("Channel 16"));
-    EXPECT_EQ(s.midiChannelOptions[15], (MidiChannelOption{0, 0, -1, -1}));
+    EXPECT_EQ(s.midiChannelOptions[15], (MidiChannelOption { 0, 0, -1, -1 }));
     EXPECT_EQ(s.hotButtonLayout.buttonHeight, 975);
     EXPECT_EQ(s.hotButtonLayout.windowWidth, 6360);
     ASSERT_EQ(s.serialPortTable.size(), 4u);

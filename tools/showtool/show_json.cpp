@@ -32,8 +32,7 @@ QJsonValue toJson(const QByteArray &v)
 {
     return QString::fromLatin1(v.toHex());
 }
-template<std::size_t N>
-QJsonValue toJson(const std::array<uint8_t, N> &v)
+template<std::size_t N> QJsonValue toJson(const std::array<uint8_t, N> &v)
 {
     return toJson(QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(N)));
 }
@@ -104,8 +103,7 @@ QJsonValue toJson(const KeywordRule &r);
 
 QJsonValue toJson(const ShowFileHeader &r);
 
-template<typename T, std::size_t N>
-QJsonValue toJson(const std::array<T, N> &v)
+template<typename T, std::size_t N> QJsonValue toJson(const std::array<T, N> &v)
 {
     QJsonArray a;
     for (const T &item : v)
@@ -113,8 +111,7 @@ QJsonValue toJson(const std::array<T, N> &v)
     return a;
 }
 
-template<typename T>
-QJsonValue toJson(const std::vector<T> &v)
+template<typename T> QJsonValue toJson(const std::vector<T> &v)
 {
     QJsonArray a;
     for (const T &item : v)
@@ -123,8 +120,7 @@ QJsonValue toJson(const std::vector<T> &v)
 }
 
 // A dynamic array inside a record: null when never sized.
-template<typename T>
-QJsonValue toJson(const DynamicArray<T> &v)
+template<typename T> QJsonValue toJson(const DynamicArray<T> &v)
 {
     if (!v.isSized())
         return QJsonValue::Null;
@@ -137,8 +133,7 @@ QJsonValue toJson(const DynamicArray<T> &v)
     return o;
 }
 
-template<typename T>
-QJsonValue toJson(const Array2D<T> &v)
+template<typename T> QJsonValue toJson(const Array2D<T> &v)
 {
     QJsonObject o;
     o[QStringLiteral("upperBound1")] = v.upperBound1();

@@ -10,19 +10,19 @@ namespace kvx {
 // A timed event inside a player's file.
 struct CueEvent
 {
-    int32_t position = 0;   // sample frames
-    int16_t eventType = 0;  // 0 none, 1 GO, 2 GO once, 3 send, 4 send once
-    int16_t value = 0;      // target cue index; below 1 = no target
+    int32_t position = 0; // sample frames
+    int16_t eventType = 0; // 0 none, 1 GO, 2 GO once, 3 send, 4 send once
+    int16_t value = 0; // target cue index; below 1 = no target
     uint32_t reserved1 = 0; // carried bit for bit
     int16_t reserved2 = 0;
-    int16_t enabled = 0;    // -1/0
+    int16_t enabled = 0; // -1/0
     QString label;
-    int16_t everyPass = 0;  // -1/0
+    int16_t everyPass = 0; // -1/0
 
     bool operator==(const CueEvent &) const = default;
 };
 
-inline constexpr int kPlayerOutputs = 64;  // outputs 1..64 of the per-output arrays
+inline constexpr int kPlayerOutputs = 64; // outputs 1..64 of the per-output arrays
 inline constexpr int kCueEventsPerEntry = 33;
 
 struct PlayerEntry
@@ -30,7 +30,7 @@ struct PlayerEntry
     using OutputFloats = std::array<float, kPlayerOutputs + 1>;
     using OutputInts = std::array<int16_t, kPlayerOutputs + 1>;
 
-    QString fileName;       // empty = no file; "**BLANK_ENTRY**" marks a released column
+    QString fileName; // empty = no file; "**BLANK_ENTRY**" marks a released column
     QString filePath;
     int16_t lengthSeconds = 0;
     int16_t lengthMinutes = 0;
@@ -40,14 +40,14 @@ struct PlayerEntry
     int32_t sampleRate = 0;
     int16_t loopAll = 0;
     int16_t pan = 0;
-    int16_t action = 0;     // 0 play, 1 stop, 2 fade ... 11 un-duck
+    int16_t action = 0; // 0 play, 1 stop, 2 fade ... 11 un-duck
     int16_t syncPlayer = 0;
     int16_t routingType = 0; // 0 bus, 1 mono, 2 multi
-    OutputFloats levels{};  // [0] = level, [1..64] = output levels (dB)
-    OutputInts outputFlags{};
-    OutputFloats fadeTimes{}; // [0] = fade time (s)
-    OutputInts reserved3{};
-    OutputInts reserved4{};
+    OutputFloats levels {}; // [0] = level, [1..64] = output levels (dB)
+    OutputInts outputFlags {};
+    OutputFloats fadeTimes {}; // [0] = fade time (s)
+    OutputInts reserved3 {};
+    OutputInts reserved4 {};
     int16_t controlGroup = 0;
     int16_t patch = 0;
     int16_t routingGroup = 0;
@@ -64,12 +64,12 @@ struct PlayerEntry
     int32_t endMarker = 0;
     uint32_t reserved5 = 0; // carried bit for bit
     float fadeOutTime = 0.0f;
-    float waitTime = 0.0f;  // milliseconds
+    float waitTime = 0.0f; // milliseconds
     int16_t disabled = 0;
     int16_t inUse = 0;
     int16_t trimmed = 0;
     int16_t markerFlag = 0;
-    std::array<CueEvent, kCueEventsPerEntry> cueEvents{};
+    std::array<CueEvent, kCueEventsPerEntry> cueEvents {};
     int16_t reserved6 = 0;
     int16_t reserved7 = 0;
 

@@ -9,11 +9,11 @@ namespace kvx {
 struct DefaultRouting
 {
     QString playerName;
-    int16_t fixed = 0;       // -1/0
+    int16_t fixed = 0; // -1/0
     int16_t routingType = 0; // 0 bus, 1 mono, 2 multi
     int16_t patch = 0;
-    int32_t reserved1 = 0;   // kept, never read
-    int16_t reserved2 = 0;   // kept, never read
+    int32_t reserved1 = 0; // kept, never read
+    int16_t reserved2 = 0; // kept, never read
     int16_t visibilityGroup = 0;
     int16_t dynamic = 0;
 

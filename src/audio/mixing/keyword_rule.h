@@ -14,7 +14,7 @@ struct KeywordRule
     int16_t patch = 0;
     int16_t playerFrom = 0;
     int16_t playerTo = 0;
-    std::array<uint8_t, 6> reserved{}; // stored as found
+    std::array<uint8_t, 6> reserved {}; // stored as found
 
     bool operator==(const KeywordRule &) const = default;
 };

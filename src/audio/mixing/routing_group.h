@@ -12,9 +12,9 @@ inline constexpr int16_t GROUP_LIST_END = 99;
 struct RoutingGroup
 {
     QString groupName;
-    int16_t inUse = 0;                          // -1 in use, 0 free slot
-    std::array<int16_t, 65> outputLinks{};      // [1..64]
-    std::array<float, 65> outputLevels{};       // [1..64], dB; -100 = off
+    int16_t inUse = 0; // -1 in use, 0 free slot
+    std::array<int16_t, 65> outputLinks {}; // [1..64]
+    std::array<float, 65> outputLevels {}; // [1..64], dB; -100 = off
     int16_t nextGroup = 0;
     int16_t prevGroup = 0;
 

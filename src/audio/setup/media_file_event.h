@@ -9,8 +9,8 @@ struct MediaFileEvent
 {
     QString fileName;
     QString filePath;
-    double length = 0.0;    // milliseconds
-    int16_t autoplay = 0;   // -1/0
+    double length = 0.0; // milliseconds
+    int16_t autoplay = 0; // -1/0
     int16_t inControl1 = 0; // -1 first device control, 0 the second
 
     bool operator==(const MediaFileEvent &) const = default;

@@ -7,9 +7,9 @@ namespace kvx {
 
 struct OutputDevice
 {
-    QString nameTag;        // "NAME"
+    QString nameTag; // "NAME"
     QString deviceName;
-    QString deviceGuid;     // "GUID"
+    QString deviceGuid; // "GUID"
     int16_t deviceNumber = 0;
 
     bool operator==(const OutputDevice &) const = default;

@@ -51,39 +51,24 @@ struct MidiDeviceNameTable
 private:
     static QString MidiDeviceNameTable::*memberAt(int index)
     {
-        static constexpr std::array<QString MidiDeviceNameTable::*, 32> members{
-            &MidiDeviceNameTable::portA1,
-            &MidiDeviceNameTable::portA2,
-            &MidiDeviceNameTable::portA3,
-            &MidiDeviceNameTable::portA4,
-            &MidiDeviceNameTable::portA5,
-            &MidiDeviceNameTable::portA6,
-            &MidiDeviceNameTable::portA7,
-            &MidiDeviceNameTable::portA8,
-            &MidiDeviceNameTable::portA9,
-            &MidiDeviceNameTable::portA10,
-            &MidiDeviceNameTable::portA11,
-            &MidiDeviceNameTable::portA12,
-            &MidiDeviceNameTable::portA13,
-            &MidiDeviceNameTable::portA14,
-            &MidiDeviceNameTable::portA15,
-            &MidiDeviceNameTable::portA16,
-            &MidiDeviceNameTable::portB1,
-            &MidiDeviceNameTable::portB2,
-            &MidiDeviceNameTable::portB3,
-            &MidiDeviceNameTable::portB4,
-            &MidiDeviceNameTable::portB5,
-            &MidiDeviceNameTable::portB6,
-            &MidiDeviceNameTable::portB7,
-            &MidiDeviceNameTable::portB8,
-            &MidiDeviceNameTable::portB9,
-            &MidiDeviceNameTable::portB10,
-            &MidiDeviceNameTable::portB11,
-            &MidiDeviceNameTable::portB12,
-            &MidiDeviceNameTable::portB13,
-            &MidiDeviceNameTable::portB14,
-            &MidiDeviceNameTable::portB15,
-            &MidiDeviceNameTable::portB16};
+        static constexpr std::array<QString MidiDeviceNameTable::*, 32> members {
+            &MidiDeviceNameTable::portA1,  &MidiDeviceNameTable::portA2,
+            &MidiDeviceNameTable::portA3,  &MidiDeviceNameTable::portA4,
+            &MidiDeviceNameTable::portA5,  &MidiDeviceNameTable::portA6,
+            &MidiDeviceNameTable::portA7,  &MidiDeviceNameTable::portA8,
+            &MidiDeviceNameTable::portA9,  &MidiDeviceNameTable::portA10,
+            &MidiDeviceNameTable::portA11, &MidiDeviceNameTable::portA12,
+            &MidiDeviceNameTable::portA13, &MidiDeviceNameTable::portA14,
+            &MidiDeviceNameTable::portA15, &MidiDeviceNameTable::portA16,
+            &MidiDeviceNameTable::portB1,  &MidiDeviceNameTable::portB2,
+            &MidiDeviceNameTable::portB3,  &MidiDeviceNameTable::portB4,
+            &MidiDeviceNameTable::portB5,  &MidiDeviceNameTable::portB6,
+            &MidiDeviceNameTable::portB7,  &MidiDeviceNameTable::portB8,
+            &MidiDeviceNameTable::portB9,  &MidiDeviceNameTable::portB10,
+            &MidiDeviceNameTable::portB11, &MidiDeviceNameTable::portB12,
+            &MidiDeviceNameTable::portB13, &MidiDeviceNameTable::portB14,
+            &MidiDeviceNameTable::portB15, &MidiDeviceNameTable::portB16
+        };
         return members[std::size_t(index)];
     }
 };

@@ -16,7 +16,7 @@ struct MscEvent
     int16_t value1 = 0;
     int16_t value2 = 0;
     int16_t macro = 0;
-    uint8_t port = 0;       // 255 port A, 0 port B
+    uint8_t port = 0; // 255 port A, 0 port B
     QString hexData;
     QString qNumber;
     QString qList;
@@ -26,12 +26,12 @@ struct MscEvent
     QString secs;
     QString frames;
     QString subframes;
-    int16_t next = 0;       // next event of the cue; 999 ends the chain
+    int16_t next = 0; // next event of the cue; 999 ends the chain
     // The message exactly as sent, F0 ... F7. Held as bytes so that no text conversion
     // can alter a byte on its way to the file and back.
     QByteArray outputString;
-    int16_t eventType = 0;  // 0 MSC, 1 MMC, 2 SysEx
-    int16_t reserved = 0;   // carried through the show file unchanged
+    int16_t eventType = 0; // 0 MSC, 1 MMC, 2 SysEx
+    int16_t reserved = 0; // carried through the show file unchanged
 
     bool operator==(const MscEvent &) const = default;
 };

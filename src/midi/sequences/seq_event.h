@@ -12,7 +12,7 @@ struct SeqEvent
     int16_t seconds = 0;
     int16_t milliseconds = 0;
     int16_t channel = 0;
-    int16_t kind = 0;       // 0 note off, 1 note on, 2 program, 3 control, 4 pitch bend
+    int16_t kind = 0; // 0 note off, 1 note on, 2 program, 3 control, 4 pitch bend
     int16_t data1 = 0;
     int16_t data2 = 0;
     QString comment;

@@ -9,7 +9,7 @@ namespace kvx {
 
 struct SeqSlot
 {
-    QString name;   // "#KVX_EMPTY#" when free
+    QString name; // "#KVX_EMPTY#" when free
     DynamicArray<SeqEvent> events;
 
     bool operator==(const SeqSlot &) const = default;

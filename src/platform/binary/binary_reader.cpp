@@ -11,7 +11,8 @@ namespace kvx {
 
 BinaryReader::BinaryReader(QByteArrayView data)
     : m_data(data)
-{}
+{
+}
 
 void BinaryReader::fail(BinaryError error, const QString &what)
 {
@@ -24,13 +25,15 @@ void BinaryReader::fail(BinaryError error, const QString &what)
 bool BinaryReader::take(void *out, qsizetype size)
 {
     if (ok() && size >= 0 && size <= remaining()) {
-        std::memcpy(out, m_data.data() + m_pos, std::size_t(size));
+        if (size > 0)
+            std::memcpy(out, m_data.data() + m_pos, std::size_t(size));
         m_pos += size;
         return true;
     }
     if (ok())
         fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
-    std::memset(out, 0, std::size_t(size > 0 ? size : 0));
+    if (size > 0)
+        std::memset(out, 0, std::size_t(size));
     return false;
 }
 
@@ -159,8 +162,7 @@ int32_t BinaryReader::readLongUpperBound(qsizetype minElementBytes)
     if (!ok())
         return -1;
     if (type != 3) {
-        fail(BinaryError::BadFormat,
-             QStringLiteral("a bound of unknown type %1").arg(type));
+        fail(BinaryError::BadFormat, QStringLiteral("a bound of unknown type %1").arg(type));
         return -1;
     }
     if (u < 0 || !canHold(qint64(u) + 1, minElementBytes)) {

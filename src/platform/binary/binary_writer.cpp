@@ -16,11 +16,13 @@ constexpr qsizetype kBufferSize = 64 * 1024;
 BinaryWriter::BinaryWriter(QIODevice *device)
     : m_device(device)
     , m_buffer(new char[kBufferSize])
-{}
+{
+}
 
 BinaryWriter::BinaryWriter(QByteArray *target)
     : m_target(target)
-{}
+{
+}
 
 BinaryWriter::~BinaryWriter()
 {
@@ -29,7 +31,7 @@ BinaryWriter::~BinaryWriter()
 
 void BinaryWriter::put(const void *data, qsizetype size)
 {
-    if (!ok())
+    if (!ok() || size <= 0)
         return;
     m_written += size;
     if (m_target) {

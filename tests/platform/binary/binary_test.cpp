@@ -13,8 +13,7 @@ QByteArray hex(const char *h)
     return QByteArray::fromHex(h);
 }
 
-template<typename F>
-QByteArray written(F f)
+template<typename F> QByteArray written(F f)
 {
     QByteArray out;
     {
@@ -36,25 +35,22 @@ TEST(BinaryWriter, EncodesEachFormLittleEndian)
         const char *bytes;
     };
     const Case cases[] = {
-        {"int16 -1", [](BinaryWriter &w) { w.writeInt16(-1); }, "ffff"},
-        {"int16 1440", [](BinaryWriter &w) { w.writeInt16(1440); }, "a005"},
-        {"int32", [](BinaryWriter &w) { w.writeInt32(-2); }, "feffffff"},
-        {"uint8", [](BinaryWriter &w) { w.writeUInt8(255); }, "ff"},
-        {"float", [](BinaryWriter &w) { w.writeFloat(-100.0f); }, "0000c8c2"},
-        {"double", [](BinaryWriter &w) { w.writeDouble(1.5); }, "000000000000f83f"},
-        {"empty string", [](BinaryWriter &w) { w.writeString(u""); }, "0000"},
-        {"string", [](BinaryWriter &w) { w.writeString(u"G\u20ACo"); }, "030047806f"},
-        {"fixed text padded", [](BinaryWriter &w) { w.writeFixedText(u"3.5.0", 8); },
-         "332e352e30202020"},
-        {"fixed text cut", [](BinaryWriter &w) { w.writeFixedText(u"abcdef", 3); },
-         "616263"},
-        {"upper bound", [](BinaryWriter &w) { w.writeUpperBound(0); }, "0000"},
-        {"long upper bound", [](BinaryWriter &w) { w.writeLongUpperBound(2); },
-         "030002000000"},
-        {"never sized array", [](BinaryWriter &w) { w.writeArrayHeader(false, 0, 0); },
-         "0000"},
-        {"sized array", [](BinaryWriter &w) { w.writeArrayHeader(true, 2, 0); },
-         "01000200000000000000"},
+        { "int16 -1", [](BinaryWriter &w) { w.writeInt16(-1); }, "ffff" },
+        { "int16 1440", [](BinaryWriter &w) { w.writeInt16(1440); }, "a005" },
+        { "int32", [](BinaryWriter &w) { w.writeInt32(-2); }, "feffffff" },
+        { "uint8", [](BinaryWriter &w) { w.writeUInt8(255); }, "ff" },
+        { "float", [](BinaryWriter &w) { w.writeFloat(-100.0f); }, "0000c8c2" },
+        { "double", [](BinaryWriter &w) { w.writeDouble(1.5); }, "000000000000f83f" },
+        { "empty string", [](BinaryWriter &w) { w.writeString(u""); }, "0000" },
+        { "string", [](BinaryWriter &w) { w.writeString(u"G\u20ACo"); }, "030047806f" },
+        { "fixed text padded", [](BinaryWriter &w) { w.writeFixedText(u"3.5.0", 8); },
+          "332e352e30202020" },
+        { "fixed text cut", [](BinaryWriter &w) { w.writeFixedText(u"abcdef", 3); }, "616263" },
+        { "upper bound", [](BinaryWriter &w) { w.writeUpperBound(0); }, "0000" },
+        { "long upper bound", [](BinaryWriter &w) { w.writeLongUpperBound(2); }, "030002000000" },
+        { "never sized array", [](BinaryWriter &w) { w.writeArrayHeader(false, 0, 0); }, "0000" },
+        { "sized array", [](BinaryWriter &w) { w.writeArrayHeader(true, 2, 0); },
+          "01000200000000000000" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(written(c.write).toHex(), hex(c.bytes).toHex()) << c.name;
@@ -69,16 +65,15 @@ TEST(BinaryWriter, RefusesWhatTheFormatCannotHold)
         BinaryError error;
     };
     const Case cases[] = {
-        {"string of 65536 bytes",
-         [](BinaryWriter &w) { w.writeString(QString(65536, u'x')); },
-         BinaryError::StringTooLong},
-        {"byte string of 70000",
-         [](BinaryWriter &w) { w.writeByteString(QByteArray(70000, 'x')); },
-         BinaryError::StringTooLong},
-        {"bound 32768", [](BinaryWriter &w) { w.writeUpperBound(32768); },
-         BinaryError::CountOutOfRange},
-        {"negative bound", [](BinaryWriter &w) { w.writeUpperBound(-1); },
-         BinaryError::CountOutOfRange},
+        { "string of 65536 bytes", [](BinaryWriter &w) { w.writeString(QString(65536, u'x')); },
+          BinaryError::StringTooLong },
+        { "byte string of 70000",
+          [](BinaryWriter &w) { w.writeByteString(QByteArray(70000, 'x')); },
+          BinaryError::StringTooLong },
+        { "bound 32768", [](BinaryWriter &w) { w.writeUpperBound(32768); },
+          BinaryError::CountOutOfRange },
+        { "negative bound", [](BinaryWriter &w) { w.writeUpperBound(-1); },
+          BinaryError::CountOutOfRange },
     };
     for (const auto &c : cases) {
         QByteArray out;
@@ -92,8 +87,7 @@ TEST(BinaryWriter, RefusesWhatTheFormatCannotHold)
         EXPECT_EQ(out, hex("0100")) << c.name;
     }
     // The longest text a count can give is still written.
-    EXPECT_EQ(written([](BinaryWriter &w) { w.writeString(QString(65535, u'x')); }).size(),
-              65537);
+    EXPECT_EQ(written([](BinaryWriter &w) { w.writeString(QString(65535, u'x')); }).size(), 65537);
 }
 
 TEST(BinaryWriter, BuffersIntoADeviceAndReportsItsFailure)
@@ -176,28 +170,28 @@ TEST(BinaryReader, NeverTrustsACount)
         BinaryError error;
     };
     const Case cases[] = {
-        {"string longer than the rest", "ffff4142",
-         [](BinaryReader &r) { r.readString(); }, BinaryError::BadCount},
-        {"byte string longer than the rest", "0300aa",
-         [](BinaryReader &r) { r.readByteString(); }, BinaryError::BadCount},
-        {"bound of 32767 records of 82 bytes", "ff7f0000",
-         [](BinaryReader &r) { r.readUpperBound(82); }, BinaryError::BadCount},
-        {"negative bound", "ffff", [](BinaryReader &r) { r.readUpperBound(2); },
-         BinaryError::BadCount},
-        {"long bound of two billion", "0300ffffff7f",
-         [](BinaryReader &r) { r.readLongUpperBound(1); }, BinaryError::BadCount},
-        {"long bound of wrong type", "020000000000",
-         [](BinaryReader &r) { r.readLongUpperBound(1); }, BinaryError::BadFormat},
-        {"array of huge count", "0100ffffff7f00000000",
-         [](BinaryReader &r) { r.readArrayHeader(2); }, BinaryError::BadCount},
-        {"array of negative count", "0100ffffffff00000000",
-         [](BinaryReader &r) { r.readArrayHeader(2); }, BinaryError::BadCount},
-        {"array of two dimensions", "0200", [](BinaryReader &r) { r.readArrayHeader(2); },
-         BinaryError::BadFormat},
-        {"int32 past the end", "0102", [](BinaryReader &r) { r.readInt32(); },
-         BinaryError::UnexpectedEnd},
-        {"fixed text past the end", "41", [](BinaryReader &r) { r.readFixedText(32); },
-         BinaryError::UnexpectedEnd},
+        { "string longer than the rest", "ffff4142", [](BinaryReader &r) { r.readString(); },
+          BinaryError::BadCount },
+        { "byte string longer than the rest", "0300aa", [](BinaryReader &r) { r.readByteString(); },
+          BinaryError::BadCount },
+        { "bound of 32767 records of 82 bytes", "ff7f0000",
+          [](BinaryReader &r) { r.readUpperBound(82); }, BinaryError::BadCount },
+        { "negative bound", "ffff", [](BinaryReader &r) { r.readUpperBound(2); },
+          BinaryError::BadCount },
+        { "long bound of two billion", "0300ffffff7f",
+          [](BinaryReader &r) { r.readLongUpperBound(1); }, BinaryError::BadCount },
+        { "long bound of wrong type", "020000000000",
+          [](BinaryReader &r) { r.readLongUpperBound(1); }, BinaryError::BadFormat },
+        { "array of huge count", "0100ffffff7f00000000",
+          [](BinaryReader &r) { r.readArrayHeader(2); }, BinaryError::BadCount },
+        { "array of negative count", "0100ffffffff00000000",
+          [](BinaryReader &r) { r.readArrayHeader(2); }, BinaryError::BadCount },
+        { "array of two dimensions", "0200", [](BinaryReader &r) { r.readArrayHeader(2); },
+          BinaryError::BadFormat },
+        { "int32 past the end", "0102", [](BinaryReader &r) { r.readInt32(); },
+          BinaryError::UnexpectedEnd },
+        { "fixed text past the end", "41", [](BinaryReader &r) { r.readFixedText(32); },
+          BinaryError::UnexpectedEnd },
     };
     for (const auto &c : cases) {
         const QByteArray bytes = hex(c.bytes);
