@@ -616,6 +616,7 @@ void PkButtonBase::updateAccessKey()
 
 void PkButtonBase::readProperties(const PropertyBag &bag)
 {
+    m_reading = true;
     auto i32 = [&](const char *key, int def) {
         return bag.readProperty(QLatin1String(key), def).toInt();
     };
@@ -682,6 +683,7 @@ void PkButtonBase::readProperties(const PropertyBag &bag)
     m_look.runMode = true;
     applyButtonRegion();
     redrawButton();
+    m_reading = false;
 }
 
 void PkButtonBase::writeProperties(PropertyBag &bag) const

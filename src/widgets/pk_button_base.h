@@ -161,7 +161,11 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
 
-    void report(const QString &key) { emit PropertyChanged(key); }
+    void report(const QString &key)
+    {
+        if (!m_reading)
+            emit PropertyChanged(key);
+    }
     void applyStyleScheme();
     void applyStyleColors();
     void applyButtonRegion();
@@ -192,6 +196,7 @@ protected:
 
     QChar m_accessKey;
     int m_accessShortcut = 0;
+    bool m_reading = false; // reading the store reports no changes
 };
 
 } // namespace kvx

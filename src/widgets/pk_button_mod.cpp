@@ -372,7 +372,7 @@ void PkButtonMod::keyPressEvent(QKeyEvent *e)
         break;
     }
     emit KeyDown(code, shift);
-    if (!e->text().isEmpty() && e->text().at(0).unicode() < 256 && !(shift & 6))
+    if (!e->text().isEmpty() && e->text().at(0).unicode() < 256 && !(shift & kShiftAlt))
         emit KeyPress(e->text().at(0).unicode());
     else if (code == kKeyEnter || code == kKeyEscape)
         emit KeyPress(code);

@@ -58,7 +58,7 @@ signals:
     void KeyUp(int keyCode, int shift);
     void KeyPress(int keyAscii);
     // effect: 0 none, 1 copy, 2 move, 4 link (a handler may change it); state: 0 enter,
-    // 1 leave, 2 over.
+    // 1 leave (data is null then), 2 over.
     void OLEDragOver(const QMimeData *data, int *effect, int button, int shift, float x, float y,
                      int state);
     void OLEDragDrop(const QMimeData *data, int *effect, int button, int shift, float x, float y);

@@ -240,6 +240,21 @@ TEST_F(Host, KeyboardEnterSpaceAndTheirEvents)
     EXPECT_EQ(click.size(), 2);
 }
 
+TEST_F(Host, FocusShowsFromTheNextRepaint)
+{
+    PkButtonMod *a = button();
+    PkButtonMod *b = button();
+    b->setButtonStyle(styleStandard); // draws a black frame while focused
+    leaveButton(b);
+    a->setFocus();
+    ASSERT_TRUE(a->hasFocus());
+    QTest::keyClick(a, Qt::Key_Tab);
+    ASSERT_TRUE(b->hasFocus());
+    EXPECT_NE(b->surfaceImage().pixel(0, 0) & 0xFFFFFF, 0u);
+    b->redrawButton();
+    EXPECT_EQ(b->surfaceImage().pixel(0, 0) & 0xFFFFFF, 0u);
+}
+
 TEST_F(Host, ArrowKeysMoveTheFocus)
 {
     PkButtonMod *a = button();

@@ -116,7 +116,9 @@ TEST(ButtonProperties, StoreAndReadBackRoundTrip)
     PropertyBag bag;
     a.writeProperties(bag);
     PkButtonMod b(&host);
+    QSignalSpy changes(&b, &PkButtonMod::PropertyChanged);
     b.readProperties(bag);
+    EXPECT_EQ(changes.size(), 0); // reading is not a change
 
     EXPECT_EQ(b.ButtonStyle(), styleOrangeHighlight);
     EXPECT_EQ(b.colorScheme(), schemeCustom);

@@ -14,8 +14,9 @@ namespace {
 constexpr int W = 80;
 constexpr int H = 24;
 
-enum Look { Normal, Hot, Down, Disabled, Focused, Checked };
-const char *const kLookNames[] = { "normal", "hot", "pressed", "disabled", "focused", "checked" };
+enum Look { Normal, Hot, Down, Disabled, Focused, Checked, CheckedHover };
+const char *const kLookNames[]
+    = { "normal", "hot", "pressed", "disabled", "focused", "checked", "checked+hover" };
 
 // Backgrounds of styles that take no scheme colour of their own.
 constexpr ColorRef kCustomBack = 0xF0DCC8; // red 200, green 220, blue 240
@@ -50,6 +51,12 @@ ButtonLook lookOf(int style, Look look)
     case Checked:
         l.mode = modeCheck;
         l.value = true;
+        break;
+    case CheckedHover:
+        l.mode = modeCheck;
+        l.value = true;
+        l.buttonState = stateHot;
+        l.mouseIsOver = true;
         break;
     }
     return l;
@@ -157,21 +164,25 @@ TEST(ButtonStyles, EachStyleAndLookPaintsItsFrameAndFaceColours)
         { 4, Down, { { 0, 0, 0xC56A31 }, { 5, 12, 0xDABEAD } } },
         { 4, Disabled, { { 0, 0, face } } },
         { 4, Focused, { { 0, 0, face } } },
-        // Checked and hovered (the mouse is over a pressed button) is the lighter fill.
+        // Checked looks change while the mouse is over them.
         { 4, Checked, { { 0, 0, 0xC56A31 }, { 5, 12, 0xE1C5B4 } } },
+        { 4, CheckedHover, { { 0, 0, 0xC56A31 }, { 5, 12, 0xEBCFBE } } },
 
         { 5, Normal, { { 0, 0, averageColors(white, sh(b5, 0.08f)) }, { 5, 12, b5 } } },
         { 5, Hot, { { 0, 0, 0x800000 }, { 1, 1, ramp(0xCCF4FF, 0x91D0FF, 1, 23) } } },
         { 5, Down, { { 0, 0, 0x800000 }, { 1, 1, ramp(0x4E91FE, 0x8ED3FF, 1, 23) } } },
         { 5, Disabled, { { 5, 12, b5 } } },
         { 5, Checked, { { 0, 0, 0x800000 }, { 1, 1, ramp(0x8CD5FF, 0x55ADFF, 1, 23) } } },
+        { 5, CheckedHover, { { 0, 0, 0x800000 }, { 1, 1, ramp(0x4E91FE, 0x8ED3FF, 1, 23) } } },
 
         { 6, Normal, { { 5, 0, face }, { 5, 12, face } } },
         { 6, Hot, { { 5, 0, 0xC3CECE }, { 1, 1, 0xBCC7C7 }, { 5, -2, 0xC6D2D7 } } },
         { 6,
           Down,
           { { 5, 0, 0x929D9D }, { 5, 1, 0xCCD5D7 }, { 1, 1, 0x788182 }, { 5, 12, 0xDDE4E5 } } },
-        { 6, Checked, { { 5, 0, 0xAF987A }, { 1, 1, 0x8E806D }, { 5, 12, 0xFEFEFE } } },
+        { 6, Checked, { { 5, 0, 0xAF987A }, { 1, 1, 0x8E806D }, { -2, 5, 0xFEFEFE } } },
+        // Checked and hot: the checked face plus four soft lines.
+        { 6, CheckedHover, { { 5, 0, 0xAF987A }, { -2, 5, 0xEDF0F2 }, { 5, -4, 0xF8F9FA } } },
 
         { 7, Normal, { { 5, 0, face } } },
         { 7, Hot, { { 5, 0, 0xCA9E61 }, { 5, 1, white }, { 1, 1, 0xFFEBAE } } },
@@ -352,18 +363,18 @@ TEST(ButtonStyles, PicturePlacementAndDisabledLooks)
 TEST(ButtonStyles, SheetOfAllStylesAndLooks)
 {
     constexpr int cellW = 100, cellH = 32, labelW = 130, headH = 24;
-    QImage sheet(labelW + 6 * cellW, headH + kButtonStyleCount * cellH, QImage::Format_RGB32);
+    QImage sheet(labelW + 7 * cellW, headH + kButtonStyleCount * cellH, QImage::Format_RGB32);
     sheet.fill(QColor(250, 250, 250));
     QPainter p(&sheet);
     p.setPen(Qt::black);
-    for (int c = 0; c < 6; ++c)
+    for (int c = 0; c < 7; ++c)
         p.drawText(QRect(labelW + c * cellW, 0, cellW, headH), Qt::AlignCenter, kLookNames[c]);
     int painted = 0;
     for (int style = 0; style < kButtonStyleCount; ++style) {
         const int y = headH + style * cellH;
         p.drawText(QRect(4, y, labelW - 8, cellH), Qt::AlignVCenter,
                    QStringLiteral("style %1").arg(style));
-        for (int c = 0; c < 6; ++c) {
+        for (int c = 0; c < 7; ++c) {
             ButtonLook l = lookOf(style, Look(c));
             l.caption = QStringLiteral("&Go");
             if (c == Focused)
@@ -387,7 +398,7 @@ TEST(ButtonStyles, SheetOfAllStylesAndLooks)
     const QString dir = QStringLiteral(KVX_BINARY_DIR "/tests/widgets");
     QDir().mkpath(dir);
     EXPECT_TRUE(sheet.save(dir + QStringLiteral("/button_styles.png")));
-    EXPECT_EQ(painted, 6 * kButtonStyleCount);
+    EXPECT_EQ(painted, 7 * kButtonStyleCount);
 }
 
 TEST(ButtonStyles, WindowShapeFollowsTheStyleAndSizeHasAFloor)
@@ -488,4 +499,77 @@ TEST(ButtonStyles, PictureFollowsTheStateAndLiftsOnHover)
     const GdiSurface s = paintLook(l);
     EXPECT_EQ(s.pixel(30, 2), 0x00FF00u);
     EXPECT_EQ(s.pixel(47, 19), 0xC0C0C0u);
+}
+
+TEST(ButtonStyles, DefaultButtonAndFocusDecorations)
+{
+    const ColorRef face = sysColor(COLOR_BTNFACE);
+    struct Case
+    {
+        const char *name;
+        int style;
+        bool isDefault;
+        bool hasFocus;
+        bool active;
+        bool showFocusRect;
+        Probe frame;
+        Probe focus;
+    };
+    const ColorRef b3 = shiftColor(rgbColor(212, 212, 212), 0.06f);
+    const ColorRef b3Row2 = ramp(shiftColor(b3, 0.05f), b3, 1, 23);
+    const Case cases[] = {
+        // Style 0: the black default frame shows even while the window is inactive, the
+        // dotted rectangle only while it is active.
+        { "0 default, inactive", 0, true, false, false, true, { 0, 0, 0 }, { 4, 4, face } },
+        { "0 default, active", 0, true, false, true, true, { 0, 0, 0 }, { 4, 4, face ^ 0xFFFFFF } },
+        { "0 focused, no focus rect", 0, false, true, true, false, { 0, 0, 0 }, { 4, 4, face } },
+        // Style 3: the orange frame for the default button, the dotted rectangle only
+        // for real focus.
+        { "3 default only", 3, true, false, true, true, { 5, 0, 0xA77532 }, { 2, 2, b3Row2 } },
+        { "3 focused",
+          3,
+          false,
+          true,
+          true,
+          true,
+          { 5, 0, 0xA77532 },
+          { 2, 2, b3Row2 ^ 0xFFFFFF } },
+        { "3 inactive", 3, true, true, false, true, { 5, 0, 0x707070 }, { 2, 2, b3Row2 } },
+    };
+    for (const Case &c : cases) {
+        ButtonLook l = lookOf(c.style, Normal);
+        l.isDefault = c.isDefault;
+        l.hasFocus = c.hasFocus;
+        l.parentActive = c.active;
+        l.showFocusRect = c.showFocusRect;
+        const GdiSurface s = paintLook(l);
+        EXPECT_EQ(s.pixel(c.frame.x, c.frame.y), c.frame.color) << c.name << " frame";
+        EXPECT_EQ(s.pixel(c.focus.x, c.focus.y), c.focus.color) << c.name << " focus";
+    }
+}
+
+TEST(ButtonStyles, SchemesPickTheirOwnBorders)
+{
+    struct Case
+    {
+        int style;
+        int scheme;
+        Look look;
+        Probe probe;
+    };
+    const Case cases[] = {
+        { styleBevelGradient, schemeOlive, Normal, { 5, 0, rgbColor(55, 98, 6) } },
+        { styleBevelGradient, schemeOlive, Normal, { 1, 1, 0x53AF84 } },
+        { styleBevelGradient, schemeSilver, Normal, { 5, 0, 0x743C00 } },
+        { styleBevelGradient, schemeCustom, Normal, { 5, 0, 0x743C00 } },
+        { styleBevelGradient, schemeSilver, Normal, { 1, 5, 0xFFFFFF } }, // silver's white side
+        { styleToolbar, schemeOlive, Hot, { 0, 0, 0x70A093 } },
+        { styleToolbar, schemeSilver, Hot, { 0, 0, 0xBFB4B2 } },
+    };
+    for (const Case &c : cases) {
+        ButtonLook l = lookOf(c.style, c.look);
+        l.colorScheme = c.scheme;
+        EXPECT_EQ(paintLook(l).pixel(c.probe.x, c.probe.y), c.probe.color)
+            << "style " << c.style << " scheme " << c.scheme;
+    }
 }
