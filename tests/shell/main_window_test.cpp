@@ -513,6 +513,13 @@ TEST(MainWindowMenus, ShowMenusSwitchOffAndOn)
     ASSERT_TRUE(openButton);
     openButton->click();
     EXPECT_EQ(opened, 0); // the toolbar ignores clicks
+    int gone = 0;
+    w.setClickHandler("mnuSendcue", [&] { ++gone; });
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keySequence(&w, QKeySequence(Qt::Key_F12)); // the Cue menu is gone with its keys
+    EXPECT_EQ(gone, 0);
 
     w.enableShowMenus();
     EXPECT_EQ(visibleBarMenus(w), all);
@@ -521,6 +528,8 @@ TEST(MainWindowMenus, ShowMenusSwitchOffAndOn)
         EXPECT_TRUE(w.menuAction(id)->isEnabled()) << id.toStdString();
     openButton->click();
     EXPECT_EQ(opened, 1);
+    QTest::keySequence(&w, QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(gone, 1);
 }
 
 TEST(MainWindowToolbar, ButtonsInOrder)
