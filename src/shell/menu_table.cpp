@@ -11,33 +11,32 @@ namespace {
 constexpr bool H = true; // hidden at start
 constexpr bool D = true; // disabled at start
 
-MenuItemSpec bar(const char *name, const char *caption)
+MenuEntry bar(const char *name, const char *caption)
 {
     return { name, -1, "", caption, "", "", false, false, false };
 }
 
-MenuItemSpec popup(const char *name, const char *caption)
+MenuEntry popup(const char *name, const char *caption)
 {
     return { name, -1, "", caption, "", "", false, false, true };
 }
 
-MenuItemSpec item(const char *parent, const char *name, const char *caption,
-                  const char *shortcut = "", const char *icons = "", bool hidden = false,
-                  bool disabled = false)
+MenuEntry item(const char *parent, const char *name, const char *caption, const char *shortcut = "",
+               const char *icons = "", bool hidden = false, bool disabled = false)
 {
     return { name, -1, parent, caption, shortcut, icons, hidden, disabled, false };
 }
 
-MenuItemSpec arrayItem(const char *parent, const char *name, int index, const char *caption,
-                       bool hidden)
+MenuEntry arrayItem(const char *parent, const char *name, int index, const char *caption,
+                    bool hidden)
 {
     return { name, index, parent, caption, "", "", hidden, false, false };
 }
 
-std::vector<MenuItemSpec> buildMenuTable()
+std::vector<MenuEntry> buildMenuTable()
 {
-    std::vector<MenuItemSpec> t;
-    auto add = [&t](MenuItemSpec s) {
+    std::vector<MenuEntry> t;
+    auto add = [&t](MenuEntry s) {
         t.push_back(s);
     };
 
@@ -301,39 +300,39 @@ std::vector<MenuItemSpec> buildMenuTable()
 
 } // namespace
 
-const std::vector<MenuItemSpec> &menuTable()
+const std::vector<MenuEntry> &menuTable()
 {
-    static const std::vector<MenuItemSpec> table = buildMenuTable();
+    static const std::vector<MenuEntry> table = buildMenuTable();
     return table;
 }
 
-QString menuId(const MenuItemSpec &item)
+QString menuId(const MenuEntry &item)
 {
     const QString name = QString::fromLatin1(item.name);
     return item.index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(item.index);
 }
 
-const MenuItemSpec *findMenuItem(const QString &id)
+const MenuEntry *findMenuItem(const QString &id)
 {
-    static const QHash<QString, const MenuItemSpec *> byId = [] {
-        QHash<QString, const MenuItemSpec *> h;
-        for (const MenuItemSpec &m : menuTable())
+    static const QHash<QString, const MenuEntry *> byId = [] {
+        QHash<QString, const MenuEntry *> h;
+        for (const MenuEntry &m : menuTable())
             h.insert(menuId(m), &m);
         return h;
     }();
     return byId.value(id, nullptr);
 }
 
-bool isSubMenu(const MenuItemSpec &item)
+bool isSubMenu(const MenuEntry &item)
 {
-    for (const MenuItemSpec &m : menuTable()) {
+    for (const MenuEntry &m : menuTable()) {
         if (qstrcmp(m.parent, item.name) == 0)
             return true;
     }
     return false;
 }
 
-QString clickHandlerName(const MenuItemSpec &item)
+QString clickHandlerName(const MenuEntry &item)
 {
     return QString::fromLatin1(item.name) + QStringLiteral("_Click");
 }
@@ -341,7 +340,7 @@ QString clickHandlerName(const MenuItemSpec &item)
 std::vector<IconRegistration> iconRegistrations()
 {
     std::vector<IconRegistration> out;
-    for (const MenuItemSpec &m : menuTable()) {
+    for (const MenuEntry &m : menuTable()) {
         const QString keys = QString::fromLatin1(m.iconKeys);
         if (keys.isEmpty())
             continue;
@@ -391,9 +390,9 @@ QStringList showItemsDisabled()
              QStringLiteral("mnuClose"),     QStringLiteral("mnuPrint") };
 }
 
-const std::vector<ToolbarButtonSpec> &toolbarTable()
+const std::vector<ToolbarButtonEntry> &toolbarTable()
 {
-    static const std::vector<ToolbarButtonSpec> table = {
+    static const std::vector<ToolbarButtonEntry> table = {
         { "", "", 0 },
         { "NEW", "New Show", 1 },
         { "OPEN", "Open a Saved Show", 2 },

@@ -12,7 +12,7 @@ struct Settings;
 
 // One entry of the menu tree. Top-level menus have an empty parent; `popup` marks the
 // pop-up menus that other windows open at the mouse and that never show on the menu bar.
-struct MenuItemSpec
+struct MenuEntry
 {
     const char *name; // object name, e.g. "mnuSave"
     int index; // index inside an item array ("mnuRecentFile" 1..4), else -1
@@ -27,16 +27,16 @@ struct MenuItemSpec
 
 // Every menu and item in tree order: each menu is followed by its items, a sub-menu's
 // items follow the sub-menu entry.
-const std::vector<MenuItemSpec> &menuTable();
+const std::vector<MenuEntry> &menuTable();
 
 // The id under which an entry is found: its name, with "(index)" appended for arrays.
-QString menuId(const MenuItemSpec &item);
+QString menuId(const MenuEntry &item);
 // The entry of an id, or nullptr.
-const MenuItemSpec *findMenuItem(const QString &id);
+const MenuEntry *findMenuItem(const QString &id);
 // True when some entry names this entry as its parent.
-bool isSubMenu(const MenuItemSpec &item);
+bool isSubMenu(const MenuEntry &item);
 // The handler name of an entry: its name followed by "_Click".
-QString clickHandlerName(const MenuItemSpec &item);
+QString clickHandlerName(const MenuEntry &item);
 
 // One icon registration of the main window's load: the caption registered and its key.
 struct IconRegistration
@@ -58,13 +58,13 @@ QStringList showMenusDisabled();
 QStringList showItemsDisabled();
 
 // A toolbar button; an empty key is a separator.
-struct ToolbarButtonSpec
+struct ToolbarButtonEntry
 {
     const char *key;
     const char *tooltip;
     int image; // number in the toolbar image list, from 1; 0 for a separator
 };
-const std::vector<ToolbarButtonSpec> &toolbarTable();
+const std::vector<ToolbarButtonEntry> &toolbarTable();
 
 // The menu item whose handler a toolbar key runs, or an empty text when the key runs an
 // operation of another module (or nothing, for separators).

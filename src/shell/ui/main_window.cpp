@@ -103,21 +103,21 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus()
 {
-    for (const MenuItemSpec &spec : menuTable()) {
-        const QString id = menuId(spec);
-        const QString caption = QString::fromLatin1(spec.caption);
+    for (const MenuEntry &entry : menuTable()) {
+        const QString id = menuId(entry);
+        const QString caption = QString::fromLatin1(entry.caption);
         QAction *action = nullptr;
-        if (spec.parent[0] == '\0') {
+        if (entry.parent[0] == '\0') {
             auto *m = new QMenu(caption, this);
             m->setObjectName(id);
-            if (!spec.popup)
+            if (!entry.popup)
                 menuBar()->addMenu(m);
             m_menus.insert(id, m);
             action = m->menuAction();
         } else {
-            QMenu *parentMenu = m_menus.value(QString::fromLatin1(spec.parent));
+            QMenu *parentMenu = m_menus.value(QString::fromLatin1(entry.parent));
             Q_ASSERT(parentMenu);
-            if (isSubMenu(spec)) {
+            if (isSubMenu(entry)) {
                 QMenu *sub = parentMenu->addMenu(caption);
                 sub->setObjectName(id);
                 m_menus.insert(id, sub);
@@ -126,9 +126,9 @@ void MainWindow::buildMenus()
                 action = parentMenu->addSeparator();
             } else {
                 action = parentMenu->addAction(caption);
-                if (spec.shortcut[0] != '\0')
-                    action->setShortcut(QKeySequence::fromString(QString::fromLatin1(spec.shortcut),
-                                                                 QKeySequence::PortableText));
+                if (entry.shortcut[0] != '\0')
+                    action->setShortcut(QKeySequence::fromString(
+                        QString::fromLatin1(entry.shortcut), QKeySequence::PortableText));
                 connect(action, &QAction::triggered, this, [this, action, id] {
                     // The command owns the tick: undo the toggle Qt made on the click.
                     if (action->isCheckable())
@@ -138,8 +138,8 @@ void MainWindow::buildMenus()
             }
         }
         action->setObjectName(id);
-        action->setVisible(!spec.hidden);
-        action->setEnabled(!spec.disabled);
+        action->setVisible(!entry.hidden);
+        action->setEnabled(!entry.disabled);
         m_actions.insert(id, action);
     }
     connect(m_menus.value(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this,
@@ -157,17 +157,17 @@ void MainWindow::buildToolbar()
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
 
-    for (const ToolbarButtonSpec &spec : toolbarTable()) {
-        const QString key = QString::fromLatin1(spec.key);
+    for (const ToolbarButtonEntry &entry : toolbarTable()) {
+        const QString key = QString::fromLatin1(entry.key);
         if (key.isEmpty()) {
             m_toolbar->addSeparator();
             continue;
         }
-        QAction *button = m_toolbar->addAction(QString::fromLatin1(spec.tooltip));
+        QAction *button = m_toolbar->addAction(QString::fromLatin1(entry.tooltip));
         button->setObjectName(key);
-        button->setToolTip(QString::fromLatin1(spec.tooltip));
+        button->setToolTip(QString::fromLatin1(entry.tooltip));
         m_toolbarButtons.insert(key, button);
-        setToolbarImage(key, spec.image);
+        setToolbarImage(key, entry.image);
         connect(button, &QAction::triggered, this, [this, key] { toolbarButtonClick(key); });
     }
 
