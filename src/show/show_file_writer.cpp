@@ -102,7 +102,13 @@ bool ShowFileWriter::writeSections(BinaryWriter &w)
     writeRecord(w, s.showFileHeader);
 
     // 4 to 11: cues and events.
-    writeCounted(w, s.cueArray, "cue array");
+    // Cues one by one, so that a refused text names the cue the operator must fix.
+    w.setContext(QStringLiteral("cue array"));
+    w.writeUpperBound(qsizetype(s.cueArray.size()) - 1);
+    for (const CueRecord &cue : s.cueArray) {
+        w.setContext(QStringLiteral("cue ") + cue.cueNumber);
+        writeRecord(w, cue);
+    }
     writeCounted(w, s.cueFreeList, "cue free list");
     writeCounted(w, s.midiEvents, "MIDI events");
     writeCounted(w, s.midiEventFreeList, "MIDI event free list");
@@ -186,7 +192,9 @@ bool ShowFileWriter::writeSections(BinaryWriter &w)
     for (const PackedPlayerEntry &p : packed) {
         if (!w.ok())
             break;
-        w.setContext(QStringLiteral("player %1 of cue %2").arg(p.player).arg(p.cueIndex));
+        w.setContext(QStringLiteral("player %1 of cue %2")
+                         .arg(p.player)
+                         .arg(s.cueArray[std::size_t(p.cueIndex)].cueNumber));
         writeRecord(w, s.playerEntries.at(p.player, p.column));
         w.writeInt16(p.player);
         w.writeInt16(p.cueIndex);

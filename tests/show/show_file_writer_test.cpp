@@ -229,6 +229,24 @@ TEST(ShowFileWriter, RichShowIsReadByTheIndependentReader)
     EXPECT_EQ(stored[3].toObject()[u"file"].toString(), QStringLiteral("caf\u00e9.wav"));
 }
 
+TEST(ShowFileWriter, TheIndependentReaderNoticesAWrongLength)
+{
+    QTemporaryDir dir;
+    auto show = test::richShow();
+    const QString path = save(*show, dir, QStringLiteral("rich.kvx3"));
+    const QByteArray bytes = test::readFile(path);
+    for (const QByteArray &bad : {bytes.chopped(1), bytes + QByteArray(1, '\0')}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bad);
+        f.close();
+        QString error;
+        EXPECT_TRUE(test::checkShowFile(path, &error).isEmpty());
+        EXPECT_TRUE(error.contains(QStringLiteral("not a valid format-1440 show file")))
+            << error.toStdString();
+    }
+}
+
 TEST(ShowFileWriter, TwoSavesAreByteIdentical)
 {
     QTemporaryDir dir;
@@ -284,7 +302,7 @@ TEST(ShowFileWriter, FailedSaveKeepsTheOldFileAndReportsIt)
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("File Error"));
     EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Critical);
     EXPECT_TRUE(prompter.messages[0].text.startsWith(
-        QStringLiteral("Save operation was unsuccesful: cue array: a text of 70000 bytes")))
+        QStringLiteral("Save operation was unsuccesful: cue 2.00: a text of 70000 bytes")))
         << prompter.messages[0].text.toStdString();
     EXPECT_EQ(test::readFile(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("show.kvx3") });
