@@ -1,22 +1,41 @@
 // kvxpro3: the show controller's entry point.
 #include "platform/ui/qt/qt_prompter.h"
+#include "shell/command_line.h"
+#include "shell/ui/application_startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QStyleFactory>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QRN Electronics"));
     QApplication::setApplicationName(QStringLiteral("KVX Show Control"));
+    // One look on every desktop; the colour theme is applied over it.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    QStringList arguments = app.arguments().mid(1);
+    // Checks under a virtual display: picture of the main window after start-up, then quit.
+    QString screenshot = qEnvironmentVariable("KVX_SCREENSHOT");
+    const qsizetype flag = arguments.indexOf(QStringLiteral("--screenshot-after-start"));
+    if (flag >= 0 && flag + 1 < arguments.size()) {
+        screenshot = arguments.at(flag + 1);
+        arguments.remove(flag, 2);
+    }
+
+    // KVX_HEADLESS_PROMPTER answers every question with its default button and prints it
+    // to stderr (for scripted runs).
     kvx::QtPrompter prompter;
-    kvx::setPrompter(&prompter);
+    const bool headless = qEnvironmentVariableIsSet("KVX_HEADLESS_PROMPTER");
+    if (!headless)
+        kvx::setPrompter(&prompter);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("KVX Show Control"));
-    window.resize(1024, 700);
-    prompter.setParentWindow(&window);
-    window.show();
+    kvx::ApplicationStartup startup(headless ? nullptr : &prompter);
+    startup.setScreenshotPath(screenshot);
+    startup.setReportTiming(qEnvironmentVariableIsSet("KVX_STARTUP_TIMING")
+                            || !screenshot.isEmpty());
+    if (!startup.start(kvx::commandLineText(arguments), QDir::currentPath()))
+        return 0;
     return app.exec();
 }

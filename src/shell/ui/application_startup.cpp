@@ -1,0 +1,212 @@
+#include "shell/ui/application_startup.h"
+
+#include "platform/ui/qt/qt_prompter.h"
+#include "shell/shell_state.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/splash_window.h"
+#include "show/settings/registry_controls.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+#include "show/show_file_reader.h"
+#include "show/startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+namespace kvx {
+
+ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
+    : QObject(parent)
+    , m_prompter(prompter)
+{
+    wireServices();
+    m_sequence
+        = std::make_unique<StartupSequence>(shellState(), settings(), showData(), m_services);
+    m_sequence->setFinishedHandler([this] { onFinished(); });
+}
+
+ApplicationStartup::~ApplicationStartup()
+{
+    delete m_splash.data();
+}
+
+bool ApplicationStartup::start(const QString &commandLine, const QString &workingDir)
+{
+    if (m_reportTiming)
+        m_startMs = millisecondsSinceProcessStart();
+    return m_sequence->start(commandLine, workingDir);
+}
+
+void ApplicationStartup::wireServices()
+{
+    StartupServices &s = m_services;
+    s.processEvents = [] {
+        QCoreApplication::processEvents();
+    };
+    s.readSettings = [](registrycontrols::SettingsSection section) {
+        registrycontrols::readSettings(section);
+        return true;
+    };
+    s.anotherInstanceRunning = [this] {
+        return !m_lock.acquire();
+    };
+    s.setBusyCursor = [](bool busy) {
+        SplashWindow::setBusyCursor(busy);
+    };
+
+    s.showSplash = [this] {
+        if (!m_splash)
+            m_splash = new SplashWindow;
+        m_splash->loadAndShow();
+    };
+    s.setSplashStatus = [this](const QString &text) {
+        if (m_splash)
+            m_splash->setStatus(text);
+    };
+    s.focusSplash = [this] {
+        if (m_splash) {
+            m_splash->raise();
+            m_splash->activateWindow();
+        }
+    };
+    s.unloadSplash = [this] {
+        if (!m_splash)
+            return;
+        m_splash->unload();
+        m_splash->deleteLater();
+        m_splash = nullptr;
+    };
+
+    s.showMainWindowDisabled = [this] {
+        MainWindow &main = KVX();
+        main.setGeneralSettingsSaver([] { registrycontrols::saveGeneralSettings(); });
+        if (m_prompter)
+            m_prompter->setParentWindow(&main);
+        main.show();
+        main.setEnabled(false);
+    };
+    s.enableMainWindow = [] {
+        KVX().setEnabled(true);
+    };
+    s.minimiseMainWindow = [] {
+        KVX().showMinimized();
+    };
+
+    s.recentListUpdate = [](bool save) {
+        KVX().recentlistupdate(save);
+        return true;
+    };
+    s.setExpandedView = [] {
+        KVX().setTicked(QStringLiteral("mnuQExpand"), true);
+        return true;
+    };
+    s.initShowData = [] {
+        Startup::initShowData(showData(), settings().general.useDefaultTemplate);
+        return true;
+    };
+    s.initProgramData = [] {
+        Startup::initProgramData(showData());
+        return true;
+    };
+    s.placeCueList = [] {
+        // The cue list window places itself once it exists; its layout flag is set now.
+        showData().workspaceLayout.clist.visible = -1;
+        return true;
+    };
+    s.fileExists = [](const QString &path) {
+        return QFileInfo(path).isFile();
+    };
+    s.openShow = [](bool checkMedia) {
+        return openShowAtStart(checkMedia);
+    };
+}
+
+bool ApplicationStartup::openShowAtStart(bool checkMedia)
+{
+    Q_UNUSED(checkMedia); // the media check window does not exist yet
+    ShellState &state = shellState();
+    ShowData &show = showData();
+    // A file the reader refuses has been reported by it; the program stays on a new show.
+    if (!loadShowFile(show, state.showFilePath)) {
+        state.showFilePath = newShowFilePath();
+        state.showFileName = newShowFileName();
+        return true;
+    }
+    KVX().addRecentFile();
+    KVX().updateCaption();
+    KVX().enableShowMenus();
+    show.showSavedOnce = 0;
+    return true;
+}
+
+void ApplicationStartup::onFinished()
+{
+    if (m_reportTiming) {
+        std::fprintf(stderr,
+                     "kvxpro3: start-up ended %.0f ms after the process started "
+                     "(entry reached at %.0f ms)\n",
+                     millisecondsSinceProcessStart(), m_startMs);
+        std::fprintf(stderr, "kvxpro3: main window caption \"%s\"\n",
+                     qPrintable(KVX().windowTitle()));
+    }
+    emit finished();
+    if (!m_screenshotPath.isEmpty()) {
+        // Let the last layout and paint events run before the picture is taken.
+        QTimer::singleShot(200, this, [this] {
+            saveScreenshot();
+            QCoreApplication::quit();
+        });
+    }
+}
+
+void ApplicationStartup::saveScreenshot()
+{
+    MainWindow &main = KVX();
+    const QPixmap body = main.grab();
+    // No window manager draws a caption under a virtual display: draw the window's own
+    // caption text above the picture so it can be checked.
+    const int bar = 26;
+    QPixmap shot(body.width(), body.height() + bar);
+    shot.fill(QColor(0x20, 0x20, 0x20));
+    QPainter p(&shot);
+    p.setPen(QColor(0xE0, 0xE0, 0xE0));
+    QFont f = p.font();
+    f.setPixelSize(13);
+    p.setFont(f);
+    p.drawText(QRect(8, 0, body.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
+               main.windowTitle());
+    p.drawPixmap(0, bar, body);
+    p.end();
+    if (!shot.save(m_screenshotPath, "PNG"))
+        std::fprintf(stderr, "kvxpro3: cannot write %s\n", qPrintable(m_screenshotPath));
+}
+
+double millisecondsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray statText = stat.readAll();
+    // Fields after the command name, which is in parentheses and may hold blanks.
+    const qsizetype close = statText.lastIndexOf(')');
+    if (close < 0)
+        return -1;
+    const QList<QByteArray> fields = statText.mid(close + 2).split(' ');
+    // starttime is field 22 of the whole line, so index 19 after pid and comm.
+    if (fields.size() < 20)
+        return -1;
+    const double startTicks = fields.at(19).toDouble();
+    const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
+    const double upSeconds = uptime.readAll().split(' ').value(0).toDouble();
+    if (ticksPerSecond <= 0)
+        return -1;
+    return (upSeconds - startTicks / ticksPerSecond) * 1000.0;
+}
+
+} // namespace kvx

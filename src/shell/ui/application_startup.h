@@ -1,0 +1,63 @@
+#pragma once
+// Brings the real program up: wires the start-up sequence to the splash, the main window,
+// the single-copy lock and the services that exist so far, and can grab a picture of the
+// main window once start-up has ended. UI thread only.
+#include "shell/instance_lock.h"
+#include "shell/startup_sequence.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+namespace kvx {
+
+class QtPrompter;
+class SplashWindow;
+
+class ApplicationStartup : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ApplicationStartup(QtPrompter *prompter = nullptr, QObject *parent = nullptr);
+    ~ApplicationStartup() override;
+
+    // Runs the program's entry with the command line; false when the program must end.
+    bool start(const QString &commandLine, const QString &workingDir);
+
+    // The services the start-up calls; later subsystems assign their members.
+    StartupServices &services() { return m_services; }
+
+    // After stage three: save a picture of the main window (with its caption above) to
+    // `path` and quit. Used for checks under a virtual display.
+    void setScreenshotPath(const QString &path) { m_screenshotPath = path; }
+    // After stage three: print the start-up time to stderr.
+    void setReportTiming(bool on) { m_reportTiming = on; }
+
+signals:
+    void finished();
+
+private:
+    void wireServices();
+    // The part of opening a show that exists so far: the file is read into the show data
+    // and the caption and show menus follow. Recent list, media check, window refresh and
+    // audio restart belong to the show commands.
+    static bool openShowAtStart(bool checkMedia);
+    void onFinished();
+    void saveScreenshot();
+
+    QtPrompter *m_prompter;
+    StartupServices m_services;
+    std::unique_ptr<StartupSequence> m_sequence;
+    InstanceLock m_lock;
+    QPointer<SplashWindow> m_splash;
+    QString m_screenshotPath;
+    bool m_reportTiming = false;
+    double m_startMs = -1; // when start() was called, since the process started
+};
+
+// Milliseconds since this process started, from the kernel's process start time (10 ms
+// resolution); -1 when unknown.
+double millisecondsSinceProcessStart();
+
+} // namespace kvx

@@ -1,0 +1,511 @@
+#include "shell/ui/main_window.h"
+
+#include "platform/ui/prompter.h"
+#include "shell/menu_table.h"
+#include "shell/shell_state.h"
+#include "shell/ui/about_box.h"
+#include "shell/ui/shell_icons.h"
+#include "show/settings/settings.h"
+#include "widgets/pk_button_mod.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+#include <QToolBar>
+
+namespace kvx {
+
+namespace {
+
+// A toolbar that paints a tiled picture behind its buttons once it has been given one.
+class PatternToolBar : public QToolBar
+{
+public:
+    using QToolBar::QToolBar;
+
+    void setPattern(const QPixmap &tile)
+    {
+        m_pattern = QBrush(tile);
+        m_hasPattern = true;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_hasPattern) {
+            QToolBar::paintEvent(event);
+            return;
+        }
+        QPainter p(this);
+        p.fillRect(rect(), m_pattern);
+    }
+
+private:
+    QBrush m_pattern;
+    bool m_hasPattern = false;
+};
+
+QColor rgb(uint32_t colour)
+{
+    return QColor(int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF));
+}
+
+PkButtonMod *makeIndicator(const QString &name, const QString &caption, const QString &fontFamily,
+                           QWidget *parent)
+{
+    auto *button = new PkButtonMod(parent, name);
+    button->setObjectName(name);
+    button->setCaption(caption);
+    QFont font(fontFamily);
+    font.setPixelSize(11);
+    font.setBold(true);
+    button->setFont(font);
+    // 855 x 255 twips at 15 twips per pixel.
+    button->setFixedSize(57, 17);
+    button->hide();
+    return button;
+}
+
+} // namespace
+
+MainWindow::MainWindow(ShellState &state, Settings &settings, QWidget *parent)
+    : QMainWindow(parent)
+    , m_state(state)
+    , m_settings(settings)
+    , m_iconSource(&ShellIcons::menuIcon)
+{
+    setObjectName(QStringLiteral("KVX"));
+    setWindowTitle(QStringLiteral("QRN Electronics - KVX Show Control"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    setCentralWidget(m_mdi);
+
+    m_autoSaveTimer = new QTimer(this);
+    m_autoSaveTimer->setObjectName(QStringLiteral("autoSaveTimer"));
+    m_autoSaveTimer->setInterval(60000);
+    m_autoSaveTimerFailed = new QTimer(this);
+    m_autoSaveTimerFailed->setObjectName(QStringLiteral("autoSaveTimerFailed"));
+    m_autoSaveTimerFailed->setInterval(5000);
+
+    buildMenus();
+    buildToolbar();
+    setClickHandler(QStringLiteral("mnuAbout"), [this] { mnuAbout_Click(); });
+    resize(1024, 700);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus()
+{
+    for (const MenuEntry &entry : menuTable()) {
+        const QString id = menuId(entry);
+        const QString caption = QString::fromLatin1(entry.caption);
+        QAction *action = nullptr;
+        if (entry.parent[0] == '\0') {
+            auto *m = new QMenu(caption, this);
+            m->setObjectName(id);
+            if (!entry.popup)
+                menuBar()->addMenu(m);
+            m_menus.insert(id, m);
+            action = m->menuAction();
+        } else {
+            QMenu *parentMenu = m_menus.value(QString::fromLatin1(entry.parent));
+            Q_ASSERT(parentMenu);
+            if (isSubMenu(entry)) {
+                QMenu *sub = parentMenu->addMenu(caption);
+                sub->setObjectName(id);
+                m_menus.insert(id, sub);
+                action = sub->menuAction();
+            } else if (caption == QLatin1String("-")) {
+                action = parentMenu->addSeparator();
+            } else {
+                action = parentMenu->addAction(caption);
+                if (entry.shortcut[0] != '\0')
+                    action->setShortcut(QKeySequence::fromString(
+                        QString::fromLatin1(entry.shortcut), QKeySequence::PortableText));
+                connect(action, &QAction::triggered, this, [this, action, id] {
+                    // The command owns the tick: undo the toggle Qt made on the click.
+                    if (action->isCheckable())
+                        action->setChecked(!action->isChecked());
+                    click(id);
+                });
+            }
+        }
+        action->setObjectName(id);
+        action->setVisible(!entry.hidden);
+        action->setEnabled(!entry.disabled);
+        m_actions.insert(id, action);
+    }
+    connect(m_menus.value(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this,
+            &MainWindow::rebuildWindowList);
+}
+
+void MainWindow::buildToolbar()
+{
+    auto *bar = new PatternToolBar(QStringLiteral("Toolbar1"), this);
+    m_toolbar = bar;
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(24, 24));
+    m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+
+    for (const ToolbarButtonEntry &entry : toolbarTable()) {
+        const QString key = QString::fromLatin1(entry.key);
+        if (key.isEmpty()) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        QAction *button = m_toolbar->addAction(QString::fromLatin1(entry.tooltip));
+        button->setObjectName(key);
+        button->setToolTip(QString::fromLatin1(entry.tooltip));
+        m_toolbarButtons.insert(key, button);
+        setToolbarImage(key, entry.image);
+        connect(button, &QAction::triggered, this, [this, key] { toolbarButtonClick(key); });
+    }
+
+    // The network indicators sit in one row after the buttons, 3 pixels below the top.
+    auto *holder = new QWidget(m_toolbar);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(8, 3, 4, 0);
+    row->setSpacing(7);
+    m_online = makeIndicator(QStringLiteral("online"), QStringLiteral("ONLINE"),
+                             QStringLiteral("Arial Narrow"), holder);
+    m_remoteOnline = makeIndicator(QStringLiteral("remoteOnline"), QStringLiteral("REMOTE"),
+                                   QStringLiteral("Tahoma"), holder);
+    row->addWidget(m_online, 0, Qt::AlignTop);
+    row->addWidget(m_remoteOnline, 0, Qt::AlignTop);
+    m_toolbar->addWidget(holder);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    load();
+}
+
+void MainWindow::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+
+    for (const auto &[id, ticked] : loadTicks(m_settings))
+        setTicked(id, ticked);
+    if (m_settings.general.allowBackup)
+        m_autoSaveTimer->start();
+    else
+        m_autoSaveTimer->stop();
+    updateCaption();
+    applyMainBackColour();
+    applyThemePalette();
+    if (!registerMenuIcons()) {
+        showMessage(PromptIcon::Critical, QStringLiteral("KVX Show Control"),
+                    QStringLiteral("Unable to create default layout!"));
+        return;
+    }
+    applyToolbarBackground();
+    showMuteStatus();
+}
+
+QMenu *MainWindow::menu(const QString &id) const
+{
+    return m_menus.value(id, nullptr);
+}
+
+QAction *MainWindow::menuAction(const QString &id) const
+{
+    return m_actions.value(id, nullptr);
+}
+
+void MainWindow::setTicked(const QString &id, bool ticked)
+{
+    QAction *a = menuAction(id);
+    if (!a)
+        return;
+    a->setCheckable(true);
+    a->setChecked(ticked);
+}
+
+bool MainWindow::isTicked(const QString &id) const
+{
+    const QAction *a = menuAction(id);
+    return a && a->isCheckable() && a->isChecked();
+}
+
+void MainWindow::click(const QString &id)
+{
+    const auto it = m_handlers.constFind(id);
+    if (it != m_handlers.constEnd() && *it)
+        (*it)();
+}
+
+void MainWindow::setClickHandler(const QString &id, std::function<void()> handler)
+{
+    m_handlers.insert(id, std::move(handler));
+}
+
+bool MainWindow::hasClickHandler(const QString &id) const
+{
+    return m_handlers.contains(id);
+}
+
+QAction *MainWindow::toolbarButton(const QString &key) const
+{
+    return m_toolbarButtons.value(key, nullptr);
+}
+
+int MainWindow::toolbarImageOf(const QString &key) const
+{
+    return m_toolbarImages.value(key, 0);
+}
+
+void MainWindow::setToolbarImage(const QString &key, int number)
+{
+    QAction *button = toolbarButton(key);
+    if (!button)
+        return;
+    m_toolbarImages.insert(key, number);
+    button->setIcon(ShellIcons::toolbarImage(number));
+}
+
+void MainWindow::setToolbarTooltip(const QString &key, const QString &tooltip)
+{
+    if (QAction *button = toolbarButton(key))
+        button->setToolTip(tooltip);
+}
+
+void MainWindow::toolbarButtonClick(const QString &key)
+{
+    if (key == QLatin1String("NETWORK") && m_settings.network.nonet == -1)
+        return;
+    const QString command = toolbarMenuCommand(key);
+    if (!command.isEmpty()) {
+        click(command);
+        return;
+    }
+    const auto it = m_toolbarHandlers.constFind(key);
+    if (it != m_toolbarHandlers.constEnd() && *it)
+        (*it)();
+}
+
+void MainWindow::setToolbarHandler(const QString &key, std::function<void()> handler)
+{
+    m_toolbarHandlers.insert(key, std::move(handler));
+}
+
+void MainWindow::updateCaption()
+{
+    setWindowTitle(mainCaption(m_state.appTitle, m_state.showFilePath));
+}
+
+void MainWindow::applyMainBackColour()
+{
+    m_mdi->setBackground(
+        rgb(mainBackColour(m_settings.appearance.darkTheme, m_state.altBackColour)));
+}
+
+void MainWindow::applyThemePalette()
+{
+    QPalette pal = QApplication::palette();
+    if (m_settings.appearance.darkTheme) {
+        const QColor back
+            = rgb(m_state.darkThemeBackColour ? m_state.darkThemeBackColour : 0x303030);
+        const QColor fore
+            = rgb(m_state.darkThemeForeColour ? m_state.darkThemeForeColour : 0xE0E0E0);
+        pal.setColor(QPalette::Window, back);
+        pal.setColor(QPalette::WindowText, fore);
+        pal.setColor(QPalette::Base, back.darker(130));
+        pal.setColor(QPalette::AlternateBase, back);
+        pal.setColor(QPalette::Text, fore);
+        pal.setColor(QPalette::Button, back.lighter(115));
+        pal.setColor(QPalette::ButtonText, fore);
+        pal.setColor(QPalette::ToolTipBase, back);
+        pal.setColor(QPalette::ToolTipText, fore);
+        pal.setColor(QPalette::Highlight, QColor(0x3b, 0x82, 0xd6));
+        pal.setColor(QPalette::HighlightedText, Qt::white);
+        pal.setColor(QPalette::Light, back.lighter(150));
+        pal.setColor(QPalette::Mid, back.lighter(120));
+        pal.setColor(QPalette::Dark, back.darker(150));
+        for (QPalette::ColorRole role :
+             { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+            pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    }
+    setPalette(pal);
+    // Menus are windows of their own and take no palette from the frame.
+    for (QMenu *m : std::as_const(m_menus))
+        m->setPalette(pal);
+}
+
+void MainWindow::applyToolbarBackground()
+{
+    static_cast<PatternToolBar *>(m_toolbar)->setPattern(ShellIcons::toolbarPattern());
+    m_toolbarBackgroundApplied = true;
+}
+
+bool MainWindow::registerMenuIcons()
+{
+    for (const IconRegistration &r : iconRegistrations()) {
+        const QIcon icon = m_iconSource ? m_iconSource(r.key) : QIcon();
+        if (icon.isNull())
+            return false;
+        // Icons belong to captions: every item showing this caption draws it.
+        m_iconsByCaption.insert(r.caption, icon);
+        for (QAction *a : std::as_const(m_actions)) {
+            if (a->text() == r.caption)
+                a->setIcon(icon);
+        }
+    }
+    return true;
+}
+
+QIcon MainWindow::registeredIcon(const QString &caption) const
+{
+    return m_iconsByCaption.value(caption);
+}
+
+void MainWindow::setMenuIconSource(std::function<QIcon(const QString &)> source)
+{
+    m_iconSource = std::move(source);
+}
+
+void MainWindow::updateColours()
+{
+    applyMainBackColour();
+    applyThemePalette();
+    for (const QString &window : colourThemeWindows()) {
+        const auto it = m_colourClients.constFind(window);
+        if (it == m_colourClients.constEnd())
+            continue;
+        if (it->isLoaded && it->isLoaded() && it->operation)
+            it->operation();
+    }
+}
+
+void MainWindow::setColourOperation(const QString &window, std::function<bool()> isLoaded,
+                                    std::function<void()> operation)
+{
+    m_colourClients.insert(window, { std::move(isLoaded), std::move(operation) });
+}
+
+void MainWindow::recentlistupdate(bool save)
+{
+    const auto &recent = m_settings.general.recent;
+    for (int k = 1; k <= 4; ++k) {
+        QAction *item = menuAction(QStringLiteral("mnuRecentFile(%1)").arg(k));
+        const QString &path = recent[size_t(k)];
+        if (path.isEmpty()) {
+            item->setVisible(false);
+            continue;
+        }
+        item->setText(QStringLiteral("&%1 ").arg(k) + path);
+        item->setVisible(true);
+    }
+    menuAction(QStringLiteral("mnuRecentFileSep"))->setVisible(!recent[1].isEmpty());
+    if (save && m_saveGeneral)
+        m_saveGeneral();
+}
+
+void MainWindow::addRecentFile()
+{
+    GeneralSettings &g = m_settings.general;
+    if (m_state.showFileName.isEmpty()) {
+        g.recentopen = 0;
+        recentlistupdate(true);
+        return;
+    }
+    const QString path = m_state.showFilePath;
+    // The slot the path already has, else the last one, which drops out.
+    size_t from = 4;
+    for (size_t k = 1; k <= 4; ++k) {
+        if (g.recent[k] == path) {
+            from = k;
+            break;
+        }
+    }
+    for (size_t k = from; k > 1; --k)
+        g.recent[k] = g.recent[k - 1];
+    g.recent[1] = path;
+    g.recentopen = -1;
+    recentlistupdate(true);
+}
+
+void MainWindow::disableShowMenus()
+{
+    for (const QString &id : showMenusHidden())
+        menuAction(id)->setVisible(false);
+    for (const QString &id : showMenusDisabled())
+        menuAction(id)->setEnabled(false);
+    for (const QString &id : showItemsDisabled())
+        menuAction(id)->setEnabled(false);
+    m_toolbar->setEnabled(false);
+}
+
+void MainWindow::enableShowMenus()
+{
+    for (const QString &id : showMenusHidden())
+        menuAction(id)->setVisible(true);
+    for (const QString &id : showMenusDisabled())
+        menuAction(id)->setEnabled(true);
+    for (const QString &id : showItemsDisabled())
+        menuAction(id)->setEnabled(true);
+    m_toolbar->setEnabled(true);
+}
+
+void MainWindow::showMuteStatus()
+{
+    if (m_settings.audio.systemMuted) {
+        setToolbarImage(QStringLiteral("MUTEOUT"), 57);
+        setToolbarTooltip(QStringLiteral("MUTEOUT"), QStringLiteral("Un-Mute Audio Output"));
+    } else {
+        setToolbarImage(QStringLiteral("MUTEOUT"), 58);
+        setToolbarTooltip(QStringLiteral("MUTEOUT"), QStringLiteral("Mute Audio Output"));
+    }
+}
+
+void MainWindow::rebuildWindowList()
+{
+    QMenu *windowMenu = menu(QStringLiteral("mnuWindow"));
+    for (QAction *a : std::as_const(m_windowListActions)) {
+        windowMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowListActions.append(windowMenu->addSeparator());
+    int n = 0;
+    for (QMdiSubWindow *w : windows) {
+        if (!w->isVisible())
+            continue;
+        ++n;
+        QAction *a = windowMenu->addAction((n < 10 ? QStringLiteral("&%1 ").arg(n) : QString())
+                                           + w->windowTitle());
+        a->setCheckable(true);
+        a->setChecked(w == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, w] { m_mdi->setActiveSubWindow(w); });
+        m_windowListActions.append(a);
+    }
+}
+
+void MainWindow::mnuAbout_Click()
+{
+    AboutBox box(this);
+    box.exec();
+}
+
+MainWindow &KVX()
+{
+    static MainWindow *window = new MainWindow(shellState(), settings());
+    return *window;
+}
+
+} // namespace kvx

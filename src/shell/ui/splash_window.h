@@ -1,0 +1,36 @@
+#pragma once
+// The splash window frmSplash shown while the program starts: picture, version label
+// and the start-up status. Busy cursor while it is up. UI thread only.
+#include <QWidget>
+
+class QLabel;
+
+namespace kvx {
+
+class SplashWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SplashWindow(QWidget *parent = nullptr);
+    ~SplashWindow() override;
+
+    // Form load: busy cursor, shown, first status.
+    void loadAndShow();
+    // Form unload: hidden, cursor back to normal. Safe to call more than once.
+    void unload();
+
+    void setStatus(const QString &text);
+    // The program's one mouse pointer state: busy or normal (not a stack).
+    static void setBusyCursor(bool busy);
+    static bool busyCursor();
+    QString status() const;
+    QString version() const;
+
+private:
+    QLabel *m_picture = nullptr;
+    QLabel *m_version = nullptr; // Label2
+    QLabel *m_status = nullptr;
+};
+
+} // namespace kvx
