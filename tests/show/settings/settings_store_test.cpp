@@ -298,8 +298,9 @@ TEST_F(SettingsStoreTest, ReadingCorrectsStoredValues)
         readSettings(c.section);
         expectVariable(c.section, c.name, c.expected, what);
         EXPECT_EQ(reports.size(), c.reported ? 1 : 0) << what;
-        if (c.reported && !reports.isEmpty())
+        if (c.reported && !reports.isEmpty()) {
             EXPECT_TRUE(reports.first().contains(QLatin1String(c.name))) << what;
+        }
     }
 }
 
