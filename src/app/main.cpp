@@ -2,6 +2,7 @@
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/command_line.h"
 #include "shell/ui/application_startup.h"
+#include "show/settings/registry_controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     const bool headless = qEnvironmentVariableIsSet("KVX_HEADLESS_PROMPTER");
     if (!headless)
         kvx::setPrompter(&prompter);
+    // Settings read at start may need correcting; the operator hears of it once.
+    kvx::registrycontrols::reportSettingsProblemsToPrompter();
 
     kvx::ApplicationStartup startup(headless ? nullptr : &prompter);
     startup.setScreenshotPath(screenshot);

@@ -1,5 +1,6 @@
 #include "shell/ui/application_startup.h"
 
+#include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
@@ -9,6 +10,7 @@
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
 #include "show/startup.h"
+#include "show/ui/window_utils.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,6 +89,7 @@ void ApplicationStartup::wireServices()
         main.setGeneralSettingsSaver([] { registrycontrols::saveGeneralSettings(); });
         if (m_prompter)
             m_prompter->setParentWindow(&main);
+        declarations::setMainWindowForDialogs(&main);
         main.show();
         main.setEnabled(false);
     };
@@ -116,6 +119,14 @@ void ApplicationStartup::wireServices()
     s.placeCueList = [] {
         // The cue list window places itself once it exists; its layout flag is set now.
         showData().workspaceLayout.clist.visible = -1;
+        return true;
+    };
+    s.resetCuePosition = [] {
+        clist().resetForNewShow();
+        return true;
+    };
+    s.updateCueStatus = [] {
+        clist().updatecuestatus();
         return true;
     };
     s.fileExists = [](const QString &path) {
