@@ -1,0 +1,156 @@
+#include "platform/audio/detail/decode_node.h"
+
+#include "platform/audio/detail/mix_kernels.h"
+#include "platform/audio/detail/split_feed.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kvx::audio::detail {
+
+DecodeNode::DecodeNode(std::unique_ptr<FrameSource> source)
+    : StreamNode(Kind::Decode, source->channels(), source->sampleRate())
+    , m_source(std::move(source))
+    , m_interleaved(size_t(kBlockFrames) * size_t(channels()))
+    , m_mixTemp(size_t(kBlockFrames) * size_t(channels()))
+{
+    m_pos.store(m_source->position());
+}
+
+DecodeNode::~DecodeNode() = default;
+
+SplitFeed &DecodeNode::makeFeed()
+{
+    if (!m_feed)
+        m_feed = std::make_unique<SplitFeed>(*this);
+    return *m_feed;
+}
+
+int64_t DecodeNode::position() const noexcept
+{
+    const int64_t pending = m_pendingSeek.load(std::memory_order_acquire);
+    return pending >= 0 ? pending : m_pos.load(std::memory_order_acquire);
+}
+
+bool DecodeNode::requestSeek(int64_t frame) noexcept
+{
+    const int64_t len = m_source->lengthFrames();
+    if (frame < 0 || (len >= 0 && frame > len))
+        return false;
+    m_pendingSeek.store(frame, std::memory_order_release);
+    if (m_feed)
+        m_feed->flush();
+    return true;
+}
+
+bool DecodeNode::seekNow(int64_t frame) noexcept
+{
+    if (!m_source->seek(frame))
+        return false;
+    m_pos.store(frame, std::memory_order_release);
+    m_ended.store(false, std::memory_order_release);
+    m_endFired = false;
+    m_firedAt = -1;
+    return true;
+}
+
+void DecodeNode::applyPendingSeek() noexcept
+{
+    const int64_t p = m_pendingSeek.exchange(-1, std::memory_order_acq_rel);
+    if (p >= 0)
+        seekNow(p);
+}
+
+void DecodeNode::applyMix(float *const *planes, int n) noexcept
+{
+    const ChannelMix *mix = m_mix.load(std::memory_order_acquire);
+    if (!mix)
+        return;
+    const int ch = channels();
+    float *tmp[kMaxChannels];
+    for (int c = 0; c < ch; ++c) {
+        tmp[c] = m_mixTemp.data() + size_t(c) * kBlockFrames;
+        std::copy(planes[c], planes[c] + n, tmp[c]);
+    }
+    const float inv = 1.f / float(ch);
+    for (int c = 0; c < ch; ++c) {
+        const int m = mix->map[c];
+        float *d = planes[c];
+        if (m >= 0 && m < ch) {
+            std::copy(tmp[m], tmp[m] + n, d);
+        } else {
+            std::fill(d, d + n, 0.f);
+            for (int k = 0; k < ch; ++k)
+                mixAdd(d, tmp[k], n, inv);
+        }
+    }
+}
+
+PullResult DecodeNode::pull(RenderDomain &domain, int frames, const float **chans,
+                            float *const *scratch) noexcept
+{
+    PullResult r = decode(domain, frames, scratch, nullptr);
+    for (int c = 0; c < channels(); ++c)
+        chans[c] = scratch[c];
+    return r;
+}
+
+PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *scratch,
+                              int64_t *positions) noexcept
+{
+    applyPendingSeek();
+    const int ch = channels();
+    int produced = 0;
+    bool ended = false;
+    int guard = 0; // syncs that keep seeking onto synced frames must not spin forever
+    while (produced < frames && active()) {
+        int64_t pos = m_pos.load(std::memory_order_relaxed);
+        if (pos != m_firedAt && m_syncs.any() && guard < 8) {
+            m_firedAt = pos;
+            fireSyncs(domain, SyncType::Position, pos, true);
+            fireSyncs(domain, SyncType::Position, pos, false);
+            if (m_pos.load(std::memory_order_relaxed) != pos) {
+                ++guard;
+                continue; // a sync moved us; syncs at the new frame run next
+            }
+            if (!active())
+                break;
+        }
+        int want = frames - produced;
+        const int64_t next = m_syncs.nextFrom(pos + 1);
+        if (next != std::numeric_limits<int64_t>::max() && next - pos < want)
+            want = int(next - pos);
+        const int64_t got = m_source->read(m_interleaved.data() + size_t(produced) * size_t(ch), want);
+        if (positions) {
+            for (int64_t i = 0; i < got; ++i)
+                positions[produced + i] = pos + i;
+        }
+        produced += int(got);
+        m_pos.store(pos + got, std::memory_order_release);
+        if (got > 0)
+            guard = 0;
+        if (got < want) {
+            if (!m_source->atEnd())
+                break; // underrun: the feeder is behind; the rest is silence
+            if (!m_endFired) {
+                m_endFired = true;
+                const int64_t before = m_pos.load(std::memory_order_relaxed);
+                fireSyncs(domain, SyncType::End, before, true);
+                fireSyncs(domain, SyncType::End, before, false);
+                if (m_pos.load(std::memory_order_relaxed) != before || !m_source->atEnd())
+                    continue;
+            }
+            ended = true;
+            break;
+        }
+    }
+    if (produced > 0) {
+        deinterleave(scratch, m_interleaved.data(), ch, produced);
+        applyMix(scratch, produced);
+    }
+    if (ended)
+        m_ended.store(true, std::memory_order_release);
+    return {produced, ended || !active()};
+}
+
+} // namespace kvx::audio::detail
