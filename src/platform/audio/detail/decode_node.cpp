@@ -56,6 +56,9 @@ bool DecodeNode::seekNow(int64_t frame) noexcept
 
 void DecodeNode::applyPendingSeek() noexcept
 {
+    // A plain load first: the locked exchange is only paid when a seek is waiting.
+    if (m_pendingSeek.load(std::memory_order_acquire) < 0)
+        return;
     const int64_t p = m_pendingSeek.exchange(-1, std::memory_order_acq_rel);
     if (p >= 0)
         seekNow(p);

@@ -1,6 +1,7 @@
 #include "platform/audio/detail/mix_kernels.h"
 
 #include <cmath>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) \
     && !defined(__SANITIZE_ADDRESS__)
@@ -24,14 +25,57 @@ KVX_CLONES void mixAddRamp(float *__restrict dst, const float *__restrict src, i
         dst[i] += (g0 + step * float(i)) * src[i];
 }
 
+namespace {
+// Non-negative floats order like their bit patterns, so an integer max (which the
+// compiler vectorises without fast-math) finds the peak.
+inline int32_t absBits(float f) noexcept
+{
+    int32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits & 0x7fffffff;
+}
+inline float fromBits(int32_t bits) noexcept
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+} // namespace
+
+KVX_CLONES float mixAddPeak(float *__restrict dst, const float *__restrict src, int n,
+                            float g) noexcept
+{
+    int32_t m = 0;
+    for (int i = 0; i < n; ++i) {
+        const float s = src[i];
+        dst[i] += g * s;
+        const int32_t b = absBits(s);
+        m = b > m ? b : m;
+    }
+    return fromBits(m);
+}
+
+KVX_CLONES float mixAddRampPeak(float *__restrict dst, const float *__restrict src, int n,
+                                float g0, float step) noexcept
+{
+    int32_t m = 0;
+    for (int i = 0; i < n; ++i) {
+        const float s = src[i];
+        dst[i] += (g0 + step * float(i)) * s;
+        const int32_t b = absBits(s);
+        m = b > m ? b : m;
+    }
+    return fromBits(m);
+}
+
 KVX_CLONES float peakAbs(const float *src, int n) noexcept
 {
-    float m = 0.f;
+    int32_t m = 0;
     for (int i = 0; i < n; ++i) {
-        const float a = std::fabs(src[i]);
-        m = a > m ? a : m;
+        const int32_t b = absBits(src[i]);
+        m = b > m ? b : m;
     }
-    return m;
+    return fromBits(m);
 }
 
 KVX_CLONES void deinterleave(float *const *dst, const float *__restrict src, int channels,

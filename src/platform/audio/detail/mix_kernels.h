@@ -10,6 +10,10 @@ void mixAdd(float *__restrict dst, const float *__restrict src, int n, float g) 
 // dst[i] += (g0 + step x i) x src[i]
 void mixAddRamp(float *__restrict dst, const float *__restrict src, int n, float g0,
                 float step) noexcept;
+// The same, giving max |src[i]| over the span (one pass for mixing and metering).
+float mixAddPeak(float *__restrict dst, const float *__restrict src, int n, float g) noexcept;
+float mixAddRampPeak(float *__restrict dst, const float *__restrict src, int n, float g0,
+                     float step) noexcept;
 // max |src[i]|
 float peakAbs(const float *src, int n) noexcept;
 // Splits interleaved frames into planes (dst[c][i] = src[i x channels + c]).

@@ -41,6 +41,10 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
         const PullResult r = node.pull(domain, frames - produced, src, scratch);
         const int n = r.frames;
         if (n > 0) {
+            // Each input's peak comes from its first mixing pass; an input that feeds
+            // nothing is measured on its own.
+            float inPeak[kMaxChannels];
+            bool measured[kMaxChannels] = {};
             for (int o = 0; o < outs; ++o) {
                 for (int i = 0; i < ins; ++i) {
                     const int k = o * ins + i;
@@ -51,22 +55,34 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
                         continue;
                     const float step = (a1 - a0) * inv;
                     float *d = out[o] + produced;
+                    float p = 0.f;
                     if (step == 0.f) {
-                        mixAdd(d, src[i], n, a0);
-                        continue;
+                        if (measured[i])
+                            mixAdd(d, src[i], n, a0);
+                        else
+                            p = mixAddPeak(d, src[i], n, a0);
+                    } else {
+                        // The ramp runs until frame `ramp` of the block; the gain holds after.
+                        const int inRamp = std::clamp(ramp - produced, 0, n);
+                        if (inRamp > 0)
+                            p = mixAddRampPeak(d, src[i], inRamp, a0 + step * float(produced),
+                                               step);
+                        if (inRamp < n)
+                            p = std::max(p, mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp,
+                                                       a1));
                     }
-                    // The ramp runs until frame `ramp` of the block; the gain holds after.
-                    const int inRamp = std::clamp(ramp - produced, 0, n);
-                    if (inRamp > 0)
-                        mixAddRamp(d, src[i], inRamp, a0 + step * float(produced), step);
-                    if (inRamp < n)
-                        mixAdd(d + inRamp, src[i] + inRamp, n - inRamp, a1);
+                    if (!measured[i]) {
+                        measured[i] = true;
+                        inPeak[i] = p;
+                    }
                 }
             }
-            const float p0 = peakAbs(src[0], n);
-            const float p1 = ins > 1 ? peakAbs(src[1], n) : p0;
-            peakL = std::max(peakL, p0);
-            peakR = std::max(peakR, p1);
+            for (int i = 0; i < std::min(ins, 2); ++i) {
+                if (!measured[i])
+                    inPeak[i] = peakAbs(src[i], n);
+            }
+            peakL = std::max(peakL, inPeak[0]);
+            peakR = std::max(peakR, ins > 1 ? inPeak[1] : inPeak[0]);
         }
         produced += n;
         if (r.ended || n == 0)
