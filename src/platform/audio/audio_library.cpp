@@ -252,7 +252,7 @@ AudioError AudioLibrary::openAlsaDevice(const std::string &pcm, int sampleRate, 
     return registerDevice(std::move(dev), id);
 }
 
-AudioError AudioLibrary::openJackDevice(const JackOptions &options, DeviceId &id)
+AudioError AudioLibrary::openJackDevice(const JackConfig &options, DeviceId &id)
 {
     std::unique_ptr<JackDevice> dev;
     const AudioError e = JackDevice::open(*m_reclaimer, m_eventFd, options, dev);

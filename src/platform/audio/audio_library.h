@@ -18,7 +18,7 @@ namespace kvx::audio {
 class OutputDevice;
 class OfflineDevice;
 class JackDevice;
-struct JackOptions;
+struct JackConfig;
 namespace detail {
 class Reclaimer;
 class RenderDomain;
@@ -49,7 +49,7 @@ public:
     // --- devices ------------------------------------------------------------------
     AudioError openAlsaDevice(const std::string &pcm, int sampleRate, DeviceId &id,
                               int periodFrames = 256);
-    AudioError openJackDevice(const JackOptions &options, DeviceId &id);
+    AudioError openJackDevice(const JackConfig &options, DeviceId &id);
     AudioError openOfflineDevice(int sampleRate, int channels, DeviceId &id,
                                  int blockFrames = kBlockFrames);
     // Stops the device and frees every stream made on it or bound to it.

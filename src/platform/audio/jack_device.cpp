@@ -8,7 +8,7 @@ namespace kvx::audio {
 
 namespace {
 
-jack_client_t *connect(const JackOptions &o, jack_status_t &status)
+jack_client_t *connect(const JackConfig &o, jack_status_t &status)
 {
     int opts = JackNoStartServer;
     if (!o.serverName.empty())
@@ -43,10 +43,10 @@ std::vector<std::string> pairNamesOf(const std::vector<std::string> &ports)
 
 } // namespace
 
-AudioError JackDevice::probe(const JackOptions &options, JackServerInfo &info)
+AudioError JackDevice::probe(const JackConfig &options, JackServerInfo &info)
 {
     jack_status_t status;
-    JackOptions o = options;
+    JackConfig o = options;
     o.clientName += "_probe";
     jack_client_t *c = connect(o, status);
     if (!c)
@@ -59,7 +59,7 @@ AudioError JackDevice::probe(const JackOptions &options, JackServerInfo &info)
     return AudioError::Ok;
 }
 
-AudioError JackDevice::open(detail::Reclaimer &reclaimer, int eventFd, const JackOptions &options,
+AudioError JackDevice::open(detail::Reclaimer &reclaimer, int eventFd, const JackConfig &options,
                             std::unique_ptr<JackDevice> &out)
 {
     jack_status_t status;

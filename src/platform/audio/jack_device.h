@@ -14,7 +14,7 @@ typedef struct _jack_port jack_port_t;
 
 namespace kvx::audio {
 
-struct JackOptions
+struct JackConfig
 {
     std::string clientName = "kvx";
     std::string serverName; // empty: the default server
@@ -34,8 +34,8 @@ class JackDevice final : public OutputDevice
 {
 public:
     // Connects briefly (never starting a server) and reads the server's ports and format.
-    static AudioError probe(const JackOptions &options, JackServerInfo &info);
-    static AudioError open(detail::Reclaimer &reclaimer, int eventFd, const JackOptions &options,
+    static AudioError probe(const JackConfig &options, JackServerInfo &info);
+    static AudioError open(detail::Reclaimer &reclaimer, int eventFd, const JackConfig &options,
                            std::unique_ptr<JackDevice> &out);
     ~JackDevice() override;
 
