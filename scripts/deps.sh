@@ -20,6 +20,8 @@ PACKAGES=(
     # real peers and helpers the tests drive: X server for screenshots, pty pairs,
     # OSC sender/dumper, test-tone generation (with MP3 writing)
     xvfb xauth socat liblo-tools sox libsox-fmt-mp3 python3
+    # makes M4A/AAC/WMA/APE-like test files that sox cannot write
+    ffmpeg
     # fonts so offscreen rendering has real glyphs (Arial/Helvetica metric substitutes)
     fontconfig fonts-dejavu-core fonts-liberation2
     # libFuzzer and clang's sanitizer runtimes for fuzz/

@@ -1,0 +1,544 @@
+#include "platform/audio/decode/buffered_file_source.h"
+
+#include "platform/audio/decode/file_feeder.h"
+#include "platform/audio/decode/resampler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+namespace kvx::audio {
+
+namespace {
+
+constexpr int64_t kChunkFrames = 4096;       // one decode step of the feeder
+constexpr int64_t kFirstFillFrames = 8192;   // filled before a refill is handed over
+constexpr int64_t kSliceFrames = 32768;      // most one source gets per feeder pass
+constexpr int64_t kMinRingFrames = 4 * kChunkFrames;
+
+// Decoder plus optional resampler, producing output frames from a start frame. Feeder
+// thread only.
+class Pull
+{
+public:
+    void setUp(std::unique_ptr<Decoder> decoder, int outRate)
+    {
+        m_decoder = std::move(decoder);
+        m_channels = m_decoder->info().channels;
+        if (outRate != m_decoder->info().sampleRate) {
+            m_resampler = std::make_unique<Resampler>();
+            if (!m_resampler->init(m_decoder->info().sampleRate, outRate, m_channels))
+                m_resampler.reset();
+            m_in.resize(size_t(kChunkFrames * m_channels));
+        }
+    }
+    bool resampling() const { return m_resampler != nullptr; }
+    const Decoder *decoder() const { return m_decoder.get(); }
+
+    void restart(int64_t fileFrame)
+    {
+        const int64_t len = m_decoder->info().lengthFrames;
+        if (!m_decoder->seek(fileFrame))
+            m_decoder->seek(len >= 0 ? len : 0); // out of reach: deliver nothing
+        m_inAvail = m_inOffset = m_produced = 0;
+        m_decoderEnded = false;
+        m_limit = -1;
+        if (m_resampler) {
+            m_resampler->reset();
+            if (len >= 0)
+                m_limit = m_resampler->outputFramesFor(std::max<int64_t>(len - fileFrame, 0));
+        }
+    }
+
+    // Up to `frames` output frames; 0 at the end.
+    int64_t pull(float *dst, int64_t frames)
+    {
+        if (!m_resampler)
+            return m_decoder->read(dst, frames);
+        if (m_limit >= 0)
+            frames = std::min(frames, m_limit - m_produced);
+        int64_t got = 0;
+        while (frames > 0 && got == 0) {
+            if (m_inOffset >= m_inAvail && !m_decoderEnded) {
+                m_inAvail = m_decoder->read(m_in.data(), kChunkFrames);
+                m_inOffset = 0;
+                m_decoderEnded = m_inAvail == 0;
+            }
+            if (m_inOffset < m_inAvail) {
+                int64_t used = 0;
+                got = m_resampler->process(m_in.data() + m_inOffset * m_channels,
+                                           m_inAvail - m_inOffset, dst, frames, &used);
+                m_inOffset += used;
+                if (used == 0 && got == 0)
+                    break;
+            } else {
+                got = m_resampler->flush(dst, frames);
+                if (got == 0) {
+                    // The filter is drained; pad so the output length matches the file's.
+                    if (m_limit < 0)
+                        break;
+                    got = std::min(frames, m_limit - m_produced);
+                    std::memset(dst, 0, size_t(got * m_channels) * sizeof(float));
+                    break;
+                }
+            }
+        }
+        m_produced += got;
+        return got;
+    }
+
+private:
+    std::unique_ptr<Decoder> m_decoder;
+    std::unique_ptr<Resampler> m_resampler;
+    int m_channels = 0;
+    std::vector<float> m_in;
+    int64_t m_inAvail = 0;
+    int64_t m_inOffset = 0;
+    int64_t m_produced = 0;
+    int64_t m_limit = -1;
+    bool m_decoderEnded = false;
+};
+
+struct LoopSlot
+{
+    std::vector<float> data;
+    int64_t startFile = 0;  // file frame of its first frame
+    int64_t frames = 0;     // output frames held
+    int64_t fileFrames = 0; // file frames they cover
+};
+
+} // namespace
+
+// State shared by the source (render and UI threads) and the feeder thread. The ring
+// is single-producer (feeder) / single-consumer (render). A seek outside the ring bumps
+// requestGen; the feeder then owns the whole ring, refills it from requestFrame and
+// hands it back by setting ringGen to the same number. The render thread touches the
+// ring only while ringGen equals the generation it asked for.
+struct BufferedFileSource::Core final : FeedTask
+{
+    // Fixed at open.
+    QString path;
+    DecoderInfo info;
+    int channels = 0;
+    int outRate = 0;
+    int64_t length = -1;
+    int64_t capacity = 0;
+    int64_t loopCapacity = 0;
+    bool resampling = false;
+
+    std::vector<float> ring;
+    std::atomic<int64_t> writeCount{0};
+    std::atomic<int64_t> readCount{0};
+    std::atomic<int64_t> eofCount{-1}; // writeCount where the data ends, -1 before that
+    int64_t ringStartFile = 0;          // handed over with ringGen
+    std::atomic<uint32_t> ringGen{0};
+    std::atomic<uint32_t> requestGen{1};
+    std::atomic<int64_t> requestFrame{0};
+
+    // Loop sections: the feeder fills the slot that is neither published nor in use by
+    // the render thread, then publishes it.
+    LoopSlot loopSlots[2];
+    std::atomic<int> publishedSlot{-1};
+    std::atomic<int> renderSlot{-1};
+    std::atomic<int64_t> loopStartWanted{-1};
+    std::atomic<int64_t> loopStartReady{-1};
+
+    std::atomic<uint64_t> underruns{0};
+    std::atomic<bool> closed{false};
+
+    mutable std::mutex waitMutex;
+    mutable std::condition_variable waitCv;
+
+    // Feeder thread only.
+    Pull main;
+    Pull loop;
+    bool loopOpened = false;
+    int64_t loopMade = -1;
+    std::vector<float> scratch;
+
+    int64_t fileToOut(int64_t fileFrames) const
+    {
+        return resampling ? (fileFrames * outRate + info.sampleRate / 2) / info.sampleRate
+                          : fileFrames;
+    }
+    int64_t outToFile(int64_t outFrames) const
+    {
+        return resampling ? (outFrames * info.sampleRate + outRate / 2) / outRate : outFrames;
+    }
+
+    bool ready() const
+    {
+        const uint32_t gen = requestGen.load(std::memory_order_acquire);
+        if (ringGen.load(std::memory_order_acquire) != gen)
+            return false;
+        if (loopStartWanted.load() != loopStartReady.load())
+            return false;
+        const int64_t held = writeCount.load(std::memory_order_acquire)
+                             - readCount.load(std::memory_order_acquire);
+        return eofCount.load(std::memory_order_acquire) >= 0 || held >= capacity / 2;
+    }
+
+    int64_t fillRing(int64_t maxFrames)
+    {
+        int64_t written = 0;
+        while (written < maxFrames && eofCount.load(std::memory_order_relaxed) < 0) {
+            const int64_t w = writeCount.load(std::memory_order_relaxed);
+            const int64_t r = readCount.load(std::memory_order_acquire);
+            const int64_t n = std::min({capacity - (w - r), kChunkFrames, maxFrames - written});
+            if (n <= 0)
+                break;
+            const int64_t got = main.pull(scratch.data(), n);
+            if (got <= 0) {
+                eofCount.store(w, std::memory_order_release);
+                break;
+            }
+            const int64_t at = w % capacity;
+            const int64_t first = std::min(got, capacity - at);
+            std::memcpy(ring.data() + at * channels, scratch.data(),
+                        size_t(first * channels) * sizeof(float));
+            if (got > first)
+                std::memcpy(ring.data(), scratch.data() + first * channels,
+                            size_t((got - first) * channels) * sizeof(float));
+            writeCount.store(w + got, std::memory_order_release);
+            written += got;
+        }
+        return written;
+    }
+
+    bool updateLoop()
+    {
+        const int64_t want = loopStartWanted.load();
+        if (want == loopMade)
+            return false;
+        if (want < 0) {
+            publishedSlot.store(-1);
+            loopMade = -1;
+            loopStartReady.store(-1);
+            return true;
+        }
+        const int k = publishedSlot.load() == 0 ? 1 : 0;
+        if (renderSlot.load() == k)
+            return false; // still playing from it; the next pass tries again
+        if (!loopOpened) {
+            loopOpened = true;
+            if (auto d = openDecoder(path))
+                loop.setUp(std::move(d), outRate);
+        }
+        if (!loop.decoder()) {
+            // The file went away since it was opened: loops fall back to refills.
+            loopMade = want;
+            loopStartReady.store(want);
+            return true;
+        }
+        LoopSlot &s = loopSlots[k];
+        s.data.resize(size_t(loopCapacity * channels));
+        loop.restart(want);
+        int64_t got = 0;
+        while (got < loopCapacity) {
+            const int64_t n = loop.pull(s.data.data() + got * channels,
+                                        std::min(kChunkFrames, loopCapacity - got));
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        s.startFile = want;
+        s.frames = got;
+        s.fileFrames = outToFile(got);
+        if (length >= 0)
+            s.fileFrames = std::min(s.fileFrames, length - want);
+        publishedSlot.store(k);
+        loopMade = want;
+        loopStartReady.store(want);
+        return true;
+    }
+
+    bool feed() override
+    {
+        if (closed.load())
+            return false;
+        bool worked = false;
+        const uint32_t gen = requestGen.load(std::memory_order_acquire);
+        if (gen != ringGen.load(std::memory_order_relaxed)) {
+            // The render thread stays out of the ring until ringGen says it may return.
+            const int64_t frame = requestFrame.load(std::memory_order_acquire);
+            readCount.store(0, std::memory_order_relaxed);
+            writeCount.store(0, std::memory_order_relaxed);
+            eofCount.store(-1, std::memory_order_relaxed);
+            ringStartFile = frame;
+            main.restart(frame);
+            fillRing(kFirstFillFrames);
+            ringGen.store(gen, std::memory_order_release);
+            worked = true;
+        }
+        worked |= updateLoop();
+        worked |= fillRing(kSliceFrames) > 0;
+        if (worked) {
+            std::lock_guard lock(waitMutex);
+            waitCv.notify_all();
+        }
+        return worked;
+    }
+};
+
+std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path,
+                                                             const BufferedSourceOptions &options,
+                                                             DecodeError *error)
+{
+    DecodeError err = DecodeError::None;
+    std::unique_ptr<Decoder> decoder = openDecoder(path, &err);
+    if (error)
+        *error = err;
+    if (!decoder)
+        return nullptr;
+
+    auto core = std::make_shared<Core>();
+    core->path = path;
+    core->info = decoder->info();
+    core->channels = core->info.channels;
+    core->outRate = options.outputRate > 0 ? options.outputRate : core->info.sampleRate;
+    core->resampling = core->outRate != core->info.sampleRate;
+    core->length = core->info.lengthFrames;
+    core->capacity = std::max<int64_t>(kMinRingFrames,
+                                       int64_t(core->outRate) * std::max(options.bufferMs, 0)
+                                           / 1000);
+    core->loopCapacity = core->capacity;
+    core->ring.resize(size_t(core->capacity * core->channels));
+    core->scratch.resize(size_t(kChunkFrames * core->channels));
+    core->main.setUp(std::move(decoder), core->outRate);
+    if (core->resampling != core->main.resampling()) {
+        if (error)
+            *error = DecodeError::SampleFormat;
+        return nullptr;
+    }
+
+    std::unique_ptr<BufferedFileSource> source(new BufferedFileSource(core));
+    FileFeeder::instance().add(core);
+    return source;
+}
+
+BufferedFileSource::BufferedFileSource(std::shared_ptr<Core> core)
+    : m_shared(std::move(core))
+    , m_core(m_shared.get())
+    , m_requestGen(1) // the first fill from frame 0 is already asked for
+{
+    m_seekPending = true;
+}
+
+BufferedFileSource::~BufferedFileSource()
+{
+    m_core->closed.store(true);
+    FileFeeder::instance().remove(m_core);
+}
+
+const DecoderInfo &BufferedFileSource::fileInfo() const
+{
+    return m_core->info;
+}
+
+int BufferedFileSource::channels() const noexcept
+{
+    return m_core->channels;
+}
+
+int BufferedFileSource::sampleRate() const noexcept
+{
+    return m_core->outRate;
+}
+
+int64_t BufferedFileSource::lengthFrames() const noexcept
+{
+    return m_core->length;
+}
+
+int64_t BufferedFileSource::position() const noexcept
+{
+    return m_position.load(std::memory_order_relaxed);
+}
+
+bool BufferedFileSource::atEnd() const noexcept
+{
+    return m_atEnd.load(std::memory_order_relaxed);
+}
+
+uint64_t BufferedFileSource::underruns() const noexcept
+{
+    return m_core->underruns.load(std::memory_order_relaxed);
+}
+
+int64_t BufferedFileSource::bufferedFrames() const noexcept
+{
+    Core &c = *m_core;
+    if (c.ringGen.load(std::memory_order_acquire) != c.requestGen.load(std::memory_order_acquire))
+        return 0;
+    return c.writeCount.load(std::memory_order_acquire)
+           - c.readCount.load(std::memory_order_acquire);
+}
+
+void BufferedFileSource::setLoopStart(int64_t frame) noexcept
+{
+    // Any thread: one atomic store and a wake-up.
+    if (frame < -1 || (m_core->length >= 0 && frame >= m_core->length))
+        frame = -1;
+    m_core->loopStartWanted.store(frame);
+    FileFeeder::instance().wake();
+}
+
+bool BufferedFileSource::waitUntilReady(int timeoutMs) const
+{
+    Core &c = *m_core;
+    std::unique_lock lock(c.waitMutex);
+    return c.waitCv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&c] { return c.ready(); });
+}
+
+// Render thread.
+void BufferedFileSource::postRefill(int64_t fileFrame) noexcept
+{
+    Core &c = *m_core;
+    m_requestFrame = fileFrame;
+    m_ringTouched = false;
+    c.requestFrame.store(fileFrame, std::memory_order_release);
+    c.requestGen.store(++m_requestGen, std::memory_order_release);
+    FileFeeder::instance().wake();
+}
+
+// Render thread.
+void BufferedFileSource::leaveLoopSection() noexcept
+{
+    if (m_loopSlot >= 0) {
+        m_loopSlot = -1;
+        m_core->renderSlot.store(-1);
+    }
+}
+
+// Render thread.
+bool BufferedFileSource::seekInRing(int64_t frame) noexcept
+{
+    Core &c = *m_core;
+    if (c.ringGen.load(std::memory_order_acquire) != m_requestGen)
+        return false;
+    const int64_t start = c.ringStartFile;
+    if (frame < start)
+        return false;
+    const int64_t count = c.fileToOut(frame - start);
+    const int64_t r = c.readCount.load(std::memory_order_relaxed);
+    const int64_t w = c.writeCount.load(std::memory_order_acquire);
+    if (count < r || count > w)
+        return false;
+    leaveLoopSection();
+    m_seekPending = false;
+    m_ringTouched = true;
+    c.readCount.store(count, std::memory_order_release);
+    return true;
+}
+
+// Render thread.
+bool BufferedFileSource::seekInLoopSection(int64_t frame) noexcept
+{
+    Core &c = *m_core;
+    int s = c.publishedSlot.load();
+    if (s < 0)
+        return false;
+    if (s != m_loopSlot) {
+        // Claim the slot, then check it was not replaced meanwhile; the feeder never
+        // rewrites a slot that is published or claimed.
+        c.renderSlot.store(s);
+        if (c.publishedSlot.load() != s) {
+            c.renderSlot.store(m_loopSlot);
+            return false;
+        }
+    }
+    const LoopSlot &slot = c.loopSlots[s];
+    if (frame < slot.startFile || frame >= slot.startFile + slot.fileFrames) {
+        if (s != m_loopSlot)
+            c.renderSlot.store(m_loopSlot);
+        return false;
+    }
+    m_loopSlot = s;
+    m_loopPos = c.fileToOut(frame - slot.startFile);
+    // Have the ring continue where the section ends. A loop shorter than the section
+    // wraps without ever reading the ring, which then is still waiting at the right
+    // place; it need not be refilled on every pass.
+    const int64_t end = slot.startFile + slot.fileFrames;
+    if (m_requestFrame != end || m_seekPending || m_ringTouched)
+        postRefill(end);
+    m_seekPending = false;
+    return true;
+}
+
+// Render thread.
+bool BufferedFileSource::seek(int64_t frame) noexcept
+{
+    Core &c = *m_core;
+    if (frame < 0 || (c.length >= 0 && frame > c.length))
+        return false;
+    m_atEnd.store(false, std::memory_order_relaxed);
+    m_position.store(frame, std::memory_order_relaxed);
+    if (seekInRing(frame) || seekInLoopSection(frame))
+        return true;
+    leaveLoopSection();
+    m_seekPending = true;
+    postRefill(frame);
+    return true;
+}
+
+// Render thread.
+int64_t BufferedFileSource::read(float *dst, int64_t frames) noexcept
+{
+    Core &c = *m_core;
+    const int ch = c.channels;
+    int64_t done = 0;
+    while (done < frames) {
+        if (m_loopSlot >= 0) {
+            const LoopSlot &slot = c.loopSlots[m_loopSlot];
+            const int64_t n = std::min(frames - done, slot.frames - m_loopPos);
+            std::memcpy(dst + done * ch, slot.data.data() + m_loopPos * ch,
+                        size_t(n * ch) * sizeof(float));
+            done += n;
+            m_loopPos += n;
+            const int64_t pos = m_loopPos >= slot.frames ? slot.startFile + slot.fileFrames
+                                                         : slot.startFile + c.outToFile(m_loopPos);
+            m_position.store(pos, std::memory_order_relaxed);
+            if (m_loopPos >= slot.frames)
+                leaveLoopSection();
+            continue;
+        }
+        if (c.ringGen.load(std::memory_order_acquire) != m_requestGen) {
+            // Refill under way: silence. Only a refill that should have been ready
+            // (the ring behind a loop section) counts as an underrun.
+            if (!m_seekPending)
+                c.underruns.fetch_add(1, std::memory_order_relaxed);
+            break;
+        }
+        m_seekPending = false;
+        const int64_t r = c.readCount.load(std::memory_order_relaxed);
+        const int64_t w = c.writeCount.load(std::memory_order_acquire);
+        if (w == r) {
+            const int64_t eof = c.eofCount.load(std::memory_order_acquire);
+            if (eof >= 0 && r >= eof)
+                m_atEnd.store(true, std::memory_order_relaxed);
+            else
+                c.underruns.fetch_add(1, std::memory_order_relaxed);
+            break;
+        }
+        const int64_t n = std::min(frames - done, w - r);
+        const int64_t at = r % c.capacity;
+        const int64_t first = std::min(n, c.capacity - at);
+        std::memcpy(dst + done * ch, c.ring.data() + at * ch, size_t(first * ch) * sizeof(float));
+        if (n > first)
+            std::memcpy(dst + (done + first) * ch, c.ring.data(),
+                        size_t((n - first) * ch) * sizeof(float));
+        c.readCount.store(r + n, std::memory_order_release);
+        m_ringTouched = true;
+        done += n;
+        int64_t pos = c.ringStartFile + c.outToFile(r + n);
+        if (c.length >= 0)
+            pos = std::min(pos, c.length);
+        m_position.store(pos, std::memory_order_relaxed);
+    }
+    return done;
+}
+
+} // namespace kvx::audio

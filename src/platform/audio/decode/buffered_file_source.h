@@ -1,0 +1,86 @@
+#pragma once
+// A decoded file as a FrameSource: the feeder thread reads ahead into a lock-free ring,
+// the render thread copies out of it. Opened and destroyed on the UI thread; read(),
+// seek() on the render thread; the rest from any thread.
+#include "platform/audio/decode/decoder.h"
+#include "platform/audio/frame_source.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace kvx::audio {
+
+struct BufferedSourceOptions
+{
+    // Read-ahead held in the ring, in milliseconds of output. Also the length of the
+    // loop section kept ready by setLoopStart().
+    int bufferMs = 1000;
+    // Rate read() delivers; 0 keeps the file's own rate. Resampled on the feeder thread.
+    int outputRate = 0;
+};
+
+class BufferedFileSource final : public FrameSource
+{
+public:
+    // UI thread. Opens the file and starts reading ahead from frame 0. Null on failure,
+    // with *error set.
+    static std::unique_ptr<BufferedFileSource> open(const QString &path,
+                                                    const BufferedSourceOptions &options = {},
+                                                    DecodeError *error = nullptr);
+    // UI thread, once the render thread no longer reads this source.
+    ~BufferedFileSource() override;
+
+    const DecoderInfo &fileInfo() const;
+
+    int channels() const noexcept override;
+    // The rate read() delivers (the output rate when one was asked for).
+    int sampleRate() const noexcept override;
+    // Length and positions count frames of the file at its own rate, also when
+    // read() delivers another rate, so that markers stored in file frames apply as is.
+    int64_t lengthFrames() const noexcept override;
+    int64_t position() const noexcept override;
+
+    // Render thread: no locks, no allocation, no I/O (a seek outside the buffer posts a
+    // request to the feeder and wakes it through an eventfd).
+    int64_t read(float *dst, int64_t frames) noexcept override;
+    bool seek(int64_t frame) noexcept override;
+
+    void setLoopStart(int64_t frame) noexcept override;
+    bool atEnd() const noexcept override;
+
+    // Not the render thread. Waits until a pending seek has been served and the ring is
+    // full (or holds the rest of the file), and, when a loop start was set, its section
+    // is ready. False on timeout. For preparing playback so that it starts without a gap.
+    bool waitUntilReady(int timeoutMs) const;
+
+    // Read calls that found the ring empty before the end of the file.
+    uint64_t underruns() const noexcept;
+    // Output frames ready in the ring ahead of the read position.
+    int64_t bufferedFrames() const noexcept;
+
+    struct Core;
+
+private:
+    explicit BufferedFileSource(std::shared_ptr<Core> core);
+    void postRefill(int64_t fileFrame) noexcept;
+    bool seekInRing(int64_t frame) noexcept;
+    bool seekInLoopSection(int64_t frame) noexcept;
+    void leaveLoopSection() noexcept;
+
+    std::shared_ptr<Core> m_shared;
+    Core *m_core; // the same, without reference counting on the render path
+
+    // Render-thread state.
+    uint32_t m_requestGen = 0;
+    int64_t m_requestFrame = 0;  // where the last refill was asked to start
+    bool m_seekPending = false;  // silence is expected until that refill arrives
+    bool m_ringTouched = false;  // frames of that refill were read or skipped
+    int m_loopSlot = -1;
+    int64_t m_loopPos = 0;
+
+    std::atomic<int64_t> m_position{0};
+    std::atomic<bool> m_atEnd{false};
+};
+
+} // namespace kvx::audio

@@ -1,0 +1,86 @@
+#include "platform/audio/decode/file_feeder.h"
+
+#include <algorithm>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace kvx::audio {
+
+namespace {
+// How often the feeder tops up rings when nobody wakes it. Rings hold hundreds of
+// milliseconds, so this only has to be well inside that.
+constexpr int kIdlePollMs = 5;
+} // namespace
+
+FileFeeder &FileFeeder::instance()
+{
+    static FileFeeder feeder;
+    return feeder;
+}
+
+FileFeeder::FileFeeder()
+    : m_eventFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+FileFeeder::~FileFeeder()
+{
+    m_stop.store(true);
+    wake();
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_eventFd >= 0)
+        ::close(m_eventFd);
+}
+
+void FileFeeder::add(std::shared_ptr<FeedTask> task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+    }
+    wake();
+}
+
+void FileFeeder::remove(const FeedTask *task)
+{
+    std::lock_guard lock(m_mutex);
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(),
+                                 [task](const auto &t) { return t.get() == task; }),
+                  m_tasks.end());
+}
+
+void FileFeeder::wake() noexcept
+{
+    if (m_eventFd >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_eventFd, &one, sizeof one);
+    }
+}
+
+void FileFeeder::run()
+{
+    std::vector<std::shared_ptr<FeedTask>> snapshot;
+    while (!m_stop.load()) {
+        {
+            std::lock_guard lock(m_mutex);
+            snapshot = m_tasks;
+        }
+        bool busy = false;
+        for (const auto &task : snapshot)
+            busy |= task->feed();
+        const bool haveTasks = !snapshot.empty();
+        snapshot.clear(); // drop our references outside the lock
+        if (busy)
+            continue;
+        pollfd p{m_eventFd, POLLIN, 0};
+        ::poll(&p, 1, haveTasks ? kIdlePollMs : -1);
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = ::read(m_eventFd, &count, sizeof count);
+    }
+}
+
+} // namespace kvx::audio

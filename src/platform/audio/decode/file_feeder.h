@@ -1,0 +1,51 @@
+#pragma once
+// The one decoder feeder thread: it keeps the ring buffers of every open file source
+// filled so that the render thread never touches a file. Sources register a FeedTask;
+// the UI thread adds and removes them, any thread (the render thread included) may
+// wake the feeder.
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kvx::audio {
+
+// Work the feeder does for one source. Runs on the feeder thread only.
+class FeedTask
+{
+public:
+    virtual ~FeedTask() = default;
+    // Does one bounded slice of work; true when there was something to do.
+    virtual bool feed() = 0;
+};
+
+class FileFeeder
+{
+public:
+    static FileFeeder &instance();
+    ~FileFeeder();
+    FileFeeder(const FileFeeder &) = delete;
+    FileFeeder &operator=(const FileFeeder &) = delete;
+
+    // UI thread. The feeder keeps its own reference while it works on the task, so a
+    // task removed mid-slice is destroyed once the slice is over.
+    void add(std::shared_ptr<FeedTask> task);
+    void remove(const FeedTask *task);
+
+    // Any thread, render thread included: lock-free (one eventfd write).
+    void wake() noexcept;
+
+private:
+    FileFeeder();
+    void run();
+
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<FeedTask>> m_tasks;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    int m_eventFd = -1;
+};
+
+} // namespace kvx::audio

@@ -1,0 +1,28 @@
+#pragma once
+// Decoder back end over libsndfile: WAV, AIFF, FLAC, Ogg Vorbis/Opus, MP3 and the other
+// formats libsndfile reads. Called by one thread at a time (see Decoder).
+#include "platform/audio/decode/decoder.h"
+
+struct sf_private_tag;
+
+namespace kvx::audio {
+
+class SndfileDecoder final : public Decoder
+{
+public:
+    ~SndfileDecoder() override;
+
+    // Null on failure, with *error set: FileOpen when the system refused the file,
+    // UnknownFormat, Codec or Damaged otherwise.
+    static std::unique_ptr<SndfileDecoder> open(const QString &path, DecodeError *error);
+
+protected:
+    int64_t readFrames(float *dst, int64_t frames) override;
+    bool seekFrame(int64_t frame) override;
+
+private:
+    SndfileDecoder() = default;
+    sf_private_tag *m_file = nullptr;
+};
+
+} // namespace kvx::audio

@@ -1,0 +1,199 @@
+#include "audio_files.h"
+
+#include "platform/audio/decode/buffered_file_source.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kvx::audio;
+using namespace kvx::test;
+
+namespace {
+
+constexpr int kWait = 10000; // ms; only reached when the feeder is stuck
+constexpr int64_t kBlock = 256;
+
+std::vector<float> directDecode(const QString &path)
+{
+    auto d = openDecoder(path);
+    return d ? decodeAll(*d) : std::vector<float>();
+}
+
+// Plays like a render callback: fixed blocks; when the ring runs dry it lets the
+// feeder catch up (time passing) instead of inserting silence into the result.
+std::vector<float> playToEnd(BufferedFileSource &s)
+{
+    const int ch = s.channels();
+    std::vector<float> out, block(size_t(kBlock * ch));
+    while (!s.atEnd()) {
+        const int64_t n = s.read(block.data(), kBlock);
+        out.insert(out.end(), block.begin(), block.begin() + n * ch);
+        if (n < kBlock && !s.atEnd() && !s.waitUntilReady(kWait))
+            break;
+    }
+    return out;
+}
+
+float maxDiff(const float *a, const float *b, size_t count)
+{
+    float worst = 0;
+    for (size_t i = 0; i < count; ++i)
+        worst = std::max(worst, std::fabs(a[i] - b[i]));
+    return worst;
+}
+
+class BufferedFileSourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wav = soxTone(dir, QStringLiteral("t.wav"), 48000, 2, {"-b", "16"}, 2.0);
+        flac = soxTone(dir, QStringLiteral("t.flac"), 44100, 1, {"-b", "24"}, 2.0);
+        m4a = ffmpegTone(dir, QStringLiteral("t.m4a"), 48000, 2, {"-c:a", "aac"}, 2.0);
+        ASSERT_FALSE(wav.isEmpty() || flac.isEmpty() || m4a.isEmpty());
+    }
+    QTemporaryDir dir;
+    QString wav, flac, m4a;
+};
+
+} // namespace
+
+TEST_F(BufferedFileSourceTest, PlaysToTheEndWithTheDecodersSamples)
+{
+    // A small ring, so it wraps many times; all sources share the one feeder.
+    const BufferedSourceOptions small{100, 0};
+    std::vector<std::unique_ptr<BufferedFileSource>> sources;
+    for (const QString &p : {wav, flac, m4a}) {
+        sources.push_back(BufferedFileSource::open(p, small));
+        ASSERT_TRUE(sources.back());
+    }
+    for (size_t i = 0; i < sources.size(); ++i) {
+        BufferedFileSource &s = *sources[i];
+        SCOPED_TRACE(s.fileInfo().container.toStdString());
+        const std::vector<float> ref = directDecode(s.fileInfo().isWav() ? wav
+                                                    : i == 1          ? flac
+                                                                      : m4a);
+        const std::vector<float> got = playToEnd(s);
+        ASSERT_EQ(got.size(), ref.size());
+        EXPECT_EQ(maxDiff(got.data(), ref.data(), ref.size()), 0.0f);
+        EXPECT_EQ(s.position(), s.lengthFrames());
+        float z[8];
+        EXPECT_EQ(s.read(z, 4), 0);
+        EXPECT_TRUE(s.atEnd());
+    }
+}
+
+TEST_F(BufferedFileSourceTest, SeeksInsideTheBufferAnswerAtOnceOthersRefill)
+{
+    auto s = BufferedFileSource::open(wav, {1000, 0});
+    ASSERT_TRUE(s);
+    const std::vector<float> ref = directDecode(wav);
+    ASSERT_TRUE(s->waitUntilReady(kWait));
+    std::vector<float> block(size_t(kBlock * 2));
+
+    // Forward inside what is buffered: no request to the feeder, data at once.
+    ASSERT_TRUE(s->seek(5001));
+    EXPECT_EQ(s->position(), 5001);
+    EXPECT_GT(s->bufferedFrames(), 0);
+    ASSERT_EQ(s->read(block.data(), kBlock), kBlock);
+    EXPECT_EQ(maxDiff(block.data(), ref.data() + 5001 * 2, block.size()), 0.0f);
+    EXPECT_EQ(s->position(), 5001 + kBlock);
+
+    // Far away: silence (position held) until the refill arrives, then the right frames.
+    ASSERT_TRUE(s->seek(80000));
+    int64_t n = s->read(block.data(), kBlock);
+    if (n == 0) {
+        EXPECT_EQ(s->position(), 80000);
+        EXPECT_FALSE(s->atEnd());
+        ASSERT_TRUE(s->waitUntilReady(kWait));
+        n = s->read(block.data(), kBlock);
+    }
+    ASSERT_EQ(n, kBlock);
+    EXPECT_EQ(maxDiff(block.data(), ref.data() + 80000 * 2, block.size()), 0.0f);
+    EXPECT_EQ(s->underruns(), 0u);
+
+    // Out of range is refused; the very end is allowed and ends at once.
+    EXPECT_FALSE(s->seek(-1));
+    EXPECT_FALSE(s->seek(s->lengthFrames() + 1));
+    ASSERT_TRUE(s->seek(s->lengthFrames()));
+    ASSERT_TRUE(s->waitUntilReady(kWait));
+    EXPECT_EQ(s->read(block.data(), kBlock), 0);
+    EXPECT_TRUE(s->atEnd());
+    ASSERT_TRUE(s->seek(0)); // and playback can start over
+    EXPECT_FALSE(s->atEnd());
+}
+
+TEST_F(BufferedFileSourceTest, LoopWrapsWithoutAGap)
+{
+    struct Case
+    {
+        const char *label;
+        int64_t loopStart, loopEnd; // the section is longer or shorter than the kept part
+    };
+    const Case cases[] = {{"long loop", 20000, 70001}, {"short loop", 33333, 36000}};
+    const std::vector<float> ref = directDecode(wav);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        auto s = BufferedFileSource::open(wav, {100, 0});
+        ASSERT_TRUE(s);
+        s->setLoopStart(c.loopStart);
+        ASSERT_TRUE(s->waitUntilReady(kWait));
+
+        std::vector<float> out, block(size_t(kBlock * 2));
+        for (int pass = 0; pass < 3; ++pass) {
+            while (s->position() < c.loopEnd) {
+                const int64_t want = std::min(kBlock, c.loopEnd - s->position());
+                const int64_t n = s->read(block.data(), want);
+                out.insert(out.end(), block.begin(), block.begin() + n * 2);
+                if (n < want)
+                    ASSERT_TRUE(s->waitUntilReady(kWait));
+            }
+            // The wrap, as a sync does it on the render thread: the next block must be
+            // there at once.
+            ASSERT_TRUE(s->seek(c.loopStart));
+            const int64_t n = s->read(block.data(), kBlock);
+            ASSERT_EQ(n, kBlock) << "gap after wrap " << pass;
+            out.insert(out.end(), block.begin(), block.end());
+            ASSERT_TRUE(s->waitUntilReady(kWait)); // time passes
+        }
+        // Expected: up to the loop end, then three passes from the loop start.
+        std::vector<float> expected(ref.begin(), ref.begin() + c.loopEnd * 2);
+        for (int pass = 0; pass < 3; ++pass) {
+            const int64_t upTo = pass < 2 ? c.loopEnd : c.loopStart + kBlock;
+            expected.insert(expected.end(), ref.begin() + c.loopStart * 2, ref.begin() + upTo * 2);
+        }
+        ASSERT_EQ(out.size(), expected.size());
+        EXPECT_EQ(maxDiff(out.data(), expected.data(), out.size()), 0.0f);
+    }
+}
+
+TEST_F(BufferedFileSourceTest, ResamplesToTheOutputRateKeepingFilePositions)
+{
+    auto s = BufferedFileSource::open(flac, {500, 48000});
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->sampleRate(), 48000);
+    EXPECT_EQ(s->lengthFrames(), 88200); // file frames
+    const std::vector<float> out = playToEnd(*s);
+    EXPECT_NEAR(double(out.size()), 96000.0, 2.0);
+    EXPECT_NEAR(toneFrequency(out, 1, 0, 48000), 1000.0, 0.5);
+    EXPECT_EQ(s->position(), 88200);
+
+    // A seek in file frames lands on the same moment of the tone.
+    ASSERT_TRUE(s->seek(44100));
+    std::vector<float> block(kBlock);
+    int64_t n = s->read(block.data(), kBlock);
+    if (n == 0) {
+        ASSERT_TRUE(s->waitUntilReady(kWait));
+        n = s->read(block.data(), kBlock);
+    }
+    ASSERT_EQ(n, kBlock);
+    EXPECT_NEAR(block[10], out[size_t(48000 + 10)], 0.02f);
+}
+
+TEST_F(BufferedFileSourceTest, OpenFailuresAreReported)
+{
+    DecodeError err = DecodeError::None;
+    EXPECT_FALSE(BufferedFileSource::open(dir.filePath(QStringLiteral("gone.wav")), {}, &err));
+    EXPECT_EQ(err, DecodeError::FileOpen);
+}
