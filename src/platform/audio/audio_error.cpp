@@ -22,6 +22,8 @@ const char *errorName(AudioError error) noexcept
     case AudioError::Frequency: return "Frequency";
     case AudioError::NotFile: return "NotFile";
     case AudioError::NoHardware: return "NoHardware";
+    case AudioError::FileForm: return "FileForm";
+    case AudioError::Codec: return "Codec";
     case AudioError::Ended: return "Ended";
     case AudioError::Busy: return "Busy";
     case AudioError::Unknown: break;

@@ -22,6 +22,8 @@ enum class AudioError : int {
     NoPlay = 24,         // the stream is not playing
     Frequency = 25,      // sample rates differ and no resampler is available
     NotFile = 27,        // the stream does not come from a file
+    FileForm = 41,       // the file's format is not recognised (or its data is broken)
+    Codec = 44,          // the container is known but its codec is not available
     NoHardware = 29,     // the device offers no output channels
     Ended = 45,          // the stream has ended
     Busy = 46,           // the device is in use by another program

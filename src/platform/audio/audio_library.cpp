@@ -1,6 +1,7 @@
 #include "platform/audio/audio_library.h"
 
 #include "platform/audio/alsa_device.h"
+#include "platform/audio/decode/buffered_file_source.h"
 #include "platform/audio/detail/decode_node.h"
 #include "platform/audio/detail/mix_kernels.h"
 #include "platform/audio/detail/mixer_node.h"
@@ -317,6 +318,36 @@ AudioError AudioLibrary::createStream(std::unique_ptr<FrameSource> source, Devic
     if (device != kNoSoundDevice && !this->device(device))
         return AudioError::Device;
     return addRecord(std::make_unique<DecodeNode>(std::move(source)), device, out);
+}
+
+AudioError AudioLibrary::createFileStream(const QString &path, DeviceId device, Handle &out,
+                                          int outputRate, bool prebuffer, int bufferMs)
+{
+    out = 0;
+    if (device != kNoSoundDevice && !this->device(device))
+        return AudioError::Device;
+    BufferedSourceOptions options;
+    options.bufferMs = bufferMs;
+    options.outputRate = outputRate > 0 ? outputRate
+                         : device != kNoSoundDevice ? this->device(device)->sampleRate()
+                                                    : 0;
+    DecodeError error = DecodeError::None;
+    auto source = BufferedFileSource::open(path, options, &error);
+    if (!source) {
+        switch (error) {
+        case DecodeError::UnknownFormat:
+        case DecodeError::Damaged: return AudioError::FileForm;
+        case DecodeError::Codec: return AudioError::Codec;
+        case DecodeError::SampleFormat: return AudioError::Format;
+        default: return AudioError::FileOpen;
+        }
+    }
+    if (source->channels() < 1 || source->channels() > kMaxChannels)
+        return AudioError::Format;
+    if (prebuffer)
+        source->waitUntilReady(2000);
+    const int fileRate = source->fileInfo().sampleRate;
+    return addRecord(std::make_unique<DecodeNode>(std::move(source), fileRate), device, out);
 }
 
 AudioError AudioLibrary::createSplit(Handle source, DeviceId device, Handle &out)

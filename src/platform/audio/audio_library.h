@@ -8,6 +8,8 @@
 #include "platform/audio/audio_types.h"
 #include "platform/audio/frame_source.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +65,12 @@ public:
     // A stream over `source`. On device 0 it is decoding-only (pulled by read() or a
     // mixer); on an opened device it plays there with play().
     AudioError createStream(std::unique_ptr<FrameSource> source, DeviceId device, Handle &out);
+    // A stream over a file, decoded ahead by the feeder thread and delivered at
+    // `outputRate` (0: the device's rate, or the file's own on device 0); positions and
+    // lengths stay in the file's frames. With `prebuffer` the call waits (bounded) until
+    // the read-ahead is full, so playback starts without a gap.
+    AudioError createFileStream(const QString &path, DeviceId device, Handle &out,
+                                int outputRate = 0, bool prebuffer = true, int bufferMs = 1000);
     // A split of decode stream `source`: its own reader of the same decoded frames.
     AudioError createSplit(Handle source, DeviceId device, Handle &out);
     // A mixer of `channels` channels at `sampleRate` (MixerFlag bits).

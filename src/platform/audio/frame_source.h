@@ -19,6 +19,9 @@ public:
 
     virtual int channels() const noexcept = 0;
     virtual int sampleRate() const noexcept = 0;
+    // Rate that lengthFrames(), position() and seek() count in. A source that resamples
+    // while it reads (file frames in, mixer frames out) gives its file's rate here.
+    virtual int positionRate() const noexcept { return sampleRate(); }
     // Length in frames of this source; -1 when unknown.
     virtual int64_t lengthFrames() const noexcept = 0;
     // Frame index of the next frame read() delivers.

@@ -55,19 +55,39 @@ void postFrame(SyncContext &c, uint64_t)
     c.post(kFirstUserEvent, uint64_t(c.frame()));
 }
 
-std::unique_ptr<FrameSource> loadWav(const QString &path)
-{
-    SF_INFO info{};
-    SNDFILE *f = sf_open(path.toLocal8Bit().constData(), SFM_READ, &info);
-    if (!f)
-        return nullptr;
-    std::vector<float> data(size_t(info.frames) * size_t(info.channels));
-    sf_readf_float(f, data.data(), info.frames);
-    sf_close(f);
-    return std::make_unique<MemorySource>(std::move(data), info.channels, info.samplerate);
-}
-
 } // namespace
+
+TEST_F(OfflinePlayback, FileAtAnotherRateIsResampledAndKeepsFilePositions)
+{
+    if (!kvx::test::haveProgram("sox"))
+        GTEST_SKIP() << "sox not installed";
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("t44.wav");
+    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", wav, "synth", "1", "sine",
+                                        "1000"}),
+              0);
+    Handle h = 0;
+    ASSERT_EQ(lib.createFileStream(wav, dev, h, 0, true, 2000), AudioError::Ok);
+    StreamInfo info;
+    lib.info(h, info);
+    EXPECT_EQ(info.sampleRate, 48000);
+    EXPECT_EQ(info.lengthFrames, 44100);
+    // A sync in file frames fires where that part of the file plays.
+    SyncHandle s = 0;
+    ASSERT_EQ(lib.setSync(h, SyncType::Position, 22050, SyncFlag::MixTime, postFrame, 0, s),
+              AudioError::Ok);
+    lib.play(h);
+    int64_t firedAt = -1;
+    for (int64_t start = 0; start < 60000; start += 256) {
+        off->render(256);
+        lib.processEvents([&](const UiEvent &) { firedAt = start; });
+    }
+    EXPECT_NEAR(double(firedAt), 24000.0, 256.0);
+    int64_t pos = 0;
+    lib.position(h, pos);
+    EXPECT_EQ(pos, 44100);
+    EXPECT_EQ(lib.state(h), ActiveState::Stopped);
+}
 
 TEST_F(OfflinePlayback, SoxFilePlaysToItsEndAndStops)
 {
@@ -78,10 +98,12 @@ TEST_F(OfflinePlayback, SoxFilePlaysToItsEndAndStops)
     ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "48000", "-c", "2", wav, "synth", "1", "sine",
                                         "1000"}),
               0);
-    auto src = loadWav(wav);
-    ASSERT_NE(src, nullptr);
-    ASSERT_EQ(src->lengthFrames(), 48000);
-    const Handle h = stream(std::move(src));
+    // The whole file fits the read-ahead, so the feeder has seen its end before play.
+    Handle h = 0;
+    ASSERT_EQ(lib.createFileStream(wav, dev, h, 0, true, 2000), AudioError::Ok);
+    int64_t len = 0;
+    lib.length(h, len);
+    ASSERT_EQ(len, 48000);
     SyncHandle endSync = 0;
     ASSERT_EQ(lib.setSync(h, SyncType::End, 0, 0, postFrame, 0, endSync), AudioError::Ok);
     ASSERT_EQ(lib.play(h), AudioError::Ok);

@@ -4,16 +4,20 @@
 #include "platform/audio/detail/split_feed.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kvx::audio::detail {
 
-DecodeNode::DecodeNode(std::unique_ptr<FrameSource> source)
+DecodeNode::DecodeNode(std::unique_ptr<FrameSource> source, int positionRate)
     : StreamNode(Kind::Decode, source->channels(), source->sampleRate())
     , m_source(std::move(source))
     , m_interleaved(size_t(kBlockFrames) * size_t(channels()))
     , m_mixTemp(size_t(kBlockFrames) * size_t(channels()))
 {
+    const int rate = positionRate > 0 ? positionRate : m_source->positionRate();
+    if (rate > 0 && rate != sampleRate())
+        m_ratio = double(rate) / double(sampleRate());
     m_pos.store(m_source->position());
 }
 
@@ -50,7 +54,7 @@ bool DecodeNode::seekNow(int64_t frame) noexcept
     m_pos.store(frame, std::memory_order_release);
     m_ended.store(false, std::memory_order_release);
     m_endFired = false;
-    m_firedAt = -1;
+    m_checkFrom = frame;
     return true;
 }
 
@@ -108,28 +112,36 @@ PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *sc
     int guard = 0; // syncs that keep seeking onto synced frames must not spin forever
     while (produced < frames && active()) {
         int64_t pos = m_pos.load(std::memory_order_relaxed);
-        if (pos != m_firedAt && m_syncs.any() && guard < 8) {
-            m_firedAt = pos;
-            fireSyncs(domain, SyncType::Position, pos, true);
-            fireSyncs(domain, SyncType::Position, pos, false);
-            if (m_pos.load(std::memory_order_relaxed) != pos) {
-                ++guard;
-                continue; // a sync moved us; syncs at the new frame run next
+        if (pos >= m_checkFrom) {
+            // Syncs passed since the last check (one frame, or a few when resampling).
+            const int64_t from = m_checkFrom;
+            m_checkFrom = pos + 1;
+            if (m_syncs.any() && guard < 8) {
+                fireSyncs(domain, SyncType::Position, from, pos, true);
+                fireSyncs(domain, SyncType::Position, from, pos, false);
+                if (m_pos.load(std::memory_order_relaxed) != pos) {
+                    ++guard;
+                    continue; // a sync moved us; syncs at the new frame run next
+                }
+                if (!active())
+                    break;
             }
-            if (!active())
-                break;
         }
         int want = frames - produced;
         const int64_t next = m_syncs.nextFrom(pos + 1);
-        if (next != std::numeric_limits<int64_t>::max() && next - pos < want)
-            want = int(next - pos);
+        if (next != std::numeric_limits<int64_t>::max()) {
+            // Delivered frames up to the sync's source frame (rounded up when resampling).
+            const double until = std::ceil(double(next - pos) / m_ratio);
+            if (until < double(want))
+                want = std::max(1, int(until));
+        }
         const int64_t got = m_source->read(m_interleaved.data() + size_t(produced) * size_t(ch), want);
         if (positions) {
             for (int64_t i = 0; i < got; ++i)
-                positions[produced + i] = pos + i;
+                positions[produced + i] = m_ratio == 1.0 ? pos + i : pos + int64_t(double(i) * m_ratio);
         }
         produced += int(got);
-        m_pos.store(pos + got, std::memory_order_release);
+        m_pos.store(m_ratio == 1.0 ? pos + got : m_source->position(), std::memory_order_release);
         if (got > 0)
             guard = 0;
         if (got < want) {
@@ -138,8 +150,8 @@ PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *sc
             if (!m_endFired) {
                 m_endFired = true;
                 const int64_t before = m_pos.load(std::memory_order_relaxed);
-                fireSyncs(domain, SyncType::End, before, true);
-                fireSyncs(domain, SyncType::End, before, false);
+                fireSyncs(domain, SyncType::End, before, before, true);
+                fireSyncs(domain, SyncType::End, before, before, false);
                 if (m_pos.load(std::memory_order_relaxed) != before || !m_source->atEnd())
                     continue;
             }

@@ -22,7 +22,8 @@ struct ChannelMix
 class DecodeNode final : public StreamNode
 {
 public:
-    DecodeNode(std::unique_ptr<FrameSource> source);
+    // `positionRate` 0: the source's own positionRate().
+    DecodeNode(std::unique_ptr<FrameSource> source, int positionRate = 0);
     ~DecodeNode() override;
 
     PullResult pull(RenderDomain &domain, int frames, const float **chans,
@@ -54,7 +55,8 @@ private:
     std::vector<float> m_mixTemp;     // kBlockFrames x channels
     std::atomic<int64_t> m_pendingSeek{-1};
     std::atomic<int64_t> m_pos{0};
-    int64_t m_firedAt = -1; // frame whose position syncs already ran
+    double m_ratio = 1.0;   // source frames per delivered frame (resampling sources)
+    int64_t m_checkFrom = 0; // first source frame whose position syncs have not run
     bool m_endFired = false;
 };
 

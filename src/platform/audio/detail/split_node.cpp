@@ -39,8 +39,8 @@ void SplitNode::fireRun(RenderDomain &domain, const int64_t *pos, int n) noexcep
                 continue;
             const int64_t f = s.frame;
             if ((f > a && f <= b) || (f == a && a != m_lastFired)) {
-                fireSyncs(domain, SyncType::Position, f, true);
-                fireSyncs(domain, SyncType::Position, f, false);
+                fireSyncs(domain, SyncType::Position, f, f, true);
+                fireSyncs(domain, SyncType::Position, f, f, false);
             }
         }
         m_lastFired = b;

@@ -36,7 +36,8 @@ void StreamNode::stopWithLinks() noexcept
     }
 }
 
-void StreamNode::fireSyncs(RenderDomain &domain, SyncType type, int64_t frame, bool mixTime) noexcept
+void StreamNode::fireSyncs(RenderDomain &domain, SyncType type, int64_t from, int64_t to,
+                           bool mixTime) noexcept
 {
     if (!m_syncs.any())
         return;
@@ -44,11 +45,11 @@ void StreamNode::fireSyncs(RenderDomain &domain, SyncType type, int64_t frame, b
         SyncTable::Slot &s = m_syncs.slot(i);
         if (s.state.load(std::memory_order_acquire) != SyncTable::Armed || s.type != type)
             continue;
-        if (type == SyncType::Position && s.frame != frame)
+        if (type == SyncType::Position && (s.frame < from || s.frame > to))
             continue;
         if (((s.flags & SyncFlag::MixTime) != 0) != mixTime)
             continue;
-        SyncContext ctx(domain, *this, s.id, frame);
+        SyncContext ctx(domain, *this, s.id, type == SyncType::Position ? s.frame : to);
         if (s.flags & SyncFlag::OneTime)
             s.state.store(SyncTable::Done, std::memory_order_release);
         s.proc(ctx, s.user);

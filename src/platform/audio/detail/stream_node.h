@@ -68,8 +68,10 @@ public:
 
     // Render thread: stop this stream and those linked to it. Real-time safe.
     void stopWithLinks() noexcept;
-    // Render thread: run the armed syncs of the given kind at `frame`. Real-time safe.
-    void fireSyncs(RenderDomain &domain, SyncType type, int64_t frame, bool mixTime) noexcept;
+    // Render thread: run the armed syncs of the given kind whose frame lies in
+    // [from, to] (End syncs: all of them). Real-time safe.
+    void fireSyncs(RenderDomain &domain, SyncType type, int64_t from, int64_t to,
+                   bool mixTime) noexcept;
 
     bool active() const noexcept
     {
