@@ -33,6 +33,17 @@ public:
     // caller treats frames not written as silence.
     virtual int64_t read(float *dst, int64_t frames) noexcept = 0;
 
+    // Render thread. Optional zero-copy read for sources that hold their frames in memory:
+    // points `*data` at up to `frames` contiguous interleaved frames, moves past them and
+    // returns their count (fewer at a wrap or the end, 0 at the end). -1: not offered,
+    // use read().
+    virtual int64_t readInPlace(const float **data, int64_t frames) noexcept
+    {
+        (void)data;
+        (void)frames;
+        return -1;
+    }
+
     // Render thread. Continues from `frame`. Returns false when the frame is out of range.
     // A buffered file source answers at once from what it holds (so loops wrap without a
     // gap when the loop start was announced with setLoopStart) and otherwise asks its
@@ -82,6 +93,18 @@ public:
         }
         m_pos.store(pos, std::memory_order_relaxed);
         return done;
+    }
+
+    int64_t readInPlace(const float **data, int64_t frames) noexcept override
+    {
+        const int64_t len = lengthFrames();
+        int64_t pos = m_pos.load(std::memory_order_relaxed);
+        if (pos >= len && m_loop && len > 0)
+            pos = 0;
+        const int64_t n = std::max<int64_t>(0, std::min(frames, len - pos));
+        *data = m_data.data() + pos * m_channels;
+        m_pos.store(pos + n, std::memory_order_relaxed);
+        return n;
     }
 
     bool seek(int64_t frame) noexcept override

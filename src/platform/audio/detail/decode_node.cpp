@@ -135,13 +135,27 @@ PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *sc
             if (until < double(want))
                 want = std::max(1, int(until));
         }
-        const int64_t got = m_source->read(m_interleaved.data() + size_t(produced) * size_t(ch), want);
+        const float *data = nullptr;
+        int64_t got = m_source->readInPlace(&data, want);
+        const bool inPlace = got >= 0;
+        if (!inPlace) {
+            got = m_source->read(m_interleaved.data(), want);
+            data = m_interleaved.data();
+        }
+        if (got > 0) {
+            float *planes[kMaxChannels];
+            for (int c = 0; c < ch; ++c)
+                planes[c] = scratch[c] + produced;
+            deinterleave(planes, data, ch, int(got));
+        }
         if (positions) {
             for (int64_t i = 0; i < got; ++i)
                 positions[produced + i] = m_ratio == 1.0 ? pos + i : pos + int64_t(double(i) * m_ratio);
         }
         produced += int(got);
         m_pos.store(m_ratio == 1.0 ? pos + got : m_source->position(), std::memory_order_release);
+        if (inPlace && got > 0 && got < want)
+            continue; // a wrap of the source's memory: ask again for the rest
         if (got > 0)
             guard = 0;
         if (got < want) {
@@ -159,10 +173,8 @@ PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *sc
             break;
         }
     }
-    if (produced > 0) {
-        deinterleave(scratch, m_interleaved.data(), ch, produced);
+    if (produced > 0)
         applyMix(scratch, produced);
-    }
     if (ended)
         m_ended.store(true, std::memory_order_release);
     return {produced, ended || !active()};

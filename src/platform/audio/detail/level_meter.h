@@ -47,8 +47,8 @@ private:
         std::atomic<float> right{0.f};
         std::atomic<int> frames{0};
     };
-    Slot m_slots[kSlots];
     std::atomic<uint32_t> m_write{0};
+    Slot m_slots[kSlots];
 };
 
 } // namespace kvx::audio::detail

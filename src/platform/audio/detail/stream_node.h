@@ -78,15 +78,16 @@ public:
         return m_state.load(std::memory_order_acquire) == ActiveState::Playing;
     }
 
+    // What every block reads comes first, so a node costs few cache lines per block.
     std::atomic<ActiveState> m_state{ActiveState::Playing};
     std::atomic<bool> m_ended{false};
-    std::atomic<const LinkList *> m_links{nullptr};
-    AttributeState m_attributes;
-    LevelMeter m_meter;
-    SyncTable m_syncs;
+    bool m_decodeOnly = true;
     Handle m_handle = 0;
     DeviceId m_device = kNoSoundDevice;
-    bool m_decodeOnly = true;
+    std::atomic<const LinkList *> m_links{nullptr};
+    AttributeState m_attributes;
+    SyncTable m_syncs;
+    LevelMeter m_meter;
 
 private:
     const Kind m_kind;

@@ -53,8 +53,8 @@ public:
     void hintReleased() { m_armedHint.fetch_sub(1, std::memory_order_release); }
 
 private:
+    std::atomic<int> m_armedHint{0}; // first: the render thread reads it every block
     Slot m_slots[kSlots];
-    std::atomic<int> m_armedHint{0};
 };
 
 } // namespace kvx::audio::detail
