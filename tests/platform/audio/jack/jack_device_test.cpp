@@ -76,7 +76,7 @@ TEST(JackDevice, PlaysADecodingMixerOnItsPairAndHandsSyncsToTheUi)
     ASSERT_TRUE(capture.ok());
     lib.mixerSetFlags(src, 0, MixFlag::Paused);
 
-    EXPECT_TRUE(waitFor([&] { return capture.peak(1) > 0.f; }));
+    EXPECT_TRUE(waitFor([&] { return capture.peak(1) > 0.f && capture.peak(2) > 0.f; }));
     int fired = 0;
     EXPECT_TRUE(waitFor([&] {
         lib.processEvents([&](const UiEvent &e) { fired += e.value == 4800; });
