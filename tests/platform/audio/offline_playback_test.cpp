@@ -171,6 +171,9 @@ TEST_F(OfflinePlayback, SineAtMinus20dBPeaksAtATenth)
     const auto out = render(48000);
     EXPECT_NEAR(peak(out, 2, 0, 0, 48000), 0.1f, 1e-4f);
     EXPECT_NEAR(peak(out, 2, 1, 0, 48000), 0.1f, 1e-4f);
+    // Offline rendering runs faster than real time: some load, well under 100 %.
+    EXPECT_GT(lib.cpuLoad(), 0.f);
+    EXPECT_LT(lib.cpuLoad(), 100.f);
 }
 
 TEST_F(OfflinePlayback, SlidesReachTheirValueAtTheirTime)
