@@ -51,14 +51,13 @@ TEST_F(Mixing, MatrixRoutesAndSlidesPerSource)
     v = pull(m, 256);
     EXPECT_EQ(v[0], 0.f);
     EXPECT_EQ(v[1], 0.5f);
-    // 480 frames = 10 ms
+    // 480 frames = 10 ms: the slide ends inside the second block and holds after.
     ASSERT_EQ(lib.setMatrix(mono, {1.f, 0.f}, 0.01f), AudioError::Ok);
-    v = pull(m, 480);
+    v = pull(m, 512);
     EXPECT_NEAR(v[2 * 240], 0.5f, 0.01f);
     EXPECT_NEAR(v[2 * 240 + 1], 0.25f, 0.01f);
-    v = pull(m, 256);
-    EXPECT_EQ(v[0], 1.f);
-    EXPECT_EQ(v[1], 0.f);
+    EXPECT_EQ(v[2 * 480], 1.f);
+    EXPECT_EQ(v[2 * 480 + 1], 0.f);
     std::vector<float> rows;
     lib.matrix(mono, rows);
     EXPECT_EQ(rows, (std::vector<float>{1.f, 0.f}));

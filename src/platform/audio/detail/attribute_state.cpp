@@ -106,8 +106,8 @@ int AttributeState::advance(int frames, StereoGain &start, StereoGain &end) noex
     const StereoGain q1 = panGain(p1, m_pan.active);
     start = {g0 * q0.left, g0 * q0.right};
     end = {g1 * q1.left, g1 * q1.right};
-    const int ramp = std::max(a, b);
-    return ramp > 0 ? ramp : frames;
+    (void)frames;
+    return std::max(a, b);
 }
 
 } // namespace kvx::audio::detail

@@ -27,8 +27,8 @@ public:
 
     // Render thread. Advances both attributes by `frames` and gives the gains at the
     // start and at the end of that span; the gains move over the first frames returned
-    // (fewer than `frames` when a slide ends inside the span) and stay after. Real-time
-    // safe.
+    // (0 when nothing slides, fewer than `frames` when a slide ends inside the span) and
+    // stay after. Real-time safe.
     int advance(int frames, StereoGain &start, StereoGain &end) noexcept;
 
     static float volumeGain(float v, Curve c) noexcept;

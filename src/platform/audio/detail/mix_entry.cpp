@@ -40,7 +40,7 @@ void MixEntry::matrix(float *values) const
         values[k] = m_target[k].load(std::memory_order_relaxed);
 }
 
-void MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noexcept
+int MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noexcept
 {
     const uint32_t ver = m_version.load(std::memory_order_acquire);
     if (ver != m_seen) {
@@ -55,8 +55,10 @@ void MixEntry::stepMatrix(int frames, const float *&start, const float *&end) no
         }
     }
     m_from = m_cur;
+    int moved = 0;
     if (m_remaining > 0) {
         const int64_t n = std::min<int64_t>(m_remaining, frames);
+        moved = int(n);
         const float f = float(double(n) / double(m_remaining));
         for (size_t k = 0; k < m_cur.size(); ++k)
             m_cur[k] += (m_to[k] - m_cur[k]) * f;
@@ -66,6 +68,7 @@ void MixEntry::stepMatrix(int frames, const float *&start, const float *&end) no
     }
     start = m_from.data();
     end = m_cur.data();
+    return moved;
 }
 
 } // namespace kvx::audio::detail

@@ -23,8 +23,9 @@ public:
     void setMatrix(const float *values, int64_t slideFrames);
     void matrix(float *values) const; // UI thread: the target last set
 
-    // Render thread: the matrix at the start and end of the next `frames`. Real-time safe.
-    void stepMatrix(int frames, const float *&start, const float *&end) noexcept;
+    // Render thread: the matrix at the start and end of the next `frames`; returns the
+    // frames over which it moves (0 when it holds). Real-time safe.
+    int stepMatrix(int frames, const float *&start, const float *&end) noexcept;
 
     std::atomic<uint32_t> m_flags;
     int m_firstOutput = 0;      // device outputs: the first channel fed

@@ -24,10 +24,14 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
 {
     StreamNode &node = e.node();
     StereoGain gs, ge;
-    const int ramp = node.m_attributes.advance(frames, gs, ge);
+    const int attrRamp = node.m_attributes.advance(frames, gs, ge);
     const float *m0 = nullptr;
     const float *m1 = nullptr;
-    e.stepMatrix(frames, m0, m1);
+    const int matrixRamp = e.stepMatrix(frames, m0, m1);
+    // Gains move over this many frames and hold after (a slide may end inside the block).
+    int ramp = std::max(attrRamp, matrixRamp);
+    if (ramp == 0)
+        ramp = frames;
 
     const int ins = e.inputs();
     const int outs = e.outputs();
