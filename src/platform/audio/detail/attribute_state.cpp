@@ -100,12 +100,22 @@ int AttributeState::advance(int frames, StereoGain &start, StereoGain &end) noex
     float v0, v1, p0, p1;
     const int a = m_volume.step(frames, v0, v1);
     const int b = m_pan.step(frames, p0, p1);
+    if (a == 0 && b == 0 && v0 == m_lastVolume && p0 == m_lastPan
+        && m_volume.active == m_lastVolumeCurve && m_pan.active == m_lastPanCurve) {
+        start = end = m_lastGain;
+        return 0;
+    }
     const float g0 = volumeGain(v0, m_volume.active);
     const float g1 = volumeGain(v1, m_volume.active);
     const StereoGain q0 = panGain(p0, m_pan.active);
     const StereoGain q1 = panGain(p1, m_pan.active);
     start = {g0 * q0.left, g0 * q0.right};
     end = {g1 * q1.left, g1 * q1.right};
+    m_lastVolume = v1;
+    m_lastPan = p1;
+    m_lastVolumeCurve = m_volume.active;
+    m_lastPanCurve = m_pan.active;
+    m_lastGain = end;
     (void)frames;
     return std::max(a, b);
 }

@@ -64,6 +64,12 @@ private:
 
     Slot m_volume;
     Slot m_pan;
+    // Render thread: the gains last computed, reused while nothing moves.
+    float m_lastVolume = -1.f;
+    float m_lastPan = 2.f;
+    Curve m_lastVolumeCurve = Curve::Linear;
+    Curve m_lastPanCurve = Curve::Linear;
+    StereoGain m_lastGain;
 
 public:
     AttributeState()

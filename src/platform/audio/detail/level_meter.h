@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace kvx::audio::detail {
 
@@ -48,7 +49,7 @@ private:
         std::atomic<int> frames{0};
     };
     std::atomic<uint32_t> m_write{0};
-    Slot m_slots[kSlots];
+    std::unique_ptr<Slot[]> m_slots{new Slot[kSlots]}; // apart from the node (cold)
 };
 
 } // namespace kvx::audio::detail

@@ -54,6 +54,11 @@ int MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noe
                 m_cur = m_to;
         }
     }
+    if (m_remaining == 0) {
+        // Holding: no copies (most sources, most blocks).
+        start = end = m_cur.data();
+        return 0;
+    }
     m_from = m_cur;
     int moved = 0;
     if (m_remaining > 0) {

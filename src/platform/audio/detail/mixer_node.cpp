@@ -106,7 +106,12 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
     bool allEnded = list && !list->entries.empty();
     if (!list)
         return false;
-    for (MixEntry *e : list->entries) {
+    const size_t count = list->entries.size();
+    for (size_t k = 0; k < count; ++k) {
+        MixEntry *e = list->entries[k];
+        // The next source's node is a cache miss otherwise; ask for it while this one mixes.
+        if (k + 1 < count)
+            __builtin_prefetch(&list->entries[k + 1]->node());
         StreamNode &node = e->node();
         if (node.m_ended.load(std::memory_order_acquire)) {
             if (!e->m_endNotified) {

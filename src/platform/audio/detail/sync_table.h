@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace kvx::audio::detail {
 
@@ -38,7 +39,8 @@ public:
         if (m_armedHint.load(std::memory_order_acquire) == 0)
             return std::numeric_limits<int64_t>::max();
         int64_t best = std::numeric_limits<int64_t>::max();
-        for (const Slot &s : m_slots) {
+        for (int i = 0; i < kSlots; ++i) {
+            const Slot &s = m_slots[i];
             if (s.state.load(std::memory_order_acquire) != Armed || s.type != SyncType::Position)
                 continue;
             if (s.frame >= from && s.frame < best)
@@ -54,7 +56,8 @@ public:
 
 private:
     std::atomic<int> m_armedHint{0}; // first: the render thread reads it every block
-    Slot m_slots[kSlots];
+    // Apart from the node, so the fields read every block stay on few cache lines.
+    std::unique_ptr<Slot[]> m_slots{new Slot[kSlots]};
 };
 
 } // namespace kvx::audio::detail
