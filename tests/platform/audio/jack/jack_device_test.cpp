@@ -91,9 +91,11 @@ TEST(JackDevice, PlaysADecodingMixerOnItsPairAndHandsSyncsToTheUi)
     EXPECT_GE(lib.cpuLoad(), 0.f);
 
     // Removing the source while the device runs silences the pair.
+    // (A cycle already under way may still carry it: let two periods pass first.)
     lib.mixerRemove(src);
-    capture.reset();
     const uint32_t removedAt = capture.frameTime();
+    EXPECT_TRUE(waitFor([&] { return capture.frameTime() - removedAt > 1024; }));
+    capture.reset();
     EXPECT_TRUE(waitFor([&] { return capture.frameTime() - removedAt > 4096; }));
     lib.processEvents();
     EXPECT_EQ(capture.peak(1), 0.f);
