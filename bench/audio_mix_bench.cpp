@@ -69,7 +69,7 @@ struct Rig
                 lib.mixerAdd(buses[size_t(b)], s, MixFlag::Matrix);
                 const float l = std::pow(10.f, -float((p + b) % 40) / 20.f);
                 const float r = std::pow(10.f, -float((p + 2 * b) % 40) / 20.f);
-                lib.setMatrix(s, {l, 0.f, 0.f, r});
+                lib.setMatrix(s, { l, 0.f, 0.f, r });
                 splits.push_back(s);
             }
         }
@@ -89,8 +89,8 @@ void BM_RealtimeFactor(benchmark::State &state)
         frames += rig.off->render(kRate);
         rig.lib.processEvents();
     }
-    state.counters["realtime_factor"] = benchmark::Counter(double(frames) / kRate,
-                                                           benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"]
+        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RealtimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -102,8 +102,8 @@ void BM_RealtimeFactorMulti(benchmark::State &state)
         frames += rig.off->render(kRate / 4);
         rig.lib.processEvents();
     }
-    state.counters["realtime_factor_multi"] = benchmark::Counter(double(frames) / kRate,
-                                                                 benchmark::Counter::kIsRate);
+    state.counters["realtime_factor_multi"]
+        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RealtimeFactorMulti)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -146,8 +146,8 @@ void BM_PlainLoopReference(benchmark::State &state)
         }
         frames += kRate;
     }
-    state.counters["realtime_factor"] = benchmark::Counter(double(frames) / kRate,
-                                                           benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"]
+        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainLoopReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -72,7 +72,7 @@ void BM_GoToSoundJack(benchmark::State &state)
     jack->start();
     Handle h = 0;
     lib.createStream(tone(), dev, h);
-    kvx::audio::test::JackCapture capture(server.name(), {jack->portName(0)});
+    kvx::audio::test::JackCapture capture(server.name(), { jack->portName(0) });
     const auto wait = [](auto done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (!done() && std::chrono::steady_clock::now() < deadline)

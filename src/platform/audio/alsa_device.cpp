@@ -106,7 +106,8 @@ AlsaDevice::AlsaDevice(detail::Reclaimer &reclaimer, int eventFd, snd_pcm_t *pcm
     , m_bufferFrames(bufferFrames)
     , m_format(format)
     , m_paced(paced)
-{}
+{
+}
 
 AlsaDevice::~AlsaDevice()
 {

@@ -46,8 +46,8 @@ private:
     int m_bufferFrames;
     SampleFormat m_format;
     bool m_paced; // the PCM does not block (null PCM): keep real time ourselves
-    std::atomic<bool> m_running{false};
-    std::atomic<int64_t> m_xruns{0};
+    std::atomic<bool> m_running { false };
+    std::atomic<int64_t> m_xruns { 0 };
     std::thread m_thread;
 };
 

@@ -32,10 +32,10 @@ struct AudioLibrary::Record
     std::unique_ptr<StreamNode> node;
     uint32_t generation = 1;
     DeviceId device = kNoSoundDevice; // device it plays on (or is bound to)
-    Handle mixer = 0;                 // mixer it is a source of
-    std::unique_ptr<MixEntry> entry;  // its entry in that mixer or device list
-    std::vector<Handle> splits;       // split streams made from it
-    Handle parent = 0;                // decode stream of a split
+    Handle mixer = 0; // mixer it is a source of
+    std::unique_ptr<MixEntry> entry; // its entry in that mixer or device list
+    std::vector<Handle> splits; // split streams made from it
+    Handle parent = 0; // decode stream of a split
     std::vector<Handle> links;
     std::vector<Handle> sources; // a mixer's sources
     const SourceList *published = nullptr; // a mixer's source list
@@ -143,12 +143,12 @@ std::vector<MixEntry *> AudioLibrary::containerEntries(Handle mixer, DeviceId de
     } else if (device > 0 && size_t(device) < m_devices.size() && m_devices[size_t(device)]) {
         l = m_devices[size_t(device)]->m_sources.load();
     }
-    return l ? l->entries : std::vector<MixEntry *>{};
+    return l ? l->entries : std::vector<MixEntry *> {};
 }
 
 void AudioLibrary::publishContainer(Handle mixer, DeviceId device, std::vector<MixEntry *> entries)
 {
-    auto *list = new SourceList{std::move(entries)};
+    auto *list = new SourceList { std::move(entries) };
     const SourceList *old = nullptr;
     if (mixer) {
         Record *m = find(mixer);
@@ -189,7 +189,8 @@ void AudioLibrary::detach(Handle h)
     publishContainer(r->mixer, r->mixer ? 0 : r->device, std::move(entries));
     if (r->mixer) {
         if (Record *m = find(r->mixer))
-            m->sources.erase(std::remove(m->sources.begin(), m->sources.end(), h), m->sources.end());
+            m->sources.erase(std::remove(m->sources.begin(), m->sources.end(), h),
+                             m->sources.end());
     }
     MixEntry *e = r->entry.release();
     m_reclaimer->retire([e] { delete e; });
@@ -246,8 +247,8 @@ AudioError AudioLibrary::openAlsaDevice(const std::string &pcm, int sampleRate, 
                                         int periodFrames)
 {
     std::unique_ptr<AlsaDevice> dev;
-    const AudioError e = AlsaDevice::open(*m_reclaimer, m_eventFd, pcm, sampleRate, periodFrames,
-                                          dev);
+    const AudioError e
+        = AlsaDevice::open(*m_reclaimer, m_eventFd, pcm, sampleRate, periodFrames, dev);
     if (e != AudioError::Ok)
         return e;
     return registerDevice(std::move(dev), id);
@@ -329,17 +330,21 @@ AudioError AudioLibrary::createFileStream(const QString &path, DeviceId device, 
     BufferedSourceOptions options;
     options.bufferMs = bufferMs;
     options.outputRate = outputRate > 0 ? outputRate
-                         : device != kNoSoundDevice ? this->device(device)->sampleRate()
-                                                    : 0;
+        : device != kNoSoundDevice      ? this->device(device)->sampleRate()
+                                        : 0;
     DecodeError error = DecodeError::None;
     auto source = BufferedFileSource::open(path, options, &error);
     if (!source) {
         switch (error) {
         case DecodeError::UnknownFormat:
-        case DecodeError::Damaged: return AudioError::FileForm;
-        case DecodeError::Codec: return AudioError::Codec;
-        case DecodeError::SampleFormat: return AudioError::Format;
-        default: return AudioError::FileOpen;
+        case DecodeError::Damaged:
+            return AudioError::FileForm;
+        case DecodeError::Codec:
+            return AudioError::Codec;
+        case DecodeError::SampleFormat:
+            return AudioError::Format;
+        default:
+            return AudioError::FileOpen;
         }
     }
     if (source->channels() < 1 || source->channels() > kMaxChannels)
@@ -462,7 +467,7 @@ AudioError AudioLibrary::info(Handle h, StreamInfo &out) const
 void AudioLibrary::setState(Handle h, ActiveState s)
 {
     Record *r = find(h);
-    std::vector<StreamNode *> nodes{r->node.get()};
+    std::vector<StreamNode *> nodes { r->node.get() };
     for (Handle l : r->links) {
         if (StreamNode *n = node(l))
             nodes.push_back(n);
@@ -608,7 +613,8 @@ AudioError AudioLibrary::setMatrix(Handle source, const std::vector<float> &rows
         return AudioError::NotAvailable;
     if (rows.size() != size_t(s->entry->outputs()) * size_t(s->entry->inputs()))
         return AudioError::Format;
-    s->entry->setMatrix(rows.data(), int64_t(std::nearbyint(double(seconds) * s->node->sampleRate())));
+    s->entry->setMatrix(rows.data(),
+                        int64_t(std::nearbyint(double(seconds) * s->node->sampleRate())));
     return AudioError::Ok;
 }
 

@@ -156,7 +156,7 @@ private:
     Curve m_volumeCurve = Curve::Linear;
     Curve m_panCurve = Curve::Linear;
     std::vector<std::unique_ptr<OutputDevice>> m_devices; // index = DeviceId, 0 unused
-    std::vector<std::unique_ptr<Record>> m_records;       // index = handle's low bits
+    std::vector<std::unique_ptr<Record>> m_records; // index = handle's low bits
     std::vector<uint32_t> m_free;
     std::vector<float> m_readPlanes;
 };

@@ -14,12 +14,12 @@ using SyncHandle = uint32_t;
 using DeviceId = int;
 inline constexpr DeviceId kNoSoundDevice = 0;
 
-inline constexpr int kMaxChannels = 64;   // per stream, mixer and device
-inline constexpr int kBlockFrames = 256;  // largest block rendered in one step
+inline constexpr int kMaxChannels = 64; // per stream, mixer and device
+inline constexpr int kBlockFrames = 256; // largest block rendered in one step
 
 // How an attribute value 0..1 (volume) or -1..+1 (pan) turns into a gain.
 enum class Curve : uint8_t {
-    Linear,      // volume v gives gain v; pan p lowers the other side to 1 - |p|
+    Linear, // volume v gives gain v; pan p lowers the other side to 1 - |p|
     Logarithmic, // volume v gives (v - 1) x 100 dB; pan p lowers the other side by |p| x 100 dB
 };
 
@@ -28,20 +28,20 @@ enum class Attribute : uint8_t { Volume, Pan };
 // Flags of mixers (createMixer).
 namespace MixerFlag {
 inline constexpr uint32_t NonStop = 1u << 0; // keeps producing (silence) with no active source
-inline constexpr uint32_t End = 1u << 1;     // ends once every source has ended
+inline constexpr uint32_t End = 1u << 1; // ends once every source has ended
 } // namespace MixerFlag
 
 // Flags of a source inside a mixer (mixerAdd, mixerSetFlags).
 namespace MixFlag {
-inline constexpr uint32_t Paused = 1u << 0;   // the mixer skips the source
+inline constexpr uint32_t Paused = 1u << 0; // the mixer skips the source
 inline constexpr uint32_t AutoFree = 1u << 1; // the source is freed once it has ended
-inline constexpr uint32_t Matrix = 1u << 2;   // the source's channel matrix applies
-inline constexpr uint32_t Buffer = 1u << 3;   // accepted for levels/positions; no effect here
+inline constexpr uint32_t Matrix = 1u << 2; // the source's channel matrix applies
+inline constexpr uint32_t Buffer = 1u << 3; // accepted for levels/positions; no effect here
 } // namespace MixFlag
 
 enum class SyncType : uint8_t {
     Position, // playback reaches a frame
-    End,      // the stream's data ends
+    End, // the stream's data ends
 };
 
 namespace SyncFlag {
@@ -68,7 +68,7 @@ inline constexpr uint32_t kFirstUserEvent = 100;
 
 struct DeviceInfo
 {
-    std::string name;   // shown to the user
+    std::string name; // shown to the user
     std::string driver; // what opens it (ALSA PCM name, "jack", "offline")
     bool enabled = true;
     bool isDefault = false;
@@ -79,7 +79,7 @@ struct StreamInfo
     int sampleRate = 0;
     int channels = 0;
     int64_t lengthFrames = -1; // -1 when unknown or endless
-    bool decodeOnly = true;    // false for streams that play on a device
+    bool decodeOnly = true; // false for streams that play on a device
     bool isMixer = false;
     bool isSplit = false;
     DeviceId device = kNoSoundDevice;

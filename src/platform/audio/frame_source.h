@@ -67,7 +67,8 @@ public:
         , m_channels(channels)
         , m_rate(sampleRate)
         , m_loop(loop)
-    {}
+    {
+    }
 
     int channels() const noexcept override { return m_channels; }
     int sampleRate() const noexcept override { return m_rate; }
@@ -125,7 +126,7 @@ private:
     int m_channels;
     int m_rate;
     bool m_loop;
-    std::atomic<int64_t> m_pos{0};
+    std::atomic<int64_t> m_pos { 0 };
 };
 
 } // namespace kvx::audio

@@ -14,16 +14,16 @@ jack_client_t *connect(const JackConfig &o, jack_status_t &status)
     if (!o.serverName.empty())
         opts |= JackServerName;
     return o.serverName.empty()
-               ? jack_client_open(o.clientName.c_str(), jack_options_t(opts), &status)
-               : jack_client_open(o.clientName.c_str(), jack_options_t(opts), &status,
-                                  o.serverName.c_str());
+        ? jack_client_open(o.clientName.c_str(), jack_options_t(opts), &status)
+        : jack_client_open(o.clientName.c_str(), jack_options_t(opts), &status,
+                           o.serverName.c_str());
 }
 
 std::vector<std::string> playbackPorts(jack_client_t *c)
 {
     std::vector<std::string> out;
-    const char **ports = jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE,
-                                        JackPortIsPhysical | JackPortIsInput);
+    const char **ports
+        = jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
     if (ports) {
         for (const char **p = ports; *p; ++p)
             out.emplace_back(*p);

@@ -27,7 +27,7 @@ struct JackServerInfo
     int sampleRate = 0;
     int bufferFrames = 0;
     std::vector<std::string> playbackPorts; // the server's physical playback ports
-    std::vector<std::string> pairNames;     // "left + right" per complete pair
+    std::vector<std::string> pairNames; // "left + right" per complete pair
 };
 
 class JackDevice final : public OutputDevice
@@ -68,7 +68,7 @@ private:
     std::vector<std::string> m_pairNames;
     bool m_connect;
     bool m_running = false;
-    std::atomic<bool> m_shutdown{false};
+    std::atomic<bool> m_shutdown { false };
 };
 
 } // namespace kvx::audio

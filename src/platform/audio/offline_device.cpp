@@ -16,7 +16,8 @@ OfflineDevice::OfflineDevice(detail::Reclaimer &reclaimer, int eventFd, int samp
     , m_planes(size_t(channels) * size_t(m_block), 0.f)
     , m_interleaved(size_t(channels) * size_t(m_block), 0.f)
     , m_files(size_t((channels + 1) / 2), nullptr)
-{}
+{
+}
 
 OfflineDevice::~OfflineDevice()
 {
@@ -54,7 +55,8 @@ int64_t OfflineDevice::render(int64_t frames, float *out)
         for (size_t p = 0; p < m_files.size(); ++p) {
             if (!m_files[p])
                 continue;
-            const float *pair[2] = {planes[2 * p], planes[std::min<size_t>(2 * p + 1, size_t(ch - 1))]};
+            const float *pair[2]
+                = { planes[2 * p], planes[std::min<size_t>(2 * p + 1, size_t(ch - 1))] };
             detail::interleave(m_interleaved.data(), pair, 2, n);
             sf_writef_float(m_files[p], m_interleaved.data(), n);
         }
@@ -71,7 +73,7 @@ AudioError OfflineDevice::recordPair(int pair, const std::string &path)
         sf_close(m_files[size_t(pair)]);
         m_files[size_t(pair)] = nullptr;
     }
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = sampleRate();
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;

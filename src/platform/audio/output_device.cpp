@@ -12,7 +12,8 @@ OutputDevice::OutputDevice(detail::Reclaimer &reclaimer, int eventFd, int sample
     , m_channels(channels)
     , m_domain(reclaimer, eventFd)
     , m_scratch(size_t(kMaxChannels) * kBlockFrames, 0.f)
-{}
+{
+}
 
 OutputDevice::~OutputDevice() = default;
 
@@ -38,7 +39,8 @@ void OutputDevice::renderPlanes(float *const *out, int frames) noexcept
     m_domain.leave();
     m_frames.fetch_add(frames, std::memory_order_acq_rel);
 
-    const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double used
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double real = double(frames) / double(m_rate);
     const float load = float(100.0 * used / real);
     const float prev = m_cpu.load(std::memory_order_relaxed);

@@ -43,7 +43,7 @@ public:
 
     detail::RenderDomain &domain() { return m_domain; }
     // What plays on the device; the library replaces the list whole.
-    std::atomic<const detail::SourceList *> m_sources{nullptr};
+    std::atomic<const detail::SourceList *> m_sources { nullptr };
 
 protected:
     // Render thread. Renders `frames` frames (any count) into `out`, channels() planes
@@ -55,8 +55,8 @@ private:
     const int m_channels;
     detail::RenderDomain m_domain;
     std::vector<float> m_scratch;
-    std::atomic<float> m_cpu{0.f};
-    std::atomic<int64_t> m_frames{0};
+    std::atomic<float> m_cpu { 0.f };
+    std::atomic<int64_t> m_frames { 0 };
 };
 
 } // namespace kvx::audio

@@ -22,7 +22,8 @@ public:
         , m_node(node)
         , m_sync(sync)
         , m_frame(frame)
-    {}
+    {
+    }
 
     Handle channel() const noexcept;
     SyncHandle sync() const noexcept { return m_sync; }
@@ -40,7 +41,7 @@ public:
     bool post(const UiEvent &event) noexcept;
     bool post(uint32_t kind, uint64_t value) noexcept
     {
-        return post(UiEvent{kind, channel(), value});
+        return post(UiEvent { kind, channel(), value });
     }
 
     bool removeRequested() const noexcept { return m_removeSelf; }

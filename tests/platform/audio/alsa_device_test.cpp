@@ -45,7 +45,7 @@ TEST(AlsaDevice, NullPcmOpensPlaysAndCloses)
         lib.slideAttribute(h, Attribute::Volume, (i % 2) ? 1.f : 0.5f, 20);
         lib.setAttribute(h, Attribute::Pan, (i % 3) * 0.5f - 0.5f);
         Handle extra = 0;
-        lib.createStream(kvx::audio::test::constSource(100, {0.1f, 0.1f}), dev, extra);
+        lib.createStream(kvx::audio::test::constSource(100, { 0.1f, 0.1f }), dev, extra);
         lib.play(extra);
         lib.freeStream(extra);
         lib.processEvents();

@@ -42,17 +42,17 @@ protected:
 TEST_F(Mixing, MatrixRoutesAndSlidesPerSource)
 {
     const Handle m = mixer();
-    const Handle mono = decode(constSource(48000, {1.f}));
+    const Handle mono = decode(constSource(48000, { 1.f }));
     ASSERT_EQ(lib.mixerAdd(m, mono, MixFlag::Matrix), AudioError::Ok);
     auto v = pull(m, 256);
     EXPECT_EQ(v[0], 1.f); // a mono source feeds both sides until a matrix is set
     EXPECT_EQ(v[1], 1.f);
-    ASSERT_EQ(lib.setMatrix(mono, {0.f, 0.5f}), AudioError::Ok);
+    ASSERT_EQ(lib.setMatrix(mono, { 0.f, 0.5f }), AudioError::Ok);
     v = pull(m, 256);
     EXPECT_EQ(v[0], 0.f);
     EXPECT_EQ(v[1], 0.5f);
     // 480 frames = 10 ms: the slide ends inside the second block and holds after.
-    ASSERT_EQ(lib.setMatrix(mono, {1.f, 0.f}, 0.01f), AudioError::Ok);
+    ASSERT_EQ(lib.setMatrix(mono, { 1.f, 0.f }, 0.01f), AudioError::Ok);
     v = pull(m, 512);
     EXPECT_NEAR(v[2 * 240], 0.5f, 0.01f);
     EXPECT_NEAR(v[2 * 240 + 1], 0.25f, 0.01f);
@@ -60,14 +60,14 @@ TEST_F(Mixing, MatrixRoutesAndSlidesPerSource)
     EXPECT_EQ(v[2 * 480 + 1], 0.f);
     std::vector<float> rows;
     lib.matrix(mono, rows);
-    EXPECT_EQ(rows, (std::vector<float>{1.f, 0.f}));
+    EXPECT_EQ(rows, (std::vector<float> { 1.f, 0.f }));
 }
 
 TEST_F(Mixing, SourcesComeAndGoWhileTheMixerRunsAndPausedOnesAreSkipped)
 {
     const Handle m = mixer();
-    const Handle a = decode(constSource(48000, {0.25f, 0.25f}));
-    const Handle b = decode(constSource(48000, {0.5f, 0.5f}));
+    const Handle a = decode(constSource(48000, { 0.25f, 0.25f }));
+    const Handle b = decode(constSource(48000, { 0.5f, 0.5f }));
     lib.mixerAdd(m, a, 0);
     EXPECT_EQ(pull(m, 100)[0], 0.25f);
     lib.mixerAdd(m, b, MixFlag::Paused);
@@ -88,7 +88,7 @@ TEST_F(Mixing, SourcesComeAndGoWhileTheMixerRunsAndPausedOnesAreSkipped)
 TEST_F(Mixing, EndingMixerEndsWithItsSourcesAndAutoFreeReleasesThem)
 {
     const Handle m = mixer(MixerFlag::End);
-    const Handle a = decode(constSource(300, {0.1f, 0.1f}));
+    const Handle a = decode(constSource(300, { 0.1f, 0.1f }));
     ASSERT_EQ(lib.mixerAdd(m, a, MixFlag::AutoFree), AudioError::Ok);
     std::vector<float> v(2 * 1024);
     int64_t total = 0;
@@ -112,7 +112,7 @@ TEST_F(Mixing, SplitsShareOneDecodeAndKeepTheirOwnAttributes)
     ASSERT_EQ(lib.openOfflineDevice(48000, 2, dev), AudioError::Ok);
     OfflineDevice *off = lib.offlineDevice(dev);
     off->start();
-    const Handle src = decode(constSource(48000, {1.f, 1.f}));
+    const Handle src = decode(constSource(48000, { 1.f, 1.f }));
     Handle s1 = 0, s2 = 0;
     ASSERT_EQ(lib.createSplit(src, dev, s1), AudioError::Ok);
     ASSERT_EQ(lib.createSplit(src, dev, s2), AudioError::Ok);
@@ -123,9 +123,9 @@ TEST_F(Mixing, SplitsShareOneDecodeAndKeepTheirOwnAttributes)
     lib.setLink(s1, s2);
     // A sync on a split fires when that split consumes the frame.
     SyncHandle sy = 0;
-    ASSERT_EQ(lib.setSync(s1, SyncType::Position, 1000, 0,
-                          [](SyncContext &c, uint64_t) { c.post(kFirstUserEvent, c.frame()); }, 0,
-                          sy),
+    ASSERT_EQ(lib.setSync(
+                  s1, SyncType::Position, 1000, 0,
+                  [](SyncContext &c, uint64_t) { c.post(kFirstUserEvent, c.frame()); }, 0, sy),
               AudioError::Ok);
     lib.play(s1);
     std::vector<float> out(2 * 2048);
@@ -153,13 +153,13 @@ TEST_F(Mixing, SplitsShareOneDecodeAndKeepTheirOwnAttributes)
 TEST_F(Mixing, ChannelMixFoldsAStereoSourceToMono)
 {
     const Handle m = mixer();
-    const Handle a = decode(constSource(4800, {1.f, 0.f}));
+    const Handle a = decode(constSource(4800, { 1.f, 0.f }));
     lib.mixerAdd(m, a, 0);
-    ASSERT_EQ(lib.setChannelMix(a, {-1, -1}), AudioError::Ok);
+    ASSERT_EQ(lib.setChannelMix(a, { -1, -1 }), AudioError::Ok);
     auto v = pull(m, 64);
     EXPECT_EQ(v[0], 0.5f);
     EXPECT_EQ(v[1], 0.5f);
-    ASSERT_EQ(lib.setChannelMix(a, {1, 0}), AudioError::Ok); // swap sides
+    ASSERT_EQ(lib.setChannelMix(a, { 1, 0 }), AudioError::Ok); // swap sides
     v = pull(m, 64);
     EXPECT_EQ(v[0], 0.f);
     EXPECT_EQ(v[1], 1.f);
@@ -168,9 +168,9 @@ TEST_F(Mixing, ChannelMixFoldsAStereoSourceToMono)
 TEST_F(Mixing, MisuseIsRefusedWithItsErrorCode)
 {
     const Handle m = mixer();
-    const Handle a = decode(constSource(100, {1.f, 1.f}));
-    const Handle other = decode(constSource(100, {1.f}, 44100));
-    const Handle freed = decode(constSource(100, {1.f}));
+    const Handle a = decode(constSource(100, { 1.f, 1.f }));
+    const Handle other = decode(constSource(100, { 1.f }, 44100));
+    const Handle freed = decode(constSource(100, { 1.f }));
     lib.freeStream(freed);
     std::vector<float> buf(200);
     AudioError readError = AudioError::Ok;
@@ -183,18 +183,18 @@ TEST_F(Mixing, MisuseIsRefusedWithItsErrorCode)
         AudioError got;
         AudioError want;
     } cases[] = {
-        {"rate differs", lib.mixerAdd(m, other, 0), AudioError::Frequency},
-        {"already in a mixer", lib.mixerAdd(m, a, 0), AudioError::Already},
-        {"play a decoding stream", lib.play(other), AudioError::DecodeOnly},
-        {"freed handle", lib.setAttribute(freed, Attribute::Volume, 1.f), AudioError::Handle},
-        {"zero handle", lib.stop(0), AudioError::Handle},
-        {"matrix shape", lib.setMatrix(a, {1.f, 0.f}), AudioError::Format},
-        {"matrix outside a mixer", lib.setMatrix(other, {1.f, 1.f}), AudioError::NotAvailable},
-        {"seek past the end", lib.setPosition(a, 101), AudioError::Position},
-        {"pull a mixer's source", (lib.read(a, buf.data(), 10, &readError), readError),
-         AudioError::NotAvailable},
-        {"no such device", lib.createMixer(48000, 2, 0, 7, dummy), AudioError::Device},
-        {"too many channels", lib.createMixer(48000, 65, 0, 0, dummy), AudioError::Format},
+        { "rate differs", lib.mixerAdd(m, other, 0), AudioError::Frequency },
+        { "already in a mixer", lib.mixerAdd(m, a, 0), AudioError::Already },
+        { "play a decoding stream", lib.play(other), AudioError::DecodeOnly },
+        { "freed handle", lib.setAttribute(freed, Attribute::Volume, 1.f), AudioError::Handle },
+        { "zero handle", lib.stop(0), AudioError::Handle },
+        { "matrix shape", lib.setMatrix(a, { 1.f, 0.f }), AudioError::Format },
+        { "matrix outside a mixer", lib.setMatrix(other, { 1.f, 1.f }), AudioError::NotAvailable },
+        { "seek past the end", lib.setPosition(a, 101), AudioError::Position },
+        { "pull a mixer's source", (lib.read(a, buf.data(), 10, &readError), readError),
+          AudioError::NotAvailable },
+        { "no such device", lib.createMixer(48000, 2, 0, 7, dummy), AudioError::Device },
+        { "too many channels", lib.createMixer(48000, 65, 0, 0, dummy), AudioError::Format },
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.got, c.want) << c.what << ": " << errorName(c.got);

@@ -63,8 +63,8 @@ TEST_F(OfflinePlayback, FileAtAnotherRateIsResampledAndKeepsFilePositions)
         GTEST_SKIP() << "sox not installed";
     QTemporaryDir dir;
     const QString wav = dir.filePath("t44.wav");
-    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "2", wav, "synth", "1", "sine",
-                                        "1000"}),
+    ASSERT_EQ(QProcess::execute(
+                  "sox", { "-n", "-r", "44100", "-c", "2", wav, "synth", "1", "sine", "1000" }),
               0);
     Handle h = 0;
     ASSERT_EQ(lib.createFileStream(wav, dev, h, 0, true, 2000), AudioError::Ok);
@@ -95,8 +95,8 @@ TEST_F(OfflinePlayback, SoxFilePlaysToItsEndAndStops)
         GTEST_SKIP() << "sox not installed";
     QTemporaryDir dir;
     const QString wav = dir.filePath("t.wav");
-    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "48000", "-c", "2", wav, "synth", "1", "sine",
-                                        "1000"}),
+    ASSERT_EQ(QProcess::execute(
+                  "sox", { "-n", "-r", "48000", "-c", "2", wav, "synth", "1", "sine", "1000" }),
               0);
     // The whole file fits the read-ahead, so the feeder has seen its end before play.
     Handle h = 0;
@@ -131,14 +131,15 @@ struct GainCase
 };
 
 class OfflineGain : public OfflinePlayback, public ::testing::WithParamInterface<GainCase>
-{};
+{
+};
 
 TEST_P(OfflineGain, CurvesGiveTheirGains)
 {
     const GainCase c = GetParam();
     lib.setVolumeCurve(c.curve);
     lib.setPanCurve(c.curve);
-    const Handle h = stream(constSource(4800, {1.f, 1.f}));
+    const Handle h = stream(constSource(4800, { 1.f, 1.f }));
     lib.setAttribute(h, Attribute::Volume, c.volume);
     lib.setAttribute(h, Attribute::Pan, c.pan);
     lib.play(h);
@@ -153,14 +154,14 @@ TEST_P(OfflineGain, CurvesGiveTheirGains)
 
 INSTANTIATE_TEST_SUITE_P(
     Curves, OfflineGain,
-    ::testing::Values(GainCase{Curve::Linear, 0.1f, 0.f, 0.1f, 0.1f},
-                      GainCase{Curve::Logarithmic, 0.8f, 0.f, 0.1f, 0.1f}, // -20 dB
-                      GainCase{Curve::Logarithmic, 0.f, 0.f, 0.f, 0.f},
-                      GainCase{Curve::Linear, 1.f, -1.f, 1.f, 0.f},       // right silent
-                      GainCase{Curve::Linear, 1.f, 1.f, 0.f, 1.f},
-                      GainCase{Curve::Linear, 1.f, -0.25f, 1.f, 0.75f},
-                      GainCase{Curve::Logarithmic, 1.f, -1.f, 1.f, 1e-5f}, // -100 dB
-                      GainCase{Curve::Logarithmic, 1.f, 0.2f, 0.1f, 1.f}));
+    ::testing::Values(GainCase { Curve::Linear, 0.1f, 0.f, 0.1f, 0.1f },
+                      GainCase { Curve::Logarithmic, 0.8f, 0.f, 0.1f, 0.1f }, // -20 dB
+                      GainCase { Curve::Logarithmic, 0.f, 0.f, 0.f, 0.f },
+                      GainCase { Curve::Linear, 1.f, -1.f, 1.f, 0.f }, // right silent
+                      GainCase { Curve::Linear, 1.f, 1.f, 0.f, 1.f },
+                      GainCase { Curve::Linear, 1.f, -0.25f, 1.f, 0.75f },
+                      GainCase { Curve::Logarithmic, 1.f, -1.f, 1.f, 1e-5f }, // -100 dB
+                      GainCase { Curve::Logarithmic, 1.f, 0.2f, 0.1f, 1.f }));
 
 TEST_F(OfflinePlayback, SineAtMinus20dBPeaksAtATenth)
 {
@@ -180,13 +181,13 @@ TEST_F(OfflinePlayback, SlidesReachTheirValueAtTheirTime)
 {
     // Linear: the gain falls in a straight line; logarithmic: the decibels do.
     lib.setVolumeCurve(Curve::Linear);
-    const Handle lin = stream(constSource(48000, {1.f, 0.f}));
+    const Handle lin = stream(constSource(48000, { 1.f, 0.f }));
     lib.play(lin);
     render(256);
     ASSERT_EQ(lib.slideAttribute(lin, Attribute::Volume, 0.f, 500), AudioError::Ok);
     EXPECT_TRUE(lib.sliding(lin, Attribute::Volume));
     lib.setVolumeCurve(Curve::Logarithmic);
-    const Handle log = stream(constSource(48000, {0.f, 1.f}));
+    const Handle log = stream(constSource(48000, { 0.f, 1.f }));
     lib.play(log);
     lib.setAttribute(log, Attribute::Volume, 1.f);
     lib.slideAttribute(log, Attribute::Volume, 0.8f, 500);
@@ -206,10 +207,11 @@ TEST_F(OfflinePlayback, SlidesReachTheirValueAtTheirTime)
 
 TEST_F(OfflinePlayback, PositionSyncsFireInTheBlockOfTheirFrame)
 {
-    for (const uint32_t flags : {0u, SyncFlag::MixTime}) {
+    for (const uint32_t flags : { 0u, SyncFlag::MixTime }) {
         const Handle h = stream(sineSource(96000));
         SyncHandle s = 0;
-        ASSERT_EQ(lib.setSync(h, SyncType::Position, 48000, flags, postFrame, 0, s), AudioError::Ok);
+        ASSERT_EQ(lib.setSync(h, SyncType::Position, 48000, flags, postFrame, 0, s),
+                  AudioError::Ok);
         lib.play(h);
         int64_t firedBlockStart = -1;
         int fired = 0;
@@ -234,7 +236,7 @@ struct LoopState
 {
     int64_t start;
     int passes; // wraps still to do; 9999 endless
-    std::atomic<int> wraps{0};
+    std::atomic<int> wraps { 0 };
 };
 
 void loopWrap(SyncContext &c, uint64_t user)
@@ -252,7 +254,7 @@ TEST_F(OfflinePlayback, ALoopMadeByASyncIsSeamless)
     // crossings of the block grid, so any gap or repeated frame shows as a jump.
     const auto src = kvx::audio::test::sine(48000, 2, 1000);
     const Handle h = stream(std::make_unique<MemorySource>(src, 2, 48000));
-    LoopState loop{4800, 3, {}};
+    LoopState loop { 4800, 3, {} };
     SyncHandle s = 0;
     ASSERT_EQ(lib.setSync(h, SyncType::Position, 9600 + 7, SyncFlag::MixTime, loopWrap,
                           reinterpret_cast<uint64_t>(&loop), s),
@@ -276,11 +278,12 @@ TEST_F(OfflinePlayback, ALoopMadeByASyncIsSeamless)
 
 TEST_F(OfflinePlayback, LinkedStreamsStartAndStopTogether)
 {
-    const Handle a = stream(constSource(48000, {0.25f, 0.f}));
-    const Handle b = stream(constSource(48000, {0.f, 0.5f}));
+    const Handle a = stream(constSource(48000, { 0.25f, 0.f }));
+    const Handle b = stream(constSource(48000, { 0.f, 0.5f }));
     ASSERT_EQ(lib.setLink(a, b), AudioError::Ok);
     SyncHandle s = 0;
-    lib.setSync(a, SyncType::Position, 1000, 0, [](SyncContext &c, uint64_t) { c.stop(); }, 0, s);
+    lib.setSync(
+        a, SyncType::Position, 1000, 0, [](SyncContext &c, uint64_t) { c.stop(); }, 0, s);
     lib.play(a);
     const auto out = render(2048);
     EXPECT_EQ(out[2 * 10], 0.25f);
@@ -295,11 +298,11 @@ TEST_F(OfflinePlayback, OfflineDeviceWritesWhatAPairPlayed)
     QTemporaryDir dir;
     const std::string path = dir.filePath("pair.wav").toStdString();
     ASSERT_EQ(off->recordPair(0, path), AudioError::Ok);
-    const Handle h = stream(constSource(1000, {0.5f, -0.5f}));
+    const Handle h = stream(constSource(1000, { 0.5f, -0.5f }));
     lib.play(h);
     render(2000);
     off->stopRecording();
-    SF_INFO info{};
+    SF_INFO info {};
     SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(info.frames, 2000);

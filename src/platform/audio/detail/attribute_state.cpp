@@ -109,8 +109,8 @@ int AttributeState::advance(int frames, StereoGain &start, StereoGain &end) noex
     const float g1 = volumeGain(v1, m_volume.active);
     const StereoGain q0 = panGain(p0, m_pan.active);
     const StereoGain q1 = panGain(p1, m_pan.active);
-    start = {g0 * q0.left, g0 * q0.right};
-    end = {g1 * q1.left, g1 * q1.right};
+    start = { g0 * q0.left, g0 * q0.right };
+    end = { g1 * q1.left, g1 * q1.right };
     m_lastVolume = v1;
     m_lastPan = p1;
     m_lastVolumeCurve = m_volume.active;

@@ -38,18 +38,18 @@ private:
     struct Slot
     {
         // Written by the UI thread.
-        std::atomic<uint32_t> version{0};
-        std::atomic<float> target{0.f};
-        std::atomic<int64_t> slide{0};
-        std::atomic<uint8_t> curve{uint8_t(Curve::Linear)};
+        std::atomic<uint32_t> version { 0 };
+        std::atomic<float> target { 0.f };
+        std::atomic<int64_t> slide { 0 };
+        std::atomic<uint8_t> curve { uint8_t(Curve::Linear) };
         // Render thread's copy; `current` is published for value().
         uint32_t seen = 0;
         float value = 0.f;
         float goal = 0.f;
         int64_t remaining = 0;
         Curve active = Curve::Linear;
-        std::atomic<float> current{0.f};
-        std::atomic<uint32_t> applied{0};
+        std::atomic<float> current { 0.f };
+        std::atomic<uint32_t> applied { 0 };
         void init(float v)
         {
             target.store(v);

@@ -150,7 +150,8 @@ PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *sc
         }
         if (positions) {
             for (int64_t i = 0; i < got; ++i)
-                positions[produced + i] = m_ratio == 1.0 ? pos + i : pos + int64_t(double(i) * m_ratio);
+                positions[produced + i]
+                    = m_ratio == 1.0 ? pos + i : pos + int64_t(double(i) * m_ratio);
         }
         produced += int(got);
         m_pos.store(m_ratio == 1.0 ? pos + got : m_source->position(), std::memory_order_release);
@@ -177,7 +178,7 @@ PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *sc
         applyMix(scratch, produced);
     if (ended)
         m_ended.store(true, std::memory_order_release);
-    return {produced, ended || !active()};
+    return { produced, ended || !active() };
 }
 
 } // namespace kvx::audio::detail

@@ -39,7 +39,7 @@ public:
     bool seekNow(int64_t frame) noexcept override;
 
     // UI thread. The published effect must stay alive until retired by the caller.
-    std::atomic<const ChannelMix *> m_mix{nullptr};
+    std::atomic<const ChannelMix *> m_mix { nullptr };
     // UI thread: the feed shared by split streams, made on the first split.
     SplitFeed *feed() const { return m_feed.get(); }
     SplitFeed &makeFeed();
@@ -52,10 +52,10 @@ private:
     std::unique_ptr<FrameSource> m_source;
     std::unique_ptr<SplitFeed> m_feed;
     std::vector<float> m_interleaved; // kBlockFrames x channels
-    std::vector<float> m_mixTemp;     // kBlockFrames x channels
-    std::atomic<int64_t> m_pendingSeek{-1};
-    std::atomic<int64_t> m_pos{0};
-    double m_ratio = 1.0;   // source frames per delivered frame (resampling sources)
+    std::vector<float> m_mixTemp; // kBlockFrames x channels
+    std::atomic<int64_t> m_pendingSeek { -1 };
+    std::atomic<int64_t> m_pos { 0 };
+    double m_ratio = 1.0; // source frames per delivered frame (resampling sources)
     int64_t m_checkFrom = 0; // first source frame whose position syncs have not run
     bool m_endFired = false;
 };

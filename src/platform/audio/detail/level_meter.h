@@ -44,12 +44,12 @@ public:
 private:
     struct Slot
     {
-        std::atomic<float> left{0.f};
-        std::atomic<float> right{0.f};
-        std::atomic<int> frames{0};
+        std::atomic<float> left { 0.f };
+        std::atomic<float> right { 0.f };
+        std::atomic<int> frames { 0 };
     };
-    std::atomic<uint32_t> m_write{0};
-    std::unique_ptr<Slot[]> m_slots{new Slot[kSlots]}; // apart from the node (cold)
+    std::atomic<uint32_t> m_write { 0 };
+    std::unique_ptr<Slot[]> m_slots { new Slot[kSlots] }; // apart from the node (cold)
 };
 
 } // namespace kvx::audio::detail

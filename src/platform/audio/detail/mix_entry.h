@@ -28,7 +28,7 @@ public:
     int stepMatrix(int frames, const float *&start, const float *&end) noexcept;
 
     std::atomic<uint32_t> m_flags;
-    int m_firstOutput = 0;      // device outputs: the first channel fed
+    int m_firstOutput = 0; // device outputs: the first channel fed
     bool m_endNotified = false; // render thread only
 
 private:
@@ -36,8 +36,8 @@ private:
     const int m_outs;
     const int m_ins;
     std::unique_ptr<std::atomic<float>[]> m_target;
-    std::atomic<uint32_t> m_version{0};
-    std::atomic<int64_t> m_slide{0};
+    std::atomic<uint32_t> m_version { 0 };
+    std::atomic<int64_t> m_slide { 0 };
     uint32_t m_seen = 0;
     int64_t m_remaining = 0;
     std::vector<float> m_from;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) \
-    && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)                                \
+    && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 #define KVX_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define KVX_CLONES
@@ -55,8 +55,8 @@ KVX_CLONES float mixAddPeak(float *__restrict dst, const float *__restrict src, 
     return fromBits(m);
 }
 
-KVX_CLONES float mixAddRampPeak(float *__restrict dst, const float *__restrict src, int n,
-                                float g0, float step) noexcept
+KVX_CLONES float mixAddRampPeak(float *__restrict dst, const float *__restrict src, int n, float g0,
+                                float step) noexcept
 {
     int32_t m = 0;
     for (int i = 0; i < n; ++i) {

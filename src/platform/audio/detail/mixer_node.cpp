@@ -17,7 +17,8 @@ MixerNode::MixerNode(int sampleRate, int channels, uint32_t flags)
     , m_flags(flags)
     , m_out(size_t(channels) * kBlockFrames, 0.f)
     , m_scratch(size_t(kMaxChannels) * kBlockFrames, 0.f)
-{}
+{
+}
 
 void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *const *out,
                           float *const *scratch) noexcept
@@ -72,8 +73,8 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
                             p = mixAddRampPeak(d, src[i], inRamp, a0 + step * float(produced),
                                                step);
                         if (inRamp < n)
-                            p = std::max(p, mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp,
-                                                       a1));
+                            p = std::max(p,
+                                         mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp, a1));
                     }
                     if (!measured[i]) {
                         measured[i] = true;
@@ -96,12 +97,12 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
     if (node.m_ended.load(std::memory_order_acquire) && !e.m_endNotified) {
         e.m_endNotified = true;
         if (e.m_flags.load(std::memory_order_relaxed) & MixFlag::AutoFree)
-            domain.post(UiEvent{kEndedEvent, node.m_handle, 0});
+            domain.post(UiEvent { kEndedEvent, node.m_handle, 0 });
     }
 }
 
-bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames,
-                        float *const *out, float *const *scratch) noexcept
+bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames, float *const *out,
+                        float *const *scratch) noexcept
 {
     bool allEnded = list && !list->entries.empty();
     if (!list)
@@ -117,7 +118,7 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
             if (!e->m_endNotified) {
                 e->m_endNotified = true;
                 if (e->m_flags.load(std::memory_order_relaxed) & MixFlag::AutoFree)
-                    domain.post(UiEvent{kEndedEvent, node.m_handle, 0});
+                    domain.post(UiEvent { kEndedEvent, node.m_handle, 0 });
             }
             continue;
         }
@@ -150,14 +151,14 @@ PullResult MixerNode::pull(RenderDomain &domain, int frames, const float **chans
     for (int c = 0; c < kMaxChannels; ++c)
         scr[c] = m_scratch.data() + size_t(c) * kBlockFrames;
 
-    const bool allEnded = mixList(domain, m_sources.load(std::memory_order_acquire), frames, out,
-                                  scr);
+    const bool allEnded
+        = mixList(domain, m_sources.load(std::memory_order_acquire), frames, out, scr);
     m_produced.fetch_add(frames, std::memory_order_acq_rel);
     if ((m_flags & MixerFlag::End) && allEnded) {
         m_ended.store(true, std::memory_order_release);
-        return {0, true};
+        return { 0, true };
     }
-    return {frames, false};
+    return { frames, false };
 }
 
 } // namespace kvx::audio::detail

@@ -16,7 +16,10 @@ public:
 
     PullResult pull(RenderDomain &domain, int frames, const float **chans,
                     float *const *scratch) noexcept override;
-    int64_t position() const noexcept override { return m_produced.load(std::memory_order_acquire); }
+    int64_t position() const noexcept override
+    {
+        return m_produced.load(std::memory_order_acquire);
+    }
 
     // Render thread: adds `node` through `entry` into `out` (this mixer's planes or a
     // device's), `frames` frames. Used for every source of every mixer. Real-time safe.
@@ -24,17 +27,17 @@ public:
                           float *const *scratch) noexcept;
     // Render thread: mixes every playing source of `list` (each from its first output on)
     // into `out`. Gives true when the list had sources and all of them ended.
-    static bool mixList(RenderDomain &domain, const SourceList *list, int frames,
-                        float *const *out, float *const *scratch) noexcept;
+    static bool mixList(RenderDomain &domain, const SourceList *list, int frames, float *const *out,
+                        float *const *scratch) noexcept;
 
     uint32_t flags() const { return m_flags; }
-    std::atomic<const SourceList *> m_sources{nullptr};
+    std::atomic<const SourceList *> m_sources { nullptr };
 
 private:
     const uint32_t m_flags;
-    std::vector<float> m_out;     // channels x kBlockFrames
+    std::vector<float> m_out; // channels x kBlockFrames
     std::vector<float> m_scratch; // kMaxChannels x kBlockFrames, for sources
-    std::atomic<int64_t> m_produced{0};
+    std::atomic<int64_t> m_produced { 0 };
 };
 
 } // namespace kvx::audio::detail

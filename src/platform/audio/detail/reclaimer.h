@@ -39,8 +39,8 @@ public:
 private:
     struct alignas(64) Reader
     {
-        std::atomic<uint64_t> count{0};
-        std::atomic<bool> used{false};
+        std::atomic<uint64_t> count { 0 };
+        std::atomic<bool> used { false };
     };
     struct Pending
     {

@@ -18,7 +18,8 @@ public:
         , m_slot(reclaimer.claimSlot())
         , m_eventFd(eventFd)
         , m_events(1024)
-    {}
+    {
+    }
     ~RenderDomain() { m_reclaimer.releaseSlot(m_slot); }
     RenderDomain(const RenderDomain &) = delete;
     RenderDomain &operator=(const RenderDomain &) = delete;
@@ -43,8 +44,7 @@ public:
     }
 
     // UI thread.
-    template<typename F>
-    void drain(F &&f)
+    template<typename F> void drain(F &&f)
     {
         UiEvent e;
         while (m_events.tryPop(e))
@@ -58,7 +58,7 @@ private:
     int m_eventFd;
     rt::SpscQueue<UiEvent> m_events;
     bool m_posted = false;
-    std::atomic<uint64_t> m_dropped{0};
+    std::atomic<uint64_t> m_dropped { 0 };
 };
 
 } // namespace kvx::audio::detail

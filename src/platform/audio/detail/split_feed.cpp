@@ -8,7 +8,8 @@ SplitFeed::SplitFeed(DecodeNode &source)
     : m_source(source)
     , m_planes(size_t(source.channels()), std::vector<float>(kFrames, 0.f))
     , m_positions(kFrames, 0)
-{}
+{
+}
 
 void SplitFeed::fill(RenderDomain &domain, uint64_t upTo) noexcept
 {
@@ -18,8 +19,8 @@ void SplitFeed::fill(RenderDomain &domain, uint64_t upTo) noexcept
     uint64_t w = m_written.load(std::memory_order_relaxed);
     while (w < upTo && m_source.active() && !m_source.m_ended.load(std::memory_order_relaxed)) {
         const int offset = int(w & (kFrames - 1));
-        const int n = int(std::min<uint64_t>({upTo - w, uint64_t(kBlockFrames),
-                                              uint64_t(kFrames - offset)}));
+        const int n = int(
+            std::min<uint64_t>({ upTo - w, uint64_t(kBlockFrames), uint64_t(kFrames - offset) }));
         float *planes[kMaxChannels];
         for (int c = 0; c < ch; ++c)
             planes[c] = m_planes[size_t(c)].data() + offset;

@@ -40,8 +40,8 @@ private:
     DecodeNode &m_source;
     std::vector<std::vector<float>> m_planes;
     std::vector<int64_t> m_positions;
-    std::atomic<uint64_t> m_written{0};
-    std::atomic<uint64_t> m_flushAt{0};
+    std::atomic<uint64_t> m_written { 0 };
+    std::atomic<uint64_t> m_flushAt { 0 };
     std::atomic_flag m_filling = ATOMIC_FLAG_INIT;
 };
 

@@ -62,8 +62,8 @@ PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans
     if (w - r > uint64_t(SplitFeed::kFrames))
         r = w - SplitFeed::kFrames; // fell a whole ring behind: skip to what is there
     const int offset = int(r & (SplitFeed::kFrames - 1));
-    const int n = int(std::min<uint64_t>({uint64_t(frames), w - r,
-                                          uint64_t(SplitFeed::kFrames - offset)}));
+    const int n = int(
+        std::min<uint64_t>({ uint64_t(frames), w - r, uint64_t(SplitFeed::kFrames - offset) }));
     for (int c = 0; c < channels(); ++c)
         chans[c] = m_feed.plane(c) + offset;
     if (n > 0) {
@@ -76,7 +76,7 @@ PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans
     const bool ended = n < frames && m_feed.sourceDone() && r + uint64_t(n) >= m_feed.written();
     if (ended)
         m_ended.store(true, std::memory_order_release);
-    return {n, ended};
+    return { n, ended };
 }
 
 } // namespace kvx::audio::detail

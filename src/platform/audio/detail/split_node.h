@@ -27,8 +27,8 @@ private:
 
     DecodeNode &m_source;
     SplitFeed &m_feed;
-    std::atomic<uint64_t> m_read{0};
-    std::atomic<int64_t> m_position{-1}; // -1 until the first frame was consumed
+    std::atomic<uint64_t> m_read { 0 };
+    std::atomic<int64_t> m_position { -1 }; // -1 until the first frame was consumed
     int64_t m_lastFired = -1;
 };
 

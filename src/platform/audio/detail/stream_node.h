@@ -17,7 +17,7 @@ class StreamNode;
 
 struct PullResult
 {
-    int frames = 0;     // contiguous frames delivered (chans point at them)
+    int frames = 0; // contiguous frames delivered (chans point at them)
     bool ended = false; // no more data will come
 };
 
@@ -38,7 +38,8 @@ public:
         : m_kind(kind)
         , m_channels(channels)
         , m_rate(sampleRate)
-    {}
+    {
+    }
     virtual ~StreamNode() = default;
     StreamNode(const StreamNode &) = delete;
     StreamNode &operator=(const StreamNode &) = delete;
@@ -79,12 +80,12 @@ public:
     }
 
     // What every block reads comes first, so a node costs few cache lines per block.
-    std::atomic<ActiveState> m_state{ActiveState::Playing};
-    std::atomic<bool> m_ended{false};
+    std::atomic<ActiveState> m_state { ActiveState::Playing };
+    std::atomic<bool> m_ended { false };
     bool m_decodeOnly = true;
     Handle m_handle = 0;
     DeviceId m_device = kNoSoundDevice;
-    std::atomic<const LinkList *> m_links{nullptr};
+    std::atomic<const LinkList *> m_links { nullptr };
     AttributeState m_attributes;
     SyncTable m_syncs;
     LevelMeter m_meter;

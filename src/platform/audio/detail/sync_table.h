@@ -20,7 +20,7 @@ public:
 
     struct Slot
     {
-        std::atomic<uint8_t> state{Free};
+        std::atomic<uint8_t> state { Free };
         uint32_t id = 0; // generation in the high bits, index + 1 in the low byte
         SyncType type = SyncType::Position;
         uint32_t flags = 0;
@@ -55,9 +55,9 @@ public:
     void hintReleased() { m_armedHint.fetch_sub(1, std::memory_order_release); }
 
 private:
-    std::atomic<int> m_armedHint{0}; // first: the render thread reads it every block
+    std::atomic<int> m_armedHint { 0 }; // first: the render thread reads it every block
     // Apart from the node, so the fields read every block stay on few cache lines.
-    std::unique_ptr<Slot[]> m_slots{new Slot[kSlots]};
+    std::unique_ptr<Slot[]> m_slots { new Slot[kSlots] };
 };
 
 } // namespace kvx::audio::detail

@@ -17,8 +17,9 @@ public:
     JackCapture(const std::string &server, const std::vector<std::string> &sources)
     {
         jack_status_t status;
-        m_client = jack_client_open("kvx-capture", jack_options_t(JackNoStartServer | JackServerName),
-                                    &status, server.c_str());
+        m_client
+            = jack_client_open("kvx-capture", jack_options_t(JackNoStartServer | JackServerName),
+                               &status, server.c_str());
         if (!m_client)
             return;
         for (size_t i = 0; i < sources.size() && i < kMax; ++i) {
@@ -73,7 +74,7 @@ private:
     jack_client_t *m_client = nullptr;
     std::vector<jack_port_t *> m_ports;
     std::atomic<float> m_peak[kMax] = {};
-    std::atomic<uint32_t> m_first{0};
+    std::atomic<uint32_t> m_first { 0 };
 };
 
 } // namespace kvx::audio::test

@@ -62,17 +62,17 @@ TEST(JackDevice, PlaysADecodingMixerOnItsPairAndHandsSyncsToTheUi)
     Handle mixer = 0, src = 0;
     ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, mixer), AudioError::Ok);
     ASSERT_EQ(lib.bindOutput(dev, 2, mixer), AudioError::Ok);
-    ASSERT_EQ(lib.createStream(constSource(48000 * 20, {0.5f, -0.25f}), kNoSoundDevice, src),
+    ASSERT_EQ(lib.createStream(constSource(48000 * 20, { 0.5f, -0.25f }), kNoSoundDevice, src),
               AudioError::Ok);
     ASSERT_EQ(lib.mixerAdd(mixer, src, MixFlag::Paused), AudioError::Ok);
     SyncHandle sync = 0;
-    ASSERT_EQ(lib.setSync(src, SyncType::Position, 4800, SyncFlag::MixTime,
-                          [](SyncContext &c, uint64_t) { c.post(kFirstUserEvent, c.frame()); }, 0,
-                          sync),
+    ASSERT_EQ(lib.setSync(
+                  src, SyncType::Position, 4800, SyncFlag::MixTime,
+                  [](SyncContext &c, uint64_t) { c.post(kFirstUserEvent, c.frame()); }, 0, sync),
               AudioError::Ok);
     ASSERT_EQ(jack->start(), AudioError::Ok);
 
-    JackCapture capture(server.name(), {jack->portName(0), jack->portName(2), jack->portName(3)});
+    JackCapture capture(server.name(), { jack->portName(0), jack->portName(2), jack->portName(3) });
     ASSERT_TRUE(capture.ok());
     lib.mixerSetFlags(src, 0, MixFlag::Paused);
 

@@ -22,13 +22,11 @@ public:
     explicit JackServer(int rate = 48000, int period = 256, int playbackPorts = 4)
         : m_name("kvx-test-" + std::to_string(::getpid()))
     {
-        const std::vector<std::string> args = {"jackd", "--no-realtime", "-n", m_name, "-d",
-                                               "dummy",
-                                               "-r", std::to_string(rate), "-p",
-                                               std::to_string(period), "-P",
-                                               std::to_string(playbackPorts), "-C", "2",
-                                               // the dummy driver waits this long per period
-                                               "-w", std::to_string(int64_t(period) * 1000000 / rate)};
+        const std::vector<std::string> args
+            = { "jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", std::to_string(rate),
+                "-p", std::to_string(period), "-P", std::to_string(playbackPorts), "-C", "2",
+                // the dummy driver waits this long per period
+                "-w", std::to_string(int64_t(period) * 1000000 / rate) };
         std::vector<char *> argv;
         for (const auto &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
@@ -41,9 +39,9 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             jack_status_t status;
-            jack_client_t *c = jack_client_open(
-                "kvx-probe", jack_options_t(JackNoStartServer | JackServerName), &status,
-                m_name.c_str());
+            jack_client_t *c
+                = jack_client_open("kvx-probe", jack_options_t(JackNoStartServer | JackServerName),
+                                   &status, m_name.c_str());
             if (c) {
                 jack_client_close(c);
                 m_up = true;
