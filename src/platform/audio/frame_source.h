@@ -19,6 +19,9 @@ public:
 
     virtual int channels() const noexcept = 0;
     virtual int sampleRate() const noexcept = 0;
+    // Rate that lengthFrames(), position() and seek() count in. A source that resamples
+    // while it reads (file frames in, mixer frames out) gives its file's rate here.
+    virtual int positionRate() const noexcept { return sampleRate(); }
     // Length in frames of this source; -1 when unknown.
     virtual int64_t lengthFrames() const noexcept = 0;
     // Frame index of the next frame read() delivers.
@@ -29,6 +32,17 @@ public:
     // true) or, for a file still being read ahead, an underrun (atEnd() false). The
     // caller treats frames not written as silence.
     virtual int64_t read(float *dst, int64_t frames) noexcept = 0;
+
+    // Render thread. Optional zero-copy read for sources that hold their frames in memory:
+    // points `*data` at up to `frames` contiguous interleaved frames, moves past them and
+    // returns their count (fewer at a wrap or the end, 0 at the end). -1: not offered,
+    // use read().
+    virtual int64_t readInPlace(const float **data, int64_t frames) noexcept
+    {
+        (void)data;
+        (void)frames;
+        return -1;
+    }
 
     // Render thread. Continues from `frame`. Returns false when the frame is out of range.
     // A buffered file source answers at once from what it holds (so loops wrap without a
@@ -53,7 +67,8 @@ public:
         , m_channels(channels)
         , m_rate(sampleRate)
         , m_loop(loop)
-    {}
+    {
+    }
 
     int channels() const noexcept override { return m_channels; }
     int sampleRate() const noexcept override { return m_rate; }
@@ -81,6 +96,18 @@ public:
         return done;
     }
 
+    int64_t readInPlace(const float **data, int64_t frames) noexcept override
+    {
+        const int64_t len = lengthFrames();
+        int64_t pos = m_pos.load(std::memory_order_relaxed);
+        if (pos >= len && m_loop && len > 0)
+            pos = 0;
+        const int64_t n = std::max<int64_t>(0, std::min(frames, len - pos));
+        *data = m_data.data() + pos * m_channels;
+        m_pos.store(pos + n, std::memory_order_relaxed);
+        return n;
+    }
+
     bool seek(int64_t frame) noexcept override
     {
         if (frame < 0 || frame > lengthFrames())
@@ -99,7 +126,7 @@ private:
     int m_channels;
     int m_rate;
     bool m_loop;
-    std::atomic<int64_t> m_pos{0};
+    std::atomic<int64_t> m_pos { 0 };
 };
 
 } // namespace kvx::audio

@@ -1,0 +1,177 @@
+#include "platform/audio/alsa_device.h"
+
+#include "platform/audio/detail/mix_kernels.h"
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace kvx::audio {
+
+std::vector<DeviceInfo> AlsaDevice::list()
+{
+    std::vector<DeviceInfo> out;
+    DeviceInfo def;
+    def.name = "default";
+    def.driver = "default";
+    def.isDefault = true;
+    out.push_back(def);
+    void **hints = nullptr;
+    if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
+        return out;
+    for (void **h = hints; *h; ++h) {
+        char *name = snd_device_name_get_hint(*h, "NAME");
+        char *desc = snd_device_name_get_hint(*h, "DESC");
+        char *ioid = snd_device_name_get_hint(*h, "IOID");
+        // No IOID means both directions.
+        const bool playback = !ioid || std::strcmp(ioid, "Output") == 0;
+        if (name && playback && std::strcmp(name, "default") != 0) {
+            DeviceInfo d;
+            d.driver = name;
+            d.name = desc ? std::string(desc) : std::string(name);
+            // Descriptions run over several lines; the first names the device.
+            if (auto nl = d.name.find('\n'); nl != std::string::npos)
+                d.name = d.name.substr(0, nl);
+            out.push_back(d);
+        }
+        free(name);
+        free(desc);
+        free(ioid);
+    }
+    snd_device_name_free_hint(hints);
+    return out;
+}
+
+AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std::string &pcmName,
+                            int sampleRate, int periodFrames, std::unique_ptr<AlsaDevice> &out)
+{
+    snd_pcm_t *pcm = nullptr;
+    int err = snd_pcm_open(&pcm, pcmName.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
+    if (err < 0) {
+        if (err == -EBUSY)
+            return AudioError::Busy;
+        if (err == -ENOENT || err == -ENODEV)
+            return AudioError::Device;
+        return AudioError::Driver;
+    }
+    snd_pcm_hw_params_t *hw;
+    snd_pcm_hw_params_alloca(&hw);
+    auto fail = [&](AudioError e) {
+        snd_pcm_close(pcm);
+        return e;
+    };
+    if (snd_pcm_hw_params_any(pcm, hw) < 0
+        || snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0)
+        return fail(AudioError::Format);
+    SampleFormat format = SampleFormat::Float;
+    if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_FLOAT_LE) < 0) {
+        format = SampleFormat::Int32;
+        if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S32_LE) < 0) {
+            format = SampleFormat::Int16;
+            if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) < 0)
+                return fail(AudioError::Format);
+        }
+    }
+    unsigned channels = 2;
+    if (snd_pcm_hw_params_set_channels_near(pcm, hw, &channels) < 0 || channels < 1
+        || channels > unsigned(kMaxChannels))
+        return fail(AudioError::Format);
+    unsigned rate = unsigned(sampleRate);
+    if (snd_pcm_hw_params_set_rate(pcm, hw, rate, 0) < 0)
+        return fail(AudioError::Frequency);
+    snd_pcm_uframes_t period = snd_pcm_uframes_t(std::max(32, periodFrames));
+    snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr);
+    snd_pcm_uframes_t buffer = period * 3;
+    snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer);
+    if (snd_pcm_hw_params(pcm, hw) < 0)
+        return fail(AudioError::Format);
+    snd_pcm_hw_params_get_period_size(hw, &period, nullptr);
+    snd_pcm_hw_params_get_buffer_size(hw, &buffer);
+    const bool paced = snd_pcm_type(pcm) == SND_PCM_TYPE_NULL;
+    out.reset(new AlsaDevice(reclaimer, eventFd, pcm, pcmName, sampleRate, int(channels),
+                             int(period), int(buffer), format, paced));
+    return AudioError::Ok;
+}
+
+AlsaDevice::AlsaDevice(detail::Reclaimer &reclaimer, int eventFd, snd_pcm_t *pcm, std::string name,
+                       int sampleRate, int channels, int period, int bufferFrames,
+                       SampleFormat format, bool paced)
+    : OutputDevice(reclaimer, eventFd, sampleRate, channels)
+    , m_pcm(pcm)
+    , m_name(std::move(name))
+    , m_period(period)
+    , m_bufferFrames(bufferFrames)
+    , m_format(format)
+    , m_paced(paced)
+{
+}
+
+AlsaDevice::~AlsaDevice()
+{
+    stop();
+    snd_pcm_close(m_pcm);
+}
+
+AudioError AlsaDevice::start()
+{
+    if (m_running.load())
+        return AudioError::Ok;
+    if (snd_pcm_prepare(m_pcm) < 0)
+        return AudioError::Start;
+    m_running.store(true);
+    m_thread = std::thread([this] { run(); });
+    return AudioError::Ok;
+}
+
+void AlsaDevice::stop()
+{
+    if (!m_running.exchange(false))
+        return;
+    if (m_thread.joinable())
+        m_thread.join();
+    snd_pcm_drop(m_pcm);
+}
+
+void AlsaDevice::run()
+{
+    const int ch = channels();
+    // Everything the loop touches is allocated here, before the first period.
+    std::vector<float> planes(size_t(ch) * size_t(m_period));
+    std::vector<float> interleaved(size_t(ch) * size_t(m_period));
+    std::vector<int32_t> i32(m_format == SampleFormat::Int32 ? interleaved.size() : 0);
+    std::vector<int16_t> i16(m_format == SampleFormat::Int16 ? interleaved.size() : 0);
+    float *p[kMaxChannels];
+    for (int c = 0; c < ch; ++c)
+        p[c] = planes.data() + size_t(c) * size_t(m_period);
+    auto next = std::chrono::steady_clock::now();
+    const auto periodTime = std::chrono::nanoseconds(int64_t(1e9 * m_period / sampleRate()));
+    while (m_running.load(std::memory_order_acquire)) {
+        renderPlanes(p, m_period);
+        detail::interleave(interleaved.data(), p, ch, m_period);
+        const void *data = interleaved.data();
+        if (m_format == SampleFormat::Int32) {
+            for (size_t i = 0; i < interleaved.size(); ++i)
+                i32[i] = int32_t(std::clamp(interleaved[i], -1.f, 1.f) * 2147483520.f);
+            data = i32.data();
+        } else if (m_format == SampleFormat::Int16) {
+            for (size_t i = 0; i < interleaved.size(); ++i)
+                i16[i] = int16_t(std::lrint(std::clamp(interleaved[i], -1.f, 1.f) * 32767.f));
+            data = i16.data();
+        }
+        snd_pcm_sframes_t w = snd_pcm_writei(m_pcm, data, snd_pcm_uframes_t(m_period));
+        if (w < 0) {
+            m_xruns.fetch_add(1);
+            if (snd_pcm_recover(m_pcm, int(w), 1) < 0)
+                break;
+        }
+        if (m_paced) {
+            next += periodTime;
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+} // namespace kvx::audio

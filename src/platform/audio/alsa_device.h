@@ -1,0 +1,54 @@
+#pragma once
+// An ALSA playback PCM as an output device: one render thread per opened device that
+// renders a period and writes it (blocking) to the PCM. UI thread: list, open, start,
+// stop; the device's own thread renders.
+#include "platform/audio/output_device.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef struct _snd_pcm snd_pcm_t;
+
+namespace kvx::audio {
+
+class AlsaDevice final : public OutputDevice
+{
+public:
+    enum class SampleFormat { Float, Int32, Int16 };
+
+    // Every playback PCM that ALSA's name hints list, "default" first.
+    static std::vector<DeviceInfo> list();
+    static AudioError open(detail::Reclaimer &reclaimer, int eventFd, const std::string &pcm,
+                           int sampleRate, int periodFrames, std::unique_ptr<AlsaDevice> &out);
+    ~AlsaDevice() override;
+
+    std::string name() const override { return m_name; }
+    AudioError start() override;
+    void stop() override;
+    bool running() const override { return m_running.load(); }
+    int periodFrames() const override { return m_period; }
+    int latencyFrames() const override { return m_bufferFrames; }
+    // Write errors the device recovered from (underruns).
+    int64_t xruns() const { return m_xruns.load(); }
+
+private:
+    AlsaDevice(detail::Reclaimer &reclaimer, int eventFd, snd_pcm_t *pcm, std::string name,
+               int sampleRate, int channels, int period, int bufferFrames, SampleFormat format,
+               bool paced);
+    void run();
+
+    snd_pcm_t *m_pcm;
+    std::string m_name;
+    int m_period;
+    int m_bufferFrames;
+    SampleFormat m_format;
+    bool m_paced; // the PCM does not block (null PCM): keep real time ourselves
+    std::atomic<bool> m_running { false };
+    std::atomic<int64_t> m_xruns { 0 };
+    std::thread m_thread;
+};
+
+} // namespace kvx::audio

@@ -1,0 +1,885 @@
+#include "platform/audio/audio_library.h"
+
+#include "platform/audio/alsa_device.h"
+#include "platform/audio/decode/buffered_file_source.h"
+#include "platform/audio/detail/decode_node.h"
+#include "platform/audio/detail/mix_kernels.h"
+#include "platform/audio/detail/mixer_node.h"
+#include "platform/audio/detail/reclaimer.h"
+#include "platform/audio/detail/render_domain.h"
+#include "platform/audio/detail/split_node.h"
+#include "platform/audio/jack_device.h"
+#include "platform/audio/offline_device.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvx::audio {
+
+using namespace detail;
+
+namespace {
+constexpr uint32_t kIndexBits = 20;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kSourceEndedEvent = 1; // posted by mixers for AutoFree sources
+} // namespace
+
+struct AudioLibrary::Record
+{
+    std::unique_ptr<StreamNode> node;
+    uint32_t generation = 1;
+    DeviceId device = kNoSoundDevice; // device it plays on (or is bound to)
+    Handle mixer = 0; // mixer it is a source of
+    std::unique_ptr<MixEntry> entry; // its entry in that mixer or device list
+    std::vector<Handle> splits; // split streams made from it
+    Handle parent = 0; // decode stream of a split
+    std::vector<Handle> links;
+    std::vector<Handle> sources; // a mixer's sources
+    const SourceList *published = nullptr; // a mixer's source list
+    const ChannelMix *mix = nullptr;
+    bool live() const { return node != nullptr; }
+};
+
+AudioLibrary::AudioLibrary()
+    : m_reclaimer(std::make_unique<Reclaimer>())
+    , m_eventFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    , m_readPlanes(size_t(kMaxChannels) * kBlockFrames, 0.f)
+{
+    m_pullDomain = std::make_unique<RenderDomain>(*m_reclaimer, m_eventFd);
+    m_devices.resize(1); // device 0: no sound
+    m_records.resize(1); // handle 0: none
+}
+
+AudioLibrary::~AudioLibrary()
+{
+    closeAllDevices();
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        if (m_records[i] && m_records[i]->live())
+            freeStream(Handle(i) | (m_records[i]->generation << kIndexBits));
+    }
+    m_reclaimer->drain();
+    m_pullDomain.reset();
+    if (m_eventFd >= 0)
+        ::close(m_eventFd);
+}
+
+float AudioLibrary::cpuLoad() const
+{
+    float load = 0.f;
+    for (const auto &d : m_devices) {
+        if (d)
+            load = std::max(load, d->cpuLoad());
+    }
+    return load;
+}
+
+// --- records -----------------------------------------------------------------------
+
+AudioLibrary::Record *AudioLibrary::find(Handle h) const
+{
+    const uint32_t index = h & kIndexMask;
+    if (index == 0 || index >= m_records.size() || !m_records[index])
+        return nullptr;
+    Record *r = m_records[index].get();
+    if (!r->live() || r->generation != (h >> kIndexBits))
+        return nullptr;
+    return r;
+}
+
+StreamNode *AudioLibrary::node(Handle h) const
+{
+    Record *r = find(h);
+    return r ? r->node.get() : nullptr;
+}
+
+bool AudioLibrary::valid(Handle h) const
+{
+    return find(h) != nullptr;
+}
+
+AudioError AudioLibrary::addRecord(std::unique_ptr<StreamNode> n, DeviceId device, Handle &out)
+{
+    uint32_t index;
+    if (!m_free.empty()) {
+        index = m_free.back();
+        m_free.pop_back();
+    } else {
+        if (m_records.size() > kIndexMask)
+            return AudioError::Memory;
+        index = uint32_t(m_records.size());
+        m_records.push_back(std::make_unique<Record>());
+    }
+    Record &r = *m_records[index];
+    r.generation = (r.generation + 1) & ((1u << (32 - kIndexBits)) - 1);
+    if (r.generation == 0)
+        r.generation = 1;
+    out = index | (r.generation << kIndexBits);
+    n->m_handle = out;
+    n->m_device = device;
+    n->m_decodeOnly = device == kNoSoundDevice;
+    // A stream on a device waits for play(); a decoding stream runs when pulled.
+    n->m_state.store(n->m_decodeOnly ? ActiveState::Playing : ActiveState::Stopped);
+    r.node = std::move(n);
+    r.device = device;
+    if (device != kNoSoundDevice) {
+        const AudioError e = attachToDevice(out, device, 0, m_devices[size_t(device)]->channels());
+        if (e != AudioError::Ok) {
+            freeStream(out);
+            return e;
+        }
+    }
+    return AudioError::Ok;
+}
+
+std::vector<MixEntry *> AudioLibrary::containerEntries(Handle mixer, DeviceId device) const
+{
+    const SourceList *l = nullptr;
+    if (mixer) {
+        if (Record *m = find(mixer))
+            l = m->published;
+    } else if (device > 0 && size_t(device) < m_devices.size() && m_devices[size_t(device)]) {
+        l = m_devices[size_t(device)]->m_sources.load();
+    }
+    return l ? l->entries : std::vector<MixEntry *> {};
+}
+
+void AudioLibrary::publishContainer(Handle mixer, DeviceId device, std::vector<MixEntry *> entries)
+{
+    auto *list = new SourceList { std::move(entries) };
+    const SourceList *old = nullptr;
+    if (mixer) {
+        Record *m = find(mixer);
+        auto *mixNode = static_cast<MixerNode *>(m->node.get());
+        old = mixNode->m_sources.exchange(list, std::memory_order_seq_cst);
+        m->published = list;
+    } else {
+        old = m_devices[size_t(device)]->m_sources.exchange(list, std::memory_order_seq_cst);
+    }
+    if (old)
+        m_reclaimer->retire([old] { delete old; });
+}
+
+AudioError AudioLibrary::attachToDevice(Handle h, DeviceId device, int firstChannel, int outputs)
+{
+    Record *r = find(h);
+    if (device <= 0 || size_t(device) >= m_devices.size() || !m_devices[size_t(device)])
+        return AudioError::Device;
+    OutputDevice &dev = *m_devices[size_t(device)];
+    if (r->node->sampleRate() != dev.sampleRate())
+        return AudioError::Frequency;
+    r->entry = std::make_unique<MixEntry>(*r->node, outputs, 0);
+    r->entry->m_firstOutput = firstChannel;
+    r->device = device;
+    auto entries = containerEntries(0, device);
+    entries.push_back(r->entry.get());
+    publishContainer(0, device, std::move(entries));
+    return AudioError::Ok;
+}
+
+void AudioLibrary::detach(Handle h)
+{
+    Record *r = find(h);
+    if (!r || !r->entry)
+        return;
+    auto entries = containerEntries(r->mixer, r->mixer ? 0 : r->device);
+    entries.erase(std::remove(entries.begin(), entries.end(), r->entry.get()), entries.end());
+    publishContainer(r->mixer, r->mixer ? 0 : r->device, std::move(entries));
+    if (r->mixer) {
+        if (Record *m = find(r->mixer))
+            m->sources.erase(std::remove(m->sources.begin(), m->sources.end(), h),
+                             m->sources.end());
+    }
+    MixEntry *e = r->entry.release();
+    m_reclaimer->retire([e] { delete e; });
+    r->mixer = 0;
+}
+
+void AudioLibrary::publishLinks(Handle h)
+{
+    Record *r = find(h);
+    if (!r)
+        return;
+    LinkList *list = nullptr;
+    if (!r->links.empty()) {
+        list = new LinkList;
+        for (Handle l : r->links) {
+            if (StreamNode *n = node(l); n && list->count < LinkList::kMax)
+                list->nodes[list->count++] = n;
+        }
+    }
+    const LinkList *old = r->node->m_links.exchange(list, std::memory_order_seq_cst);
+    if (old)
+        m_reclaimer->retire([old] { delete old; });
+}
+
+// --- devices -----------------------------------------------------------------------
+
+AudioError AudioLibrary::registerDevice(std::unique_ptr<OutputDevice> dev, DeviceId &id)
+{
+    if (!dev->domain().valid())
+        return AudioError::Memory;
+    for (size_t i = 1; i < m_devices.size(); ++i) {
+        if (!m_devices[i]) {
+            m_devices[i] = std::move(dev);
+            id = DeviceId(i);
+            return AudioError::Ok;
+        }
+    }
+    m_devices.push_back(std::move(dev));
+    id = DeviceId(m_devices.size() - 1);
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::openOfflineDevice(int sampleRate, int channels, DeviceId &id,
+                                           int blockFrames)
+{
+    if (sampleRate <= 0 || channels <= 0 || channels > kMaxChannels)
+        return AudioError::Format;
+    auto dev = std::make_unique<OfflineDevice>(*m_reclaimer, m_eventFd, sampleRate, channels,
+                                               blockFrames);
+    return registerDevice(std::move(dev), id);
+}
+
+AudioError AudioLibrary::openAlsaDevice(const std::string &pcm, int sampleRate, DeviceId &id,
+                                        int periodFrames)
+{
+    std::unique_ptr<AlsaDevice> dev;
+    const AudioError e
+        = AlsaDevice::open(*m_reclaimer, m_eventFd, pcm, sampleRate, periodFrames, dev);
+    if (e != AudioError::Ok)
+        return e;
+    return registerDevice(std::move(dev), id);
+}
+
+AudioError AudioLibrary::openJackDevice(const JackConfig &options, DeviceId &id)
+{
+    std::unique_ptr<JackDevice> dev;
+    const AudioError e = JackDevice::open(*m_reclaimer, m_eventFd, options, dev);
+    if (e != AudioError::Ok)
+        return e;
+    return registerDevice(std::move(dev), id);
+}
+
+AudioError AudioLibrary::closeDevice(DeviceId id)
+{
+    if (id <= 0 || size_t(id) >= m_devices.size() || !m_devices[size_t(id)])
+        return AudioError::Device;
+    m_devices[size_t(id)]->stop();
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        Record *r = m_records[i].get();
+        if (r && r->live() && r->device == id && !r->mixer)
+            freeStream(Handle(i) | (r->generation << kIndexBits));
+    }
+    // The render thread has stopped: nothing can read the device's lists any more.
+    m_reclaimer->drain();
+    if (const SourceList *l = m_devices[size_t(id)]->m_sources.exchange(nullptr))
+        delete l;
+    m_devices[size_t(id)].reset();
+    return AudioError::Ok;
+}
+
+void AudioLibrary::closeAllDevices()
+{
+    for (size_t i = 1; i < m_devices.size(); ++i) {
+        if (m_devices[i])
+            closeDevice(DeviceId(i));
+    }
+}
+
+OutputDevice *AudioLibrary::device(DeviceId id) const
+{
+    if (id <= 0 || size_t(id) >= m_devices.size())
+        return nullptr;
+    return m_devices[size_t(id)].get();
+}
+
+OfflineDevice *AudioLibrary::offlineDevice(DeviceId id) const
+{
+    return dynamic_cast<OfflineDevice *>(device(id));
+}
+
+JackDevice *AudioLibrary::jackDevice(DeviceId id) const
+{
+    return dynamic_cast<JackDevice *>(device(id));
+}
+
+// --- streams -----------------------------------------------------------------------
+
+AudioError AudioLibrary::createStream(std::unique_ptr<FrameSource> source, DeviceId device,
+                                      Handle &out)
+{
+    out = 0;
+    if (!source)
+        return AudioError::FileOpen;
+    if (source->channels() < 1 || source->channels() > kMaxChannels || source->sampleRate() <= 0)
+        return AudioError::Format;
+    if (device != kNoSoundDevice && !this->device(device))
+        return AudioError::Device;
+    return addRecord(std::make_unique<DecodeNode>(std::move(source)), device, out);
+}
+
+AudioError AudioLibrary::createFileStream(const QString &path, DeviceId device, Handle &out,
+                                          int outputRate, bool prebuffer, int bufferMs)
+{
+    out = 0;
+    if (device != kNoSoundDevice && !this->device(device))
+        return AudioError::Device;
+    BufferedSourceOptions options;
+    options.bufferMs = bufferMs;
+    options.outputRate = outputRate > 0 ? outputRate
+        : device != kNoSoundDevice      ? this->device(device)->sampleRate()
+                                        : 0;
+    DecodeError error = DecodeError::None;
+    auto source = BufferedFileSource::open(path, options, &error);
+    if (!source) {
+        switch (error) {
+        case DecodeError::UnknownFormat:
+        case DecodeError::Damaged:
+            return AudioError::FileForm;
+        case DecodeError::Codec:
+            return AudioError::Codec;
+        case DecodeError::SampleFormat:
+            return AudioError::Format;
+        default:
+            return AudioError::FileOpen;
+        }
+    }
+    if (source->channels() < 1 || source->channels() > kMaxChannels)
+        return AudioError::Format;
+    if (prebuffer)
+        source->waitUntilReady(2000);
+    const int fileRate = source->fileInfo().sampleRate;
+    return addRecord(std::make_unique<DecodeNode>(std::move(source), fileRate), device, out);
+}
+
+AudioError AudioLibrary::createSplit(Handle source, DeviceId device, Handle &out)
+{
+    out = 0;
+    Record *src = find(source);
+    if (!src)
+        return AudioError::Handle;
+    if (src->node->kind() == StreamNode::Kind::Split) {
+        source = src->parent;
+        src = find(source);
+    }
+    if (src->node->kind() != StreamNode::Kind::Decode || !src->node->m_decodeOnly)
+        return AudioError::NotAvailable;
+    if (device != kNoSoundDevice && !this->device(device))
+        return AudioError::Device;
+    auto *decode = static_cast<DecodeNode *>(src->node.get());
+    const AudioError e = addRecord(std::make_unique<SplitNode>(*decode), device, out);
+    if (e != AudioError::Ok)
+        return e;
+    find(source)->splits.push_back(out);
+    find(out)->parent = source;
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::createMixer(int sampleRate, int channels, uint32_t flags, DeviceId device,
+                                     Handle &out)
+{
+    out = 0;
+    if (sampleRate <= 0 || channels < 1 || channels > kMaxChannels)
+        return AudioError::Format;
+    if (device != kNoSoundDevice && !this->device(device))
+        return AudioError::Device;
+    return addRecord(std::make_unique<MixerNode>(sampleRate, channels, flags), device, out);
+}
+
+AudioError AudioLibrary::freeStream(Handle h)
+{
+    Record *r = find(h);
+    if (!r)
+        return AudioError::Handle;
+    // Splits first: they read the decode stream's feed.
+    for (Handle s : std::vector<Handle>(r->splits))
+        freeStream(s);
+    r->splits.clear();
+    if (r->parent) {
+        if (Record *p = find(r->parent))
+            p->splits.erase(std::remove(p->splits.begin(), p->splits.end(), h), p->splits.end());
+    }
+    // A mixer lets go of its sources; those that asked for it are freed with it.
+    for (Handle s : std::vector<Handle>(r->sources)) {
+        Record *sr = find(s);
+        if (!sr)
+            continue;
+        const bool autoFree = sr->entry && (sr->entry->m_flags.load() & MixFlag::AutoFree);
+        detach(s);
+        if (autoFree)
+            freeStream(s);
+    }
+    detach(h);
+    // Nobody links to a freed stream any more.
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        Record *o = m_records[i].get();
+        if (!o || !o->live() || o == r)
+            continue;
+        const Handle oh = Handle(i) | (o->generation << kIndexBits);
+        if (std::find(o->links.begin(), o->links.end(), h) != o->links.end()) {
+            o->links.erase(std::remove(o->links.begin(), o->links.end(), h), o->links.end());
+            publishLinks(oh);
+        }
+    }
+    r->links.clear();
+    StreamNode *n = r->node.release();
+    const LinkList *links = n->m_links.exchange(nullptr);
+    const ChannelMix *mix = r->mix;
+    if (n->kind() == StreamNode::Kind::Mixer)
+        static_cast<MixerNode *>(n)->m_sources.exchange(nullptr);
+    const SourceList *published = r->published;
+    m_reclaimer->retire([n, links, mix, published] {
+        delete links;
+        delete mix;
+        delete published;
+        delete n;
+    });
+    r->mix = nullptr;
+    r->published = nullptr;
+    r->mixer = 0;
+    r->parent = 0;
+    r->sources.clear();
+    r->device = kNoSoundDevice;
+    m_free.push_back(h & kIndexMask);
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::info(Handle h, StreamInfo &out) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    out.sampleRate = n->sampleRate();
+    out.channels = n->channels();
+    out.lengthFrames = n->length();
+    out.decodeOnly = n->m_decodeOnly;
+    out.isMixer = n->kind() == StreamNode::Kind::Mixer;
+    out.isSplit = n->kind() == StreamNode::Kind::Split;
+    out.device = n->m_device;
+    return AudioError::Ok;
+}
+
+// --- playing -----------------------------------------------------------------------
+
+void AudioLibrary::setState(Handle h, ActiveState s)
+{
+    Record *r = find(h);
+    std::vector<StreamNode *> nodes { r->node.get() };
+    for (Handle l : r->links) {
+        if (StreamNode *n = node(l))
+            nodes.push_back(n);
+    }
+    for (StreamNode *n : nodes) {
+        if (s == ActiveState::Playing)
+            n->m_ended.store(false, std::memory_order_release);
+        n->m_state.store(s, std::memory_order_release);
+    }
+}
+
+AudioError AudioLibrary::play(Handle h, bool restart)
+{
+    Record *r = find(h);
+    if (!r)
+        return AudioError::Handle;
+    if (r->node->m_decodeOnly && !r->mixer && r->node->kind() != StreamNode::Kind::Mixer)
+        return AudioError::DecodeOnly;
+    if (restart)
+        r->node->requestSeek(0);
+    setState(h, ActiveState::Playing);
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::pause(Handle h)
+{
+    Record *r = find(h);
+    if (!r)
+        return AudioError::Handle;
+    if (r->node->m_state.load() != ActiveState::Playing)
+        return AudioError::NoPlay;
+    setState(h, ActiveState::Paused);
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::stop(Handle h)
+{
+    if (!find(h))
+        return AudioError::Handle;
+    setState(h, ActiveState::Stopped);
+    return AudioError::Ok;
+}
+
+ActiveState AudioLibrary::state(Handle h) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return ActiveState::Stopped;
+    const ActiveState s = n->m_state.load(std::memory_order_acquire);
+    if (s == ActiveState::Playing && n->m_ended.load(std::memory_order_acquire))
+        return ActiveState::Stopped;
+    return s;
+}
+
+AudioError AudioLibrary::setLink(Handle h, Handle other)
+{
+    Record *r = find(h);
+    if (!r || !find(other) || h == other)
+        return AudioError::Handle;
+    if (std::find(r->links.begin(), r->links.end(), other) != r->links.end())
+        return AudioError::Already;
+    if (r->links.size() >= size_t(LinkList::kMax))
+        return AudioError::Memory;
+    r->links.push_back(other);
+    publishLinks(h);
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::removeLink(Handle h, Handle other)
+{
+    Record *r = find(h);
+    if (!r)
+        return AudioError::Handle;
+    auto it = std::find(r->links.begin(), r->links.end(), other);
+    if (it == r->links.end())
+        return AudioError::Handle;
+    r->links.erase(it);
+    publishLinks(h);
+    return AudioError::Ok;
+}
+
+// --- mixers ------------------------------------------------------------------------
+
+AudioError AudioLibrary::mixerAdd(Handle mixer, Handle source, uint32_t mixFlags)
+{
+    Record *m = find(mixer);
+    Record *s = find(source);
+    if (!m || !s || m->node->kind() != StreamNode::Kind::Mixer || mixer == source)
+        return AudioError::Handle;
+    if (!s->node->m_decodeOnly)
+        return AudioError::DecodeOnly;
+    if (s->entry)
+        return AudioError::Already;
+    // Until a resampler sits in front of it, a source must run at the mixer's rate.
+    if (s->node->sampleRate() != m->node->sampleRate())
+        return AudioError::Frequency;
+    s->entry = std::make_unique<MixEntry>(*s->node, m->node->channels(), mixFlags);
+    s->mixer = mixer;
+    m->sources.push_back(source);
+    auto entries = containerEntries(mixer, 0);
+    entries.push_back(s->entry.get());
+    publishContainer(mixer, 0, std::move(entries));
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::mixerRemove(Handle source)
+{
+    Record *s = find(source);
+    if (!s)
+        return AudioError::Handle;
+    if (!s->mixer)
+        return AudioError::NotAvailable;
+    detach(source);
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::mixerSetFlags(Handle source, uint32_t flags, uint32_t mask, uint32_t *old)
+{
+    Record *s = find(source);
+    if (!s)
+        return AudioError::Handle;
+    if (!s->entry)
+        return AudioError::NotAvailable;
+    const uint32_t prev = s->entry->m_flags.load();
+    if (old)
+        *old = prev;
+    s->entry->m_flags.store((prev & ~mask) | (flags & mask), std::memory_order_release);
+    return AudioError::Ok;
+}
+
+Handle AudioLibrary::mixerOf(Handle source) const
+{
+    Record *s = find(source);
+    return s ? s->mixer : 0;
+}
+
+AudioError AudioLibrary::setMatrix(Handle source, const std::vector<float> &rows, float seconds)
+{
+    Record *s = find(source);
+    if (!s)
+        return AudioError::Handle;
+    if (!s->entry)
+        return AudioError::NotAvailable;
+    if (rows.size() != size_t(s->entry->outputs()) * size_t(s->entry->inputs()))
+        return AudioError::Format;
+    s->entry->setMatrix(rows.data(),
+                        int64_t(std::nearbyint(double(seconds) * s->node->sampleRate())));
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::matrix(Handle source, std::vector<float> &rows) const
+{
+    Record *s = find(source);
+    if (!s)
+        return AudioError::Handle;
+    if (!s->entry)
+        return AudioError::NotAvailable;
+    rows.resize(size_t(s->entry->outputs()) * size_t(s->entry->inputs()));
+    s->entry->matrix(rows.data());
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::bindOutput(DeviceId device, int firstChannel, Handle source)
+{
+    Record *s = find(source);
+    if (!s)
+        return AudioError::Handle;
+    OutputDevice *dev = this->device(device);
+    if (!dev)
+        return AudioError::Device;
+    if (!s->node->m_decodeOnly)
+        return AudioError::DecodeOnly;
+    if (s->entry)
+        return AudioError::Already;
+    if (firstChannel < 0 || firstChannel >= dev->channels())
+        return AudioError::Format;
+    const int outputs = std::min(s->node->channels(), dev->channels() - firstChannel);
+    return attachToDevice(source, device, firstChannel, outputs);
+}
+
+// --- attributes, position, levels --------------------------------------------------
+
+AudioError AudioLibrary::setAttribute(Handle h, Attribute a, float value)
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    n->m_attributes.set(a, value, a == Attribute::Volume ? m_volumeCurve : m_panCurve, 0);
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::slideAttribute(Handle h, Attribute a, float value, int milliseconds)
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    const int64_t frames = int64_t(milliseconds) * n->sampleRate() / 1000;
+    n->m_attributes.set(a, value, a == Attribute::Volume ? m_volumeCurve : m_panCurve, frames);
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::attribute(Handle h, Attribute a, float &value) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    value = n->m_attributes.value(a);
+    return AudioError::Ok;
+}
+
+bool AudioLibrary::sliding(Handle h, Attribute a) const
+{
+    StreamNode *n = node(h);
+    return n && n->m_attributes.sliding(a);
+}
+
+AudioError AudioLibrary::position(Handle h, int64_t &frame) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    frame = n->position();
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::setPosition(Handle h, int64_t frame)
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    if (n->kind() == StreamNode::Kind::Mixer)
+        return AudioError::NotAvailable;
+    return n->requestSeek(frame) ? AudioError::Ok : AudioError::Position;
+}
+
+AudioError AudioLibrary::length(Handle h, int64_t &frames) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    frames = n->length();
+    return frames < 0 ? AudioError::NotAvailable : AudioError::Ok;
+}
+
+AudioError AudioLibrary::level(Handle h, float seconds, float &left, float &right) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    left = right = 0.f;
+    if (state(h) != ActiveState::Playing)
+        return AudioError::Ok;
+    n->m_meter.peak(int64_t(double(seconds) * n->sampleRate()), left, right);
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::setChannelMix(Handle h, const std::vector<int> &map)
+{
+    Record *r = find(h);
+    if (!r)
+        return AudioError::Handle;
+    if (r->node->kind() == StreamNode::Kind::Split)
+        r = find(r->parent);
+    if (!r || r->node->kind() != StreamNode::Kind::Decode)
+        return AudioError::NotAvailable;
+    auto *decode = static_cast<DecodeNode *>(r->node.get());
+    ChannelMix *mix = nullptr;
+    if (!map.empty()) {
+        if (map.size() != size_t(decode->channels()))
+            return AudioError::Format;
+        mix = new ChannelMix;
+        for (size_t c = 0; c < map.size(); ++c)
+            mix->map[c] = map[c];
+    }
+    const ChannelMix *old = decode->m_mix.exchange(mix, std::memory_order_seq_cst);
+    r->mix = mix;
+    if (old)
+        m_reclaimer->retire([old] { delete old; });
+    return AudioError::Ok;
+}
+
+// --- syncs -------------------------------------------------------------------------
+
+AudioError AudioLibrary::setSync(Handle h, SyncType type, int64_t frame, uint32_t syncFlags,
+                                 SyncProc proc, uint64_t user, SyncHandle &out)
+{
+    out = 0;
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    if (!proc || (type == SyncType::Position && frame < 0))
+        return AudioError::Position;
+    SyncTable &t = n->m_syncs;
+    int freeSlot = -1;
+    for (int i = 0; i < SyncTable::kSlots && freeSlot < 0; ++i) {
+        if (t.slot(i).state.load(std::memory_order_acquire) == SyncTable::Free)
+            freeSlot = i;
+    }
+    if (freeSlot < 0) {
+        // Recycle fired one-time syncs once no render thread can be reading them.
+        for (int i = 0; i < SyncTable::kSlots; ++i) {
+            SyncTable::Slot &s = t.slot(i);
+            if (s.state.load(std::memory_order_acquire) != SyncTable::Done)
+                continue;
+            s.state.store(SyncTable::Grace, std::memory_order_release);
+            m_reclaimer->retire([&s, &t] {
+                s.state.store(SyncTable::Free, std::memory_order_release);
+                t.hintReleased();
+            });
+        }
+        return AudioError::Memory;
+    }
+    SyncTable::Slot &s = t.slot(freeSlot);
+    const uint32_t generation = ((s.id >> 8) + 1) & 0xFFFFFF;
+    s.id = (generation << 8) | uint32_t(freeSlot + 1);
+    s.type = type;
+    s.flags = syncFlags;
+    s.frame = frame;
+    s.proc = proc;
+    s.user = user;
+    t.hintArmed();
+    s.state.store(SyncTable::Armed, std::memory_order_release);
+    out = s.id;
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::removeSync(Handle h, SyncHandle sync)
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    const int index = int(sync & 0xFF) - 1;
+    if (index < 0 || index >= SyncTable::kSlots)
+        return AudioError::Handle;
+    SyncTable &t = n->m_syncs;
+    SyncTable::Slot &s = t.slot(index);
+    const uint8_t st = s.state.load(std::memory_order_acquire);
+    if (s.id != sync || (st != SyncTable::Armed && st != SyncTable::Done))
+        return AudioError::Handle;
+    s.state.store(SyncTable::Grace, std::memory_order_release);
+    m_reclaimer->retire([&s, &t] {
+        s.state.store(SyncTable::Free, std::memory_order_release);
+        t.hintReleased();
+    });
+    return AudioError::Ok;
+}
+
+// --- pulling -----------------------------------------------------------------------
+
+int64_t AudioLibrary::read(Handle h, float *out, int64_t frames, AudioError *error)
+{
+    Record *r = find(h);
+    auto fail = [error](AudioError e) {
+        if (error)
+            *error = e;
+        return int64_t(-1);
+    };
+    if (!r)
+        return fail(AudioError::Handle);
+    if (!r->node->m_decodeOnly || r->entry)
+        return fail(AudioError::NotAvailable);
+    StreamNode &n = *r->node;
+    const int ch = n.channels();
+    float *scratch[kMaxChannels];
+    for (int c = 0; c < kMaxChannels; ++c)
+        scratch[c] = m_readPlanes.data() + size_t(c) * kBlockFrames;
+    int64_t done = 0;
+    m_pullDomain->enter();
+    while (done < frames && n.active() && !n.m_ended.load()) {
+        const int want = int(std::min<int64_t>(kBlockFrames, frames - done));
+        const float *chans[kMaxChannels];
+        const PullResult p = n.pull(*m_pullDomain, want, chans, scratch);
+        if (p.frames > 0)
+            detail::interleave(out + done * ch, chans, ch, p.frames);
+        done += p.frames;
+        if (p.ended || p.frames == 0)
+            break;
+    }
+    m_pullDomain->leave();
+    if (error)
+        *error = done == 0 && frames > 0 ? AudioError::Ended : AudioError::Ok;
+    return done;
+}
+
+// --- UI-thread upkeep --------------------------------------------------------------
+
+int AudioLibrary::processEvents(const std::function<void(const UiEvent &)> &handler)
+{
+    if (m_eventFd >= 0) {
+        uint64_t count;
+        [[maybe_unused]] ssize_t n = ::read(m_eventFd, &count, sizeof count);
+    }
+    int handled = 0;
+    std::vector<Handle> ended;
+    auto take = [&](const UiEvent &e) {
+        ++handled;
+        if (e.kind == kSourceEndedEvent)
+            ended.push_back(e.handle);
+        else if (handler)
+            handler(e);
+    };
+    m_pullDomain->drain(take);
+    for (auto &d : m_devices) {
+        if (d)
+            d->domain().drain(take);
+    }
+    for (Handle h : ended) {
+        if (find(h))
+            freeStream(h);
+    }
+    m_reclaimer->collect();
+    return handled;
+}
+
+} // namespace kvx::audio

@@ -1,0 +1,164 @@
+#pragma once
+// Our audio library: decode streams over frame sources, split streams, mixers with
+// per-source matrices, volume/pan with slides, levels, position syncs, linked channels,
+// and the devices they play on (ALSA, JACK, offline, and the no-sound device 0 whose
+// streams the caller pulls). Every call here is for the UI thread (one controlling
+// thread); render threads only run the library's own render code and the sync callbacks.
+#include "platform/audio/audio_error.h"
+#include "platform/audio/audio_types.h"
+#include "platform/audio/frame_source.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvx::audio {
+
+class OutputDevice;
+class OfflineDevice;
+class JackDevice;
+struct JackConfig;
+namespace detail {
+class Reclaimer;
+class RenderDomain;
+class StreamNode;
+class MixEntry;
+struct SourceList;
+struct LinkList;
+struct ChannelMix;
+} // namespace detail
+
+class AudioLibrary
+{
+public:
+    AudioLibrary();
+    ~AudioLibrary();
+    AudioLibrary(const AudioLibrary &) = delete;
+    AudioLibrary &operator=(const AudioLibrary &) = delete;
+
+    // --- set-up -------------------------------------------------------------------
+    // Curves applied to volume and pan values set from now on (default: linear).
+    void setVolumeCurve(Curve c) { m_volumeCurve = c; }
+    void setPanCurve(Curve c) { m_panCurve = c; }
+    Curve volumeCurve() const { return m_volumeCurve; }
+    Curve panCurve() const { return m_panCurve; }
+    // Processing load of the busiest device, percent.
+    float cpuLoad() const;
+
+    // --- devices ------------------------------------------------------------------
+    AudioError openAlsaDevice(const std::string &pcm, int sampleRate, DeviceId &id,
+                              int periodFrames = 256);
+    AudioError openJackDevice(const JackConfig &options, DeviceId &id);
+    AudioError openOfflineDevice(int sampleRate, int channels, DeviceId &id,
+                                 int blockFrames = kBlockFrames);
+    // Stops the device and frees every stream made on it or bound to it.
+    AudioError closeDevice(DeviceId id);
+    void closeAllDevices();
+    OutputDevice *device(DeviceId id) const;
+    OfflineDevice *offlineDevice(DeviceId id) const;
+    JackDevice *jackDevice(DeviceId id) const;
+
+    // --- streams ------------------------------------------------------------------
+    // A stream over `source`. On device 0 it is decoding-only (pulled by read() or a
+    // mixer); on an opened device it plays there with play().
+    AudioError createStream(std::unique_ptr<FrameSource> source, DeviceId device, Handle &out);
+    // A stream over a file, decoded ahead by the feeder thread and delivered at
+    // `outputRate` (0: the device's rate, or the file's own on device 0); positions and
+    // lengths stay in the file's frames. With `prebuffer` the call waits (bounded) until
+    // the read-ahead is full, so playback starts without a gap.
+    AudioError createFileStream(const QString &path, DeviceId device, Handle &out,
+                                int outputRate = 0, bool prebuffer = true, int bufferMs = 1000);
+    // A split of decode stream `source`: its own reader of the same decoded frames.
+    AudioError createSplit(Handle source, DeviceId device, Handle &out);
+    // A mixer of `channels` channels at `sampleRate` (MixerFlag bits).
+    AudioError createMixer(int sampleRate, int channels, uint32_t flags, DeviceId device,
+                           Handle &out);
+    // Frees a stream; freeing a decode stream frees its splits, freeing a mixer detaches
+    // its sources (freeing those added with AutoFree).
+    AudioError freeStream(Handle h);
+    AudioError info(Handle h, StreamInfo &out) const;
+    bool valid(Handle h) const;
+
+    // --- playing ------------------------------------------------------------------
+    // Streams on a device start (restart: from the beginning) and stop with their links.
+    AudioError play(Handle h, bool restart = false);
+    AudioError pause(Handle h);
+    AudioError stop(Handle h);
+    ActiveState state(Handle h) const;
+    // `other` starts, pauses and stops with `h` from now on.
+    AudioError setLink(Handle h, Handle other);
+    AudioError removeLink(Handle h, Handle other);
+
+    // --- mixers -------------------------------------------------------------------
+    AudioError mixerAdd(Handle mixer, Handle source, uint32_t mixFlags);
+    AudioError mixerRemove(Handle source);
+    // Sets the bits of `mask` to those of `flags`; returns the previous flags in `old`.
+    AudioError mixerSetFlags(Handle source, uint32_t flags, uint32_t mask, uint32_t *old = nullptr);
+    Handle mixerOf(Handle source) const;
+    // Gains from each input channel to each mixer channel, one row per mixer channel
+    // (mixer channels x source channels), at once or over `seconds`.
+    AudioError setMatrix(Handle source, const std::vector<float> &rows, float seconds = 0.f);
+    AudioError matrix(Handle source, std::vector<float> &rows) const;
+    // Plays decoding stream `source` on channels first..first+n-1 of `device` (n: its
+    // channel count, at most the device's channels from `first`).
+    AudioError bindOutput(DeviceId device, int firstChannel, Handle source);
+
+    // --- attributes, position, levels ---------------------------------------------
+    AudioError setAttribute(Handle h, Attribute a, float value);
+    AudioError slideAttribute(Handle h, Attribute a, float value, int milliseconds);
+    AudioError attribute(Handle h, Attribute a, float &value) const;
+    bool sliding(Handle h, Attribute a) const;
+    AudioError position(Handle h, int64_t &frame) const;
+    AudioError setPosition(Handle h, int64_t frame);
+    AudioError length(Handle h, int64_t &frames) const;
+    // Peaks over the last `seconds` (left, right; a mono stream gives the same in both).
+    AudioError level(Handle h, float seconds, float &left, float &right) const;
+    // Channel-mix effect: output channel c takes input map[c], -1 the mean of all inputs.
+    // An empty map removes it. Split streams act on their source.
+    AudioError setChannelMix(Handle h, const std::vector<int> &map);
+
+    // --- syncs --------------------------------------------------------------------
+    AudioError setSync(Handle h, SyncType type, int64_t frame, uint32_t syncFlags, SyncProc proc,
+                       uint64_t user, SyncHandle &out);
+    AudioError removeSync(Handle h, SyncHandle sync);
+
+    // --- pulling decoding streams ----------------------------------------------------
+    // Renders up to `frames` frames of a decoding stream or mixer into `out`
+    // (interleaved). Returns the frames delivered, fewer at the end; -1 on an error.
+    int64_t read(Handle h, float *out, int64_t frames, AudioError *error = nullptr);
+
+    // --- UI-thread upkeep -------------------------------------------------------------
+    // Readable when render threads posted records; poll it or call processEvents on a timer.
+    int eventFd() const { return m_eventFd; }
+    // Hands every posted record to `handler`, frees auto-free sources that ended and
+    // releases what render threads can no longer see. Returns the records handled.
+    int processEvents(const std::function<void(const UiEvent &)> &handler = {});
+
+private:
+    struct Record;
+    Record *find(Handle h) const;
+    detail::StreamNode *node(Handle h) const;
+    AudioError addRecord(std::unique_ptr<detail::StreamNode> node, DeviceId device, Handle &out);
+    AudioError attachToDevice(Handle h, DeviceId device, int firstChannel, int outputs);
+    void detach(Handle h);
+    void publishLinks(Handle h);
+    std::vector<detail::MixEntry *> containerEntries(Handle mixer, DeviceId device) const;
+    void publishContainer(Handle mixer, DeviceId device, std::vector<detail::MixEntry *> entries);
+    AudioError registerDevice(std::unique_ptr<OutputDevice> dev, DeviceId &id);
+    void setState(Handle h, ActiveState s);
+
+    std::unique_ptr<detail::Reclaimer> m_reclaimer;
+    int m_eventFd = -1;
+    std::unique_ptr<detail::RenderDomain> m_pullDomain;
+    Curve m_volumeCurve = Curve::Linear;
+    Curve m_panCurve = Curve::Linear;
+    std::vector<std::unique_ptr<OutputDevice>> m_devices; // index = DeviceId, 0 unused
+    std::vector<std::unique_ptr<Record>> m_records; // index = handle's low bits
+    std::vector<uint32_t> m_free;
+    std::vector<float> m_readPlanes;
+};
+
+} // namespace kvx::audio

@@ -1,0 +1,123 @@
+#include "platform/audio/detail/attribute_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvx::audio::detail {
+
+void AttributeState::set(Attribute a, float value, Curve curve, int64_t slideFrames)
+{
+    Slot &s = slot(a);
+    s.target.store(value, std::memory_order_relaxed);
+    s.slide.store(std::max<int64_t>(0, slideFrames), std::memory_order_relaxed);
+    s.curve.store(uint8_t(curve), std::memory_order_relaxed);
+    s.version.fetch_add(1, std::memory_order_release);
+}
+
+float AttributeState::value(Attribute a) const
+{
+    const Slot &s = slot(a);
+    // Until the render thread has taken the last command, the caller's own value counts
+    // for an immediate set; a pending slide still starts from where playback is.
+    if (s.applied.load(std::memory_order_acquire) != s.version.load(std::memory_order_acquire)
+        && s.slide.load(std::memory_order_relaxed) == 0)
+        return s.target.load(std::memory_order_relaxed);
+    return s.current.load(std::memory_order_relaxed);
+}
+
+bool AttributeState::sliding(Attribute a) const
+{
+    const Slot &s = slot(a);
+    if (s.applied.load(std::memory_order_acquire) != s.version.load(std::memory_order_acquire))
+        return s.slide.load(std::memory_order_relaxed) > 0;
+    return s.current.load(std::memory_order_relaxed) != s.target.load(std::memory_order_relaxed);
+}
+
+int AttributeState::Slot::step(int frames, float &v0, float &v1) noexcept
+{
+    const uint32_t ver = version.load(std::memory_order_acquire);
+    if (ver != seen) {
+        const float t = target.load(std::memory_order_relaxed);
+        const int64_t sl = slide.load(std::memory_order_relaxed);
+        const auto cv = Curve(curve.load(std::memory_order_relaxed));
+        // A second command written while these were read: take it next block.
+        if (version.load(std::memory_order_acquire) == ver) {
+            seen = ver;
+            goal = t;
+            active = cv;
+            remaining = sl;
+            if (sl == 0)
+                value = t;
+            applied.store(ver, std::memory_order_release);
+        }
+    }
+    v0 = value;
+    int moved = 0;
+    if (remaining > 0) {
+        const int64_t n = std::min<int64_t>(remaining, frames);
+        moved = int(n);
+        value += (goal - value) * float(double(n) / double(remaining));
+        remaining -= n;
+        if (remaining == 0)
+            value = goal;
+    }
+    v1 = value;
+    current.store(value, std::memory_order_relaxed);
+    return moved;
+}
+
+float AttributeState::volumeGain(float v, Curve c) noexcept
+{
+    if (v <= 0.f)
+        return 0.f;
+    if (c == Curve::Linear)
+        return v;
+    // 0..1 spans -100 dB..0 dB.
+    return std::pow(10.f, (v - 1.f) * 5.f);
+}
+
+StereoGain AttributeState::panGain(float p, Curve c) noexcept
+{
+    p = std::clamp(p, -1.f, 1.f);
+    StereoGain g;
+    if (c == Curve::Linear) {
+        if (p > 0.f)
+            g.left = 1.f - p;
+        else if (p < 0.f)
+            g.right = 1.f + p;
+    } else {
+        // The other side sits |p| x 100 dB lower.
+        if (p > 0.f)
+            g.left = std::pow(10.f, -5.f * p);
+        else if (p < 0.f)
+            g.right = std::pow(10.f, 5.f * p);
+    }
+    return g;
+}
+
+int AttributeState::advance(int frames, StereoGain &start, StereoGain &end) noexcept
+{
+    float v0, v1, p0, p1;
+    const int a = m_volume.step(frames, v0, v1);
+    const int b = m_pan.step(frames, p0, p1);
+    if (a == 0 && b == 0 && v0 == m_lastVolume && p0 == m_lastPan
+        && m_volume.active == m_lastVolumeCurve && m_pan.active == m_lastPanCurve) {
+        start = end = m_lastGain;
+        return 0;
+    }
+    const float g0 = volumeGain(v0, m_volume.active);
+    const float g1 = volumeGain(v1, m_volume.active);
+    const StereoGain q0 = panGain(p0, m_pan.active);
+    const StereoGain q1 = panGain(p1, m_pan.active);
+    start = { g0 * q0.left, g0 * q0.right };
+    end = { g1 * q1.left, g1 * q1.right };
+    m_lastVolume = v1;
+    m_lastPan = p1;
+    m_lastVolumeCurve = m_volume.active;
+    m_lastPanCurve = m_pan.active;
+    m_lastGain = end;
+    (void)frames;
+    return std::max(a, b);
+}
+
+} // namespace kvx::audio::detail

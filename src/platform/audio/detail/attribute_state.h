@@ -1,0 +1,82 @@
+#pragma once
+// Volume and pan of one stream: the UI thread sets a value (at once or as a slide over a
+// number of frames), the render thread advances it block by block and turns it into
+// left/right gains through the curve chosen when the value was set. Fields cross threads
+// as relaxed atomics under a version counter, so no lock is taken on either side.
+#include "platform/audio/audio_types.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace kvx::audio::detail {
+
+struct StereoGain
+{
+    float left = 1.f;
+    float right = 1.f;
+};
+
+class AttributeState
+{
+public:
+    // UI thread.
+    void set(Attribute a, float value, Curve curve, int64_t slideFrames);
+    // Any thread: the value now (as far as the render thread has advanced it).
+    float value(Attribute a) const;
+    bool sliding(Attribute a) const;
+
+    // Render thread. Advances both attributes by `frames` and gives the gains at the
+    // start and at the end of that span; the gains move over the first frames returned
+    // (0 when nothing slides, fewer than `frames` when a slide ends inside the span) and
+    // stay after. Real-time safe.
+    int advance(int frames, StereoGain &start, StereoGain &end) noexcept;
+
+    static float volumeGain(float v, Curve c) noexcept;
+    static StereoGain panGain(float p, Curve c) noexcept;
+
+private:
+    struct Slot
+    {
+        // Written by the UI thread.
+        std::atomic<uint32_t> version { 0 };
+        std::atomic<float> target { 0.f };
+        std::atomic<int64_t> slide { 0 };
+        std::atomic<uint8_t> curve { uint8_t(Curve::Linear) };
+        // Render thread's copy; `current` is published for value().
+        uint32_t seen = 0;
+        float value = 0.f;
+        float goal = 0.f;
+        int64_t remaining = 0;
+        Curve active = Curve::Linear;
+        std::atomic<float> current { 0.f };
+        std::atomic<uint32_t> applied { 0 };
+        void init(float v)
+        {
+            target.store(v);
+            value = goal = v;
+            current.store(v);
+        }
+        // Render thread: picks up a new command, then moves `frames` along.
+        int step(int frames, float &v0, float &v1) noexcept;
+    };
+    Slot &slot(Attribute a) { return a == Attribute::Volume ? m_volume : m_pan; }
+    const Slot &slot(Attribute a) const { return a == Attribute::Volume ? m_volume : m_pan; }
+
+    Slot m_volume;
+    Slot m_pan;
+    // Render thread: the gains last computed, reused while nothing moves.
+    float m_lastVolume = -1.f;
+    float m_lastPan = 2.f;
+    Curve m_lastVolumeCurve = Curve::Linear;
+    Curve m_lastPanCurve = Curve::Linear;
+    StereoGain m_lastGain;
+
+public:
+    AttributeState()
+    {
+        m_volume.init(1.f);
+        m_pan.init(0.f);
+    }
+};
+
+} // namespace kvx::audio::detail

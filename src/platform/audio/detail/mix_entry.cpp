@@ -1,0 +1,79 @@
+#include "platform/audio/detail/mix_entry.h"
+
+#include <algorithm>
+
+namespace kvx::audio::detail {
+
+MixEntry::MixEntry(StreamNode &node, int outputs, uint32_t flags)
+    : m_flags(flags)
+    , m_node(node)
+    , m_outs(outputs)
+    , m_ins(node.channels())
+    , m_target(new std::atomic<float>[size_t(outputs) * size_t(node.channels())])
+    , m_from(size_t(outputs) * size_t(node.channels()))
+    , m_to(m_from.size())
+    , m_cur(m_from.size())
+{
+    // Until a matrix is set: a mono source feeds the first pair, others go channel to
+    // channel.
+    for (int o = 0; o < m_outs; ++o) {
+        for (int i = 0; i < m_ins; ++i) {
+            const float g = (m_ins == 1 ? o < 2 : o == i) ? 1.f : 0.f;
+            m_target[size_t(o * m_ins + i)].store(g, std::memory_order_relaxed);
+            m_cur[size_t(o * m_ins + i)] = g;
+        }
+    }
+    m_to = m_cur;
+}
+
+void MixEntry::setMatrix(const float *values, int64_t slideFrames)
+{
+    for (size_t k = 0; k < m_cur.size(); ++k)
+        m_target[k].store(values[k], std::memory_order_relaxed);
+    m_slide.store(std::max<int64_t>(0, slideFrames), std::memory_order_relaxed);
+    m_version.fetch_add(1, std::memory_order_release);
+}
+
+void MixEntry::matrix(float *values) const
+{
+    for (size_t k = 0; k < m_cur.size(); ++k)
+        values[k] = m_target[k].load(std::memory_order_relaxed);
+}
+
+int MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noexcept
+{
+    const uint32_t ver = m_version.load(std::memory_order_acquire);
+    if (ver != m_seen) {
+        for (size_t k = 0; k < m_to.size(); ++k)
+            m_to[k] = m_target[k].load(std::memory_order_relaxed);
+        const int64_t slide = m_slide.load(std::memory_order_relaxed);
+        if (m_version.load(std::memory_order_acquire) == ver) {
+            m_seen = ver;
+            m_remaining = slide;
+            if (slide == 0)
+                m_cur = m_to;
+        }
+    }
+    if (m_remaining == 0) {
+        // Holding: no copies (most sources, most blocks).
+        start = end = m_cur.data();
+        return 0;
+    }
+    m_from = m_cur;
+    int moved = 0;
+    if (m_remaining > 0) {
+        const int64_t n = std::min<int64_t>(m_remaining, frames);
+        moved = int(n);
+        const float f = float(double(n) / double(m_remaining));
+        for (size_t k = 0; k < m_cur.size(); ++k)
+            m_cur[k] += (m_to[k] - m_cur[k]) * f;
+        m_remaining -= n;
+        if (m_remaining == 0)
+            m_cur = m_to;
+    }
+    start = m_from.data();
+    end = m_cur.data();
+    return moved;
+}
+
+} // namespace kvx::audio::detail

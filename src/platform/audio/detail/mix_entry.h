@@ -1,0 +1,54 @@
+#pragma once
+// One source inside a mixer: the source node, its mixer flags and its channel matrix
+// (outputs x inputs, changed at once or over a time). The UI thread makes the entry and
+// writes flags and matrix targets; the mixer's render thread reads them each block.
+#include "platform/audio/detail/stream_node.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace kvx::audio::detail {
+
+class MixEntry
+{
+public:
+    MixEntry(StreamNode &node, int outputs, uint32_t flags);
+
+    StreamNode &node() const { return m_node; }
+    int outputs() const { return m_outs; }
+    int inputs() const { return m_ins; }
+
+    // UI thread. `values` holds outputs x inputs gains, row by row (one row per output).
+    void setMatrix(const float *values, int64_t slideFrames);
+    void matrix(float *values) const; // UI thread: the target last set
+
+    // Render thread: the matrix at the start and end of the next `frames`; returns the
+    // frames over which it moves (0 when it holds). Real-time safe.
+    int stepMatrix(int frames, const float *&start, const float *&end) noexcept;
+
+    std::atomic<uint32_t> m_flags;
+    int m_firstOutput = 0; // device outputs: the first channel fed
+    bool m_endNotified = false; // render thread only
+
+private:
+    StreamNode &m_node;
+    const int m_outs;
+    const int m_ins;
+    std::unique_ptr<std::atomic<float>[]> m_target;
+    std::atomic<uint32_t> m_version { 0 };
+    std::atomic<int64_t> m_slide { 0 };
+    uint32_t m_seen = 0;
+    int64_t m_remaining = 0;
+    std::vector<float> m_from;
+    std::vector<float> m_to;
+    std::vector<float> m_cur;
+};
+
+// The sources of a mixer; replaced whole, never edited while published.
+struct SourceList
+{
+    std::vector<MixEntry *> entries;
+};
+
+} // namespace kvx::audio::detail

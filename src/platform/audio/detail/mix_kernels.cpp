@@ -1,0 +1,119 @@
+#include "platform/audio/detail/mix_kernels.h"
+
+#include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)                                \
+    && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define KVX_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KVX_CLONES
+#endif
+
+namespace kvx::audio::detail {
+
+KVX_CLONES void mixAdd(float *__restrict dst, const float *__restrict src, int n, float g) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] += g * src[i];
+}
+
+KVX_CLONES void mixAddRamp(float *__restrict dst, const float *__restrict src, int n, float g0,
+                           float step) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        dst[i] += (g0 + step * float(i)) * src[i];
+}
+
+namespace {
+// Non-negative floats order like their bit patterns, so an integer max (which the
+// compiler vectorises without fast-math) finds the peak.
+inline int32_t absBits(float f) noexcept
+{
+    int32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits & 0x7fffffff;
+}
+inline float fromBits(int32_t bits) noexcept
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+} // namespace
+
+KVX_CLONES float mixAddPeak(float *__restrict dst, const float *__restrict src, int n,
+                            float g) noexcept
+{
+    int32_t m = 0;
+    for (int i = 0; i < n; ++i) {
+        const float s = src[i];
+        dst[i] += g * s;
+        const int32_t b = absBits(s);
+        m = b > m ? b : m;
+    }
+    return fromBits(m);
+}
+
+KVX_CLONES float mixAddRampPeak(float *__restrict dst, const float *__restrict src, int n, float g0,
+                                float step) noexcept
+{
+    int32_t m = 0;
+    for (int i = 0; i < n; ++i) {
+        const float s = src[i];
+        dst[i] += (g0 + step * float(i)) * s;
+        const int32_t b = absBits(s);
+        m = b > m ? b : m;
+    }
+    return fromBits(m);
+}
+
+KVX_CLONES float peakAbs(const float *src, int n) noexcept
+{
+    int32_t m = 0;
+    for (int i = 0; i < n; ++i) {
+        const int32_t b = absBits(src[i]);
+        m = b > m ? b : m;
+    }
+    return fromBits(m);
+}
+
+KVX_CLONES void deinterleave(float *const *dst, const float *__restrict src, int channels,
+                             int n) noexcept
+{
+    if (channels == 2) {
+        float *__restrict l = dst[0];
+        float *__restrict r = dst[1];
+        for (int i = 0; i < n; ++i) {
+            l[i] = src[2 * i];
+            r[i] = src[2 * i + 1];
+        }
+        return;
+    }
+    for (int c = 0; c < channels; ++c) {
+        float *__restrict d = dst[c];
+        for (int i = 0; i < n; ++i)
+            d[i] = src[i * channels + c];
+    }
+}
+
+KVX_CLONES void interleave(float *__restrict dst, const float *const *src, int channels,
+                           int n) noexcept
+{
+    if (channels == 2) {
+        const float *__restrict l = src[0];
+        const float *__restrict r = src[1];
+        for (int i = 0; i < n; ++i) {
+            dst[2 * i] = l[i];
+            dst[2 * i + 1] = r[i];
+        }
+        return;
+    }
+    for (int c = 0; c < channels; ++c) {
+        const float *__restrict s = src[c];
+        for (int i = 0; i < n; ++i)
+            dst[i * channels + c] = s[i];
+    }
+}
+
+} // namespace kvx::audio::detail

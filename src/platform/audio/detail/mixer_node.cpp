@@ -1,0 +1,164 @@
+#include "platform/audio/detail/mixer_node.h"
+
+#include "platform/audio/detail/mix_kernels.h"
+#include "platform/audio/detail/render_domain.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kvx::audio::detail {
+
+namespace {
+constexpr uint32_t kEndedEvent = 1; // library-internal UiEvent kind: a source ended
+}
+
+MixerNode::MixerNode(int sampleRate, int channels, uint32_t flags)
+    : StreamNode(Kind::Mixer, channels, sampleRate)
+    , m_flags(flags)
+    , m_out(size_t(channels) * kBlockFrames, 0.f)
+    , m_scratch(size_t(kMaxChannels) * kBlockFrames, 0.f)
+{
+}
+
+void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *const *out,
+                          float *const *scratch) noexcept
+{
+    StreamNode &node = e.node();
+    StereoGain gs, ge;
+    const int attrRamp = node.m_attributes.advance(frames, gs, ge);
+    const float *m0 = nullptr;
+    const float *m1 = nullptr;
+    const int matrixRamp = e.stepMatrix(frames, m0, m1);
+    // Gains move over this many frames and hold after (a slide may end inside the block).
+    int ramp = std::max(attrRamp, matrixRamp);
+    if (ramp == 0)
+        ramp = frames;
+
+    const int ins = e.inputs();
+    const int outs = e.outputs();
+    // Coefficients at the block's start and end: matrix x volume x pan side. A mono
+    // source is panned across the outputs; a stereo one is balanced per input side.
+    const float inv = 1.f / float(ramp);
+    float peakL = 0.f, peakR = 0.f;
+    int produced = 0;
+    while (produced < frames) {
+        const float *src[kMaxChannels];
+        const PullResult r = node.pull(domain, frames - produced, src, scratch);
+        const int n = r.frames;
+        if (n > 0) {
+            // Each input's peak comes from its first mixing pass; an input that feeds
+            // nothing is measured on its own.
+            float inPeak[kMaxChannels];
+            bool measured[kMaxChannels] = {};
+            for (int o = 0; o < outs; ++o) {
+                for (int i = 0; i < ins; ++i) {
+                    const int k = o * ins + i;
+                    const bool left = ((ins == 1 ? o : i) & 1) == 0;
+                    const float a0 = m0[k] * (left ? gs.left : gs.right);
+                    const float a1 = m1[k] * (left ? ge.left : ge.right);
+                    if (a0 == 0.f && a1 == 0.f)
+                        continue;
+                    const float step = (a1 - a0) * inv;
+                    float *d = out[o] + produced;
+                    float p = 0.f;
+                    if (step == 0.f) {
+                        if (measured[i])
+                            mixAdd(d, src[i], n, a0);
+                        else
+                            p = mixAddPeak(d, src[i], n, a0);
+                    } else {
+                        // The ramp runs until frame `ramp` of the block; the gain holds after.
+                        const int inRamp = std::clamp(ramp - produced, 0, n);
+                        if (inRamp > 0)
+                            p = mixAddRampPeak(d, src[i], inRamp, a0 + step * float(produced),
+                                               step);
+                        if (inRamp < n)
+                            p = std::max(p,
+                                         mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp, a1));
+                    }
+                    if (!measured[i]) {
+                        measured[i] = true;
+                        inPeak[i] = p;
+                    }
+                }
+            }
+            for (int i = 0; i < std::min(ins, 2); ++i) {
+                if (!measured[i])
+                    inPeak[i] = peakAbs(src[i], n);
+            }
+            peakL = std::max(peakL, inPeak[0]);
+            peakR = std::max(peakR, ins > 1 ? inPeak[1] : inPeak[0]);
+        }
+        produced += n;
+        if (r.ended || n == 0)
+            break;
+    }
+    node.m_meter.push(peakL * ge.left, peakR * ge.right, frames);
+    if (node.m_ended.load(std::memory_order_acquire) && !e.m_endNotified) {
+        e.m_endNotified = true;
+        if (e.m_flags.load(std::memory_order_relaxed) & MixFlag::AutoFree)
+            domain.post(UiEvent { kEndedEvent, node.m_handle, 0 });
+    }
+}
+
+bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames, float *const *out,
+                        float *const *scratch) noexcept
+{
+    bool allEnded = list && !list->entries.empty();
+    if (!list)
+        return false;
+    const size_t count = list->entries.size();
+    for (size_t k = 0; k < count; ++k) {
+        MixEntry *e = list->entries[k];
+        // The next source's node is a cache miss otherwise; ask for it while this one mixes.
+        if (k + 1 < count)
+            __builtin_prefetch(&list->entries[k + 1]->node());
+        StreamNode &node = e->node();
+        if (node.m_ended.load(std::memory_order_acquire)) {
+            if (!e->m_endNotified) {
+                e->m_endNotified = true;
+                if (e->m_flags.load(std::memory_order_relaxed) & MixFlag::AutoFree)
+                    domain.post(UiEvent { kEndedEvent, node.m_handle, 0 });
+            }
+            continue;
+        }
+        if (!node.active()) {
+            // A stopped source counts as ended for a mixer that ends with its sources.
+            if (node.m_state.load(std::memory_order_relaxed) == ActiveState::Paused)
+                allEnded = false;
+            continue;
+        }
+        allEnded = false;
+        if (e->m_flags.load(std::memory_order_acquire) & MixFlag::Paused)
+            continue;
+        mixSource(domain, *e, frames, out + e->m_firstOutput, scratch);
+    }
+    return allEnded;
+}
+
+PullResult MixerNode::pull(RenderDomain &domain, int frames, const float **chans,
+                           float *const *scratch) noexcept
+{
+    (void)scratch;
+    const int ch = channels();
+    float *out[kMaxChannels];
+    float *scr[kMaxChannels];
+    for (int c = 0; c < ch; ++c) {
+        out[c] = m_out.data() + size_t(c) * kBlockFrames;
+        std::memset(out[c], 0, size_t(frames) * sizeof(float));
+        chans[c] = out[c];
+    }
+    for (int c = 0; c < kMaxChannels; ++c)
+        scr[c] = m_scratch.data() + size_t(c) * kBlockFrames;
+
+    const bool allEnded
+        = mixList(domain, m_sources.load(std::memory_order_acquire), frames, out, scr);
+    m_produced.fetch_add(frames, std::memory_order_acq_rel);
+    if ((m_flags & MixerFlag::End) && allEnded) {
+        m_ended.store(true, std::memory_order_release);
+        return { 0, true };
+    }
+    return { frames, false };
+}
+
+} // namespace kvx::audio::detail

@@ -1,0 +1,82 @@
+#include "platform/audio/detail/split_node.h"
+
+#include <algorithm>
+
+namespace kvx::audio::detail {
+
+SplitNode::SplitNode(DecodeNode &source)
+    : StreamNode(Kind::Split, source.channels(), source.sampleRate())
+    , m_source(source)
+    , m_feed(source.makeFeed())
+{
+    // A split made while its source already runs starts with what is decoded next.
+    m_read.store(m_feed.written());
+}
+
+int64_t SplitNode::position() const noexcept
+{
+    const int64_t p = m_position.load(std::memory_order_acquire);
+    if (p >= 0 && m_read.load(std::memory_order_acquire) >= m_feed.flushAt())
+        return p;
+    return m_source.position();
+}
+
+void SplitNode::fireRun(RenderDomain &domain, const int64_t *pos, int n) noexcept
+{
+    // A sync at frame P fires when this split's position becomes P: before the frame at
+    // P is consumed, or once the frame before it was.
+    int i = 0;
+    while (i < n) {
+        int j = i + 1;
+        while (j < n && pos[j] == pos[j - 1] + 1)
+            ++j;
+        const int64_t a = pos[i];
+        const int64_t b = pos[j - 1] + 1;
+        for (int k = 0; k < SyncTable::kSlots; ++k) {
+            SyncTable::Slot &s = m_syncs.slot(k);
+            if (s.state.load(std::memory_order_acquire) != SyncTable::Armed
+                || s.type != SyncType::Position)
+                continue;
+            const int64_t f = s.frame;
+            if ((f > a && f <= b) || (f == a && a != m_lastFired)) {
+                fireSyncs(domain, SyncType::Position, f, f, true);
+                fireSyncs(domain, SyncType::Position, f, f, false);
+            }
+        }
+        m_lastFired = b;
+        i = j;
+    }
+}
+
+PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans,
+                           float *const *scratch) noexcept
+{
+    (void)scratch;
+    uint64_t r = m_read.load(std::memory_order_relaxed);
+    r = std::max(r, m_feed.flushAt());
+    uint64_t w = m_feed.written();
+    if (w < r + uint64_t(frames)) {
+        m_feed.fill(domain, r + uint64_t(frames));
+        w = m_feed.written();
+    }
+    if (w - r > uint64_t(SplitFeed::kFrames))
+        r = w - SplitFeed::kFrames; // fell a whole ring behind: skip to what is there
+    const int offset = int(r & (SplitFeed::kFrames - 1));
+    const int n = int(
+        std::min<uint64_t>({ uint64_t(frames), w - r, uint64_t(SplitFeed::kFrames - offset) }));
+    for (int c = 0; c < channels(); ++c)
+        chans[c] = m_feed.plane(c) + offset;
+    if (n > 0) {
+        const int64_t *pos = m_feed.positions() + offset;
+        if (m_syncs.any())
+            fireRun(domain, pos, n);
+        m_position.store(pos[n - 1] + 1, std::memory_order_release);
+    }
+    m_read.store(r + uint64_t(n), std::memory_order_release);
+    const bool ended = n < frames && m_feed.sourceDone() && r + uint64_t(n) >= m_feed.written();
+    if (ended)
+        m_ended.store(true, std::memory_order_release);
+    return { n, ended };
+}
+
+} // namespace kvx::audio::detail

@@ -1,0 +1,35 @@
+#pragma once
+// A split stream: one consumer of a decode stream's feed with its own read position,
+// attributes, level, syncs and play state. Its position is its source's position of the
+// frame it consumes, so position syncs on a split fire when that part of the file is
+// consumed by the split's mixer or device. Render thread: pull; UI thread: the rest.
+#include "platform/audio/detail/split_feed.h"
+#include "platform/audio/detail/stream_node.h"
+
+namespace kvx::audio::detail {
+
+class SplitNode final : public StreamNode
+{
+public:
+    SplitNode(DecodeNode &source);
+
+    PullResult pull(RenderDomain &domain, int frames, const float **chans,
+                    float *const *scratch) noexcept override;
+    int64_t position() const noexcept override;
+    int64_t length() const noexcept override { return m_source.length(); }
+    bool requestSeek(int64_t frame) noexcept override { return m_source.requestSeek(frame); }
+    bool seekNow(int64_t frame) noexcept override { return m_source.requestSeek(frame); }
+
+    DecodeNode &source() { return m_source; }
+
+private:
+    void fireRun(RenderDomain &domain, const int64_t *pos, int n) noexcept;
+
+    DecodeNode &m_source;
+    SplitFeed &m_feed;
+    std::atomic<uint64_t> m_read { 0 };
+    std::atomic<int64_t> m_position { -1 }; // -1 until the first frame was consumed
+    int64_t m_lastFired = -1;
+};
+
+} // namespace kvx::audio::detail

@@ -1,0 +1,99 @@
+#pragma once
+// The render-side object behind every handle (decode stream, split stream, mixer): what
+// it delivers per block, its attributes, level meter, syncs, links and play state. The UI
+// thread creates and retires nodes through the library; render threads pull them.
+#include "platform/audio/audio_types.h"
+#include "platform/audio/detail/attribute_state.h"
+#include "platform/audio/detail/level_meter.h"
+#include "platform/audio/detail/sync_table.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace kvx::audio::detail {
+
+class RenderDomain;
+class StreamNode;
+
+struct PullResult
+{
+    int frames = 0; // contiguous frames delivered (chans point at them)
+    bool ended = false; // no more data will come
+};
+
+// Streams linked to a stream: they start and stop with it. Immutable once published.
+struct LinkList
+{
+    static constexpr int kMax = 64;
+    int count = 0;
+    StreamNode *nodes[kMax] = {};
+};
+
+class StreamNode
+{
+public:
+    enum class Kind : uint8_t { Decode, Split, Mixer };
+
+    StreamNode(Kind kind, int channels, int sampleRate)
+        : m_kind(kind)
+        , m_channels(channels)
+        , m_rate(sampleRate)
+    {
+    }
+    virtual ~StreamNode() = default;
+    StreamNode(const StreamNode &) = delete;
+    StreamNode &operator=(const StreamNode &) = delete;
+
+    Kind kind() const { return m_kind; }
+    int channels() const { return m_channels; }
+    int sampleRate() const { return m_rate; }
+
+    // Render thread. Delivers up to `frames` (<= kBlockFrames) contiguous frames: either
+    // writes them into `scratch` (channels() planes of kBlockFrames) or points `chans` at
+    // memory of its own. Fewer frames with ended false is an underrun or a wrap; the
+    // caller asks again for the rest. Real-time safe.
+    virtual PullResult pull(RenderDomain &domain, int frames, const float **chans,
+                            float *const *scratch) noexcept = 0;
+
+    // Any thread: frame position of the next frame delivered (in the source's frames).
+    virtual int64_t position() const noexcept = 0;
+    virtual int64_t length() const noexcept { return -1; }
+    // UI thread: continue from `frame` at the next pull.
+    virtual bool requestSeek(int64_t frame) noexcept
+    {
+        (void)frame;
+        return false;
+    }
+    // Render thread, from inside a sync of this stream: continue from `frame` now.
+    virtual bool seekNow(int64_t frame) noexcept { return requestSeek(frame); }
+
+    // Render thread: stop this stream and those linked to it. Real-time safe.
+    void stopWithLinks() noexcept;
+    // Render thread: run the armed syncs of the given kind whose frame lies in
+    // [from, to] (End syncs: all of them). Real-time safe.
+    void fireSyncs(RenderDomain &domain, SyncType type, int64_t from, int64_t to,
+                   bool mixTime) noexcept;
+
+    bool active() const noexcept
+    {
+        return m_state.load(std::memory_order_acquire) == ActiveState::Playing;
+    }
+
+    // What every block reads comes first, so a node costs few cache lines per block.
+    std::atomic<ActiveState> m_state { ActiveState::Playing };
+    std::atomic<bool> m_ended { false };
+    bool m_decodeOnly = true;
+    Handle m_handle = 0;
+    DeviceId m_device = kNoSoundDevice;
+    std::atomic<const LinkList *> m_links { nullptr };
+    AttributeState m_attributes;
+    SyncTable m_syncs;
+    LevelMeter m_meter;
+
+private:
+    const Kind m_kind;
+    const int m_channels;
+    const int m_rate;
+};
+
+} // namespace kvx::audio::detail

@@ -1,0 +1,74 @@
+#pragma once
+// A JACK server as an output device: one client whose output ports feed the server's
+// playback ports, taken in pairs. The JACK process callback is the render thread. Buffer
+// size and rate come from the server. UI thread: probe, open, start, stop, queries.
+#include "platform/audio/output_device.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _jack_client jack_client_t;
+typedef struct _jack_port jack_port_t;
+
+namespace kvx::audio {
+
+struct JackConfig
+{
+    std::string clientName = "kvx";
+    std::string serverName; // empty: the default server
+    bool connectPorts = true; // connect our outputs to the playback ports
+};
+
+// What a probe of a server found.
+struct JackServerInfo
+{
+    int sampleRate = 0;
+    int bufferFrames = 0;
+    std::vector<std::string> playbackPorts; // the server's physical playback ports
+    std::vector<std::string> pairNames; // "left + right" per complete pair
+};
+
+class JackDevice final : public OutputDevice
+{
+public:
+    // Connects briefly (never starting a server) and reads the server's ports and format.
+    static AudioError probe(const JackConfig &options, JackServerInfo &info);
+    static AudioError open(detail::Reclaimer &reclaimer, int eventFd, const JackConfig &options,
+                           std::unique_ptr<JackDevice> &out);
+    ~JackDevice() override;
+
+    std::string name() const override { return m_clientName; }
+    AudioError start() override;
+    void stop() override;
+    bool running() const override { return m_running; }
+    int periodFrames() const override;
+    int latencyFrames() const override;
+
+    int pairCount() const { return channels() / 2; }
+    const std::vector<std::string> &pairNames() const { return m_pairNames; }
+    // Full name of our output port `channel` ("kvx:out_1").
+    std::string portName(int channel) const;
+    // Frame time of the server's current cycle (for latency measurements).
+    uint32_t frameTime() const;
+    // Frames the server was asked to play since the client started.
+    bool shutDown() const { return m_shutdown.load(); }
+
+private:
+    JackDevice(detail::Reclaimer &reclaimer, int eventFd, jack_client_t *client, int sampleRate,
+               std::vector<std::string> playback, bool connect);
+    static int process(uint32_t frames, void *self);
+    static void onShutdown(void *self);
+
+    jack_client_t *m_client;
+    std::string m_clientName;
+    std::vector<jack_port_t *> m_ports;
+    std::vector<std::string> m_playback;
+    std::vector<std::string> m_pairNames;
+    bool m_connect;
+    bool m_running = false;
+    std::atomic<bool> m_shutdown { false };
+};
+
+} // namespace kvx::audio

@@ -1,0 +1,50 @@
+#include "platform/audio/output_device.h"
+
+#include "platform/audio/detail/mixer_node.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kvx::audio {
+
+OutputDevice::OutputDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRate, int channels)
+    : m_rate(sampleRate)
+    , m_channels(channels)
+    , m_domain(reclaimer, eventFd)
+    , m_scratch(size_t(kMaxChannels) * kBlockFrames, 0.f)
+{
+}
+
+OutputDevice::~OutputDevice() = default;
+
+void OutputDevice::renderPlanes(float *const *out, int frames) noexcept
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    float *scratch[kMaxChannels];
+    for (int c = 0; c < kMaxChannels; ++c)
+        scratch[c] = m_scratch.data() + size_t(c) * kBlockFrames;
+    for (int c = 0; c < m_channels; ++c)
+        std::memset(out[c], 0, size_t(frames) * sizeof(float));
+
+    m_domain.enter();
+    const detail::SourceList *list = m_sources.load(std::memory_order_seq_cst);
+    for (int done = 0; done < frames;) {
+        const int n = std::min(kBlockFrames, frames - done);
+        float *planes[kMaxChannels];
+        for (int c = 0; c < m_channels; ++c)
+            planes[c] = out[c] + done;
+        detail::MixerNode::mixList(m_domain, list, n, planes, scratch);
+        done += n;
+    }
+    m_domain.leave();
+    m_frames.fetch_add(frames, std::memory_order_acq_rel);
+
+    const double used
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double real = double(frames) / double(m_rate);
+    const float load = float(100.0 * used / real);
+    const float prev = m_cpu.load(std::memory_order_relaxed);
+    m_cpu.store(prev + (load - prev) * 0.1f, std::memory_order_relaxed);
+}
+
+} // namespace kvx::audio

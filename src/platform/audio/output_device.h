@@ -1,0 +1,62 @@
+#pragma once
+// An opened output device: owns a render domain and the list of what plays on it (streams
+// made on the device, and decoding streams bound to its output channels), and renders
+// them block by block on its own render thread (ALSA thread, JACK callback) or on the
+// caller's thread (offline device). UI thread: start/stop and the library's list updates;
+// render thread: renderPlanes().
+#include "platform/audio/audio_error.h"
+#include "platform/audio/audio_types.h"
+#include "platform/audio/detail/mix_entry.h"
+#include "platform/audio/detail/render_domain.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvx::audio {
+
+class OutputDevice
+{
+public:
+    OutputDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRate, int channels);
+    virtual ~OutputDevice();
+    OutputDevice(const OutputDevice &) = delete;
+    OutputDevice &operator=(const OutputDevice &) = delete;
+
+    virtual std::string name() const = 0;
+    // UI thread. The device renders from start() until stop().
+    virtual AudioError start() = 0;
+    virtual void stop() = 0;
+    virtual bool running() const = 0;
+    // Frames per render cycle and the output latency in frames.
+    virtual int periodFrames() const = 0;
+    virtual int latencyFrames() const = 0;
+
+    int sampleRate() const { return m_rate; }
+    int channels() const { return m_channels; }
+    // Share of the real time the last render cycles took, in percent (smoothed).
+    float cpuLoad() const { return m_cpu.load(std::memory_order_relaxed); }
+    // Frames rendered since the device was opened.
+    int64_t framesRendered() const { return m_frames.load(std::memory_order_acquire); }
+
+    detail::RenderDomain &domain() { return m_domain; }
+    // What plays on the device; the library replaces the list whole.
+    std::atomic<const detail::SourceList *> m_sources { nullptr };
+
+protected:
+    // Render thread. Renders `frames` frames (any count) into `out`, channels() planes
+    // the caller owns; the planes are overwritten. Real-time safe.
+    void renderPlanes(float *const *out, int frames) noexcept;
+
+private:
+    const int m_rate;
+    const int m_channels;
+    detail::RenderDomain m_domain;
+    std::vector<float> m_scratch;
+    std::atomic<float> m_cpu { 0.f };
+    std::atomic<int64_t> m_frames { 0 };
+};
+
+} // namespace kvx::audio

@@ -1,0 +1,60 @@
+// ALSA: the device list, and the `null` PCM opened, played on while the UI thread changes
+// the mix, and closed.
+#include "audio_test_util.h"
+
+#include "platform/audio/alsa_device.h"
+#include "platform/audio/audio_library.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using namespace kvx::audio;
+
+TEST(AlsaDevice, ListsDefaultFirst)
+{
+    const auto devices = AlsaDevice::list();
+    ASSERT_FALSE(devices.empty());
+    EXPECT_EQ(devices[0].driver, "default");
+    EXPECT_TRUE(devices[0].isDefault);
+    EXPECT_EQ(std::count_if(devices.begin(), devices.end(),
+                            [](const DeviceInfo &d) { return d.driver == "default"; }),
+              1);
+}
+
+TEST(AlsaDevice, NullPcmOpensPlaysAndCloses)
+{
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    ASSERT_EQ(lib.openAlsaDevice("null", 48000, dev, 256), AudioError::Ok);
+    OutputDevice *d = lib.device(dev);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->channels(), 2);
+    EXPECT_GE(d->periodFrames(), 32);
+    Handle h = 0;
+    ASSERT_EQ(lib.createStream(kvx::audio::test::sineSource(48000 * 10), dev, h), AudioError::Ok);
+    ASSERT_EQ(d->start(), AudioError::Ok);
+    ASSERT_EQ(lib.play(h), AudioError::Ok);
+
+    // The UI thread keeps changing the mix while the device's thread renders.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int64_t pos = 0;
+    for (int i = 0; pos < 4800 && std::chrono::steady_clock::now() < deadline; ++i) {
+        lib.slideAttribute(h, Attribute::Volume, (i % 2) ? 1.f : 0.5f, 20);
+        lib.setAttribute(h, Attribute::Pan, (i % 3) * 0.5f - 0.5f);
+        Handle extra = 0;
+        lib.createStream(kvx::audio::test::constSource(100, { 0.1f, 0.1f }), dev, extra);
+        lib.play(extra);
+        lib.freeStream(extra);
+        lib.processEvents();
+        lib.position(h, pos);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GE(pos, 4800);
+    EXPECT_GT(d->framesRendered(), 0);
+    EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
+    EXPECT_FALSE(lib.valid(h));
+    EXPECT_EQ(lib.openAlsaDevice("no-such-pcm-kvx", 48000, dev), AudioError::Device);
+}

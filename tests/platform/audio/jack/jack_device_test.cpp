@@ -1,0 +1,103 @@
+// The JACK device against a private jackd on the dummy back end: ports in pairs, a
+// decoding mixer bound to the second pair plays there, syncs reach the UI thread.
+#include "../audio_test_util.h"
+#include "jack_capture.h"
+#include "jack_server.h"
+
+#include "platform/audio/audio_library.h"
+#include "platform/audio/jack_device.h"
+#include "platform/audio/sync_context.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace kvx::audio;
+using kvx::audio::test::constSource;
+using kvx::audio::test::JackCapture;
+using kvx::audio::test::JackServer;
+
+namespace {
+
+// Waits for something the JACK server's own thread brings about (bounded).
+bool waitFor(const std::function<bool()> &done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(JackDevice, PlaysADecodingMixerOnItsPairAndHandsSyncsToTheUi)
+{
+    JackServer server;
+    ASSERT_TRUE(server.up()) << "jackd did not come up";
+    JackConfig opts;
+    opts.serverName = server.name();
+    opts.clientName = "kvx-lib";
+
+    JackServerInfo info;
+    ASSERT_EQ(JackDevice::probe(opts, info), AudioError::Ok);
+    EXPECT_EQ(info.sampleRate, 48000);
+    EXPECT_EQ(info.bufferFrames, 256);
+    ASSERT_EQ(info.pairNames.size(), 2u);
+    EXPECT_EQ(info.pairNames[1], "system:playback_3 + system:playback_4");
+
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    ASSERT_EQ(lib.openJackDevice(opts, dev), AudioError::Ok);
+    JackDevice *jack = lib.jackDevice(dev);
+    ASSERT_NE(jack, nullptr);
+    EXPECT_EQ(jack->pairCount(), 2);
+    EXPECT_EQ(jack->periodFrames(), 256);
+    EXPECT_GE(jack->latencyFrames(), 256);
+
+    Handle mixer = 0, src = 0;
+    ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, mixer), AudioError::Ok);
+    ASSERT_EQ(lib.bindOutput(dev, 2, mixer), AudioError::Ok);
+    ASSERT_EQ(lib.createStream(constSource(48000 * 20, { 0.5f, -0.25f }), kNoSoundDevice, src),
+              AudioError::Ok);
+    ASSERT_EQ(lib.mixerAdd(mixer, src, MixFlag::Paused), AudioError::Ok);
+    SyncHandle sync = 0;
+    ASSERT_EQ(lib.setSync(
+                  src, SyncType::Position, 4800, SyncFlag::MixTime,
+                  [](SyncContext &c, uint64_t) { c.post(kFirstUserEvent, c.frame()); }, 0, sync),
+              AudioError::Ok);
+    ASSERT_EQ(jack->start(), AudioError::Ok);
+
+    JackCapture capture(server.name(), { jack->portName(0), jack->portName(2), jack->portName(3) });
+    ASSERT_TRUE(capture.ok());
+    lib.mixerSetFlags(src, 0, MixFlag::Paused);
+
+    EXPECT_TRUE(waitFor([&] { return capture.peak(1) > 0.f && capture.peak(2) > 0.f; }));
+    int fired = 0;
+    EXPECT_TRUE(waitFor([&] {
+        lib.processEvents([&](const UiEvent &e) { fired += e.value == 4800; });
+        return fired > 0;
+    }));
+    EXPECT_FLOAT_EQ(capture.peak(1), 0.5f);
+    EXPECT_FLOAT_EQ(capture.peak(2), 0.25f);
+    EXPECT_EQ(capture.peak(0), 0.f); // the first pair carries nothing
+    float l = 0, r = 0;
+    lib.level(src, 0.05f, l, r);
+    EXPECT_FLOAT_EQ(l, 0.5f);
+    EXPECT_GE(lib.cpuLoad(), 0.f);
+
+    // Removing the source while the device runs silences the pair.
+    // (A cycle already under way may still carry it: let two periods pass first.)
+    lib.mixerRemove(src);
+    const uint32_t removedAt = capture.frameTime();
+    EXPECT_TRUE(waitFor([&] { return capture.frameTime() - removedAt > 1024; }));
+    capture.reset();
+    EXPECT_TRUE(waitFor([&] { return capture.frameTime() - removedAt > 4096; }));
+    lib.processEvents();
+    EXPECT_EQ(capture.peak(1), 0.f);
+    EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
+}

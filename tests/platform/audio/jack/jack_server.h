@@ -1,0 +1,73 @@
+#pragma once
+// Starts a private jackd (dummy back end, no real-time) under a unique server name for a
+// test or benchmark, waits until clients can connect, and stops it again when destroyed.
+#include <jack/jack.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace kvx::audio::test {
+
+class JackServer
+{
+public:
+    explicit JackServer(int rate = 48000, int period = 256, int playbackPorts = 4)
+        : m_name("kvx-test-" + std::to_string(::getpid()))
+    {
+        const std::vector<std::string> args
+            = { "jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", std::to_string(rate),
+                "-p", std::to_string(period), "-P", std::to_string(playbackPorts), "-C", "2",
+                // the dummy driver waits this long per period
+                "-w", std::to_string(int64_t(period) * 1000000 / rate) };
+        std::vector<char *> argv;
+        for (const auto &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, "jackd", nullptr, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+            return;
+        }
+        // Up when a client can connect without starting a server itself.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            jack_status_t status;
+            jack_client_t *c
+                = jack_client_open("kvx-probe", jack_options_t(JackNoStartServer | JackServerName),
+                                   &status, m_name.c_str());
+            if (c) {
+                jack_client_close(c);
+                m_up = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~JackServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+        }
+    }
+    JackServer(const JackServer &) = delete;
+    JackServer &operator=(const JackServer &) = delete;
+
+    bool up() const { return m_up; }
+    const std::string &name() const { return m_name; }
+
+private:
+    std::string m_name;
+    pid_t m_pid = -1;
+    bool m_up = false;
+};
+
+} // namespace kvx::audio::test

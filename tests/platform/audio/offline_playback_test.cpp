@@ -1,0 +1,316 @@
+// Playback through the offline device: length, volume and pan curves, slides, syncs and
+// seamless loops, checked sample by sample.
+#include "audio_test_util.h"
+
+#include "platform/audio/audio_library.h"
+#include "platform/audio/offline_device.h"
+#include "platform/audio/sync_context.h"
+#include "support/test_support.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <atomic>
+#include <cmath>
+
+using namespace kvx::audio;
+using kvx::audio::test::constSource;
+using kvx::audio::test::peak;
+using kvx::audio::test::sineSource;
+
+namespace {
+
+class OfflinePlayback : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(lib.openOfflineDevice(48000, 2, dev), AudioError::Ok);
+        off = lib.offlineDevice(dev);
+        ASSERT_NE(off, nullptr);
+        off->start();
+    }
+    std::vector<float> render(int frames)
+    {
+        std::vector<float> v(size_t(frames) * 2);
+        off->render(frames, v.data());
+        return v;
+    }
+    Handle stream(std::unique_ptr<FrameSource> src)
+    {
+        Handle h = 0;
+        EXPECT_EQ(lib.createStream(std::move(src), dev, h), AudioError::Ok);
+        return h;
+    }
+
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    OfflineDevice *off = nullptr;
+};
+
+void postFrame(SyncContext &c, uint64_t)
+{
+    c.post(kFirstUserEvent, uint64_t(c.frame()));
+}
+
+} // namespace
+
+TEST_F(OfflinePlayback, FileAtAnotherRateIsResampledAndKeepsFilePositions)
+{
+    if (!kvx::test::haveProgram("sox"))
+        GTEST_SKIP() << "sox not installed";
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("t44.wav");
+    ASSERT_EQ(QProcess::execute(
+                  "sox", { "-n", "-r", "44100", "-c", "2", wav, "synth", "1", "sine", "1000" }),
+              0);
+    Handle h = 0;
+    ASSERT_EQ(lib.createFileStream(wav, dev, h, 0, true, 2000), AudioError::Ok);
+    StreamInfo info;
+    lib.info(h, info);
+    EXPECT_EQ(info.sampleRate, 48000);
+    EXPECT_EQ(info.lengthFrames, 44100);
+    // A sync in file frames fires where that part of the file plays.
+    SyncHandle s = 0;
+    ASSERT_EQ(lib.setSync(h, SyncType::Position, 22050, SyncFlag::MixTime, postFrame, 0, s),
+              AudioError::Ok);
+    lib.play(h);
+    int64_t firedAt = -1;
+    for (int64_t start = 0; start < 60000; start += 256) {
+        off->render(256);
+        lib.processEvents([&](const UiEvent &) { firedAt = start; });
+    }
+    EXPECT_NEAR(double(firedAt), 24000.0, 256.0);
+    int64_t pos = 0;
+    lib.position(h, pos);
+    EXPECT_EQ(pos, 44100);
+    EXPECT_EQ(lib.state(h), ActiveState::Stopped);
+}
+
+TEST_F(OfflinePlayback, SoxFilePlaysToItsEndAndStops)
+{
+    if (!kvx::test::haveProgram("sox"))
+        GTEST_SKIP() << "sox not installed";
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("t.wav");
+    ASSERT_EQ(QProcess::execute(
+                  "sox", { "-n", "-r", "48000", "-c", "2", wav, "synth", "1", "sine", "1000" }),
+              0);
+    // The whole file fits the read-ahead, so the feeder has seen its end before play.
+    Handle h = 0;
+    ASSERT_EQ(lib.createFileStream(wav, dev, h, 0, true, 2000), AudioError::Ok);
+    int64_t len = 0;
+    lib.length(h, len);
+    ASSERT_EQ(len, 48000);
+    SyncHandle endSync = 0;
+    ASSERT_EQ(lib.setSync(h, SyncType::End, 0, 0, postFrame, 0, endSync), AudioError::Ok);
+    ASSERT_EQ(lib.play(h), AudioError::Ok);
+
+    const auto out = render(60000);
+    int last = -1;
+    for (int i = 0; i < 60000; ++i)
+        if (out[size_t(2 * i)] != 0.f || out[size_t(2 * i + 1)] != 0.f)
+            last = i;
+    EXPECT_EQ(last, 47999);
+    EXPECT_GT(peak(out, 2, 0, 0, 48000), 0.5f);
+    EXPECT_EQ(lib.state(h), ActiveState::Stopped);
+    int ends = 0;
+    lib.processEvents([&](const UiEvent &e) { ends += e.kind == kFirstUserEvent; });
+    EXPECT_EQ(ends, 1);
+}
+
+struct GainCase
+{
+    Curve curve;
+    float volume;
+    float pan;
+    float left;
+    float right;
+};
+
+class OfflineGain : public OfflinePlayback, public ::testing::WithParamInterface<GainCase>
+{
+};
+
+TEST_P(OfflineGain, CurvesGiveTheirGains)
+{
+    const GainCase c = GetParam();
+    lib.setVolumeCurve(c.curve);
+    lib.setPanCurve(c.curve);
+    const Handle h = stream(constSource(4800, { 1.f, 1.f }));
+    lib.setAttribute(h, Attribute::Volume, c.volume);
+    lib.setAttribute(h, Attribute::Pan, c.pan);
+    lib.play(h);
+    const auto out = render(2400);
+    EXPECT_NEAR(out[2 * 1000], c.left, 1e-6f + c.left * 1e-5f);
+    EXPECT_NEAR(out[2 * 1000 + 1], c.right, 1e-6f + c.right * 1e-5f);
+    float l = 0, r = 0;
+    ASSERT_EQ(lib.level(h, 0.05f, l, r), AudioError::Ok);
+    EXPECT_NEAR(l, c.left, 1e-5f);
+    EXPECT_NEAR(r, c.right, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, OfflineGain,
+    ::testing::Values(GainCase { Curve::Linear, 0.1f, 0.f, 0.1f, 0.1f },
+                      GainCase { Curve::Logarithmic, 0.8f, 0.f, 0.1f, 0.1f }, // -20 dB
+                      GainCase { Curve::Logarithmic, 0.f, 0.f, 0.f, 0.f },
+                      GainCase { Curve::Linear, 1.f, -1.f, 1.f, 0.f }, // right silent
+                      GainCase { Curve::Linear, 1.f, 1.f, 0.f, 1.f },
+                      GainCase { Curve::Linear, 1.f, -0.25f, 1.f, 0.75f },
+                      GainCase { Curve::Logarithmic, 1.f, -1.f, 1.f, 1e-5f }, // -100 dB
+                      GainCase { Curve::Logarithmic, 1.f, 0.2f, 0.1f, 1.f }));
+
+TEST_F(OfflinePlayback, SineAtMinus20dBPeaksAtATenth)
+{
+    lib.setVolumeCurve(Curve::Logarithmic);
+    const Handle h = stream(sineSource(48000));
+    lib.setAttribute(h, Attribute::Volume, 0.8f);
+    lib.play(h);
+    const auto out = render(48000);
+    EXPECT_NEAR(peak(out, 2, 0, 0, 48000), 0.1f, 1e-4f);
+    EXPECT_NEAR(peak(out, 2, 1, 0, 48000), 0.1f, 1e-4f);
+    // Offline rendering runs faster than real time: some load, well under 100 %.
+    EXPECT_GT(lib.cpuLoad(), 0.f);
+    EXPECT_LT(lib.cpuLoad(), 100.f);
+}
+
+TEST_F(OfflinePlayback, SlidesReachTheirValueAtTheirTime)
+{
+    // Linear: the gain falls in a straight line; logarithmic: the decibels do.
+    lib.setVolumeCurve(Curve::Linear);
+    const Handle lin = stream(constSource(48000, { 1.f, 0.f }));
+    lib.play(lin);
+    render(256);
+    ASSERT_EQ(lib.slideAttribute(lin, Attribute::Volume, 0.f, 500), AudioError::Ok);
+    EXPECT_TRUE(lib.sliding(lin, Attribute::Volume));
+    lib.setVolumeCurve(Curve::Logarithmic);
+    const Handle log = stream(constSource(48000, { 0.f, 1.f }));
+    lib.play(log);
+    lib.setAttribute(log, Attribute::Volume, 1.f);
+    lib.slideAttribute(log, Attribute::Volume, 0.8f, 500);
+
+    const auto out = render(30000);
+    EXPECT_NEAR(out[2 * 12000], 0.5f, 0.01f);
+    EXPECT_NEAR(out[2 * 12000 + 1], std::pow(10.f, -0.5f), 0.01f); // -10 dB half way
+    EXPECT_NEAR(out[2 * 23990], 0.f, 0.01f);
+    EXPECT_EQ(out[2 * 24000], 0.f);
+    EXPECT_FLOAT_EQ(out[2 * 24000 + 1], 0.1f);
+    EXPECT_FLOAT_EQ(out[2 * 29999 + 1], 0.1f);
+    EXPECT_FALSE(lib.sliding(lin, Attribute::Volume));
+    float v = -1;
+    lib.attribute(log, Attribute::Volume, v);
+    EXPECT_FLOAT_EQ(v, 0.8f);
+}
+
+TEST_F(OfflinePlayback, PositionSyncsFireInTheBlockOfTheirFrame)
+{
+    for (const uint32_t flags : { 0u, SyncFlag::MixTime }) {
+        const Handle h = stream(sineSource(96000));
+        SyncHandle s = 0;
+        ASSERT_EQ(lib.setSync(h, SyncType::Position, 48000, flags, postFrame, 0, s),
+                  AudioError::Ok);
+        lib.play(h);
+        int64_t firedBlockStart = -1;
+        int fired = 0;
+        for (int64_t start = 0; start < 96000; start += 256) {
+            off->render(256);
+            lib.processEvents([&](const UiEvent &e) {
+                EXPECT_EQ(e.value, 48000u);
+                EXPECT_EQ(e.handle, h);
+                firedBlockStart = start;
+                ++fired;
+            });
+        }
+        EXPECT_EQ(fired, 1);
+        EXPECT_LE(firedBlockStart, 48000);
+        EXPECT_GT(firedBlockStart + 256, 48000);
+        lib.freeStream(h);
+    }
+}
+
+namespace {
+struct LoopState
+{
+    int64_t start;
+    int passes; // wraps still to do; 9999 endless
+    std::atomic<int> wraps { 0 };
+};
+
+void loopWrap(SyncContext &c, uint64_t user)
+{
+    auto *s = reinterpret_cast<LoopState *>(user);
+    c.setPosition(s->start);
+    if (++s->wraps == s->passes)
+        c.removeSelf();
+}
+} // namespace
+
+TEST_F(OfflinePlayback, ALoopMadeByASyncIsSeamless)
+{
+    // Loop points on whole periods of the 1 kHz sine (48 frames), away from zero
+    // crossings of the block grid, so any gap or repeated frame shows as a jump.
+    const auto src = kvx::audio::test::sine(48000, 2, 1000);
+    const Handle h = stream(std::make_unique<MemorySource>(src, 2, 48000));
+    LoopState loop { 4800, 3, {} };
+    SyncHandle s = 0;
+    ASSERT_EQ(lib.setSync(h, SyncType::Position, 9600 + 7, SyncFlag::MixTime, loopWrap,
+                          reinterpret_cast<uint64_t>(&loop), s),
+              AudioError::Ok);
+    loop.start = 4800 + 7;
+    lib.play(h);
+    const auto out = render(30000);
+    // Three wraps, then playback runs on past the loop end.
+    EXPECT_EQ(loop.wraps.load(), 3);
+    const float maxStep = float(2 * M_PI * 1000 / 48000) + 1e-4f;
+    for (int i = 1; i < 30000; ++i)
+        ASSERT_LE(std::fabs(out[size_t(2 * i)] - out[size_t(2 * i - 2)]), maxStep) << "at " << i;
+    for (int i = 0; i < 30000; ++i) {
+        const int loopLen = 4800;
+        int srcFrame = i;
+        if (i >= 9607)
+            srcFrame = i - loopLen * std::min(3, (i - 9607) / loopLen + 1);
+        ASSERT_EQ(out[size_t(2 * i)], src[size_t(2 * srcFrame)]) << "at " << i;
+    }
+}
+
+TEST_F(OfflinePlayback, LinkedStreamsStartAndStopTogether)
+{
+    const Handle a = stream(constSource(48000, { 0.25f, 0.f }));
+    const Handle b = stream(constSource(48000, { 0.f, 0.5f }));
+    ASSERT_EQ(lib.setLink(a, b), AudioError::Ok);
+    SyncHandle s = 0;
+    lib.setSync(
+        a, SyncType::Position, 1000, 0, [](SyncContext &c, uint64_t) { c.stop(); }, 0, s);
+    lib.play(a);
+    const auto out = render(2048);
+    EXPECT_EQ(out[2 * 10], 0.25f);
+    EXPECT_EQ(out[2 * 10 + 1], 0.5f);
+    EXPECT_EQ(lib.state(b), ActiveState::Stopped);
+    EXPECT_EQ(peak(out, 2, 0, 1024, 2048), 0.f);
+    EXPECT_EQ(peak(out, 2, 1, 1024, 2048), 0.f);
+}
+
+TEST_F(OfflinePlayback, OfflineDeviceWritesWhatAPairPlayed)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("pair.wav").toStdString();
+    ASSERT_EQ(off->recordPair(0, path), AudioError::Ok);
+    const Handle h = stream(constSource(1000, { 0.5f, -0.5f }));
+    lib.play(h);
+    render(2000);
+    off->stopRecording();
+    SF_INFO info {};
+    SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(info.frames, 2000);
+    EXPECT_EQ(info.channels, 2);
+    std::vector<float> v(4000);
+    sf_readf_float(f, v.data(), 2000);
+    sf_close(f);
+    EXPECT_EQ(v[0], 0.5f);
+    EXPECT_EQ(v[1], -0.5f);
+    EXPECT_EQ(v[2 * 1000], 0.f);
+}
