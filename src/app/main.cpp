@@ -40,5 +40,8 @@ int main(int argc, char **argv)
                             || !screenshot.isEmpty());
     if (!startup.start(kvx::commandLineText(arguments), QDir::currentPath()))
         return 0;
-    return app.exec();
+    const int result = app.exec();
+    // Until the full shut-down exists, at least keep what the operator changed.
+    kvx::registrycontrols::saveAllSettings();
+    return result;
 }
