@@ -1,5 +1,6 @@
 // The content of a button face: caption (with its effects), the current picture (with
 // opacity, effects, shadow and push-on-hover), the drop-down symbol and separator.
+#include "platform/numeric/numeric.h"
 #include "widgets/button_content.h"
 
 #include <QFontMetrics>
@@ -10,11 +11,6 @@
 namespace kvx {
 
 namespace {
-
-int roundEven(double v)
-{
-    return int(std::nearbyint(v));
-}
 
 bool styleIn(int style, std::initializer_list<int> set)
 {
@@ -141,7 +137,7 @@ void ButtonContent::draw()
     placePicture();
 
     if (l.dropDownSymbol != 0)
-        m_dropDownRect = { w - 15, roundEven(h / 2.0 - 7), w, roundEven(h / 2.0 + 8) };
+        m_dropDownRect = { w - 15, numeric::roundToInt(h / 2.0 - 7), w, numeric::roundToInt(h / 2.0 + 8) };
 
     if (l.dropDownSeparator && w - 8 > m_captionRect.right) {
         m_s.line(w - 16, 3, w - 16, h - 3, shiftColor(m_s.pixel(7, 7), -0.1f));
@@ -250,7 +246,7 @@ void ButtonContent::drawPicture(const WinRect &r, std::optional<ColorRef> silhou
     } else if (l.disabledPictureMode == disabledFaded) {
         blend.opacity = 52;
     } else if (l.disabledPictureMode == disabledGreyed) {
-        blend.opacity = roundEven(l.pictureOpacity * 0.75);
+        blend.opacity = numeric::roundToInt(l.pictureOpacity * 0.75);
         blend.grey = true;
     } else {
         blend.opacity = 0;

@@ -1,6 +1,7 @@
 // The face renderers of the fifteen button styles. Each runs its drawing steps in order,
 // later steps painting over earlier ones, and calls content() where the caption and
 // picture belong in its layering.
+#include "platform/numeric/numeric.h"
 #include "widgets/button_painter.h"
 
 #include <QApplication>
@@ -17,11 +18,6 @@ namespace {
 
 constexpr ColorRef kWhite = 0xFFFFFF;
 constexpr ColorRef kBlack = 0x000000;
-
-int roundEven(double v)
-{
-    return int(std::nearbyint(v));
-}
 
 } // namespace
 
@@ -102,7 +98,7 @@ void ButtonPainter::renderStandardFamily()
 void ButtonPainter::renderBevelGradient()
 {
     const ButtonLook &l = m_look;
-    const int w = m_w, h = m_h, h2 = roundEven(h / 2.0);
+    const int w = m_w, h = m_h, h2 = numeric::roundToInt(h / 2.0);
     const ColorRef b = B();
     const bool silver = l.colorScheme == schemeSilver;
     if (!l.enabled) {
@@ -195,8 +191,8 @@ void ButtonPainter::renderBevelGradient()
 void ButtonPainter::renderFramedGradient()
 {
     const ButtonLook &l = m_look;
-    const int w = m_w, h = m_h, h2 = roundEven(h / 2.0);
-    const int upper = roundEven(h / 2.0 - 2), lower = roundEven(h - h / 2.0 - 1);
+    const int w = m_w, h = m_h, h2 = numeric::roundToInt(h / 2.0);
+    const int upper = numeric::roundToInt(h / 2.0 - 2), lower = numeric::roundToInt(h - h / 2.0 - 1);
     const ColorRef b = B();
     if (!l.enabled) {
         region();
@@ -238,7 +234,7 @@ void ButtonPainter::renderFramedGradient()
         line(1, 1, w - 1, 1, 0xB39C71);
         line(1, 2, w - 1, 2, 0xD6C6A9);
         line(1, 3, w - 1, 3, 0xECD9B9);
-        line(1, 1, 1, roundEven(h / 2.0 - 1), 0xCFB073);
+        line(1, 1, 1, numeric::roundToInt(h / 2.0 - 1), 0xCFB073);
         line(1, h2, 1, lower, 0xC5912B);
         H(1, 3, 5, upper, shiftColor(0xE6C891, 0.02f), shiftColor(0xF6E4C2, -0.01f));
         H(1, h2, 5, lower, shiftColor(0xDCAB4E, 0.02f), shiftColor(0xF0D29A, -0.01f));
@@ -309,7 +305,7 @@ void ButtonPainter::renderToolbar()
 void ButtonPainter::renderOrangeHighlight()
 {
     const ButtonLook &l = m_look;
-    const int w = m_w, h = m_h, h2 = roundEven(h / 2.0);
+    const int w = m_w, h = m_h, h2 = numeric::roundToInt(h / 2.0);
     const ColorRef b = B();
     auto down = [&] {
         V(0, 0, w, h, 0x4E91FE, 0x8ED3FF);
@@ -330,7 +326,7 @@ void ButtonPainter::renderOrangeHighlight()
     case stateNormal:
         region();
         V(0, 0, w, h2, averageColors(kWhite, shiftColor(b, 0.08f)), b);
-        V(0, h2, w, roundEven(h / 2.0 + 1), b, shiftColor(b, -0.15f));
+        V(0, h2, w, numeric::roundToInt(h / 2.0 + 1), b, shiftColor(b, -0.15f));
         content();
         break;
     case stateHot:
@@ -349,7 +345,7 @@ void ButtonPainter::renderOrangeHighlight()
 void ButtonPainter::renderSoftRounded()
 {
     const ButtonLook &l = m_look;
-    const int w = m_w, h = m_h, h2 = roundEven(h / 2.0);
+    const int w = m_w, h = m_h, h2 = numeric::roundToInt(h / 2.0);
     const ColorRef b = B();
     const bool checked = l.checked();
     if (l.buttonState == stateDown) {
@@ -393,7 +389,7 @@ void ButtonPainter::renderSoftRounded()
 void ButtonPainter::renderBlueFrameHover()
 {
     const ButtonLook &l = m_look;
-    const int w = m_w, h = m_h, h17 = roundEven(h / 1.7);
+    const int w = m_w, h = m_h, h17 = numeric::roundToInt(h / 1.7);
     const ColorRef b = B();
     if (!l.enabled) {
         fill(b);
@@ -430,11 +426,11 @@ void ButtonPainter::renderBlueFrameHover()
 void ButtonPainter::renderGlossyBar()
 {
     const ButtonLook &l = m_look;
-    const int w = m_w, h = m_h, h27 = roundEven(h / 2.7);
+    const int w = m_w, h = m_h, h27 = numeric::roundToInt(h / 2.7);
     const ColorRef b = B();
     auto bands = [&](ColorRef t1, ColorRef t2, ColorRef l1, ColorRef l2) {
         V(0, 0, w, h27, t1, t2);
-        V(0, h27, w, roundEven(h - h / 2.7), l1, l2);
+        V(0, h27, w, numeric::roundToInt(h - h / 2.7), l1, l2);
     };
     const ColorRef border = shiftColor(b, -0.34f);
     if (l.checked()) {
@@ -465,7 +461,7 @@ void ButtonPainter::renderGlossyBar()
 void ButtonPainter::renderWhiteTop()
 {
     const ButtonLook &l = m_look;
-    const int w = m_w, h = m_h, h2 = roundEven(h / 2.0);
+    const int w = m_w, h = m_h, h2 = numeric::roundToInt(h / 2.0);
     const ColorRef b = B();
     const int state = l.enabled ? l.buttonState : stateNormal;
     switch (state) {
@@ -578,13 +574,13 @@ void ButtonPainter::renderThemed()
 void ButtonPainter::renderThreeBand()
 {
     const ButtonLook &l = m_look;
-    const int w = m_w, h = m_h, h2 = roundEven(h / 2.0), h3 = roundEven(h / 3.0);
+    const int w = m_w, h = m_h, h2 = numeric::roundToInt(h / 2.0), h3 = numeric::roundToInt(h / 3.0);
     const ColorRef b = B();
     switch (l.buttonState) {
     case stateNormal:
         fill(b);
         V(0, 0, w, h3, shiftColor(b, 0.1f), b);
-        V(0, h3, w, roundEven(h - h / 3.0), b, shiftColor(b, -0.1f));
+        V(0, h3, w, numeric::roundToInt(h - h / 3.0), b, shiftColor(b, -0.1f));
         content();
         frame(0, 0, w, h, shiftColor(b, -0.34f));
         break;

@@ -4,6 +4,7 @@
 // functions allocate, so not the render thread).
 #include <QString>
 #include <QStringView>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace kvx::numeric {
 // Round to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 // Relies on the default rounding mode, which the program never changes.
 double roundHalfEven(double x);
+// The same into an int, for pixel and counter arithmetic whose values always fit.
+inline int roundToInt(double x)
+{
+    return int(std::nearbyint(x));
+}
 
 // Round halves to even into a 16- or 32-bit integer; nothing when the result does not fit
 // (or x is not a number) - the caller decides what an overflow means.
