@@ -16,7 +16,6 @@ namespace {
 
 constexpr int16_t kOldestFormat = 1370;
 constexpr int kPlayers = 64;
-constexpr int kLegacyOutputs = 33; // outputs 0..32 in formats 1370 and 1380
 
 // Least bytes each record takes in the file (all Strings empty).
 template<typename T> constexpr qsizetype minBytes();
@@ -119,82 +118,11 @@ template<typename Range> void readAll(BinaryReader &r, Range &items)
     }
 }
 
-// A record of formats 1370 and 1380: the per-output arrays hold outputs 0..32 only.
-void readLegacyPlayerEntry(BinaryReader &r, PlayerEntry &e)
+// Records of formats 1370 and 1380 (and the default routing of 1400), cleared first.
+template<typename T> void readLegacy(BinaryReader &r, T &item)
 {
-    e = PlayerEntry {};
-    e.fileName = r.readString();
-    e.filePath = r.readString();
-    e.lengthSeconds = r.readInt16();
-    e.lengthMinutes = r.readInt16();
-    e.reserved1 = r.readUInt32();
-    e.fileDateTime = r.readString();
-    e.reserved2 = r.readInt16();
-    e.sampleRate = r.readInt32();
-    e.loopAll = r.readInt16();
-    e.pan = r.readInt16();
-    e.action = r.readInt16();
-    e.syncPlayer = r.readInt16();
-    e.routingType = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.levels[std::size_t(k)] = r.readFloat();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.outputFlags[std::size_t(k)] = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.fadeTimes[std::size_t(k)] = r.readFloat();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.reserved3[std::size_t(k)] = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.reserved4[std::size_t(k)] = r.readInt16();
-    e.controlGroup = r.readInt16();
-    e.patch = r.readInt16();
-    e.routingGroup = r.readInt16();
-    e.autoFollow = r.readInt16();
-    e.startMarker = r.readInt32();
-    e.loop1Enabled = r.readInt16();
-    e.loop1Start = r.readInt32();
-    e.loop1End = r.readInt32();
-    e.loop1Count = r.readInt16();
-    e.loop2Enabled = r.readInt16();
-    e.loop2Start = r.readInt32();
-    e.loop2End = r.readInt32();
-    e.loop2Count = r.readInt16();
-    e.endMarker = r.readInt32();
-    e.reserved5 = r.readUInt32();
-    e.fadeOutTime = r.readFloat();
-    e.waitTime = r.readFloat();
-    e.disabled = r.readInt16();
-    e.inUse = r.readInt16();
-    e.trimmed = r.readInt16();
-    e.markerFlag = r.readInt16();
-    for (CueEvent &ev : e.cueEvents)
-        readRecord(r, ev);
-    e.reserved6 = r.readInt16();
-    e.reserved7 = r.readInt16();
-}
-
-void readLegacyRoutingGroup(BinaryReader &r, RoutingGroup &g)
-{
-    g = RoutingGroup {};
-    g.groupName = r.readString();
-    g.inUse = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        g.outputLinks[std::size_t(k)] = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        g.outputLevels[std::size_t(k)] = r.readFloat();
-    g.nextGroup = r.readInt16();
-    g.prevGroup = r.readInt16();
-}
-
-// The default routing of formats up to 1400, which stops before the last two members.
-void readLegacyDefaultRouting(BinaryReader &r, DefaultRouting &d)
-{
-    d.playerName = r.readString();
-    d.fixed = r.readInt16();
-    d.routingType = r.readInt16();
-    d.patch = r.readInt16();
-    d.reserved1 = r.readInt32();
-    d.reserved2 = r.readInt16();
+    item = T {};
+    readRecord(r, item, showfile::RecordForm::Legacy);
 }
 
 // The network table of files older than format 1400: defaults, then the four stored
@@ -266,6 +194,70 @@ void readStoredPlayerEntries(BinaryReader &r, ShowData &s, int storedUpper)
         }
         s.playerEntries.set(player, column, entry);
     }
+}
+
+// Walks of index chains that stop where they leave the array (999, 0 or any index outside
+// 1..size-1). Indexes already known to lead out end a later walk at once, so checking many
+// chains that share a tail stays linear in the array's size.
+class ChainCheck
+{
+public:
+    explicit ChainCheck(std::size_t size)
+        : m_state(size, 0)
+    {
+    }
+
+    // True when the chain from `start` comes back to an index it has already passed.
+    template<typename Next> bool loops(int start, Next next)
+    {
+        ++m_walk;
+        std::vector<int> path;
+        bool looped = false;
+        for (int i = start; i > 0 && std::size_t(i) < m_state.size(); i = next(i)) {
+            int &state = m_state[std::size_t(i)];
+            if (state == kEnds)
+                break;
+            if (state == m_walk) {
+                looped = true;
+                break;
+            }
+            state = m_walk;
+            path.push_back(i);
+        }
+        for (int i : path)
+            m_state[std::size_t(i)] = looped ? m_walk : kEnds;
+        return looped;
+    }
+
+    bool passed(int index) const { return m_state[std::size_t(index)] != 0; }
+
+private:
+    static constexpr int kEnds = -1;
+    std::vector<int> m_state; // 0 not seen, kEnds leads out, else the walk that passed it
+    int m_walk = 0;
+};
+
+// The running order and the MIDI and MSC event chains of its cues must end.
+bool chainsEnd(const ShowData &s)
+{
+    if (s.cueArray.empty())
+        return true;
+    ChainCheck cues(s.cueArray.size());
+    if (cues.loops(s.cueArray[0].nextCue,
+                   [&](int i) { return int(s.cueArray[std::size_t(i)].nextCue); }))
+        return false;
+    ChainCheck midi(s.midiEvents.size());
+    ChainCheck msc(s.mscEventArray.size());
+    for (std::size_t cue = 1; cue < s.cueArray.size(); ++cue) {
+        if (!cues.passed(int(cue)))
+            continue;
+        const CueRecord &c = s.cueArray[cue];
+        if (midi.loops(c.midiEvent, [&](int i) { return int(s.midiEvents[std::size_t(i)].next); })
+            || msc.loops(c.mscEvent,
+                         [&](int i) { return int(s.mscEventArray[std::size_t(i)].next); }))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -395,6 +387,10 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     readCounted(r, s.commandEventArray);
     if (!r.ok())
         return failed();
+    if (!chainsEnd(s)) {
+        m_errorText = QStringLiteral("a chain of cues or events that loops");
+        return Result::ReadError;
+    }
 
     // Network connections.
     if (format >= 1400) {
@@ -426,7 +422,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             if (!r.canHold(kPlayers + 1, kLegacyDefaultRoutingBytes))
                 r.fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
             for (DefaultRouting &d : s.defaultRouting)
-                readLegacyDefaultRouting(r, d);
+                readLegacy(r, d);
         }
         s.playerEntries.redim(kPlayers, lastColumn);
         readStoredPlayerEntries(r, s, storedUpper);
@@ -442,7 +438,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             return failed();
         s.routingGroups.assign(std::size_t(groups) + 1, RoutingGroup {});
         for (RoutingGroup &g : s.routingGroups)
-            readLegacyRoutingGroup(r, g);
+            readLegacy(r, g);
         const int lastColumn = readLastColumn(r);
         if (!r.ok())
             return failed();
@@ -455,7 +451,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
         PlayerEntry entry;
         for (int column = 0; column <= lastColumn && r.ok(); ++column) {
             for (int player = 0; player <= legacyPlayers && r.ok(); ++player) {
-                readLegacyPlayerEntry(r, entry);
+                readLegacy(r, entry);
                 // Only entries that hold something take room in the table.
                 if (r.ok() && !(entry == PlayerEntry {}))
                     s.playerEntries.set(player, column, entry);
@@ -467,7 +463,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             r.fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
         for (int p = 0; p <= 32 && r.ok(); ++p) {
             DefaultRouting &d = s.defaultRouting[std::size_t(p)];
-            readLegacyDefaultRouting(r, d);
+            readLegacy(r, d);
             d.visibilityGroup = 1;
             d.dynamic = 0;
         }

@@ -2,6 +2,8 @@
 
 #include "platform/binary/binary_reader.h"
 
+#include <algorithm>
+
 namespace kvx::showfile {
 
 namespace {
@@ -37,9 +39,12 @@ template<typename T> void readDynamic(BinaryReader &r, DynamicArray<T> &a)
     }
 }
 
-template<typename T, std::size_t N> void readArray(BinaryReader &r, std::array<T, N> &items)
+// The first `count` elements (all by default): older formats hold fewer outputs.
+template<typename T, std::size_t N>
+void readArray(BinaryReader &r, std::array<T, N> &items, std::size_t count = N)
 {
-    for (T &item : items) {
+    for (std::size_t i = 0; i < std::min(count, N); ++i) {
+        T &item = items[i];
         if constexpr (std::is_same_v<T, float>)
             item = r.readFloat();
         else
@@ -326,15 +331,26 @@ void readRecord(BinaryReader &r, BusMapping &o)
 
 void readRecord(BinaryReader &r, RoutingGroup &o)
 {
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, RoutingGroup &o, RecordForm form)
+{
+    const std::size_t outputs = outputCount(form);
     o.groupName = r.readString();
     o.inUse = r.readInt16();
-    readArray(r, o.outputLinks);
-    readArray(r, o.outputLevels);
+    readArray(r, o.outputLinks, outputs);
+    readArray(r, o.outputLevels, outputs);
     o.nextGroup = r.readInt16();
     o.prevGroup = r.readInt16();
 }
 
 void readRecord(BinaryReader &r, DefaultRouting &o)
+{
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, DefaultRouting &o, RecordForm form)
 {
     o.playerName = r.readString();
     o.fixed = r.readInt16();
@@ -342,6 +358,8 @@ void readRecord(BinaryReader &r, DefaultRouting &o)
     o.patch = r.readInt16();
     o.reserved1 = r.readInt32();
     o.reserved2 = r.readInt16();
+    if (form == RecordForm::Legacy)
+        return;
     o.visibilityGroup = r.readInt16();
     o.dynamic = r.readInt16();
 }
@@ -360,6 +378,12 @@ void readRecord(BinaryReader &r, CueEvent &o)
 
 void readRecord(BinaryReader &r, PlayerEntry &o)
 {
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, PlayerEntry &o, RecordForm form)
+{
+    const std::size_t outputs = outputCount(form);
     o.fileName = r.readString();
     o.filePath = r.readString();
     o.lengthSeconds = r.readInt16();
@@ -373,11 +397,11 @@ void readRecord(BinaryReader &r, PlayerEntry &o)
     o.action = r.readInt16();
     o.syncPlayer = r.readInt16();
     o.routingType = r.readInt16();
-    readArray(r, o.levels);
-    readArray(r, o.outputFlags);
-    readArray(r, o.fadeTimes);
-    readArray(r, o.reserved3);
-    readArray(r, o.reserved4);
+    readArray(r, o.levels, outputs);
+    readArray(r, o.outputFlags, outputs);
+    readArray(r, o.fadeTimes, outputs);
+    readArray(r, o.reserved3, outputs);
+    readArray(r, o.reserved4, outputs);
     o.controlGroup = r.readInt16();
     o.patch = r.readInt16();
     o.routingGroup = r.readInt16();

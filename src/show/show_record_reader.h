@@ -2,6 +2,7 @@
 // Reads each show record member by member from its show-file encoding into a record the
 // caller has cleared. Errors stay in the reader (it goes quiet after the first). UI thread.
 #include "show/show_data.h"
+#include "show/show_record_form.h"
 
 namespace kvx {
 
@@ -33,9 +34,12 @@ void readRecord(BinaryReader &r, NetConnection &out);
 void readRecord(BinaryReader &r, OutputDevice &out);
 void readRecord(BinaryReader &r, BusMapping &out);
 void readRecord(BinaryReader &r, RoutingGroup &out);
+void readRecord(BinaryReader &r, RoutingGroup &out, RecordForm form);
 void readRecord(BinaryReader &r, DefaultRouting &out);
+void readRecord(BinaryReader &r, DefaultRouting &out, RecordForm form);
 void readRecord(BinaryReader &r, CueEvent &out);
 void readRecord(BinaryReader &r, PlayerEntry &out);
+void readRecord(BinaryReader &r, PlayerEntry &out, RecordForm form);
 void readRecord(BinaryReader &r, DsListViewSettings &out);
 void readRecord(BinaryReader &r, ShowMediaSettings &out);
 void readRecord(BinaryReader &r, MediaExportSettings &out);
