@@ -4,12 +4,16 @@
 #include "platform/ui/prompter.h"
 #include "show/show_file_writer.h"
 #include "show/show_record_reader.h"
+#include "show/show_chains.h"
+#include "show/show_section_reader.h"
 #include "show/startup.h"
 
 #include <QFile>
 
 namespace kvx {
 
+using showfile::readAll;
+using showfile::readCounted;
 using showfile::readRecord;
 
 namespace {
@@ -17,106 +21,10 @@ namespace {
 constexpr int16_t kOldestFormat = 1370;
 constexpr int kPlayers = 64;
 
-// Least bytes each record takes in the file (all Strings empty).
-template<typename T> constexpr qsizetype minBytes();
-template<> constexpr qsizetype minBytes<CueRecord>()
-{
-    return 82;
-}
-template<> constexpr qsizetype minBytes<int16_t>()
-{
-    return 2;
-}
-template<> constexpr qsizetype minBytes<QString>()
-{
-    return 2;
-}
-template<> constexpr qsizetype minBytes<MidiEvent>()
-{
-    return 15;
-}
-template<> constexpr qsizetype minBytes<MediaFileEvent>()
-{
-    return 16;
-}
-template<> constexpr qsizetype minBytes<MscEvent>()
-{
-    return 43;
-}
-template<> constexpr qsizetype minBytes<ClockTriggerEntry>()
-{
-    return 6;
-}
-template<> constexpr qsizetype minBytes<SeqListEntry>()
-{
-    return 24;
-}
-template<> constexpr qsizetype minBytes<SeqSlot>()
-{
-    return 4;
-}
-template<> constexpr qsizetype minBytes<SerialEventSlot>()
-{
-    return 14;
-}
-template<> constexpr qsizetype minBytes<TriggerListEntry>()
-{
-    return 16;
-}
-template<> constexpr qsizetype minBytes<CommandEventSlot>()
-{
-    return 12;
-}
-template<> constexpr qsizetype minBytes<OutputDevice>()
-{
-    return 8;
-}
-template<> constexpr qsizetype minBytes<BusMapping>()
-{
-    return 20;
-}
-template<> constexpr qsizetype minBytes<RoutingGroup>()
-{
-    return 398;
-}
-template<> constexpr qsizetype minBytes<SerialFavourite>()
-{
-    return 14;
-}
-template<> constexpr qsizetype minBytes<KeywordRule>()
-{
-    return 18;
-}
-
 constexpr qsizetype kPlayerEntryBytes = 1664;
 constexpr qsizetype kLegacyPlayerEntryBytes = 1216;
 constexpr qsizetype kLegacyRoutingGroupBytes = 206;
 constexpr qsizetype kLegacyDefaultRoutingBytes = 14;
-
-// A counted section: the array takes the bounds its 16-bit (or long) count gives.
-template<typename T> void readCounted(BinaryReader &r, std::vector<T> &items, bool longForm = false)
-{
-    const qint64 upper
-        = longForm ? r.readLongUpperBound(minBytes<T>()) : r.readUpperBound(minBytes<T>());
-    if (!r.ok())
-        return;
-    items.assign(std::size_t(upper) + 1, T {});
-    for (T &item : items) {
-        if (!r.ok())
-            return;
-        readRecord(r, item);
-    }
-}
-
-template<typename Range> void readAll(BinaryReader &r, Range &items)
-{
-    for (auto &item : items) {
-        if (!r.ok())
-            return;
-        item = {};
-        readRecord(r, item);
-    }
-}
 
 // Records of formats 1370 and 1380 (and the default routing of 1400), cleared first.
 template<typename T> void readLegacy(BinaryReader &r, T &item)
@@ -194,70 +102,6 @@ void readStoredPlayerEntries(BinaryReader &r, ShowData &s, int storedUpper)
         }
         s.playerEntries.set(player, column, entry);
     }
-}
-
-// Walks of index chains that stop where they leave the array (999, 0 or any index outside
-// 1..size-1). Indexes already known to lead out end a later walk at once, so checking many
-// chains that share a tail stays linear in the array's size.
-class ChainCheck
-{
-public:
-    explicit ChainCheck(std::size_t size)
-        : m_state(size, 0)
-    {
-    }
-
-    // True when the chain from `start` comes back to an index it has already passed.
-    template<typename Next> bool loops(int start, Next next)
-    {
-        ++m_walk;
-        std::vector<int> path;
-        bool looped = false;
-        for (int i = start; i > 0 && std::size_t(i) < m_state.size(); i = next(i)) {
-            int &state = m_state[std::size_t(i)];
-            if (state == kEnds)
-                break;
-            if (state == m_walk) {
-                looped = true;
-                break;
-            }
-            state = m_walk;
-            path.push_back(i);
-        }
-        for (int i : path)
-            m_state[std::size_t(i)] = looped ? m_walk : kEnds;
-        return looped;
-    }
-
-    bool passed(int index) const { return m_state[std::size_t(index)] != 0; }
-
-private:
-    static constexpr int kEnds = -1;
-    std::vector<int> m_state; // 0 not seen, kEnds leads out, else the walk that passed it
-    int m_walk = 0;
-};
-
-// The running order and the MIDI and MSC event chains of its cues must end.
-bool chainsEnd(const ShowData &s)
-{
-    if (s.cueArray.empty())
-        return true;
-    ChainCheck cues(s.cueArray.size());
-    if (cues.loops(s.cueArray[0].nextCue,
-                   [&](int i) { return int(s.cueArray[std::size_t(i)].nextCue); }))
-        return false;
-    ChainCheck midi(s.midiEvents.size());
-    ChainCheck msc(s.mscEventArray.size());
-    for (std::size_t cue = 1; cue < s.cueArray.size(); ++cue) {
-        if (!cues.passed(int(cue)))
-            continue;
-        const CueRecord &c = s.cueArray[cue];
-        if (midi.loops(c.midiEvent, [&](int i) { return int(s.midiEvents[std::size_t(i)].next); })
-            || msc.loops(c.mscEvent,
-                         [&](int i) { return int(s.mscEventArray[std::size_t(i)].next); }))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -387,7 +231,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     readCounted(r, s.commandEventArray);
     if (!r.ok())
         return failed();
-    if (!chainsEnd(s)) {
+    if (!showChainsEnd(s)) {
         m_errorText = QStringLiteral("a chain of cues or events that loops");
         return Result::ReadError;
     }

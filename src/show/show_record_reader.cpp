@@ -66,6 +66,11 @@ void readRecord(BinaryReader &r, QString &o)
 
 void readRecord(BinaryReader &r, CueRecord &o)
 {
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, CueRecord &o, RecordForm form)
+{
     o.cueNumber = r.readString();
     o.description = r.readString();
     o.linkCue = r.readInt16();
@@ -97,6 +102,12 @@ void readRecord(BinaryReader &r, CueRecord &o)
     o.reservedTextB = r.readString();
     o.reservedB = r.readInt16();
     o.commandSlot = r.readInt16();
+    if (form == RecordForm::Version2) {
+        // Version 2 ends with a String and a 16-bit member that no member takes.
+        r.readString();
+        r.readInt16();
+        return;
+    }
     readBytes(r, o.reservedC);
     o.exportRule = r.readInt16();
     o.reservedTextC = r.readString();
@@ -105,6 +116,11 @@ void readRecord(BinaryReader &r, CueRecord &o)
 
 void readRecord(BinaryReader &r, MidiEvent &o)
 {
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, MidiEvent &o, RecordForm form)
+{
     o.device = r.readInt16();
     o.kind = r.readString();
     o.value1 = r.readInt16();
@@ -112,6 +128,8 @@ void readRecord(BinaryReader &r, MidiEvent &o)
     o.next = r.readInt16();
     o.port = r.readUInt8();
     o.comment = r.readString();
+    if (form == RecordForm::Version2)
+        return;
     o.spare = r.readInt16();
 }
 
@@ -125,6 +143,11 @@ void readRecord(BinaryReader &r, MediaFileEvent &o)
 }
 
 void readRecord(BinaryReader &r, MscEvent &o)
+{
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, MscEvent &o, RecordForm form)
 {
     o.commandFormat = r.readInt16();
     o.command = r.readInt16();
@@ -147,10 +170,17 @@ void readRecord(BinaryReader &r, MscEvent &o)
     o.next = r.readInt16();
     o.outputString = r.readByteString();
     o.eventType = r.readInt16();
+    if (form == RecordForm::Version2)
+        return;
     o.reserved = r.readInt16();
 }
 
 void readRecord(BinaryReader &r, HotButton &o)
+{
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, HotButton &o, RecordForm form)
 {
     o.caption = r.readString();
     o.backColour = r.readInt32();
@@ -162,6 +192,8 @@ void readRecord(BinaryReader &r, HotButton &o)
     o.shortcutKey = r.readString();
     o.spareText = r.readString();
     o.dataOnly = r.readInt16();
+    if (form == RecordForm::Version2)
+        return;
     o.reserved = r.readInt16();
 }
 

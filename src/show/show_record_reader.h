@@ -11,10 +11,14 @@ class BinaryReader;
 namespace showfile {
 
 void readRecord(BinaryReader &r, CueRecord &out);
+void readRecord(BinaryReader &r, CueRecord &out, RecordForm form);
 void readRecord(BinaryReader &r, MidiEvent &out);
+void readRecord(BinaryReader &r, MidiEvent &out, RecordForm form);
 void readRecord(BinaryReader &r, MediaFileEvent &out);
 void readRecord(BinaryReader &r, MscEvent &out);
+void readRecord(BinaryReader &r, MscEvent &out, RecordForm form);
 void readRecord(BinaryReader &r, HotButton &out);
+void readRecord(BinaryReader &r, HotButton &out, RecordForm form);
 void readRecord(BinaryReader &r, HotButtonLayout &out);
 void readRecord(BinaryReader &r, ClockTriggerEntry &out);
 void readRecord(BinaryReader &r, MidiCueTrigger &out);
