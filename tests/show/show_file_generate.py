@@ -8,7 +8,8 @@ packed player entries in the order the running order gives them. Older formats c
 sections those versions wrote (33-output legacy records in 1370/1380, the 1400 routing
 block, fewer trailing sections).
 
-    show_file_generate.py FORMAT OUT [SEED]     FORMAT: 1370 1380 1400 1410 1420 1430 1440
+    show_file_generate.py FORMAT OUT [SEED]
+        FORMAT: 1370 1380 1400 1410 1420 1430 1440, or 1272 1275 1280 (a version-2 ".kvx")
 
 Prints a JSON summary of what it put where (for the test's expectations).
 """
@@ -22,6 +23,18 @@ from show_file_check import SHAPES, tokens
 SIGNATURE = b"KVX_SHOW_CONTROL_QRN_ELECTRONICS"
 # Windows-1252 texts, high characters included (no byte that the code page leaves undefined).
 WORDS = ["Rain", "Thunder", "Caf\u00e9", "\u20ac5", "Act 1", "na\u00efve", "Door slam", "FOH", "x"]
+VERSION2 = {  # records of version-2 shows (".kvx")
+    "Version2Cue": "S S 2 10 S 16 S S 26 S S 4 S 2",
+    "Version2MidiEvent": "2 S 7 S",
+    "Version2PlayerEntry": "S S 38 10 24 S 136",
+    "Version2MscEvent": "17 9x(S) 2 S 2",
+    "Version2HotButton": "S 8 S 4 S S S 2",
+    "Version2Bus": "S S 2 S 2",
+    "Version2SerialEventSlot": "D(2) D(S) D(2) D(2) D(S) D(S)",
+    "SnapshotEntry": "2 4 S S D(PlayerSnapshot)",
+    "PlayerSnapshot": "S 6 406 1072 S",
+}
+BELOW_7F = bytes(i % 0x7F for i in range(256))
 LEGACY = {  # 33-output forms of formats 1370 and 1380
     "LegacyPlayerEntry": "S S 8 S 2 14 198 278 22 24 33x(CueEvent) 4",
     "LegacyRoutingGroup": "S 204",
@@ -49,7 +62,7 @@ class Out:
     def fixed(self, n):
         # Bytes below 0x7F never make a float NaN or infinite, so every member reads back
         # to the same bits.
-        self.b += bytes(self.rng.randrange(0, 0x7F) for _ in range(n))
+        self.b += self.rng.randbytes(n).translate(BELOW_7F)
 
     def upper(self, u):
         self.i16(u)
@@ -60,7 +73,7 @@ class Out:
 
 
 def shape_of(name):
-    return SHAPES.get(name) or LEGACY[name]
+    return SHAPES.get(name) or LEGACY.get(name) or VERSION2[name]
 
 
 def fill(o, shape):
@@ -132,8 +145,72 @@ def counted(o, name, n, long_form=False):
         fill(o, shape_of(name))
 
 
+def generate_version2(fmt, rng):
+    """A version-2 show: no signature, format number first."""
+    o = Out(rng)
+    o.i16(fmt)
+    o.b += b"2.4.3   "
+    for v in (0, fmt, 24, 12):
+        o.i16(v)
+    # Cues 0..3 in order 0 -> 1 -> 2 -> 3 -> 999, no events.
+    o.upper(3)
+    for c in range(4):
+        starts = fill(o, shape_of("Version2Cue"))
+        put16(o, starts[3] + 4, c + 1 if c < 3 else 999)
+        put16(o, starts[5] + 2, 0)
+        put16(o, starts[5] + 4, c % 2)
+        put16(o, starts[8] + 6, 0)
+    counted(o, "Int16", 2)
+    counted(o, "Version2MidiEvent", 2)
+    counted(o, "Int16", 1)
+    counted(o, "MediaFileEvent", 2)
+    counted(o, "Int16", 1)
+    o.upper(1)  # last column
+    for _ in range(25 * 2):
+        fill(o, shape_of("Version2PlayerEntry"))
+    counted(o, "Int16", 2)
+    counted(o, "Version2MscEvent", 2, long_form=True)
+    counted(o, "Int16", 1)
+    for _ in range(126):
+        fill(o, shape_of("Version2HotButton"))
+    for _ in range(6):
+        o.string()
+    o.fixed(22)
+    counted(o, "ClockTriggerEntry", 2, long_form=True)
+    for _ in range(130):
+        fill(o, shape_of("MidiCueTrigger"))
+    o.fixed(8)
+    fill(o, shape_of("MidiDeviceNameTable"))
+    for _ in range(16):
+        fill(o, shape_of("MidiChannelOption"))
+    counted(o, "Version2Bus", 3)
+    o.fixed(194)
+    counted(o, "SeqListEntry", 2)
+    o.upper(1)
+    for _ in range(2 * 5):
+        fill(o, shape_of("SeqAssignment"))
+    counted(o, "SeqSlot", 2)
+    for _ in range(2 * 2176):
+        o.string(rng.choice(WORDS) if rng.random() < 0.02 else "")
+    counted(o, "Version2SerialEventSlot", 3)
+    for _ in range(4):
+        fill(o, shape_of("SerialPortSettings"))
+    for p in range(1, 25):
+        o.string("Player %d" % p)
+    for _ in range(4):
+        counted(o, "TriggerListEntry", 2)
+    counted(o, "SnapshotEntry", 2)
+    counted(o, "CommandEventSlot", 2)
+    if fmt == 1280:
+        for _ in range(16):
+            fill(o, shape_of("NetConnection"))
+    return bytes(o.b), {"format": fmt, "size": len(o.b)}
+
+
 def generate(fmt, seed):
     rng = random.Random(seed)
+    if fmt < 1300:
+        return generate_version2(fmt, rng)
     o = Out(rng)
     summary = {"format": fmt}
     o.b += SIGNATURE

@@ -4,6 +4,7 @@
 
 #include "platform/ui/prompter.h"
 #include "show/show_file_writer.h"
+#include "show/version2_import.h"
 #include "show_fixture.h"
 #include "support/test_support.h"
 
@@ -110,11 +111,9 @@ TEST(GeneratedShowFiles, OlderFormatsAreConvertedAndGetTheirDefaults)
         }
 
         // Default routings and player names.
-        for (int p = 0; p <= 32; ++p) {
-            if (c.newRoutingMember != -9) {
-                EXPECT_EQ(s.defaultRouting[std::size_t(p)].visibilityGroup, c.newRoutingMember);
-                EXPECT_EQ(s.defaultRouting[std::size_t(p)].dynamic, 0);
-            }
+        for (int p = 0; p <= 32 && c.newRoutingMember != -9; ++p) {
+            EXPECT_EQ(s.defaultRouting[std::size_t(p)].visibilityGroup, c.newRoutingMember);
+            EXPECT_EQ(s.defaultRouting[std::size_t(p)].dynamic, 0);
         }
         EXPECT_EQ(s.playerNames[1], QStringLiteral("Player 1"));
         EXPECT_EQ(s.playerNames[32], QStringLiteral("Player 32"));
@@ -129,11 +128,33 @@ TEST(GeneratedShowFiles, OlderFormatsAreConvertedAndGetTheirDefaults)
         EXPECT_EQ(s.showMediaSettings.mediaLocation, QString());
         EXPECT_EQ(s.showMediaSettings.convertFilesOnCopy, -1);
         EXPECT_EQ(s.showMediaSettings.valid, 0);
-        if (c.format < 1410)
+        if (c.format < 1410) {
             EXPECT_EQ(s.dsListViewSettings.splitRatio, 0.25f);
+        }
 
         // Saved in the current format, the show follows that format.
         const QString out = dir.filePath(QStringLiteral("out%1.kvx3").arg(c.format));
+        ASSERT_EQ(saveShowFile(*show, out), -1);
+        QString error;
+        EXPECT_FALSE(test::checkShowFile(out, &error).isEmpty()) << error.toStdString();
+    }
+}
+
+TEST(GeneratedShowFiles, Version2ShowsAreImportedAndSaveAsCurrentShows)
+{
+    QTemporaryDir dir;
+    for (int format : { 1272, 1275, 1280 }) {
+        SCOPED_TRACE(format);
+        const QString in = dir.filePath(QStringLiteral("gen%1.kvx").arg(format));
+        ASSERT_FALSE(generate(format, in).isEmpty());
+        auto show = test::newShow();
+        const auto netBefore = show->netConnectionTable;
+        RecordingPrompter prompter;
+        ASSERT_EQ(importVersion2Show(*show, in), -1);
+        EXPECT_EQ(show->playerNames[24], QStringLiteral("Player 24"));
+        EXPECT_EQ(show->busMap.size(), 2u);
+        EXPECT_EQ(show->netConnectionTable == netBefore, format != 1280);
+        const QString out = dir.filePath(QStringLiteral("out%1.kvx3").arg(format));
         ASSERT_EQ(saveShowFile(*show, out), -1);
         QString error;
         EXPECT_FALSE(test::checkShowFile(out, &error).isEmpty()) << error.toStdString();
