@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ShowData show = startShow();
     ShowFileReader reader(show);
-    const auto result = reader.readShow(
-        QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const auto result
+        = reader.readShow(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (result != ShowFileReader::Result::Loaded) {
         // Nothing but the format number may change when a file is refused.
         ShowData expected = startShow();

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ShowData show = startShow();
     Version2Import importer(show);
-    const auto result = importer.readShow(
-        QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const auto result
+        = importer.readShow(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (result != Version2Import::Result::Imported) {
         ShowData expected = startShow();
         expected.showFormatNumber = 0;

@@ -76,7 +76,8 @@ bool writePreviousFormatTail(BinaryWriter &w, const ShowData &s, QString *errorT
     for (int column = 0; column <= lastColumn && w.ok(); ++column) {
         for (int player = 0; player <= kLegacyPlayers; ++player) {
             const bool held = player <= players && column <= s.playerEntries.columnUpperBound();
-            writeRecord(w, held ? s.playerEntries.at(player, column) : PlayerEntryTable::emptyEntry(),
+            writeRecord(w,
+                        held ? s.playerEntries.at(player, column) : PlayerEntryTable::emptyEntry(),
                         RecordForm::Legacy);
         }
     }

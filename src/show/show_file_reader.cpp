@@ -2,9 +2,9 @@
 
 #include "platform/binary/binary_reader.h"
 #include "platform/ui/prompter.h"
+#include "show/show_chains.h"
 #include "show/show_file_writer.h"
 #include "show/show_record_reader.h"
-#include "show/show_chains.h"
 #include "show/show_section_reader.h"
 #include "show/startup.h"
 

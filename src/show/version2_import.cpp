@@ -66,8 +66,8 @@ template<typename T>
 void readVersion2Counted(BinaryReader &r, std::vector<T> &items, qsizetype minElementBytes,
                          bool longForm = false)
 {
-    const qint64 upper = longForm ? r.readLongUpperBound(minElementBytes)
-                                  : r.readUpperBound(minElementBytes);
+    const qint64 upper
+        = longForm ? r.readLongUpperBound(minElementBytes) : r.readUpperBound(minElementBytes);
     if (!r.ok())
         return;
     items.assign(std::size_t(upper) + 1, T {});
@@ -165,7 +165,9 @@ template<typename T> DynamicArray<T> fromOne(const DynamicArray<T> &old, int32_t
 void convertSerialSlot(const SerialEventSlot &old, SerialEventSlot &slot)
 {
     slot = SerialEventSlot {};
-    auto upper = [](const auto &a) { return a.isSized() ? a.upperBound() : -1; };
+    auto upper = [](const auto &a) {
+        return a.isSized() ? a.upperBound() : -1;
+    };
     slot.port = fromOne(old.port, upper(old.port));
     slot.data = fromOne(old.data, upper(old.data));
     slot.asciiFormat = fromOne(old.asciiFormat, upper(old.asciiFormat));
@@ -243,7 +245,9 @@ void convertLayout(const QByteArray &b, WorkspaceLayout &l)
         { &W::serial, 184, 186, -1, -1, 182 },
         { &W::machineControl, 190, 192, -1, -1, 188 },
     };
-    auto roundedFloat = [&](int at) { return int32_t(std::nearbyint(double(leFloat(b, at)))); };
+    auto roundedFloat = [&](int at) {
+        return int32_t(std::nearbyint(double(leFloat(b, at))));
+    };
     for (const LayoutPlace &p : places) {
         WindowLayout &w = l.*p.window;
         if (p.left >= 0)

@@ -104,9 +104,9 @@ TEST(PreviousFormatWriter, WritesFormat1380ThatReadsBack)
     // the others empty.
     for (int column = 0; column <= original.playerEntries.columnUpperBound(); ++column) {
         for (int player = 0; player <= 64; ++player) {
-            const PlayerEntry expected
-                = player <= 32 ? outputs0To32(original.playerEntries.at(player, column))
-                               : PlayerEntry {};
+            const PlayerEntry expected = player <= 32
+                ? outputs0To32(original.playerEntries.at(player, column))
+                : PlayerEntry {};
             EXPECT_EQ(s.playerEntries.at(player, column), expected) << player << "/" << column;
         }
     }

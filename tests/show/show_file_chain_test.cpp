@@ -25,8 +25,7 @@ TEST(ShowFileReader, LoopingChainsAreRefused)
         { "header into the middle", [](ShowData &s) { s.cueArray[4].nextCue = 3; }, true },
         { "MIDI event to itself", [](ShowData &s) { s.midiEvents[1].next = 1; }, true },
         { "MSC event to itself", [](ShowData &s) { s.mscEventArray[1].next = 1; }, true },
-        { "chain leaving the array ends", [](ShowData &s) { s.cueArray[4].nextCue = 500; },
-          false },
+        { "chain leaving the array ends", [](ShowData &s) { s.cueArray[4].nextCue = 500; }, false },
         { "deleted cue pointing at itself is not walked",
           [](ShowData &s) { s.cueArray[5].nextCue = 5; }, false },
     };

@@ -28,8 +28,8 @@ QJsonObject generate(int format, const QString &out, int seed = 1)
     QProcess p;
     p.start(QStringLiteral("python3"),
             { script, QString::number(format), out, QString::number(seed) });
-    const bool ran = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit
-        && p.exitCode() == 0;
+    const bool ran
+        = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     EXPECT_TRUE(ran) << p.readAllStandardError().constData();
     return ran ? QJsonDocument::fromJson(p.readAllStandardOutput()).object() : QJsonObject {};
 }
@@ -62,7 +62,7 @@ TEST(GeneratedShowFiles, OlderFormatsAreConvertedAndGetTheirDefaults)
         int newRoutingMember; // visibilityGroup of players 0..32 after the load
     };
     const Case cases[] = {
-        { 1370, 24, 4, 1 }, { 1380, 32, 4, 1 },   { 1400, 64, 16, 0 },
+        { 1370, 24, 4, 1 },   { 1380, 32, 4, 1 },   { 1400, 64, 16, 0 },
         { 1410, 64, 16, -9 }, { 1430, 64, 16, -9 }, // -9: as the file has it
     };
     QTemporaryDir dir;
@@ -84,7 +84,8 @@ TEST(GeneratedShowFiles, OlderFormatsAreConvertedAndGetTheirDefaults)
         // Player entries land at their player and column; nothing else is filled in.
         const QJsonArray entries = summary[QStringLiteral("entries")].toArray();
         ASSERT_FALSE(entries.isEmpty());
-        EXPECT_EQ(s.playerEntries.columnUpperBound(), summary[QStringLiteral("lastColumn")].toInt());
+        EXPECT_EQ(s.playerEntries.columnUpperBound(),
+                  summary[QStringLiteral("lastColumn")].toInt());
         EXPECT_EQ(s.playerEntries.playerUpperBound(), 64);
         for (const QJsonValue &v : entries) {
             const QJsonObject e = v.toObject();
@@ -105,8 +106,9 @@ TEST(GeneratedShowFiles, OlderFormatsAreConvertedAndGetTheirDefaults)
                 continue;
             }
             EXPECT_EQ(net.address, QStringLiteral("0.0.0.0"));
-            EXPECT_EQ(net.name, n < 8 ? QStringLiteral("Telnet %1").arg(n + 1)
-                                      : QStringLiteral("UDP %1").arg(n - 7));
+            EXPECT_EQ(net.name,
+                      n < 8 ? QStringLiteral("Telnet %1").arg(n + 1)
+                            : QStringLiteral("UDP %1").arg(n - 7));
             EXPECT_EQ(net.port, n < 8 ? 23 : 0);
         }
 
@@ -117,8 +119,8 @@ TEST(GeneratedShowFiles, OlderFormatsAreConvertedAndGetTheirDefaults)
         }
         EXPECT_EQ(s.playerNames[1], QStringLiteral("Player 1"));
         EXPECT_EQ(s.playerNames[32], QStringLiteral("Player 32"));
-        EXPECT_EQ(s.playerNames[64], c.legacyPlayers < 64 ? QStringLiteral("WAV64")
-                                                          : QStringLiteral("Player 64"));
+        EXPECT_EQ(s.playerNames[64],
+                  c.legacyPlayers < 64 ? QStringLiteral("WAV64") : QStringLiteral("Player 64"));
 
         // View and media settings take the older-format defaults.
         EXPECT_EQ(s.dsListViewSettings.group1, -1);

@@ -280,10 +280,12 @@ TEST(Version2Import, FormatNumbersAreAcceptedOrRefusedWithTheirMessages)
         { 1272, nullptr },
         { 1275, nullptr },
         { 1280, nullptr },
-        { 1270, "Compatibility: Only files created on KVX 2.4.3 and above can be upgraded into "
-                "this version!" },
-        { 1281, "Compatibility: This file was created with a later version of KVX. Please "
-                "upgrade this version to read this file." },
+        { 1270,
+          "Compatibility: Only files created on KVX 2.4.3 and above can be upgraded into "
+          "this version!" },
+        { 1281,
+          "Compatibility: This file was created with a later version of KVX. Please "
+          "upgrade this version to read this file." },
         { 1271, "This is not a valid KVX Show Control File!" },
         { 1276, "This is not a valid KVX Show Control File!" },
     };
