@@ -10,6 +10,7 @@
 #include <QFile>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kvx {
 
@@ -245,8 +246,14 @@ void convertLayout(const QByteArray &b, WorkspaceLayout &l)
         { &W::serial, 184, 186, -1, -1, 182 },
         { &W::machineControl, 190, 192, -1, -1, 188 },
     };
+    // A damaged file may hold any float here: NaN gives 0 and sizes beyond the 32-bit
+    // range stop at its ends, never an undefined conversion.
     auto roundedFloat = [&](int at) {
-        return int32_t(std::nearbyint(double(leFloat(b, at))));
+        const double v = std::nearbyint(double(leFloat(b, at)));
+        if (std::isnan(v))
+            return int32_t(0);
+        return int32_t(std::clamp(v, double(std::numeric_limits<int32_t>::min()),
+                                  double(std::numeric_limits<int32_t>::max())));
     };
     for (const LayoutPlace &p : places) {
         WindowLayout &w = l.*p.window;

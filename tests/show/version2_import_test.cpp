@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace kvx;
@@ -23,7 +25,8 @@ QByteArray zeros(int n)
 
 // A version-2 show built from the format's description: two cues, player entries in one
 // column, three buses, a window layout, a serial slot, a snapshot.
-QByteArray version2File(int16_t format, qsizetype *columnCountAt = nullptr)
+QByteArray version2File(int16_t format, qsizetype *columnCountAt = nullptr,
+                        qsizetype *layoutAt = nullptr)
 {
     QByteArray b;
     BinaryWriter w(&b);
@@ -177,6 +180,8 @@ QByteArray version2File(int16_t format, qsizetype *columnCountAt = nullptr)
     put(82, 22);
     put(146, 33);
     put(148, 44);
+    if (layoutAt)
+        *layoutAt = b.size();
     w.writeRaw(layout);
     w.writeUpperBound(0); // sequence list: 12 S S 4 S 2
     w.writeRaw(zeros(12));
@@ -448,5 +453,27 @@ TEST(Version2Import, DamagedFilesChangeNothing)
         ShowData expected = before;
         expected.showFormatNumber = 0;
         EXPECT_TRUE(*show == expected) << bytes.size();
+    }
+}
+
+TEST(Version2Import, WindowSizesOutsideTheIntegerRangeAreClamped)
+{
+    // Found by fuzzing: a huge or NaN float in the layout made the conversion undefined.
+    struct Case
+    {
+        float height;
+        int32_t expected;
+    };
+    const Case cases[] = { { 1.27726e+25f, std::numeric_limits<int32_t>::max() },
+                           { -3e20f, std::numeric_limits<int32_t>::min() },
+                           { std::numeric_limits<float>::quiet_NaN(), 0 },
+                           { 2.5f, 2 } };
+    for (const Case &c : cases) {
+        qsizetype layoutAt = 0;
+        QByteArray file = version2File(1272, nullptr, &layoutAt);
+        std::memcpy(file.data() + layoutAt + 28, &c.height, 4);
+        Imported i = import(file);
+        ASSERT_EQ(i.flag, -1);
+        EXPECT_EQ(i.show->workspaceLayout.Comments.height, c.expected) << c.height;
     }
 }
