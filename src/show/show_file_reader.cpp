@@ -2,199 +2,35 @@
 
 #include "platform/binary/binary_reader.h"
 #include "platform/ui/prompter.h"
+#include "show/show_chains.h"
 #include "show/show_file_writer.h"
 #include "show/show_record_reader.h"
+#include "show/show_section_reader.h"
 #include "show/startup.h"
 
 #include <QFile>
 
 namespace kvx {
 
+using showfile::readAll;
+using showfile::readCounted;
 using showfile::readRecord;
 
 namespace {
 
 constexpr int16_t kOldestFormat = 1370;
 constexpr int kPlayers = 64;
-constexpr int kLegacyOutputs = 33; // outputs 0..32 in formats 1370 and 1380
-
-// Least bytes each record takes in the file (all Strings empty).
-template<typename T> constexpr qsizetype minBytes();
-template<> constexpr qsizetype minBytes<CueRecord>()
-{
-    return 82;
-}
-template<> constexpr qsizetype minBytes<int16_t>()
-{
-    return 2;
-}
-template<> constexpr qsizetype minBytes<QString>()
-{
-    return 2;
-}
-template<> constexpr qsizetype minBytes<MidiEvent>()
-{
-    return 15;
-}
-template<> constexpr qsizetype minBytes<MediaFileEvent>()
-{
-    return 16;
-}
-template<> constexpr qsizetype minBytes<MscEvent>()
-{
-    return 43;
-}
-template<> constexpr qsizetype minBytes<ClockTriggerEntry>()
-{
-    return 6;
-}
-template<> constexpr qsizetype minBytes<SeqListEntry>()
-{
-    return 24;
-}
-template<> constexpr qsizetype minBytes<SeqSlot>()
-{
-    return 4;
-}
-template<> constexpr qsizetype minBytes<SerialEventSlot>()
-{
-    return 14;
-}
-template<> constexpr qsizetype minBytes<TriggerListEntry>()
-{
-    return 16;
-}
-template<> constexpr qsizetype minBytes<CommandEventSlot>()
-{
-    return 12;
-}
-template<> constexpr qsizetype minBytes<OutputDevice>()
-{
-    return 8;
-}
-template<> constexpr qsizetype minBytes<BusMapping>()
-{
-    return 20;
-}
-template<> constexpr qsizetype minBytes<RoutingGroup>()
-{
-    return 398;
-}
-template<> constexpr qsizetype minBytes<SerialFavourite>()
-{
-    return 14;
-}
-template<> constexpr qsizetype minBytes<KeywordRule>()
-{
-    return 18;
-}
 
 constexpr qsizetype kPlayerEntryBytes = 1664;
 constexpr qsizetype kLegacyPlayerEntryBytes = 1216;
 constexpr qsizetype kLegacyRoutingGroupBytes = 206;
 constexpr qsizetype kLegacyDefaultRoutingBytes = 14;
 
-// A counted section: the array takes the bounds its 16-bit (or long) count gives.
-template<typename T> void readCounted(BinaryReader &r, std::vector<T> &items, bool longForm = false)
+// Records of formats 1370 and 1380 (and the default routing of 1400), cleared first.
+template<typename T> void readLegacy(BinaryReader &r, T &item)
 {
-    const qint64 upper
-        = longForm ? r.readLongUpperBound(minBytes<T>()) : r.readUpperBound(minBytes<T>());
-    if (!r.ok())
-        return;
-    items.assign(std::size_t(upper) + 1, T {});
-    for (T &item : items) {
-        if (!r.ok())
-            return;
-        readRecord(r, item);
-    }
-}
-
-template<typename Range> void readAll(BinaryReader &r, Range &items)
-{
-    for (auto &item : items) {
-        if (!r.ok())
-            return;
-        item = {};
-        readRecord(r, item);
-    }
-}
-
-// A record of formats 1370 and 1380: the per-output arrays hold outputs 0..32 only.
-void readLegacyPlayerEntry(BinaryReader &r, PlayerEntry &e)
-{
-    e = PlayerEntry {};
-    e.fileName = r.readString();
-    e.filePath = r.readString();
-    e.lengthSeconds = r.readInt16();
-    e.lengthMinutes = r.readInt16();
-    e.reserved1 = r.readUInt32();
-    e.fileDateTime = r.readString();
-    e.reserved2 = r.readInt16();
-    e.sampleRate = r.readInt32();
-    e.loopAll = r.readInt16();
-    e.pan = r.readInt16();
-    e.action = r.readInt16();
-    e.syncPlayer = r.readInt16();
-    e.routingType = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.levels[std::size_t(k)] = r.readFloat();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.outputFlags[std::size_t(k)] = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.fadeTimes[std::size_t(k)] = r.readFloat();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.reserved3[std::size_t(k)] = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        e.reserved4[std::size_t(k)] = r.readInt16();
-    e.controlGroup = r.readInt16();
-    e.patch = r.readInt16();
-    e.routingGroup = r.readInt16();
-    e.autoFollow = r.readInt16();
-    e.startMarker = r.readInt32();
-    e.loop1Enabled = r.readInt16();
-    e.loop1Start = r.readInt32();
-    e.loop1End = r.readInt32();
-    e.loop1Count = r.readInt16();
-    e.loop2Enabled = r.readInt16();
-    e.loop2Start = r.readInt32();
-    e.loop2End = r.readInt32();
-    e.loop2Count = r.readInt16();
-    e.endMarker = r.readInt32();
-    e.reserved5 = r.readUInt32();
-    e.fadeOutTime = r.readFloat();
-    e.waitTime = r.readFloat();
-    e.disabled = r.readInt16();
-    e.inUse = r.readInt16();
-    e.trimmed = r.readInt16();
-    e.markerFlag = r.readInt16();
-    for (CueEvent &ev : e.cueEvents)
-        readRecord(r, ev);
-    e.reserved6 = r.readInt16();
-    e.reserved7 = r.readInt16();
-}
-
-void readLegacyRoutingGroup(BinaryReader &r, RoutingGroup &g)
-{
-    g = RoutingGroup {};
-    g.groupName = r.readString();
-    g.inUse = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        g.outputLinks[std::size_t(k)] = r.readInt16();
-    for (int k = 0; k < kLegacyOutputs; ++k)
-        g.outputLevels[std::size_t(k)] = r.readFloat();
-    g.nextGroup = r.readInt16();
-    g.prevGroup = r.readInt16();
-}
-
-// The default routing of formats up to 1400, which stops before the last two members.
-void readLegacyDefaultRouting(BinaryReader &r, DefaultRouting &d)
-{
-    d.playerName = r.readString();
-    d.fixed = r.readInt16();
-    d.routingType = r.readInt16();
-    d.patch = r.readInt16();
-    d.reserved1 = r.readInt32();
-    d.reserved2 = r.readInt16();
+    item = T {};
+    readRecord(r, item, showfile::RecordForm::Legacy);
 }
 
 // The network table of files older than format 1400: defaults, then the four stored
@@ -395,6 +231,10 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     readCounted(r, s.commandEventArray);
     if (!r.ok())
         return failed();
+    if (!showChainsEnd(s)) {
+        m_errorText = QStringLiteral("a chain of cues or events that loops");
+        return Result::ReadError;
+    }
 
     // Network connections.
     if (format >= 1400) {
@@ -426,7 +266,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             if (!r.canHold(kPlayers + 1, kLegacyDefaultRoutingBytes))
                 r.fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
             for (DefaultRouting &d : s.defaultRouting)
-                readLegacyDefaultRouting(r, d);
+                readLegacy(r, d);
         }
         s.playerEntries.redim(kPlayers, lastColumn);
         readStoredPlayerEntries(r, s, storedUpper);
@@ -442,7 +282,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             return failed();
         s.routingGroups.assign(std::size_t(groups) + 1, RoutingGroup {});
         for (RoutingGroup &g : s.routingGroups)
-            readLegacyRoutingGroup(r, g);
+            readLegacy(r, g);
         const int lastColumn = readLastColumn(r);
         if (!r.ok())
             return failed();
@@ -455,7 +295,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
         PlayerEntry entry;
         for (int column = 0; column <= lastColumn && r.ok(); ++column) {
             for (int player = 0; player <= legacyPlayers && r.ok(); ++player) {
-                readLegacyPlayerEntry(r, entry);
+                readLegacy(r, entry);
                 // Only entries that hold something take room in the table.
                 if (r.ok() && !(entry == PlayerEntry {}))
                     s.playerEntries.set(player, column, entry);
@@ -467,7 +307,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             r.fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
         for (int p = 0; p <= 32 && r.ok(); ++p) {
             DefaultRouting &d = s.defaultRouting[std::size_t(p)];
-            readLegacyDefaultRouting(r, d);
+            readLegacy(r, d);
             d.visibilityGroup = 1;
             d.dynamic = 0;
         }

@@ -3,7 +3,9 @@
 #include "platform/binary/binary_writer.h"
 #include "platform/ui/prompter.h"
 #include "show/player_entry_packing.h"
+#include "show/previous_format_writer.h"
 #include "show/show_record_writer.h"
+#include "show/show_section_writer.h"
 
 #include <QSaveFile>
 #include <cmath>
@@ -11,49 +13,21 @@
 
 namespace kvx {
 
+using showfile::writeCounted;
+using showfile::writeFixed;
+using showfile::writeLongCounted;
 using showfile::writeRecord;
 
 namespace {
 
 constexpr int kPlayerTableSize = 64;
-
-// A counted section: the 16-bit upper bound, then every element from 0.
-template<typename T>
-void writeCounted(BinaryWriter &w, const std::vector<T> &items, const char *name)
-{
-    w.setContext(QString::fromLatin1(name));
-    w.writeUpperBound(qsizetype(items.size()) - 1);
-    for (const T &item : items)
-        writeRecord(w, item);
-}
-
-// The same with the long upper bound (type code 3).
-template<typename T>
-void writeLongCounted(BinaryWriter &w, const std::vector<T> &items, const char *name)
-{
-    w.setContext(QString::fromLatin1(name));
-    w.writeLongUpperBound(qsizetype(items.size()) - 1);
-    for (const T &item : items)
-        writeRecord(w, item);
-}
-
-// A section whose element count the format fixes; a table of another size cannot be
-// written without breaking every reader.
-template<typename Container>
-bool writeFixed(BinaryWriter &w, const Container &items, std::size_t count, const char *name)
-{
-    w.setContext(QString::fromLatin1(name));
-    if (std::size(items) != count)
-        return false;
-    for (const auto &item : items)
-        writeRecord(w, item);
-    return true;
-}
+constexpr int kLegacyPlayers = 32;
 
 } // namespace
 
-ShowFileWriter::ShowFileWriter(ShowData &show)
+ShowFileWriter::ShowFileWriter(ShowData &show, int16_t format)
     : m_show(show)
+    , m_format(format == kPreviousFormatNumber ? kPreviousFormatNumber : kShowFormatNumber)
 {
 }
 
@@ -69,16 +43,20 @@ QString ShowFileWriter::failureMessage(BinaryError error, const QString &detail)
 void ShowFileWriter::prepare()
 {
     ShowData &s = m_show;
-    for (int p = 1; p <= kPlayerTableSize; ++p) {
+    const bool previous = m_format == kPreviousFormatNumber;
+    // The previous format holds players 0 to 32 only.
+    const int namedPlayers = previous ? kLegacyPlayers : kPlayerTableSize;
+    for (int p = 1; p <= namedPlayers; ++p) {
         if (std::size_t(p) < s.defaultRouting.size() && std::size_t(p) < s.playerNames.size())
             s.defaultRouting[std::size_t(p)].playerName = s.playerNames[std::size_t(p)];
     }
-    s.showFormatNumber = kShowFormatNumber;
+    s.showFormatNumber = m_format;
     s.showSignature = QString::fromLatin1(kShowSignature);
-    s.showFileHeader.versionText = QString::fromLatin1(kShowVersionText);
+    s.showFileHeader.versionText
+        = QString::fromLatin1(previous ? kPreviousVersionText : kShowVersionText);
     s.showFileHeader.reserved = 0;
-    s.showFileHeader.formatNumber = kShowFormatNumber;
-    s.showFileHeader.playerCount = s.playerSlots;
+    s.showFileHeader.formatNumber = m_format;
+    s.showFileHeader.playerCount = previous ? int16_t(kLegacyPlayers) : s.playerSlots;
     const double rounded = std::nearbyint(double(s.showStoredValue));
     s.showFileHeader.storedValue
         = int16_t(std::clamp(rounded, double(std::numeric_limits<int16_t>::min()),
@@ -164,12 +142,41 @@ bool ShowFileWriter::writeSections(BinaryWriter &w)
     if (!writeFixed(w, s.serialPortTable, 4, "serial ports"))
         return sizeError("serial ports");
 
-    // 28 to 33: trigger lists, command slots, network connections.
+    // 28 to 32: trigger lists, command slots.
     writeCounted(w, s.triggerList1, "trigger list 1");
     writeCounted(w, s.triggerList2, "trigger list 2");
     writeCounted(w, s.triggerList3, "trigger list 3");
     writeCounted(w, s.triggerList4, "trigger list 4");
     writeCounted(w, s.commandEventArray, "system commands");
+
+    const bool tailWritten = m_format == kPreviousFormatNumber
+        ? showfile::writePreviousFormatTail(w, s, &m_errorText)
+        : writeCurrentTail(w);
+    if (!tailWritten) {
+        if (m_error == BinaryError::None)
+            m_error = BinaryError::CountOutOfRange;
+        return false;
+    }
+    w.flush();
+    if (!w.ok()) {
+        m_error = w.error();
+        m_errorText = w.errorText();
+        return false;
+    }
+    return true;
+}
+
+bool ShowFileWriter::writeCurrentTail(BinaryWriter &w)
+{
+    const ShowData &s = m_show;
+    auto sizeError = [&](const char *name) {
+        m_error = BinaryError::CountOutOfRange;
+        m_errorText = QStringLiteral("%1 does not have the size the show file needs")
+                          .arg(QString::fromLatin1(name));
+        return false;
+    };
+
+    // 33: network connections.
     if (!writeFixed(w, s.netConnectionTable, 16, "network connections"))
         return sizeError("network connections");
 
@@ -212,13 +219,6 @@ bool ShowFileWriter::writeSections(BinaryWriter &w)
     writeCounted(w, s.serialFavourites, "serial favourites");
     writeCounted(w, s.midiFavourites, "MIDI favourites");
     writeCounted(w, s.keywordRules, "keyword rules");
-
-    w.flush();
-    if (!w.ok()) {
-        m_error = w.error();
-        m_errorText = w.errorText();
-        return false;
-    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Writes the show data as a show file of the current format (1440), byte for byte, and
+// Writes the show data as a show file of the current format (1440) or of the previous one
+// (1380, see previous_format_writer.h), byte for byte, and
 // saves it atomically: a temporary file in the target's folder is written, flushed and
 // renamed over the target, so a failed save leaves the old file as it was. UI thread.
 #include "platform/binary/binary_error.h"
@@ -14,11 +15,15 @@ namespace kvx {
 inline constexpr int16_t kShowFormatNumber = 1440;
 inline constexpr char kShowSignature[] = "KVX_SHOW_CONTROL_QRN_ELECTRONICS";
 inline constexpr char kShowVersionText[] = "3.5.0   ";
+// The format of the previous program version, which "Save as Previous Format" writes.
+inline constexpr int16_t kPreviousFormatNumber = 1380;
+inline constexpr char kPreviousVersionText[] = "3.3.3   ";
 
 class ShowFileWriter
 {
 public:
-    explicit ShowFileWriter(ShowData &show);
+    // `format` is kShowFormatNumber or kPreviousFormatNumber; both share sections 1 to 32.
+    explicit ShowFileWriter(ShowData &show, int16_t format = kShowFormatNumber);
 
     // The save: prepares the header and the player names, writes the file atomically and
     // reports a failure to the operator ("File Error"). Returns -1 when the file was
@@ -38,8 +43,10 @@ public:
 private:
     void prepare();
     bool writeSections(class BinaryWriter &w);
+    bool writeCurrentTail(class BinaryWriter &w);
 
     ShowData &m_show;
+    int16_t m_format = kShowFormatNumber;
     BinaryError m_error = BinaryError::None;
     QString m_errorText;
 };

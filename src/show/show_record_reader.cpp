@@ -2,6 +2,8 @@
 
 #include "platform/binary/binary_reader.h"
 
+#include <algorithm>
+
 namespace kvx::showfile {
 
 namespace {
@@ -37,9 +39,12 @@ template<typename T> void readDynamic(BinaryReader &r, DynamicArray<T> &a)
     }
 }
 
-template<typename T, std::size_t N> void readArray(BinaryReader &r, std::array<T, N> &items)
+// The first `count` elements (all by default): older formats hold fewer outputs.
+template<typename T, std::size_t N>
+void readArray(BinaryReader &r, std::array<T, N> &items, std::size_t count = N)
 {
-    for (T &item : items) {
+    for (std::size_t i = 0; i < std::min(count, N); ++i) {
+        T &item = items[i];
         if constexpr (std::is_same_v<T, float>)
             item = r.readFloat();
         else
@@ -60,6 +65,11 @@ void readRecord(BinaryReader &r, QString &o)
 }
 
 void readRecord(BinaryReader &r, CueRecord &o)
+{
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, CueRecord &o, RecordForm form)
 {
     o.cueNumber = r.readString();
     o.description = r.readString();
@@ -92,6 +102,12 @@ void readRecord(BinaryReader &r, CueRecord &o)
     o.reservedTextB = r.readString();
     o.reservedB = r.readInt16();
     o.commandSlot = r.readInt16();
+    if (form == RecordForm::Version2) {
+        // Version 2 ends with a String and a 16-bit member that no member takes.
+        r.readString();
+        r.readInt16();
+        return;
+    }
     readBytes(r, o.reservedC);
     o.exportRule = r.readInt16();
     o.reservedTextC = r.readString();
@@ -100,6 +116,11 @@ void readRecord(BinaryReader &r, CueRecord &o)
 
 void readRecord(BinaryReader &r, MidiEvent &o)
 {
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, MidiEvent &o, RecordForm form)
+{
     o.device = r.readInt16();
     o.kind = r.readString();
     o.value1 = r.readInt16();
@@ -107,6 +128,8 @@ void readRecord(BinaryReader &r, MidiEvent &o)
     o.next = r.readInt16();
     o.port = r.readUInt8();
     o.comment = r.readString();
+    if (form == RecordForm::Version2)
+        return;
     o.spare = r.readInt16();
 }
 
@@ -120,6 +143,11 @@ void readRecord(BinaryReader &r, MediaFileEvent &o)
 }
 
 void readRecord(BinaryReader &r, MscEvent &o)
+{
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, MscEvent &o, RecordForm form)
 {
     o.commandFormat = r.readInt16();
     o.command = r.readInt16();
@@ -142,10 +170,17 @@ void readRecord(BinaryReader &r, MscEvent &o)
     o.next = r.readInt16();
     o.outputString = r.readByteString();
     o.eventType = r.readInt16();
+    if (form == RecordForm::Version2)
+        return;
     o.reserved = r.readInt16();
 }
 
 void readRecord(BinaryReader &r, HotButton &o)
+{
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, HotButton &o, RecordForm form)
 {
     o.caption = r.readString();
     o.backColour = r.readInt32();
@@ -157,6 +192,8 @@ void readRecord(BinaryReader &r, HotButton &o)
     o.shortcutKey = r.readString();
     o.spareText = r.readString();
     o.dataOnly = r.readInt16();
+    if (form == RecordForm::Version2)
+        return;
     o.reserved = r.readInt16();
 }
 
@@ -326,15 +363,26 @@ void readRecord(BinaryReader &r, BusMapping &o)
 
 void readRecord(BinaryReader &r, RoutingGroup &o)
 {
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, RoutingGroup &o, RecordForm form)
+{
+    const std::size_t outputs = outputCount(form);
     o.groupName = r.readString();
     o.inUse = r.readInt16();
-    readArray(r, o.outputLinks);
-    readArray(r, o.outputLevels);
+    readArray(r, o.outputLinks, outputs);
+    readArray(r, o.outputLevels, outputs);
     o.nextGroup = r.readInt16();
     o.prevGroup = r.readInt16();
 }
 
 void readRecord(BinaryReader &r, DefaultRouting &o)
+{
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, DefaultRouting &o, RecordForm form)
 {
     o.playerName = r.readString();
     o.fixed = r.readInt16();
@@ -342,6 +390,8 @@ void readRecord(BinaryReader &r, DefaultRouting &o)
     o.patch = r.readInt16();
     o.reserved1 = r.readInt32();
     o.reserved2 = r.readInt16();
+    if (form == RecordForm::Legacy)
+        return;
     o.visibilityGroup = r.readInt16();
     o.dynamic = r.readInt16();
 }
@@ -360,6 +410,12 @@ void readRecord(BinaryReader &r, CueEvent &o)
 
 void readRecord(BinaryReader &r, PlayerEntry &o)
 {
+    readRecord(r, o, RecordForm::Current);
+}
+
+void readRecord(BinaryReader &r, PlayerEntry &o, RecordForm form)
+{
+    const std::size_t outputs = outputCount(form);
     o.fileName = r.readString();
     o.filePath = r.readString();
     o.lengthSeconds = r.readInt16();
@@ -373,11 +429,11 @@ void readRecord(BinaryReader &r, PlayerEntry &o)
     o.action = r.readInt16();
     o.syncPlayer = r.readInt16();
     o.routingType = r.readInt16();
-    readArray(r, o.levels);
-    readArray(r, o.outputFlags);
-    readArray(r, o.fadeTimes);
-    readArray(r, o.reserved3);
-    readArray(r, o.reserved4);
+    readArray(r, o.levels, outputs);
+    readArray(r, o.outputFlags, outputs);
+    readArray(r, o.fadeTimes, outputs);
+    readArray(r, o.reserved3, outputs);
+    readArray(r, o.reserved4, outputs);
     o.controlGroup = r.readInt16();
     o.patch = r.readInt16();
     o.routingGroup = r.readInt16();

@@ -2,6 +2,7 @@
 // Reads each show record member by member from its show-file encoding into a record the
 // caller has cleared. Errors stay in the reader (it goes quiet after the first). UI thread.
 #include "show/show_data.h"
+#include "show/show_record_form.h"
 
 namespace kvx {
 
@@ -10,10 +11,14 @@ class BinaryReader;
 namespace showfile {
 
 void readRecord(BinaryReader &r, CueRecord &out);
+void readRecord(BinaryReader &r, CueRecord &out, RecordForm form);
 void readRecord(BinaryReader &r, MidiEvent &out);
+void readRecord(BinaryReader &r, MidiEvent &out, RecordForm form);
 void readRecord(BinaryReader &r, MediaFileEvent &out);
 void readRecord(BinaryReader &r, MscEvent &out);
+void readRecord(BinaryReader &r, MscEvent &out, RecordForm form);
 void readRecord(BinaryReader &r, HotButton &out);
+void readRecord(BinaryReader &r, HotButton &out, RecordForm form);
 void readRecord(BinaryReader &r, HotButtonLayout &out);
 void readRecord(BinaryReader &r, ClockTriggerEntry &out);
 void readRecord(BinaryReader &r, MidiCueTrigger &out);
@@ -33,9 +38,12 @@ void readRecord(BinaryReader &r, NetConnection &out);
 void readRecord(BinaryReader &r, OutputDevice &out);
 void readRecord(BinaryReader &r, BusMapping &out);
 void readRecord(BinaryReader &r, RoutingGroup &out);
+void readRecord(BinaryReader &r, RoutingGroup &out, RecordForm form);
 void readRecord(BinaryReader &r, DefaultRouting &out);
+void readRecord(BinaryReader &r, DefaultRouting &out, RecordForm form);
 void readRecord(BinaryReader &r, CueEvent &out);
 void readRecord(BinaryReader &r, PlayerEntry &out);
+void readRecord(BinaryReader &r, PlayerEntry &out, RecordForm form);
 void readRecord(BinaryReader &r, DsListViewSettings &out);
 void readRecord(BinaryReader &r, ShowMediaSettings &out);
 void readRecord(BinaryReader &r, MediaExportSettings &out);

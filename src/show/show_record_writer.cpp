@@ -2,6 +2,8 @@
 
 #include "platform/binary/binary_writer.h"
 
+#include <algorithm>
+
 namespace kvx::showfile {
 
 namespace {
@@ -24,9 +26,12 @@ template<typename T> void writeDynamic(BinaryWriter &w, const DynamicArray<T> &a
     }
 }
 
-template<typename T, std::size_t N> void writeArray(BinaryWriter &w, const std::array<T, N> &items)
+// The first `count` elements (all by default): older formats hold fewer outputs.
+template<typename T, std::size_t N>
+void writeArray(BinaryWriter &w, const std::array<T, N> &items, std::size_t count = N)
 {
-    for (const T &item : items) {
+    for (std::size_t i = 0; i < std::min(count, N); ++i) {
+        const T &item = items[i];
         if constexpr (std::is_same_v<T, float>)
             w.writeFloat(item);
         else
@@ -313,15 +318,26 @@ void writeRecord(BinaryWriter &w, const BusMapping &r)
 
 void writeRecord(BinaryWriter &w, const RoutingGroup &r)
 {
+    writeRecord(w, r, RecordForm::Current);
+}
+
+void writeRecord(BinaryWriter &w, const RoutingGroup &r, RecordForm form)
+{
+    const std::size_t outputs = outputCount(form);
     w.writeString(r.groupName);
     w.writeInt16(r.inUse);
-    writeArray(w, r.outputLinks);
-    writeArray(w, r.outputLevels);
+    writeArray(w, r.outputLinks, outputs);
+    writeArray(w, r.outputLevels, outputs);
     w.writeInt16(r.nextGroup);
     w.writeInt16(r.prevGroup);
 }
 
 void writeRecord(BinaryWriter &w, const DefaultRouting &r)
+{
+    writeRecord(w, r, RecordForm::Current);
+}
+
+void writeRecord(BinaryWriter &w, const DefaultRouting &r, RecordForm form)
 {
     w.writeString(r.playerName);
     w.writeInt16(r.fixed);
@@ -329,6 +345,8 @@ void writeRecord(BinaryWriter &w, const DefaultRouting &r)
     w.writeInt16(r.patch);
     w.writeInt32(r.reserved1);
     w.writeInt16(r.reserved2);
+    if (form == RecordForm::Legacy)
+        return;
     w.writeInt16(r.visibilityGroup);
     w.writeInt16(r.dynamic);
 }
@@ -347,6 +365,12 @@ void writeRecord(BinaryWriter &w, const CueEvent &r)
 
 void writeRecord(BinaryWriter &w, const PlayerEntry &r)
 {
+    writeRecord(w, r, RecordForm::Current);
+}
+
+void writeRecord(BinaryWriter &w, const PlayerEntry &r, RecordForm form)
+{
+    const std::size_t outputs = outputCount(form);
     w.writeString(r.fileName);
     w.writeString(r.filePath);
     w.writeInt16(r.lengthSeconds);
@@ -360,11 +384,11 @@ void writeRecord(BinaryWriter &w, const PlayerEntry &r)
     w.writeInt16(r.action);
     w.writeInt16(r.syncPlayer);
     w.writeInt16(r.routingType);
-    writeArray(w, r.levels);
-    writeArray(w, r.outputFlags);
-    writeArray(w, r.fadeTimes);
-    writeArray(w, r.reserved3);
-    writeArray(w, r.reserved4);
+    writeArray(w, r.levels, outputs);
+    writeArray(w, r.outputFlags, outputs);
+    writeArray(w, r.fadeTimes, outputs);
+    writeArray(w, r.reserved3, outputs);
+    writeArray(w, r.reserved4, outputs);
     w.writeInt16(r.controlGroup);
     w.writeInt16(r.patch);
     w.writeInt16(r.routingGroup);

@@ -2,6 +2,7 @@
 // Writes each show record member by member in its show-file encoding (no padding, Strings
 // as 16-bit count + Windows-1252 bytes). UI thread.
 #include "show/show_data.h"
+#include "show/show_record_form.h"
 
 namespace kvx {
 
@@ -33,9 +34,12 @@ void writeRecord(BinaryWriter &w, const NetConnection &r);
 void writeRecord(BinaryWriter &w, const OutputDevice &r);
 void writeRecord(BinaryWriter &w, const BusMapping &r);
 void writeRecord(BinaryWriter &w, const RoutingGroup &r);
+void writeRecord(BinaryWriter &w, const RoutingGroup &r, RecordForm form);
 void writeRecord(BinaryWriter &w, const DefaultRouting &r);
+void writeRecord(BinaryWriter &w, const DefaultRouting &r, RecordForm form);
 void writeRecord(BinaryWriter &w, const CueEvent &r);
 void writeRecord(BinaryWriter &w, const PlayerEntry &r);
+void writeRecord(BinaryWriter &w, const PlayerEntry &r, RecordForm form);
 void writeRecord(BinaryWriter &w, const DsListViewSettings &r);
 void writeRecord(BinaryWriter &w, const ShowMediaSettings &r);
 void writeRecord(BinaryWriter &w, const MediaExportSettings &r);

@@ -65,3 +65,26 @@ TEST(Showtool, NewRoundtripAndDump)
     EXPECT_TRUE(bad.err.contains("This is not a valid KVX v3 Show Control File!"));
     EXPECT_EQ(showtool({ QStringLiteral("bogus") }).exitCode, 2);
 }
+
+TEST(Showtool, PreviousFormatAndOlderFilesRoundTrip)
+{
+#ifndef KVX_HAVE_SHOWTOOL
+    GTEST_SKIP() << "kvx-showtool is not built";
+#endif
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.kvx3"));
+    const QString old = dir.filePath(QStringLiteral("old.kvx3"));
+    const QString back = dir.filePath(QStringLiteral("back.kvx3"));
+    ASSERT_EQ(showtool({ QStringLiteral("new"), a }).exitCode, 0);
+    ASSERT_EQ(showtool({ QStringLiteral("previous"), a, old }).exitCode, 0);
+    const QByteArray bytes = kvx::test::readFile(old);
+    EXPECT_EQ(bytes.mid(32, 10), QByteArray::fromHex("6405") + QByteArray("3.3.3   "));
+
+    const ToolRun dump = showtool({ QStringLiteral("dump"), old });
+    ASSERT_EQ(dump.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(dump.out).object()[u"showFormatNumber"].toInt(), 1380);
+    // Read back and saved in the current format, the show follows that format.
+    ASSERT_EQ(showtool({ QStringLiteral("roundtrip"), old, back }).exitCode, 0);
+    QString error;
+    EXPECT_FALSE(kvx::test::checkShowFile(back, &error).isEmpty()) << error.toStdString();
+}

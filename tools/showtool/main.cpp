@@ -1,11 +1,15 @@
 // kvx-showtool: command-line access to the show file code, for tests and reviewers.
 //   kvx-showtool new OUT            save a brand-new show
-//   kvx-showtool roundtrip IN OUT   read a show file and write it back
+//   kvx-showtool roundtrip IN OUT   read a show file and write it back (format 1440)
+//   kvx-showtool previous IN OUT    read a show file and write it in format 1380
 //   kvx-showtool dump IN            print the decoded show as JSON
+// IN is any readable show: .kvx3 of formats 1370 to 1440, or a version-2 .kvx.
+#include "show/previous_format_writer.h"
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
 #include "show/startup.h"
+#include "show/version2_import.h"
 #include "show_json.h"
 
 #include <QCoreApplication>
@@ -22,6 +26,7 @@ int usage()
 {
     QTextStream(stderr) << "usage: kvx-showtool new OUT\n"
                            "       kvx-showtool roundtrip IN OUT\n"
+                           "       kvx-showtool previous IN OUT\n"
                            "       kvx-showtool dump IN\n";
     return 2;
 }
@@ -38,7 +43,8 @@ std::unique_ptr<ShowData> readShow(const QString &in)
 {
     auto show = std::make_unique<ShowData>();
     Startup::initNewProgramShow(*show, false);
-    if (loadShowFile(*show, in) != -1)
+    const bool version2 = in.endsWith(QLatin1String(".kvx"), Qt::CaseInsensitive);
+    if ((version2 ? importVersion2Show(*show, in) : loadShowFile(*show, in)) != -1)
         return nullptr;
     return show;
 }
@@ -49,6 +55,14 @@ int roundtrip(const QString &in, const QString &out)
     if (!show)
         return 1;
     return saveShowFile(*show, out) == -1 ? 0 : 1;
+}
+
+int previous(const QString &in, const QString &out)
+{
+    auto show = readShow(in);
+    if (!show)
+        return 1;
+    return saveShowFileV33(*show, out) == -1 ? 0 : 1;
 }
 
 int dump(const QString &in)
@@ -73,6 +87,8 @@ int main(int argc, char *argv[])
         return newShow(args[1]);
     if (args.size() == 3 && args[0] == QLatin1String("roundtrip"))
         return roundtrip(args[1], args[2]);
+    if (args.size() == 3 && args[0] == QLatin1String("previous"))
+        return previous(args[1], args[2]);
     if (args.size() == 2 && args[0] == QLatin1String("dump"))
         return dump(args[1]);
     return usage();
