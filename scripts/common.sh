@@ -8,12 +8,13 @@ kvx_jobs() {
     echo "${KVX_JOBS:-$n}"
 }
 
+# KVX_UNITY=ON compiles each target in batches of sources (much less CPU on a clean build;
+# CI sets it). Off by default, so one changed file rebuilds only itself.
 kvx_build() {
     local dir="$1"; shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$KVX_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-    else
-        cmake -S "$KVX_ROOT" -B "$dir" "$@" >/dev/null
-    fi
+    local gen=()
+    [ -f "$dir/build.ninja" ] || gen=(-G Ninja)
+    cmake -S "$KVX_ROOT" -B "$dir" "${gen[@]}" -DCMAKE_UNITY_BUILD="${KVX_UNITY:-OFF}" \
+        -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "$@" >/dev/null
     cmake --build "$dir" -j "$(kvx_jobs)"
 }
