@@ -7,7 +7,7 @@ PACKAGES=(
     # toolchain
     build-essential cmake ninja-build ccache pkg-config git
     # Qt 6: widgets, network, print support (in base) and serial ports
-    qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     # audio: decoding, resampling, devices
     libsndfile1-dev libsoxr-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libasound2-dev libjack-jackd2-dev jackd2

@@ -46,6 +46,9 @@
 
 namespace kvx {
 
+// Audio players a show holds (player 0, the preview player, comes on top).
+inline constexpr int kShowPlayers = 64;
+
 // Text that marks a free slot of the serial, command and sequence arrays.
 inline constexpr char kEmptySlotMarker[] = "#KVX_EMPTY#";
 // File name in player 1's entry that marks a free column of playerEntries.

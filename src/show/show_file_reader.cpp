@@ -19,7 +19,6 @@ using showfile::readRecord;
 namespace {
 
 constexpr int16_t kOldestFormat = 1370;
-constexpr int kPlayers = 64;
 
 constexpr qsizetype kPlayerEntryBytes = 1664;
 constexpr qsizetype kLegacyPlayerEntryBytes = 1216;
@@ -259,16 +258,16 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
         const int storedUpper = r.readUpperBound(0);
         if (!r.ok())
             return failed();
-        s.defaultRouting.assign(kPlayers + 1, DefaultRouting {});
+        s.defaultRouting.assign(kShowPlayers + 1, DefaultRouting {});
         if (format >= 1410) {
             readAll(r, s.defaultRouting);
         } else {
-            if (!r.canHold(kPlayers + 1, kLegacyDefaultRoutingBytes))
+            if (!r.canHold(kShowPlayers + 1, kLegacyDefaultRoutingBytes))
                 r.fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
             for (DefaultRouting &d : s.defaultRouting)
                 readLegacy(r, d);
         }
-        s.playerEntries.redim(kPlayers, lastColumn);
+        s.playerEntries.redim(kShowPlayers, lastColumn);
         readStoredPlayerEntries(r, s, storedUpper);
         if (format >= 1410) {
             s.dsListViewSettings = {};
@@ -291,7 +290,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             r.fail(BinaryError::BadCount, QStringLiteral("a player table the file cannot hold"));
             return failed();
         }
-        s.playerEntries.redim(kPlayers, lastColumn);
+        s.playerEntries.redim(kShowPlayers, lastColumn);
         PlayerEntry entry;
         for (int column = 0; column <= lastColumn && r.ok(); ++column) {
             for (int player = 0; player <= legacyPlayers && r.ok(); ++player) {
@@ -301,8 +300,8 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
                     s.playerEntries.set(player, column, entry);
             }
         }
-        if (s.defaultRouting.size() != std::size_t(kPlayers + 1))
-            s.defaultRouting.resize(kPlayers + 1);
+        if (s.defaultRouting.size() != std::size_t(kShowPlayers + 1))
+            s.defaultRouting.resize(kShowPlayers + 1);
         if (!r.canHold(33, kLegacyDefaultRoutingBytes))
             r.fail(BinaryError::UnexpectedEnd, QStringLiteral("the file ends too early"));
         for (int p = 0; p <= 32 && r.ok(); ++p) {
@@ -311,10 +310,10 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
             d.visibilityGroup = 1;
             d.dynamic = 0;
         }
-        for (int p = 33; p <= kPlayers; ++p)
+        for (int p = 33; p <= kShowPlayers; ++p)
             s.defaultRouting[std::size_t(p)].playerName = QStringLiteral("WAV%1").arg(p);
     } else {
-        s.playerEntries.redim(kPlayers, 0);
+        s.playerEntries.redim(kShowPlayers, 0);
     }
 
     if (format >= 1420) {
@@ -331,9 +330,9 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     if (!r.ok())
         return failed();
 
-    if (s.playerNames.size() != std::size_t(kPlayers + 1))
-        s.playerNames.resize(kPlayers + 1);
-    for (int p = 1; p <= kPlayers; ++p)
+    if (s.playerNames.size() != std::size_t(kShowPlayers + 1))
+        s.playerNames.resize(kShowPlayers + 1);
+    for (int p = 1; p <= kShowPlayers; ++p)
         s.playerNames[std::size_t(p)] = s.defaultRouting[std::size_t(p)].playerName;
     s.storedPlayerEntries.assign(1, StoredPlayerEntry {});
     return Result::Loaded;

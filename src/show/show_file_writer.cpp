@@ -20,7 +20,6 @@ using showfile::writeRecord;
 
 namespace {
 
-constexpr int kPlayerTableSize = 64;
 constexpr int kLegacyPlayers = 32;
 
 } // namespace
@@ -45,7 +44,7 @@ void ShowFileWriter::prepare()
     ShowData &s = m_show;
     const bool previous = m_format == kPreviousFormatNumber;
     // The previous format holds players 0 to 32 only.
-    const int namedPlayers = previous ? kLegacyPlayers : kPlayerTableSize;
+    const int namedPlayers = previous ? kLegacyPlayers : kShowPlayers;
     for (int p = 1; p <= namedPlayers; ++p) {
         if (std::size_t(p) < s.defaultRouting.size() && std::size_t(p) < s.playerNames.size())
             s.defaultRouting[std::size_t(p)].playerName = s.playerNames[std::size_t(p)];
@@ -186,10 +185,10 @@ bool ShowFileWriter::writeCurrentTail(BinaryWriter &w)
     writeCounted(w, s.routingGroups, "routing groups");
     const auto packed = packedPlayerEntryList(s);
     w.setContext(QStringLiteral("player entries"));
-    w.writeInt16(kPlayerTableSize);
+    w.writeInt16(kShowPlayers);
     w.writeLongUpperBound(std::max(s.playerEntries.columnUpperBound(), 0));
     w.writeUpperBound(qsizetype(packed.size()));
-    if (!writeFixed(w, s.defaultRouting, kPlayerTableSize + 1, "default routing"))
+    if (!writeFixed(w, s.defaultRouting, kShowPlayers + 1, "default routing"))
         return sizeError("default routing");
     w.setContext(QStringLiteral("player entries"));
     writeRecord(w, PlayerEntryTable::emptyEntry());

@@ -4,7 +4,6 @@ namespace kvx::Startup {
 
 namespace {
 
-constexpr int kPlayers = 64;
 
 template<typename T> void toIndexZeroOnly(std::vector<T> &v)
 {
@@ -100,7 +99,7 @@ void initShowData(ShowData &show, bool useDefaultTemplate)
     show.triggerListMarkers[0] = 0;
     toIndexZeroOnly(show.commandEventArray);
 
-    show.playerEntries.redim(kPlayers, 0);
+    show.playerEntries.redim(kShowPlayers, 0);
 }
 
 void initMidiChannelNames(ShowData &show)
@@ -153,10 +152,10 @@ void initAudioTables(ShowData &show)
 {
     toIndexZeroOnly(show.busMap);
     toIndexZeroOnly(show.outputDevices);
-    show.defaultRouting.assign(kPlayers + 1, DefaultRouting {});
-    for (int p = 1; p <= kPlayers; ++p)
+    show.defaultRouting.assign(kShowPlayers + 1, DefaultRouting {});
+    for (int p = 1; p <= kShowPlayers; ++p)
         show.defaultRouting[std::size_t(p)].patch = 1;
-    show.playerNames.assign(kPlayers + 1, QString());
+    show.playerNames.assign(kShowPlayers + 1, QString());
 }
 
 void initShowAudioData(ShowData &show)
@@ -170,9 +169,9 @@ void initShowAudioData(ShowData &show)
         none.outputLevels[std::size_t(k)] = -100.0f;
     show.routingGroups.assign(1, none);
 
-    if (show.defaultRouting.size() < std::size_t(kPlayers + 1))
-        show.defaultRouting.resize(kPlayers + 1);
-    for (int p = 1; p <= kPlayers; ++p) {
+    if (show.defaultRouting.size() < std::size_t(kShowPlayers + 1))
+        show.defaultRouting.resize(kShowPlayers + 1);
+    for (int p = 1; p <= kShowPlayers; ++p) {
         DefaultRouting &r = show.defaultRouting[std::size_t(p)];
         r.routingType = 0;
         r.patch = 1;
@@ -180,9 +179,9 @@ void initShowAudioData(ShowData &show)
         r.visibilityGroup = 1;
         r.fixed = 0;
     }
-    if (show.playerNames.size() < std::size_t(kPlayers + 1))
-        show.playerNames.resize(kPlayers + 1);
-    for (int p = 1; p <= kPlayers; ++p)
+    if (show.playerNames.size() < std::size_t(kShowPlayers + 1))
+        show.playerNames.resize(kShowPlayers + 1);
+    for (int p = 1; p <= kShowPlayers; ++p)
         show.playerNames[std::size_t(p)] = QStringLiteral("WAV%1").arg(p);
 
     MediaExportSettings &e = show.mediaExportSettings;

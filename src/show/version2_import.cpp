@@ -22,11 +22,10 @@ using showfile::RecordForm;
 
 namespace {
 
-constexpr int kPlayers = 64;
 constexpr int kVersion2Players = 24;
 constexpr qsizetype kCueBytes = 76;
 constexpr qsizetype kMidiEventBytes = 13;
-constexpr qsizetype kPlayerEntryBytes = 214;
+constexpr qsizetype kV2PlayerEntryBytes = 214;
 constexpr qsizetype kMscEventBytes = 41;
 constexpr qsizetype kBusBytes = 10;
 constexpr qsizetype kSerialSlotBytes = 12;
@@ -297,7 +296,7 @@ void convertVersion2Data(const Version2Data &v, ShowData &s)
     for (std::size_t i = 0; i < v.hotButtons.size() && i < s.hotButtons.items().size(); ++i)
         s.hotButtons.items()[i] = v.hotButtons[i];
 
-    s.playerEntries.redim(kPlayers, v.lastColumn);
+    s.playerEntries.redim(kShowPlayers, v.lastColumn);
     for (int column = 0; column <= v.lastColumn; ++column) {
         for (int player = 0; player <= kVersion2Players; ++player) {
             const auto &old
@@ -308,10 +307,10 @@ void convertVersion2Data(const Version2Data &v, ShowData &s)
         }
     }
 
-    if (s.defaultRouting.size() < std::size_t(kPlayers + 1))
-        s.defaultRouting.resize(kPlayers + 1);
-    if (s.playerNames.size() < std::size_t(kPlayers + 1))
-        s.playerNames.resize(kPlayers + 1);
+    if (s.defaultRouting.size() < std::size_t(kShowPlayers + 1))
+        s.defaultRouting.resize(kShowPlayers + 1);
+    if (s.playerNames.size() < std::size_t(kShowPlayers + 1))
+        s.playerNames.resize(kShowPlayers + 1);
     for (int p = 1; p <= kVersion2Players; ++p) {
         s.defaultRouting[std::size_t(p)].playerName = v.playerNames[std::size_t(p - 1)];
         s.playerNames[std::size_t(p)] = v.playerNames[std::size_t(p - 1)];
@@ -363,7 +362,7 @@ Version2Import::Result Version2Import::read(QByteArrayView bytes, ShowData &s)
     readRecord(r, s.showFileHeader);
     const int16_t stored = s.showFileHeader.storedValue;
     s.showStoredValue = (stored < 8 || stored > 18) ? 10.0f : float(stored);
-    s.playerSlots = kPlayers;
+    s.playerSlots = kShowPlayers;
 
     readVersion2Counted(r, v.cues, kCueBytes);
     readCounted(r, s.cueFreeList);
@@ -376,7 +375,7 @@ Version2Import::Result Version2Import::read(QByteArrayView bytes, ShowData &s)
     if (!r.ok())
         return failed();
     const qint64 entries = qint64(v.lastColumn + 1) * (kVersion2Players + 1);
-    if (!r.canHold(entries, kPlayerEntryBytes)) {
+    if (!r.canHold(entries, kV2PlayerEntryBytes)) {
         r.fail(BinaryError::BadCount, QStringLiteral("a player table the file cannot hold"));
         return failed();
     }
