@@ -207,19 +207,8 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     readAll(r, s.midiChannelOptions);
     s.workspaceLayout = {};
     readRecord(r, s.workspaceLayout);
-    readCounted(r, s.sequenceList);
-    const int rows = r.readUpperBound(0);
-    if (!r.ok() || !r.canHold((qint64(rows) + 1) * (s.seqPlayerCount + 1), 14)) {
-        r.fail(BinaryError::BadCount, QStringLiteral("a sequence table the file cannot hold"));
+    if (!showfile::readSequenceSections(r, s))
         return failed();
-    }
-    s.seqAssignments.redim(s.seqPlayerCount, rows);
-    readAll(r, s.seqAssignments.items());
-    readCounted(r, s.sequenceMemory);
-    s.keyZoneNamesA.redim(16, 127);
-    s.keyZoneNamesB.redim(16, 127);
-    readAll(r, s.keyZoneNamesA.items());
-    readAll(r, s.keyZoneNamesB.items());
     readCounted(r, s.serialEventArray);
     s.serialPortTable.assign(4, SerialPortSettings {});
     readAll(r, s.serialPortTable);

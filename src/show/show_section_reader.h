@@ -106,4 +106,25 @@ template<typename Range> void readAll(BinaryReader &r, Range &items)
     }
 }
 
+// The sequence list, the players' sequence assignments, the sequence memory and the two
+// key-zone name tables: laid out alike in every format that carries them. False when the
+// file cannot hold them (the reader's error says why).
+inline bool readSequenceSections(BinaryReader &r, ShowData &s)
+{
+    readCounted(r, s.sequenceList);
+    const int rows = r.readUpperBound(0);
+    if (!r.ok() || !r.canHold((qint64(rows) + 1) * (s.seqPlayerCount + 1), 14)) {
+        r.fail(BinaryError::BadCount, QStringLiteral("a sequence table the file cannot hold"));
+        return false;
+    }
+    s.seqAssignments.redim(s.seqPlayerCount, rows);
+    readAll(r, s.seqAssignments.items());
+    readCounted(r, s.sequenceMemory);
+    s.keyZoneNamesA.redim(16, 127);
+    s.keyZoneNamesB.redim(16, 127);
+    readAll(r, s.keyZoneNamesA.items());
+    readAll(r, s.keyZoneNamesB.items());
+    return true;
+}
+
 } // namespace kvx::showfile

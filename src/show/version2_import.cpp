@@ -423,19 +423,8 @@ Version2Import::Result Version2Import::read(QByteArrayView bytes, ShowData &s)
         r.readInt16();
     }
     v.layout = r.readRaw(kLayoutBytes);
-    readCounted(r, s.sequenceList);
-    const int rows = r.readUpperBound(0);
-    if (!r.ok() || !r.canHold((qint64(rows) + 1) * (s.seqPlayerCount + 1), 14)) {
-        r.fail(BinaryError::BadCount, QStringLiteral("a sequence table the file cannot hold"));
+    if (!showfile::readSequenceSections(r, s))
         return failed();
-    }
-    s.seqAssignments.redim(s.seqPlayerCount, rows);
-    readAll(r, s.seqAssignments.items());
-    readCounted(r, s.sequenceMemory);
-    s.keyZoneNamesA.redim(16, 127);
-    s.keyZoneNamesB.redim(16, 127);
-    readAll(r, s.keyZoneNamesA.items());
-    readAll(r, s.keyZoneNamesB.items());
     const int serialUpper = r.readUpperBound(kSerialSlotBytes);
     if (!r.ok())
         return failed();
