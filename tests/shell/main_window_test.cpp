@@ -588,8 +588,9 @@ TEST(MainWindowToolbar, ButtonsInOrder)
         EXPECT_EQ(std::get<0>(actual[i]), std::get<0>(expected[i])) << i;
         EXPECT_EQ(std::get<1>(actual[i]), std::get<1>(expected[i])) << i;
         EXPECT_EQ(std::get<2>(actual[i]), std::get<2>(expected[i])) << i;
-        if (std::get<2>(expected[i]))
+        if (std::get<2>(expected[i])) {
             EXPECT_FALSE(ShellIcons::toolbarImage(std::get<2>(expected[i])).isNull()) << i;
+        }
     }
     EXPECT_EQ(w.onlineIndicator()->Caption(), "ONLINE");
     EXPECT_EQ(w.remoteOnlineIndicator()->Caption(), "REMOTE");

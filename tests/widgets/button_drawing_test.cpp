@@ -183,8 +183,9 @@ TEST(PictureCompositor, OpacityEffectsGreyAndMask)
         drawMaskedPicture(s, 1, 1, 18, 2, pic, mask, true, c.blend);
         EXPECT_EQ(s.pixel(1, 1), c.expected) << c.name;
         EXPECT_EQ(s.pixel(0, 0), dest) << c.name; // nothing outside the picture
-        if (c.blend.opacity > 0)
+        if (c.blend.opacity > 0) {
             EXPECT_EQ(s.pixel(18, 2), dest) << c.name << ": mask pixel must be skipped";
+        }
     }
 
     // Without the mask every pixel is drawn; an icon's transparent parts turn silver.

@@ -144,8 +144,9 @@ TEST_F(PrefwipeTest, DeletesThePreviousVersionOnlyAndSaysWhatItFound)
         EXPECT_EQ(remainingOldKeys(), c.remaining) << c.what;
         EXPECT_EQ(othersOf(kvx::test::readFile(path)), othersOf(before))
             << c.what << ": 3.5 and every other key stay as they were";
-        if (c.message == kNotFound)
+        if (c.message == kNotFound) {
             EXPECT_EQ(kvx::test::readFile(path), before) << c.what;
+        }
     }
 }
 
@@ -175,8 +176,9 @@ TEST_F(PrefwipeTest, UnreadableOrUnwritableStoreIsAnError)
     const QStringList shown = run(true);
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         EXPECT_EQ(shown, (QStringList { kConfirm, kError }));
+    }
 }
 
 } // namespace

@@ -151,8 +151,9 @@ TEST_F(BufferedFileSourceTest, LoopWrapsWithoutAGap)
                 const int64_t want = std::min(kBlock, c.loopEnd - s->position());
                 const int64_t n = s->read(block.data(), want);
                 out.insert(out.end(), block.begin(), block.begin() + n * 2);
-                if (n < want)
+                if (n < want) {
                     ASSERT_TRUE(s->waitUntilReady(kWait));
+                }
             }
             // The wrap, as a sync does it on the render thread: the next block must be
             // there at once.

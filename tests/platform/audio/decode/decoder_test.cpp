@@ -238,8 +238,9 @@ TEST(DecoderErrors, CorruptDataInsideAFileDecodesWithoutCrashing)
         ASSERT_TRUE(d);
         const std::vector<float> all = decodeAll(*d);
         // However the damage is handled, positions stay honest.
-        if (d->info().lengthFrames >= 0)
+        if (d->info().lengthFrames >= 0) {
             EXPECT_EQ(int64_t(all.size()) / 2, d->info().lengthFrames);
+        }
         EXPECT_TRUE(d->seek(0));
     }
 }
