@@ -390,25 +390,10 @@ void CueList::sendOnly(int sendonlycue)
         return;
     // A copy: the modules may edit the show while they fire.
     const CueRecord rec = *cue(sendonlycue);
-    const CueRecord *c = &rec;
     const int remembered = m_state.selectedCueIndex;
     m_state.selectedCueIndex = sendonlycue;
 
-    // Each module stands alone: a failure is passed over silently.
-    if (ask(m_hooks.audioEngineRunning) && c->playerColumn != 0 && m_hooks.runAudioCue)
-        guarded([&] { return m_hooks.runAudioCue(c->playerColumn, sendonlycue); });
-    if (c->mediaPlayerEvent != 0)
-        call(m_hooks.mediaCueWave);
-    if (c->midiEvent != 0)
-        call(m_hooks.cueMidi);
-    if (c->sequenceRow != 0)
-        call(m_hooks.seqCuePlay);
-    if (c->mscEvent != 0)
-        call(m_hooks.cueMsc);
-    if (c->serialSlot != 0)
-        call(m_hooks.cueSerial);
-    if (c->commandSlot != 0)
-        call(m_hooks.cueCommand);
+    fireEveryEvent(rec, sendonlycue);
     if (ask(m_hooks.netMaster))
         call(m_hooks.networkAdvanceDataOnly, rowKey(sendonlycue));
 
@@ -419,15 +404,13 @@ void CueList::sendOnly(int sendonlycue)
         call(m_hooks.updatePlayerMixerAll);
 }
 
-void CueList::sendCurrent()
+// Send fires every event a cue has, the media-player event included; each module stands
+// alone and a failure is passed over silently.
+void CueList::fireEveryEvent(const CueRecord &rec, int cueIndex)
 {
-    const int selected = m_state.selectedCueIndex;
-    if (!isLiveCue(selected))
-        return;
-    const CueRecord rec = *cue(selected);
     const CueRecord *c = &rec;
     if (ask(m_hooks.audioEngineRunning) && c->playerColumn != 0 && m_hooks.runAudioCue)
-        guarded([&] { return m_hooks.runAudioCue(c->playerColumn, selected); });
+        guarded([&] { return m_hooks.runAudioCue(c->playerColumn, cueIndex); });
     if (c->mediaPlayerEvent != 0)
         call(m_hooks.mediaCueWave);
     if (c->midiEvent != 0)
@@ -440,6 +423,16 @@ void CueList::sendCurrent()
         call(m_hooks.cueSerial);
     if (c->commandSlot != 0)
         call(m_hooks.cueCommand);
+}
+
+void CueList::sendCurrent()
+{
+    const int selected = m_state.selectedCueIndex;
+    if (!isLiveCue(selected))
+        return;
+    // A copy: the modules may edit the show while they fire.
+    const CueRecord rec = *cue(selected);
+    fireEveryEvent(rec, selected);
     call(m_hooks.updateComments);
     call(m_hooks.mediaPreload);
     logGo("<SEND> ", selected);

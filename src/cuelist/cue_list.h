@@ -107,6 +107,7 @@ signals:
     void linkCellChanged(int row, const QString &text);
 
 private:
+    void fireEveryEvent(const CueRecord &rec, int cueIndex);
     CueRecord *cue(int index) const;
     bool isLast(int index) const;
     bool isJumpOverGo(int index) const;
