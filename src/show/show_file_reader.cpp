@@ -331,11 +331,7 @@ ShowFileReader::Result ShowFileReader::readShow(QByteArrayView bytes, bool older
 {
     m_format = 0;
     m_errorText.clear();
-    // The staged copy starts from the show as it is (sections older files lack keep their
-    // values) but without the player entries, which every format replaces.
-    PlayerEntryTable entries = std::move(m_show.playerEntries);
-    ShowData staged = m_show;
-    m_show.playerEntries = std::move(entries);
+    ShowData staged = showfile::stagedCopyOf(m_show);
 
     const Result result = read(bytes, staged);
     if (result != Result::Loaded) {

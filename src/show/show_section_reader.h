@@ -127,4 +127,15 @@ inline bool readSequenceSections(BinaryReader &r, ShowData &s)
     return true;
 }
 
+// The copy of `show` a file is read into before it replaces the show: sections the file
+// lacks keep their values, while the player table, which every format replaces whole,
+// starts empty instead of being copied.
+inline ShowData stagedCopyOf(ShowData &show)
+{
+    PlayerEntryTable entries = std::move(show.playerEntries);
+    ShowData staged = show;
+    show.playerEntries = std::move(entries);
+    return staged;
+}
+
 } // namespace kvx::showfile

@@ -463,11 +463,7 @@ Version2Import::Result Version2Import::read(QByteArrayView bytes, ShowData &s)
 Version2Import::Result Version2Import::readShow(QByteArrayView bytes)
 {
     m_errorText.clear();
-    // As the show reader: the player table is replaced whole, everything else the file
-    // lacks keeps its value.
-    PlayerEntryTable entries = std::move(m_show.playerEntries);
-    ShowData staged = m_show;
-    m_show.playerEntries = std::move(entries);
+    ShowData staged = showfile::stagedCopyOf(m_show);
 
     const Result result = read(bytes, staged);
     if (result != Result::Imported) {
