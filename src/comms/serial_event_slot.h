@@ -1,7 +1,7 @@
 #pragma once
 // The serial/network message events of one cue, as seven parallel arrays; element 0 of
 // `data` marks the slot free ("#KVX_EMPTY#") or in use (empty). Plain data; UI thread.
-#include "show/dynamic_array.h"
+#include "platform/containers/dynamic_array.h"
 
 #include <QByteArray>
 #include <QString>

@@ -29,7 +29,7 @@
 #include "midi/sequences/seq_player.h"
 #include "midi/sequences/seq_slot.h"
 #include "shell/workspace_layout.h"
-#include "show/array_2d.h"
+#include "platform/containers/array_2d.h"
 #include "show/player_entry_table.h"
 #include "show/show_file_header.h"
 #include "show/stored_player_entry.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The system-command events of one cue, as six parallel arrays; element 0 of `code` marks
 // the slot free ("#KVX_EMPTY#") or in use (empty). Plain data; UI thread.
-#include "show/dynamic_array.h"
+#include "platform/containers/dynamic_array.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // One slot of sequence memory: a sequence's name and its records. Plain data; UI thread.
 #include "midi/sequences/seq_event.h"
-#include "show/dynamic_array.h"
+#include "platform/containers/dynamic_array.h"
 
 #include <QString>
 

@@ -99,7 +99,7 @@ AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std
 AlsaDevice::AlsaDevice(detail::Reclaimer &reclaimer, int eventFd, snd_pcm_t *pcm, std::string name,
                        int sampleRate, int channels, int period, int bufferFrames,
                        SampleFormat format, bool paced)
-    : OutputDevice(reclaimer, eventFd, sampleRate, channels)
+    : AudioDevice(reclaimer, eventFd, sampleRate, channels)
     , m_pcm(pcm)
     , m_name(std::move(name))
     , m_period(period)

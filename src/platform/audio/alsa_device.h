@@ -2,7 +2,7 @@
 // An ALSA playback PCM as an output device: one render thread per opened device that
 // renders a period and writes it (blocking) to the PCM. UI thread: list, open, start,
 // stop; the device's own thread renders.
-#include "platform/audio/output_device.h"
+#include "platform/audio/audio_device.h"
 
 #include <atomic>
 #include <memory>
@@ -14,7 +14,7 @@ typedef struct _snd_pcm snd_pcm_t;
 
 namespace kvx::audio {
 
-class AlsaDevice final : public OutputDevice
+class AlsaDevice final : public AudioDevice
 {
 public:
     enum class SampleFormat { Float, Int32, Int16 };

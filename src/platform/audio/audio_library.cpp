@@ -167,7 +167,7 @@ AudioError AudioLibrary::attachToDevice(Handle h, DeviceId device, int firstChan
     Record *r = find(h);
     if (device <= 0 || size_t(device) >= m_devices.size() || !m_devices[size_t(device)])
         return AudioError::Device;
-    OutputDevice &dev = *m_devices[size_t(device)];
+    AudioDevice &dev = *m_devices[size_t(device)];
     if (r->node->sampleRate() != dev.sampleRate())
         return AudioError::Frequency;
     r->entry = std::make_unique<MixEntry>(*r->node, outputs, 0);
@@ -217,7 +217,7 @@ void AudioLibrary::publishLinks(Handle h)
 
 // --- devices -----------------------------------------------------------------------
 
-AudioError AudioLibrary::registerDevice(std::unique_ptr<OutputDevice> dev, DeviceId &id)
+AudioError AudioLibrary::registerDevice(std::unique_ptr<AudioDevice> dev, DeviceId &id)
 {
     if (!dev->domain().valid())
         return AudioError::Memory;
@@ -289,7 +289,7 @@ void AudioLibrary::closeAllDevices()
     }
 }
 
-OutputDevice *AudioLibrary::device(DeviceId id) const
+AudioDevice *AudioLibrary::device(DeviceId id) const
 {
     if (id <= 0 || size_t(id) >= m_devices.size())
         return nullptr;
@@ -635,7 +635,7 @@ AudioError AudioLibrary::bindOutput(DeviceId device, int firstChannel, Handle so
     Record *s = find(source);
     if (!s)
         return AudioError::Handle;
-    OutputDevice *dev = this->device(device);
+    AudioDevice *dev = this->device(device);
     if (!dev)
         return AudioError::Device;
     if (!s->node->m_decodeOnly)

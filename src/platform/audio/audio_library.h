@@ -17,7 +17,7 @@
 
 namespace kvx::audio {
 
-class OutputDevice;
+class AudioDevice;
 class OfflineDevice;
 class JackDevice;
 struct JackConfig;
@@ -57,7 +57,7 @@ public:
     // Stops the device and frees every stream made on it or bound to it.
     AudioError closeDevice(DeviceId id);
     void closeAllDevices();
-    OutputDevice *device(DeviceId id) const;
+    AudioDevice *device(DeviceId id) const;
     OfflineDevice *offlineDevice(DeviceId id) const;
     JackDevice *jackDevice(DeviceId id) const;
 
@@ -147,7 +147,7 @@ private:
     void publishLinks(Handle h);
     std::vector<detail::MixEntry *> containerEntries(Handle mixer, DeviceId device) const;
     void publishContainer(Handle mixer, DeviceId device, std::vector<detail::MixEntry *> entries);
-    AudioError registerDevice(std::unique_ptr<OutputDevice> dev, DeviceId &id);
+    AudioError registerDevice(std::unique_ptr<AudioDevice> dev, DeviceId &id);
     void setState(Handle h, ActiveState s);
 
     std::unique_ptr<detail::Reclaimer> m_reclaimer;
@@ -155,7 +155,7 @@ private:
     std::unique_ptr<detail::RenderDomain> m_pullDomain;
     Curve m_volumeCurve = Curve::Linear;
     Curve m_panCurve = Curve::Linear;
-    std::vector<std::unique_ptr<OutputDevice>> m_devices; // index = DeviceId, 0 unused
+    std::vector<std::unique_ptr<AudioDevice>> m_devices; // index = DeviceId, 0 unused
     std::vector<std::unique_ptr<Record>> m_records; // index = handle's low bits
     std::vector<uint32_t> m_free;
     std::vector<float> m_readPlanes;

@@ -86,7 +86,7 @@ AudioError JackDevice::open(detail::Reclaimer &reclaimer, int eventFd, const Jac
 
 JackDevice::JackDevice(detail::Reclaimer &reclaimer, int eventFd, jack_client_t *client,
                        int sampleRate, std::vector<std::string> playback, bool connect)
-    : OutputDevice(reclaimer, eventFd, sampleRate, int(playback.size()))
+    : AudioDevice(reclaimer, eventFd, sampleRate, int(playback.size()))
     , m_client(client)
     , m_clientName(jack_get_client_name(client))
     , m_playback(std::move(playback))

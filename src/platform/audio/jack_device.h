@@ -2,7 +2,7 @@
 // A JACK server as an output device: one client whose output ports feed the server's
 // playback ports, taken in pairs. The JACK process callback is the render thread. Buffer
 // size and rate come from the server. UI thread: probe, open, start, stop, queries.
-#include "platform/audio/output_device.h"
+#include "platform/audio/audio_device.h"
 
 #include <atomic>
 #include <memory>
@@ -30,7 +30,7 @@ struct JackServerInfo
     std::vector<std::string> pairNames; // "left + right" per complete pair
 };
 
-class JackDevice final : public OutputDevice
+class JackDevice final : public AudioDevice
 {
 public:
     // Connects briefly (never starting a server) and reads the server's ports and format.

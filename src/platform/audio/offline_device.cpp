@@ -11,7 +11,7 @@ namespace kvx::audio {
 
 OfflineDevice::OfflineDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRate,
                              int channels, int blockFrames)
-    : OutputDevice(reclaimer, eventFd, sampleRate, channels)
+    : AudioDevice(reclaimer, eventFd, sampleRate, channels)
     , m_block(std::clamp(blockFrames, 1, 8192))
     , m_planes(size_t(channels) * size_t(m_block), 0.f)
     , m_interleaved(size_t(channels) * size_t(m_block), 0.f)

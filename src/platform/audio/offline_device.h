@@ -3,7 +3,7 @@
 // the render cycle synchronously on the caller's thread) and can write what each stereo
 // output pair played to a WAV file. Used by sample-exact tests and offline bouncing.
 // Caller's thread only.
-#include "platform/audio/output_device.h"
+#include "platform/audio/audio_device.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ typedef struct sf_private_tag SNDFILE;
 
 namespace kvx::audio {
 
-class OfflineDevice final : public OutputDevice
+class OfflineDevice final : public AudioDevice
 {
 public:
     OfflineDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRate, int channels,

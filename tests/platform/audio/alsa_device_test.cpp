@@ -29,7 +29,7 @@ TEST(AlsaDevice, NullPcmOpensPlaysAndCloses)
     AudioLibrary lib;
     DeviceId dev = 0;
     ASSERT_EQ(lib.openAlsaDevice("null", 48000, dev, 256), AudioError::Ok);
-    OutputDevice *d = lib.device(dev);
+    AudioDevice *d = lib.device(dev);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->channels(), 2);
     EXPECT_GE(d->periodFrames(), 32);

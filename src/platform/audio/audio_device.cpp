@@ -1,4 +1,4 @@
-#include "platform/audio/output_device.h"
+#include "platform/audio/audio_device.h"
 
 #include "platform/audio/detail/mixer_node.h"
 
@@ -7,7 +7,7 @@
 
 namespace kvx::audio {
 
-OutputDevice::OutputDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRate, int channels)
+AudioDevice::AudioDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRate, int channels)
     : m_rate(sampleRate)
     , m_channels(channels)
     , m_domain(reclaimer, eventFd)
@@ -15,9 +15,9 @@ OutputDevice::OutputDevice(detail::Reclaimer &reclaimer, int eventFd, int sample
 {
 }
 
-OutputDevice::~OutputDevice() = default;
+AudioDevice::~AudioDevice() = default;
 
-void OutputDevice::renderPlanes(float *const *out, int frames) noexcept
+void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
 {
     const auto t0 = std::chrono::steady_clock::now();
     float *scratch[kMaxChannels];

@@ -17,13 +17,13 @@
 
 namespace kvx::audio {
 
-class OutputDevice
+class AudioDevice
 {
 public:
-    OutputDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRate, int channels);
-    virtual ~OutputDevice();
-    OutputDevice(const OutputDevice &) = delete;
-    OutputDevice &operator=(const OutputDevice &) = delete;
+    AudioDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRate, int channels);
+    virtual ~AudioDevice();
+    AudioDevice(const AudioDevice &) = delete;
+    AudioDevice &operator=(const AudioDevice &) = delete;
 
     virtual std::string name() const = 0;
     // UI thread. The device renders from start() until stop().
