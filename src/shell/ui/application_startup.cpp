@@ -135,6 +135,9 @@ void ApplicationStartup::wireServices()
     s.openShow = [](bool checkMedia) {
         return openShowAtStart(checkMedia);
     };
+
+    // Each module wires its own start-up steps, cue-list hooks and menu commands, one
+    // call per module, so the start-up names no module's internals.
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
