@@ -1,12 +1,12 @@
 #include "platform/registry/registry_store.h"
 
 #include "platform/registry/registry_report.h"
+#include "platform/registry/safe_file_save.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace kvx::registry {
@@ -396,16 +396,11 @@ bool RegistryStore::save()
 {
     const QFileInfo info(m_filePath);
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(m_filePath);
-    bool ok = file.open(QIODevice::WriteOnly);
+    SafeFileSave file(m_filePath);
+    bool ok = file.open();
     if (ok) {
         const QByteArray text = toText();
-        if (file.write(text) == text.size()) {
-            ok = file.commit();
-        } else {
-            file.cancelWriting();
-            ok = false;
-        }
+        ok = file.device()->write(text) == text.size() && file.commit();
     }
     const QString topic = QStringLiteral("save:") + m_filePath;
     if (ok) {
