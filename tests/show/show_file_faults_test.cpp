@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ QStringList tempsOf(const QString &showPath)
 {
     const QFileInfo prefix(SafeFileSave::tempNamePrefix(showPath));
     return QDir(prefix.absolutePath())
-        .entryList({ prefix.fileName() + u'*' }, QDir::Files | QDir::Hidden);
+        .entryList(QDir::Files | QDir::Hidden)
+        .filter(QRegularExpression(u'^' + QRegularExpression::escape(prefix.fileName())));
 }
 
 // A show with `cues` cues in running order, each playing `players` files.
@@ -112,7 +114,7 @@ TEST(ShowFileFaults, FileShrinkingWhileOpenedIsAReadErrorNeverACrash)
 TEST(ShowFileFaults, InterruptedSavesLeaveNoTempsAfterTheNextSave)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("show.kvx3"));
+    const QString path = dir.filePath(QStringLiteral("show [1].kvx3")); // not a wildcard
     auto show = showWithEntries(100, 4);
     RecordingPrompter prompter;
     ASSERT_EQ(saveShowFile(*show, path), -1);

@@ -163,10 +163,13 @@ int SafeFileSave::removeStaleTemps(const QString &targetPath)
     const QString prefix = tempNamePrefix(targetPath);
     const QFileInfo prefixInfo(prefix);
     const QDir folder(prefixInfo.absolutePath());
-    const QStringList names = folder.entryList({ prefixInfo.fileName() + u'*' },
-                                               QDir::Files | QDir::Hidden | QDir::System);
+    // Compared by hand: a show's name may hold characters that wildcards would take.
+    const QString start = prefixInfo.fileName();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
     for (const QString &name : names) {
+        if (!name.startsWith(start))
+            continue;
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
