@@ -1,5 +1,6 @@
 #include "show/show_limits.h"
 
+#include "platform/ui/prompter.h"
 #include "show/player_entry_packing.h"
 
 namespace kvx {
@@ -22,6 +23,15 @@ QString cueLimitProblem(const ShowData &show)
     if (cues < kMaxCues)
         return {};
     return tooManyCues(cues) + QStringLiteral(" Delete a cue before adding another.");
+}
+
+bool roomForAnotherCue(const ShowData &show, const QString &title)
+{
+    const QString problem = cueLimitProblem(show);
+    if (problem.isEmpty())
+        return true;
+    showMessage(PromptIcon::Critical, title, problem);
+    return false;
 }
 
 QString showLimitProblem(const ShowData &show, bool packedEntries)

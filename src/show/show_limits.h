@@ -17,6 +17,10 @@ inline constexpr int kMaxStoredPlayerEntries = 32767;
 // the reason, for the cue editor to show instead of adding it.
 QString cueLimitProblem(const ShowData &show);
 
+// For the commands that add a cue: true when one fits; otherwise shows the reason (critical
+// icon, the command's `title`) and returns false.
+bool roomForAnotherCue(const ShowData &show, const QString &title);
+
 // Empty when the show file can hold the show; otherwise the reason for the operator.
 // `packedEntries`: the format stores the player entries packed (the current one does).
 QString showLimitProblem(const ShowData &show, bool packedEntries = true);

@@ -243,11 +243,18 @@ TEST(ShowFileFaults, ShowsBeyondTheFormatsLimitsAreRefusedWithTheReason)
 
     auto full = showWithEntries(kMaxCues, 0);
     EXPECT_TRUE(showLimitProblem(*full).isEmpty());
-    EXPECT_FALSE(cueLimitProblem(*full).isEmpty()) << "no room for one more cue";
-    full->cueFreeList.push_back(5);
-    EXPECT_TRUE(cueLimitProblem(*full).isEmpty()) << "a freed slot takes it";
-    full->cueFreeList.pop_back();
     ASSERT_EQ(saveShowFile(*full, path), -1);
+    EXPECT_FALSE(roomForAnotherCue(*full, QStringLiteral("Add Cue")));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+              QStringLiteral("The show has 998 cues; a show holds at most 998. Delete a cue "
+                             "before adding another."));
+    full->cueFreeList.push_back(5);
+    EXPECT_TRUE(roomForAnotherCue(*full, QStringLiteral("Add Cue"))) << "a freed slot takes it";
+    full->cueFreeList.pop_back();
+    full->cueArray.pop_back();
+    EXPECT_TRUE(cueLimitProblem(*full).isEmpty());
+    prompter.messages.clear();
 
     auto tooMany = showWithEntries(kMaxCues + 1, 0);
     QBuffer unchecked;
