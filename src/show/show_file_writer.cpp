@@ -261,8 +261,11 @@ int16_t ShowFileWriter::saveShowFile(const QString &path)
     } else {
         SafeFileSave file(path, m_tempKind);
         if (file.open()) {
-            BinaryWriter w(file.device());
-            written = writeSections(w);
+            {
+                // Done with the device before the commit closes it.
+                BinaryWriter w(file.device());
+                written = writeSections(w);
+            }
             if (written && !file.commit()) {
                 written = false;
                 m_error = BinaryError::DeviceWrite;
