@@ -1,10 +1,12 @@
-// Saving a big show: 900 cues, each with 16 players playing a file.
+// Saving and opening a big show: 900 cues, each with 16 players playing a file; opening
+// beside a plain read of the same file.
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
 #include "show/startup.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -72,6 +74,25 @@ void BM_LoadShow900Cues16Players(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoadShow900Cues16Players)->Unit(benchmark::kMillisecond);
+
+// The reference for the load: only reading the same file into memory.
+void BM_ReadFile900Cues16Players(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.kvx3"));
+    {
+        auto show = bigShow(900, 16);
+        saveShowFile(*show, path);
+    }
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(file.readAll());
+    }
+    state.counters["fileBytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_ReadFile900Cues16Players)->Unit(benchmark::kMillisecond);
 
 void BM_BuildShow900Cues16Players(benchmark::State &state)
 {

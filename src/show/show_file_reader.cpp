@@ -1,6 +1,7 @@
 #include "show/show_file_reader.h"
 
 #include "platform/binary/binary_reader.h"
+#include "platform/registry/safe_file_save.h"
 #include "platform/ui/prompter.h"
 #include "show/show_chains.h"
 #include "show/show_file_writer.h"
@@ -347,18 +348,19 @@ ShowFileReader::Result ShowFileReader::readShow(QByteArrayView bytes, bool older
 int16_t ShowFileReader::loadShowFile(const QString &path)
 {
     const QString openTitle = QStringLiteral("Open Show");
+    // Temporaries that an interrupted save of this show left behind go now.
+    SafeFileSave::removeStaleTemps(path);
     QFile file(path);
     Result result = Result::ReadError;
     if (file.open(QIODevice::ReadOnly)) {
-        // Mapped rather than copied: a big show then costs its file once less while read.
-        const qint64 size = file.size();
-        uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
-        if (mapped) {
-            result = readShow(QByteArrayView(mapped, qsizetype(size)), false);
-            file.unmap(mapped);
-        } else {
-            const QByteArray bytes = file.readAll();
+        // Read into memory rather than mapped: a file that shrinks while it is read (another
+        // program, a network share) must give a read error, never a bus error.
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
             result = readShow(bytes, false);
+        } else {
+            m_show.showFormatNumber = 0;
+            m_errorText = file.errorString();
         }
         file.close();
     } else {

@@ -1,13 +1,15 @@
 #include "show/show_file_writer.h"
 
 #include "platform/binary/binary_writer.h"
+#include "platform/registry/safe_file_save.h"
 #include "platform/ui/prompter.h"
 #include "show/player_entry_packing.h"
 #include "show/previous_format_writer.h"
+#include "show/show_limits.h"
 #include "show/show_record_writer.h"
 #include "show/show_section_writer.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
 #include <cmath>
 #include <limits>
 
@@ -30,13 +32,12 @@ ShowFileWriter::ShowFileWriter(ShowData &show, int16_t format)
 {
 }
 
-QString ShowFileWriter::failureMessage(BinaryError error, const QString &detail)
+QString ShowFileWriter::failureMessage(BinaryError, const QString &detail)
 {
+    // The fixed text first, then why, so the operator knows what to fix (free space,
+    // permissions, a text too long ...).
     const QString text = QStringLiteral("Save operation was unsuccesful");
-    // A text too long for the format is the operator's to fix, so say which one.
-    if (error == BinaryError::StringTooLong && !detail.isEmpty())
-        return text + QStringLiteral(": ") + detail + QStringLiteral(".");
-    return text;
+    return detail.isEmpty() ? text : text + u'\n' + detail;
 }
 
 void ShowFileWriter::prepare()
@@ -230,28 +231,54 @@ bool ShowFileWriter::writeShow(QIODevice &device)
     return writeSections(w);
 }
 
+bool ShowFileWriter::confirmReplacingReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    const bool anyWriteBit
+        = info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    if (!info.exists() || (anyWriteBit && info.isWritable()))
+        return true;
+    return showMessage(PromptIcon::Question, QStringLiteral("Confirm File Overwrite"),
+                       QStringLiteral("File ") + info.fileName()
+                           + QStringLiteral(" is read-only. Replace it?"),
+                       PromptButtons::YesNo, 1)
+        == PromptAnswer::Yes;
+}
+
 int16_t ShowFileWriter::saveShowFile(const QString &path)
 {
     m_error = BinaryError::None;
     m_errorText.clear();
+    if (!confirmReplacingReadOnly(path))
+        return 0;
     prepare();
 
     bool written = false;
-    {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            m_error = BinaryError::DeviceWrite;
-            m_errorText = file.errorString();
-        } else {
-            BinaryWriter w(&file);
-            written = writeSections(w);
+    const QString limit = showLimitProblem(m_show, m_format == kShowFormatNumber);
+    if (!limit.isEmpty()) {
+        m_error = BinaryError::CountOutOfRange;
+        m_errorText = limit;
+    } else {
+        SafeFileSave file(path, m_tempKind);
+        if (file.open()) {
+            {
+                // Done with the device before the commit closes it.
+                BinaryWriter w(file.device());
+                written = writeSections(w);
+            }
             if (written && !file.commit()) {
                 written = false;
                 m_error = BinaryError::DeviceWrite;
-                m_errorText = file.errorString();
             }
-            if (!written)
-                file.cancelWriting();
+        } else {
+            m_error = BinaryError::DeviceWrite;
+        }
+        if (!written) {
+            file.cancel();
+            // A refused write or sync is explained by the file's reason (disk full ...);
+            // a refused record by the writer's own text.
+            if (m_error == BinaryError::DeviceWrite && !file.errorString().isEmpty())
+                m_errorText = file.errorString();
         }
     }
     // The packed copy is never kept past a save.

@@ -43,12 +43,14 @@ template<typename T> void readDynamic(BinaryReader &r, DynamicArray<T> &a)
 template<typename T, std::size_t N>
 void readArray(BinaryReader &r, std::array<T, N> &items, std::size_t count = N)
 {
-    for (std::size_t i = 0; i < std::min(count, N); ++i) {
-        T &item = items[i];
-        if constexpr (std::is_same_v<T, float>)
-            item = r.readFloat();
-        else
-            readRecord(r, item);
+    const std::size_t n = std::min(count, N);
+    if constexpr (std::is_same_v<T, float>) {
+        r.readFloats(items.data(), qsizetype(n));
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+        r.readInt16s(items.data(), qsizetype(n));
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            readRecord(r, items[i]);
     }
 }
 

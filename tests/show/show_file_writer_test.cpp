@@ -235,7 +235,7 @@ TEST(ShowFileWriter, TheIndependentReaderNoticesAWrongLength)
     auto show = test::richShow();
     const QString path = save(*show, dir, QStringLiteral("rich.kvx3"));
     const QByteArray bytes = test::readFile(path);
-    for (const QByteArray &bad : {bytes.chopped(1), bytes + QByteArray(1, '\0')}) {
+    for (const QByteArray &bad : { bytes.chopped(1), bytes + QByteArray(1, '\0') }) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bad);
@@ -302,24 +302,29 @@ TEST(ShowFileWriter, FailedSaveKeepsTheOldFileAndReportsIt)
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("File Error"));
     EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Critical);
     EXPECT_TRUE(prompter.messages[0].text.startsWith(
-        QStringLiteral("Save operation was unsuccesful: cue 2.00: a text of 70000 bytes")))
+        QStringLiteral("Save operation was unsuccesful\ncue 2.00: a text of 70000 bytes")))
         << prompter.messages[0].text.toStdString();
     EXPECT_EQ(test::readFile(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("show.kvx3") });
     EXPECT_EQ(show->storedPlayerEntries.size(), 1u);
 
-    // A table of the wrong size fails with the plain message.
+    // A table of the wrong size names the table.
     show->cueArray[2].notes.clear();
     show->netConnectionTable.pop_back();
     EXPECT_EQ(saveShowFile(*show, path), 0);
     ASSERT_EQ(prompter.messages.size(), 2u);
-    EXPECT_EQ(prompter.messages[1].text, QStringLiteral("Save operation was unsuccesful"));
+    EXPECT_EQ(prompter.messages[1].text,
+              QStringLiteral("Save operation was unsuccesful\nnetwork connections does not have "
+                             "the size the show file needs"));
     EXPECT_EQ(test::readFile(path), before);
 
     // A folder that does not exist.
     show->netConnectionTable.emplace_back();
     EXPECT_EQ(saveShowFile(*show, dir.filePath(QStringLiteral("missing/show.kvx3"))), 0);
-    EXPECT_EQ(prompter.messages.size(), 3u);
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages[2].text,
+              QStringLiteral("Save operation was unsuccesful\nThe folder does not exist (while "
+                             "creating the file)."));
 }
 
 TEST(ShowFileWriter, ReadOnlyFolderKeepsTheOldFile)
@@ -336,6 +341,8 @@ TEST(ShowFileWriter, ReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(saveShowFile(*show, path), 0);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Save operation was unsuccesful"));
+    EXPECT_EQ(prompter.messages[0].text,
+              QStringLiteral("Save operation was unsuccesful\nNo permission to write there "
+                             "(while creating the file)."));
     EXPECT_EQ(test::readFile(path), before);
 }

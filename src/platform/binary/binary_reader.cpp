@@ -52,30 +52,25 @@ uint8_t BinaryReader::readUInt8()
     return v;
 }
 
-int16_t BinaryReader::readInt16()
+void BinaryReader::readInt16s(int16_t *out, qsizetype count)
 {
-    int16_t v = 0;
-    take(&v, 2);
-    return qFromLittleEndian(v);
+    if (!take(out, count * 2))
+        return;
+    if constexpr (std::endian::native != std::endian::little) {
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = qFromLittleEndian(out[i]);
+    }
 }
 
-int32_t BinaryReader::readInt32()
+void BinaryReader::readFloats(float *out, qsizetype count)
 {
-    int32_t v = 0;
-    take(&v, 4);
-    return qFromLittleEndian(v);
-}
-
-uint32_t BinaryReader::readUInt32()
-{
-    uint32_t v = 0;
-    take(&v, 4);
-    return qFromLittleEndian(v);
-}
-
-float BinaryReader::readFloat()
-{
-    return std::bit_cast<float>(readUInt32());
+    static_assert(sizeof(float) == 4);
+    if (!take(out, count * 4))
+        return;
+    if constexpr (std::endian::native != std::endian::little) {
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = std::bit_cast<float>(qFromLittleEndian(std::bit_cast<uint32_t>(out[i])));
+    }
 }
 
 double BinaryReader::readDouble()
@@ -107,6 +102,8 @@ QByteArray BinaryReader::readByteString()
     if (!take(&n, 2))
         return {};
     n = qFromLittleEndian(n);
+    if (n == 0)
+        return {}; // most Strings of a show are empty
     if (n > remaining()) {
         fail(BinaryError::BadCount,
              QStringLiteral("a text of %1 bytes runs past the end of the file").arg(n));
@@ -121,6 +118,8 @@ QString BinaryReader::readString()
     if (!take(&n, 2))
         return {};
     n = qFromLittleEndian(n);
+    if (n == 0)
+        return {}; // most Strings of a show are empty
     if (n > remaining()) {
         fail(BinaryError::BadCount,
              QStringLiteral("a text of %1 bytes runs past the end of the file").arg(n));

@@ -8,7 +8,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace kvx {
 
@@ -19,10 +22,14 @@ public:
     explicit BinaryReader(QByteArrayView data);
 
     uint8_t readUInt8();
-    int16_t readInt16();
-    int32_t readInt32();
-    uint32_t readUInt32();
-    float readFloat();
+    // The fixed-width reads are inline: a big show file is mostly these.
+    int16_t readInt16() { return readLittle<int16_t>(); }
+    int32_t readInt32() { return readLittle<int32_t>(); }
+    uint32_t readUInt32() { return readLittle<uint32_t>(); }
+    float readFloat() { return std::bit_cast<float>(readLittle<uint32_t>()); }
+    // `count` values back to back, as the per-output arrays of a player entry are stored.
+    void readInt16s(int16_t *out, qsizetype count);
+    void readFloats(float *out, qsizetype count);
     double readDouble();
     QByteArray readRaw(qsizetype size);
     // Reads `size` bytes into `out` (zeros on failure).
@@ -65,6 +72,18 @@ public:
 
 private:
     bool take(void *out, qsizetype size);
+
+    template<typename T> T readLittle()
+    {
+        T v {};
+        if (m_error == BinaryError::None && m_data.size() - m_pos >= qsizetype(sizeof(T))) {
+            std::memcpy(&v, m_data.data() + m_pos, sizeof(T));
+            m_pos += qsizetype(sizeof(T));
+        } else {
+            take(&v, qsizetype(sizeof(T))); // records the failure
+        }
+        return qFromLittleEndian(v);
+    }
 
     QByteArrayView m_data;
     qsizetype m_pos = 0;

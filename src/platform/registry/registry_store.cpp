@@ -1,13 +1,14 @@
 #include "platform/registry/registry_store.h"
 
 #include "platform/registry/registry_report.h"
+#include "platform/registry/safe_file_save.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringTokenizer>
 
 namespace kvx::registry {
 
@@ -213,7 +214,7 @@ bool RegistryStore::createKey(const QString &path)
         if (end < 0)
             end = norm.size();
         const QString prefix = norm.left(end);
-        m_keys.try_emplace(prefix.toLower(), Key { prefix, {} });
+        m_keys.try_emplace(prefix.toLower(), Key { prefix, {}, {} });
     }
     return true;
 }
@@ -241,16 +242,17 @@ QStringList RegistryStore::keyPaths() const
     return out;
 }
 
+RegistryValue *RegistryStore::Key::find(const QString &name)
+{
+    // Indexed, so that a store with very many values still loads in linear time.
+    const auto it = byName.constFind(name.toLower());
+    return it == byName.cend() ? nullptr : &values[*it];
+}
+
 const RegistryValue *RegistryStore::value(const QString &keyPath, const QString &name) const
 {
-    const Key *key = findKey(keyPath);
-    if (!key)
-        return nullptr;
-    for (const RegistryValue &v : key->values) {
-        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &v;
-    }
-    return nullptr;
+    Key *key = const_cast<RegistryStore *>(this)->findKey(keyPath);
+    return key ? key->find(name) : nullptr;
 }
 
 std::vector<RegistryValue> RegistryStore::values(const QString &keyPath) const
@@ -259,31 +261,37 @@ std::vector<RegistryValue> RegistryStore::values(const QString &keyPath) const
     return key ? key->values : std::vector<RegistryValue> {};
 }
 
+void RegistryStore::Key::set(const RegistryValue &value)
+{
+    if (RegistryValue *v = find(value.name)) {
+        const QString keptName = v->name;
+        *v = value;
+        v->name = keptName;
+        return;
+    }
+    byName.insert(value.name.toLower(), values.size());
+    values.push_back(value);
+}
+
 void RegistryStore::setValue(const QString &keyPath, const RegistryValue &value)
 {
     if (!createKey(keyPath))
         return;
-    Key *key = findKey(keyPath);
-    for (RegistryValue &v : key->values) {
-        if (v.name.compare(value.name, Qt::CaseInsensitive) == 0) {
-            const QString keptName = v.name;
-            v = value;
-            v.name = keptName;
-            return;
-        }
-    }
-    key->values.push_back(value);
+    findKey(keyPath)->set(value);
 }
 
 bool RegistryStore::deleteValue(const QString &keyPath, const QString &name)
 {
     Key *key = findKey(keyPath);
-    if (!key)
+    if (!key || !key->find(name))
         return false;
-    const auto n = std::erase_if(key->values, [&](const RegistryValue &v) {
+    std::erase_if(key->values, [&](const RegistryValue &v) {
         return v.name.compare(name, Qt::CaseInsensitive) == 0;
     });
-    return n > 0;
+    key->byName.clear();
+    for (std::size_t i = 0; i < key->values.size(); ++i)
+        key->byName.insert(key->values[i].name.toLower(), i);
+    return true;
 }
 
 void RegistryStore::parse(const QByteArray &bytes)
@@ -296,17 +304,19 @@ void RegistryStore::parse(const QByteArray &bytes)
     if (decoder.hasError())
         m_parseErrors << QStringLiteral("the file is not valid UTF-8 text");
 
-    QString currentKey;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
+    Key *currentKey = nullptr;
+    qsizetype i = -1;
+    // Line by line without a list of all lines: a big file costs its text once.
+    for (const QStringView rawLine : QStringTokenizer(text, u'\n')) {
+        ++i;
+        const QString line = rawLine.trimmed().toString();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             continue;
         const auto fail = [&](const QString &why) {
             m_parseErrors << QStringLiteral("line %1: %2").arg(i + 1).arg(why);
         };
         if (line.startsWith(u'[')) {
-            currentKey.clear();
+            currentKey = nullptr;
             const QString path
                 = line.endsWith(u']') ? normalizedPath(line.mid(1, line.size() - 2)) : QString();
             if (path.isEmpty()) {
@@ -314,10 +324,10 @@ void RegistryStore::parse(const QByteArray &bytes)
                 continue;
             }
             createKey(path);
-            currentKey = path;
+            currentKey = findKey(path); // map nodes stay put while keys are added
             continue;
         }
-        if (currentKey.isEmpty()) {
+        if (!currentKey) {
             fail(QStringLiteral("value outside a valid key"));
             continue;
         }
@@ -326,9 +336,9 @@ void RegistryStore::parse(const QByteArray &bytes)
             fail(QStringLiteral("value not understood"));
             continue;
         }
-        if (value(currentKey, v.name))
+        if (currentKey->find(v.name))
             fail(QStringLiteral("value \"%1\" given twice; the last one is used").arg(v.name));
-        setValue(currentKey, v);
+        currentKey->set(v);
     }
 }
 
@@ -379,9 +389,7 @@ bool RegistryStore::load()
                                   .toHex());
     if (wasReported(topic))
         return true;
-    const QString copy = m_filePath + QStringLiteral(".damaged");
-    QFile::remove(copy);
-    QFile::copy(m_filePath, copy);
+    const QString copy = keepDamagedCopy();
     reportOnce(topic,
                QStringLiteral("The settings file \"%1\" is damaged (%2 problem(s), first: %3). "
                               "The settings that could be read are used; the file as found "
@@ -392,20 +400,34 @@ bool RegistryStore::load()
     return true;
 }
 
+QString RegistryStore::keepDamagedCopy() const
+{
+    QFile original(m_filePath);
+    if (!original.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = original.readAll();
+    for (int n = 1; n < 1000; ++n) {
+        const QString copy = n == 1 ? m_filePath + QStringLiteral(".damaged")
+                                    : m_filePath + QStringLiteral(".%1.damaged").arg(n);
+        QFile existing(copy);
+        if (!existing.exists())
+            return QFile::copy(m_filePath, copy) ? copy : QString();
+        if (existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly)
+            && existing.readAll() == bytes)
+            return copy;
+    }
+    return {};
+}
+
 bool RegistryStore::save()
 {
     const QFileInfo info(m_filePath);
     QDir().mkpath(info.absolutePath());
-    QSaveFile file(m_filePath);
-    bool ok = file.open(QIODevice::WriteOnly);
+    SafeFileSave file(m_filePath);
+    bool ok = file.open();
     if (ok) {
         const QByteArray text = toText();
-        if (file.write(text) == text.size()) {
-            ok = file.commit();
-        } else {
-            file.cancelWriting();
-            ok = false;
-        }
+        ok = file.device()->write(text) == text.size() && file.commit();
     }
     const QString topic = QStringLiteral("save:") + m_filePath;
     if (ok) {

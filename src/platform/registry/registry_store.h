@@ -6,6 +6,7 @@
 #include "platform/registry/registry_value.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -26,12 +27,18 @@ public:
     const QString &filePath() const { return m_filePath; }
 
     // Reads the file; a missing file is an empty store. Lines that do not parse are passed
-    // over and reported once (the file is copied to "<file>.damaged" first, so the next save
-    // cannot lose them unseen). Returns false only when an existing file cannot be read.
+    // over and reported once (the file is copied aside first, see keepDamagedCopy(), so the
+    // next save cannot lose them unseen). Returns false only when an existing file cannot
+    // be read.
     bool load();
     // True when the last load met lines it could not parse.
     bool hadParseErrors() const { return !m_parseErrors.isEmpty(); }
     const QStringList &parseErrors() const { return m_parseErrors; }
+
+    // Copies the file as it is on disk to "<file>.damaged", or when that holds another
+    // damaged file to "<file>.2.damaged", "<file>.3.damaged" ...; a copy with the same bytes
+    // is not made twice. Returns the copy's path, empty when none could be made.
+    QString keepDamagedCopy() const;
 
     // Writes the whole store atomically; reports and returns false on failure.
     bool save();
@@ -60,7 +67,12 @@ private:
     struct Key
     {
         QString path;
-        std::vector<RegistryValue> values;
+        std::vector<RegistryValue> values; // in the order they were added
+        QHash<QString, std::size_t> byName; // lower-case name -> index in values
+
+        RegistryValue *find(const QString &name);
+        // An existing value keeps the spelling of its name.
+        void set(const RegistryValue &value);
     };
 
     // Canonical path ("A\B\C", no empty parts), or empty when malformed.

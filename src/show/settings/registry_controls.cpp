@@ -7,10 +7,13 @@
 #include "platform/ui/prompter.h"
 
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <sys/stat.h>
 
 namespace kvx::registrycontrols {
 
@@ -18,6 +21,83 @@ namespace {
 
 using registry::RegistryKey;
 using registry::RegistryStore;
+
+// What identifies the file's state on disk, so that a change by another program (or a
+// test) is noticed without reading the file.
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+
+    static FileStamp of(const QString &path)
+    {
+        FileStamp f;
+        struct stat st
+        {
+        };
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return f;
+        f.exists = true;
+        f.device = st.st_dev;
+        f.inode = st.st_ino;
+        f.size = st.st_size;
+        f.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        f.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        return f;
+    }
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The settings store of this run: read from the file once, changed in memory, and written
+// back whole by the savers. A start therefore reads the file once and an exit writes it
+// once, however many sections there are. It is read again only when the file changed on
+// disk since (another program wrote it) or the settings file itself is another one.
+class SettingsSession
+{
+public:
+    // The store, loaded when needed; nullptr when the file exists but cannot be read.
+    RegistryStore *store(bool reload = false)
+    {
+        const QString path = registry::settingsFilePath();
+        if (reload || !m_store || m_store->filePath() != path || FileStamp::of(path) != m_stamp) {
+            m_store = std::make_unique<RegistryStore>(path);
+            m_readable = m_store->load();
+            m_stamp = FileStamp::of(path);
+            m_unsaved = false;
+        }
+        return m_readable ? m_store.get() : nullptr;
+    }
+
+    void markUnsaved() { m_unsaved = true; }
+    bool unsaved() const { return m_unsaved; }
+
+    bool write()
+    {
+        if (!m_store || !m_readable)
+            return false;
+        const bool ok = m_store->save();
+        m_stamp = FileStamp::of(m_store->filePath());
+        if (ok)
+            m_unsaved = false;
+        return ok;
+    }
+
+private:
+    std::unique_ptr<RegistryStore> m_store;
+    FileStamp m_stamp;
+    bool m_readable = false;
+    bool m_unsaved = false;
+};
+
+SettingsSession &session()
+{
+    static SettingsSession s;
+    return s;
+}
 
 // Puts a stored number into the row's variable; false when it does not fit the variable.
 bool putNumber(const SettingRow &r, Settings &s, qint32 n)
@@ -130,11 +210,10 @@ void fillDefaults(SettingsSection section, Settings &s)
     applyCorrections(section, s);
 }
 
-void writeDefaultsIfMissing(SettingsSection section)
+// Creates the section with its defaults in the store when it is missing. The file gets
+// them with the next write.
+void writeDefaultsIfMissing(RegistryStore &store, SettingsSection section)
 {
-    RegistryStore store(registry::settingsFilePath());
-    if (!store.load())
-        return;
     if (store.keyExists(sectionKeyPath(section)))
         return;
     RegistryKey key = RegistryKey::create(store, sectionKeyPath(section));
@@ -155,26 +234,25 @@ void writeDefaultsIfMissing(SettingsSection section)
             break;
         }
     }
-    store.save();
+    session().markUnsaved();
 }
 
 void readSection(SettingsSection section, bool mayWriteDefaults)
 {
     Settings &s = settings();
-    RegistryStore store(registry::settingsFilePath());
-    if (!store.load()) {
+    RegistryStore *loaded = session().store();
+    if (!loaded) {
         // An unreadable store is neither overwritten nor read: run on the defaults.
         fillDefaults(section, s);
         return;
     }
+    RegistryStore &store = *loaded;
     const RegistryKey key = RegistryKey::open(store, sectionKeyPath(section));
     if (!key.isOpen()) {
         if (mayWriteDefaults) {
-            writeDefaultsIfMissing(section);
+            writeDefaultsIfMissing(store, section);
             readSection(section, false);
         } else {
-            // The section could not be created (the store cannot be written): run on the
-            // defaults; the store has reported why.
             fillDefaults(section, s);
         }
         return;
@@ -217,8 +295,13 @@ void readSection(SettingsSection section, bool mayWriteDefaults)
     }
     applyCorrections(section, s);
     if (!problems.isEmpty()) {
-        registry::report(QStringLiteral("Settings (%1): %2.")
-                             .arg(sectionName(section), problems.join(QStringLiteral("; "))));
+        // The next save replaces what could not be used: keep the file as found first.
+        const QString copy = store.keepDamagedCopy();
+        QString text = QStringLiteral("Settings (%1): %2.")
+                           .arg(sectionName(section), problems.join(QStringLiteral("; ")));
+        if (!copy.isEmpty())
+            text += QStringLiteral(" The settings file as found was kept as \"%1\".").arg(copy);
+        registry::report(text);
     }
 }
 
@@ -231,17 +314,17 @@ void readSettings(SettingsSection section)
 
 void writeDefaultSettings(SettingsSection section)
 {
-    writeDefaultsIfMissing(section);
+    if (RegistryStore *store = session().store())
+        writeDefaultsIfMissing(*store, section);
     readSection(section, false);
 }
 
-bool saveSettings(SettingsSection section)
+namespace {
+
+// Puts every saved value of the section into the store.
+bool putSection(RegistryStore &store, SettingsSection section)
 {
     Settings &s = settings();
-    RegistryStore store(registry::settingsFilePath());
-    // An unreadable store is not overwritten: that would lose the other sections.
-    if (!store.load())
-        return false;
     RegistryKey key = RegistryKey::create(store, sectionKeyPath(section));
     if (!key.isOpen())
         return false;
@@ -270,7 +353,22 @@ bool saveSettings(SettingsSection section)
             key.setDword(name, storedNumber(r, s));
         }
     }
-    return store.save();
+    return true;
+}
+
+constexpr SettingsSection kAllSections[]
+    = { SettingsSection::General, SettingsSection::Appearance, SettingsSection::Network,
+        SettingsSection::Audio, SettingsSection::Midi };
+
+} // namespace
+
+bool saveSettings(SettingsSection section)
+{
+    // An unreadable store is not overwritten: that would lose the other sections.
+    RegistryStore *store = session().store();
+    if (!store || !putSection(*store, section))
+        return false;
+    return session().write();
 }
 
 void reportSettingsProblemsToPrompter()
@@ -282,18 +380,24 @@ void reportSettingsProblemsToPrompter()
 
 void readAllSettings()
 {
-    for (auto section : { SettingsSection::General, SettingsSection::Appearance,
-                          SettingsSection::Network, SettingsSection::Audio, SettingsSection::Midi })
+    // The start: the file is read once here, whatever was read before.
+    session().store(true);
+    for (auto section : kAllSections)
         readSettings(section);
+    // A first start (or sections deleted) writes the defaults once, for all sections.
+    if (session().unsaved())
+        session().write();
 }
 
 bool saveAllSettings()
 {
+    RegistryStore *store = session().store();
+    if (!store)
+        return false;
     bool ok = true;
-    for (auto section : { SettingsSection::General, SettingsSection::Appearance,
-                          SettingsSection::Network, SettingsSection::Audio, SettingsSection::Midi })
-        ok = saveSettings(section) && ok;
-    return ok;
+    for (auto section : kAllSections)
+        ok = putSection(*store, section) && ok;
+    return session().write() && ok;
 }
 
 } // namespace kvx::registrycontrols

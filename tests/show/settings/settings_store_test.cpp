@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kvx;
 using namespace kvx::registrycontrols;
@@ -554,6 +556,103 @@ TEST_F(SettingsStoreTest, DamagedStoreKeepsReadableSettingsAndIsReportedOnce)
     ASSERT_TRUE(saveAllSettings());
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".damaged")));
     EXPECT_FALSE(fileText().contains("broken"));
+}
+
+// How often the settings file is opened for reading and replaced, seen from outside.
+class FileAccessCounter
+{
+public:
+    explicit FileAccessCounter(const QString &file)
+        : m_name(QFileInfo(file).fileName().toLocal8Bit())
+    {
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                            IN_OPEN | IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~FileAccessCounter() { ::close(m_fd); }
+
+    // Opens for reading and writes (a rename onto the file or a write in place) so far.
+    std::pair<int, int> count()
+    {
+        alignas(inotify_event) char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (e->len && m_name == e->name) {
+                    if (e->mask & (IN_MOVED_TO | IN_CLOSE_WRITE))
+                        ++m_writes;
+                    else if (e->mask & IN_OPEN)
+                        ++m_reads;
+                }
+                at += qsizetype(sizeof(inotify_event)) + e->len;
+            }
+        }
+        return { m_reads, m_writes };
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    int m_reads = 0;
+    int m_writes = 0;
+};
+
+// A start reads the file once, an exit writes it once; writing in place would count as an
+// open too, so no open at all means no other read.
+TEST_F(SettingsStoreTest, StartReadsTheFileOnceAndExitWritesItOnce)
+{
+    freshDefaults();
+    const QByteArray stored = fileText();
+    for (const bool oneCall : { true, false }) {
+        // A store this run has not seen yet, as at a program start.
+        useStore(dir.filePath(QStringLiteral("start-%1.ini").arg(oneCall)));
+        writeFile(stored);
+        FileAccessCounter counter(path);
+        if (oneCall) {
+            readAllSettings();
+        } else {
+            for (Section section : { Section::General, Section::Appearance, Section::Network,
+                                     Section::Audio, Section::Midi })
+                readSettings(section);
+        }
+        EXPECT_EQ(counter.count(), std::make_pair(1, 0)) << "start, one call: " << oneCall;
+        settings().general.goDebounce = 300;
+        ASSERT_TRUE(saveAllSettings());
+        EXPECT_EQ(counter.count(), std::make_pair(1, 1)) << "exit, one call: " << oneCall;
+    }
+
+    // A file changed by another program meanwhile is read again, not overwritten unseen.
+    changeStored(Section::Network, QString(), dword("netport", 777));
+    readNetworkSettings();
+    EXPECT_EQ(settings().network.netport, 777);
+}
+
+// Values the program cannot use are replaced by their defaults at the next save; the file
+// as found is kept first, and a later damaged file gets a copy of its own.
+TEST_F(SettingsStoreTest, DamagedSettingsAreKeptAsNumberedCopiesBeforeTheyAreReplaced)
+{
+    freshDefaults();
+    changeStored(Section::General, {}, dword("goDebounce", 70000));
+    const QByteArray first = fileText();
+    readAllSettings();
+    EXPECT_EQ(settings().general.goDebounce, 200);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(path + QStringLiteral(".damaged"))) << reports[0].toStdString();
+    ASSERT_TRUE(saveAllSettings());
+    EXPECT_EQ(test::readFile(path + QStringLiteral(".damaged")), first);
+
+    changeStored(Section::Midi, {}, dword("mixerPort", 256));
+    const QByteArray second = fileText();
+    readAllSettings();
+    readAllSettings(); // the same damage again makes no further copy
+    ASSERT_TRUE(saveAllSettings());
+    EXPECT_EQ(test::readFile(path + QStringLiteral(".damaged")), first);
+    EXPECT_EQ(test::readFile(path + QStringLiteral(".2.damaged")), second);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".3.damaged")));
+    EXPECT_EQ(settings().midi.mixerPort, 1);
 }
 
 } // namespace
