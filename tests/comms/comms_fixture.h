@@ -26,7 +26,7 @@ protected:
     // Adds an event to cue `cue` as the editor would.
     bool add(int cue, const QString &text, int format, int port = 4, bool cr = false)
     {
-        selected = cue;
+        selectCue(cue);
         SerialEventFields f;
         f.cueNumber = show.cueArray[size_t(cue)].cueNumber;
         f.text = text;
@@ -35,6 +35,8 @@ protected:
         f.includeCr = cr;
         return events.addEvent(f);
     }
+
+    virtual void selectCue(int cue) { selected = cue; }
 
     int slotOf(int cue) const { return show.cueArray[size_t(cue)].serialSlot; }
     const SerialEventSlot &slot(int index) const { return show.serialEventArray[size_t(index)]; }

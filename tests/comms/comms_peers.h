@@ -23,8 +23,8 @@ public:
                       { QStringLiteral("pty,raw,echo=0,link=") + programEnd(),
                         QStringLiteral("pty,raw,echo=0,link=") + deviceEnd() });
         m_ready = m_socat.waitForStarted(5000) && QTest::qWaitFor([this] {
-            return QFile::exists(programEnd()) && QFile::exists(deviceEnd());
-        });
+                      return QFile::exists(programEnd()) && QFile::exists(deviceEnd());
+                  });
         if (m_ready) {
             m_reader.setPortName(deviceEnd());
             m_ready = m_reader.open(QIODevice::ReadOnly);

@@ -262,8 +262,9 @@ TEST_F(CommsPortsTest, DeviceEventsReachTheTerminalAndTheUpkeepReconnects)
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QList<std::pair<QString, int>> shown;
-    QObject::connect(&ports, &CommsPorts::telnetDataArrived,
-                     [&](const QString &text, int c) { shown.append({ text, c }); });
+    QObject::connect(&ports, &CommsPorts::telnetDataArrived, [&](const QString &text, int c) {
+        shown.append({ text, c });
+    });
     net(1).reconnect = -1;
     QTcpSocket *peer = connectTelnet(1, server);
     ASSERT_NE(peer, nullptr);
