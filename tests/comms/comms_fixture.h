@@ -15,8 +15,7 @@ class CommsShowFixture : public ::testing::Test
 protected:
     CommsShowFixture()
     {
-        Startup::initShowData(show, false);
-        Startup::initProgramData(show);
+        Startup::initNewProgramShow(show, false);
         show.cueArray.resize(4);
         for (int i = 1; i <= 3; ++i)
             show.cueArray[size_t(i)].cueNumber = QStringLiteral("%1.00").arg(i);
