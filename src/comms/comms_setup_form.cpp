@@ -111,27 +111,27 @@ std::optional<QString> CommsSetupForm::validate() const
         if (s.name.size() > kMaxTextLength)
             return bad(caption, QStringLiteral("the name is too long."));
     }
-    for (int i = 0; i < int(telnet.size()); ++i) {
-        const Telnet &t = telnet[size_t(i)];
-        const QString caption = telnetCaption(i);
-        if (!validAddress(t.address))
+    // Telnet connections and UDP destinations take the same three checks.
+    const auto checkConnection = [&](const QString &caption, const QString &address,
+                                     const QString &portText, const QString &name) {
+        if (!validAddress(address))
             return bad(caption, QStringLiteral("the host address is not valid."));
-        const auto port = wholeNumber(t.port);
+        const auto port = wholeNumber(portText);
         if (!port || *port > 65535)
             return bad(caption, QStringLiteral("the port must be a number from 0 to 65535."));
-        if (t.name.size() > kMaxTextLength)
+        if (name.size() > kMaxTextLength)
             return bad(caption, QStringLiteral("the name is too long."));
+        return std::optional<QString>();
+    };
+    for (int i = 0; i < int(telnet.size()); ++i) {
+        const Telnet &t = telnet[size_t(i)];
+        if (auto problem = checkConnection(telnetCaption(i), t.address, t.port, t.name))
+            return problem;
     }
     for (int i = 0; i < int(udp.size()); ++i) {
         const Udp &u = udp[size_t(i)];
-        const QString caption = udpCaption(i);
-        if (!validAddress(u.host))
-            return bad(caption, QStringLiteral("the host address is not valid."));
-        const auto port = wholeNumber(u.port);
-        if (!port || *port > 65535)
-            return bad(caption, QStringLiteral("the port must be a number from 0 to 65535."));
-        if (u.name.size() > kMaxTextLength)
-            return bad(caption, QStringLiteral("the name is too long."));
+        if (auto problem = checkConnection(udpCaption(i), u.host, u.port, u.name))
+            return problem;
     }
     return std::nullopt;
 }

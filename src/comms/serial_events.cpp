@@ -164,16 +164,28 @@ void SerialEvents::growSlot(SerialEventSlot &slot, int upper)
     slot.messageType.redimPreserve(upper);
 }
 
-void SerialEvents::fillElement(SerialEventSlot &slot, int k, const SerialEventFields &fields)
+SerialFavourite SerialEvents::elementOf(const SerialEventFields &fields)
 {
-    slot.asciiFormat[k] = numeric::toSwitch(fields.format == SerialEventFields::Ascii);
-    slot.includeCrLf[k] = numeric::toSwitch(fields.includeCr);
-    slot.port[k] = int16_t(fields.port);
-    slot.data[k] = fields.text;
-    slot.comment[k].clear();
-    slot.hexData[k]
+    SerialFavourite e;
+    e.asciiFormat = numeric::toSwitch(fields.format == SerialEventFields::Ascii);
+    e.includeCrLf = numeric::toSwitch(fields.includeCr);
+    e.port = int16_t(fields.port);
+    e.data = fields.text;
+    e.hexData
         = fields.format == SerialEventFields::Hex ? createHexString(fields.text) : QByteArray();
-    slot.messageType[k] = int16_t(fields.format);
+    e.messageType = int16_t(fields.format);
+    return e;
+}
+
+void SerialEvents::fillElement(SerialEventSlot &slot, int k, const SerialFavourite &e)
+{
+    slot.asciiFormat[k] = e.asciiFormat;
+    slot.includeCrLf[k] = e.includeCrLf;
+    slot.port[k] = e.port;
+    slot.data[k] = e.data;
+    slot.comment[k] = e.comment;
+    slot.hexData[k] = e.hexData;
+    slot.messageType[k] = e.messageType;
 }
 
 void SerialEvents::removeFromSlot(SerialEventSlot &slot, int k)
@@ -204,46 +216,57 @@ bool SerialEvents::headerCueRefused(const QString &cueNumber) const
 
 // --- editor operations ---------------------------------------------------------------------------
 
-bool SerialEvents::addEvent(SerialEventFields &fields)
+int SerialEvents::slotForAdding(int cueIndex)
 {
-    if (headerCueRefused(fields.cueNumber))
-        return false;
-    const int cueIndex = selectedCue();
-    if (!m_show || cueIndex <= 0 || size_t(cueIndex) >= m_show->cueArray.size()) {
-        reportAddFailure();
-        return false;
-    }
-    int slotIndex = m_show->cueArray[size_t(cueIndex)].serialSlot;
-    if (!slotOfCue(cueIndex)) {
-        slotIndex = findFreeSlot();
-        if (slotIndex == 0) {
-            reportAddFailure();
-            return false;
-        }
+    if (!m_show || cueIndex <= 0 || size_t(cueIndex) >= m_show->cueArray.size())
+        return 0;
+    if (slotOfCue(cueIndex))
+        return m_show->cueArray[size_t(cueIndex)].serialSlot;
+    // A slot found here stays free until an event is actually stored in it.
+    const int slotIndex = findFreeSlot();
+    if (slotIndex != 0)
         resetSlot(m_show->serialEventArray[size_t(slotIndex)]);
-    }
-    if (fields.format == SerialEventFields::Hex)
-        fields.text = formatHexPairs(fields.text);
-    if (fields.text.isEmpty())
-        return false;
+    return slotIndex;
+}
+
+bool SerialEvents::appendEvent(int cueIndex, int slotIndex, const SerialFavourite &element,
+                               const QString &recentText)
+{
     SerialEventSlot &slot = m_show->serialEventArray[size_t(slotIndex)];
     const int n = eventCount(slot) + 1;
     // A port outside the list (nothing chosen) would give an event no send can use:
-    // refuse it rather than store a placeholder.
-    if (!portInRange(fields.port) || n > kMaxIndex) {
+    // refuse it rather than store a placeholder that GO would send.
+    if (!portInRange(element.port) || n > kMaxIndex) {
         reportAddFailure();
         return false;
     }
     growSlot(slot, n);
-    fillElement(slot, n, fields);
+    fillElement(slot, n, element);
     m_show->cueArray[size_t(cueIndex)].serialSlot = int16_t(slotIndex);
     slot.data[0].clear();
 
     call(m_hooks.eventsChanged);
     if (isExpanded())
         call(m_hooks.addExpanded);
-    addRecentMessage(fields.text);
+    addRecentMessage(recentText);
     return true;
+}
+
+bool SerialEvents::addEvent(SerialEventFields &fields)
+{
+    if (headerCueRefused(fields.cueNumber))
+        return false;
+    const int cueIndex = selectedCue();
+    const int slotIndex = slotForAdding(cueIndex);
+    if (slotIndex == 0) {
+        reportAddFailure();
+        return false;
+    }
+    if (fields.format == SerialEventFields::Hex)
+        fields.text = formatHexPairs(fields.text);
+    if (fields.text.isEmpty())
+        return false;
+    return appendEvent(cueIndex, slotIndex, elementOf(fields), fields.text);
 }
 
 bool SerialEvents::applyEvent(SerialEventFields &fields, int k)
@@ -258,7 +281,7 @@ bool SerialEvents::applyEvent(SerialEventFields &fields, int k)
             QStringLiteral("Serial Events"));
         return false;
     }
-    fillElement(*slot, k, fields);
+    fillElement(*slot, k, elementOf(fields));
     call(m_hooks.eventsChanged);
     if (isExpanded())
         call(m_hooks.editExpanded);
@@ -403,15 +426,7 @@ void SerialEvents::addFavourite(SerialEventFields &fields)
         favs.resize(1);
     if (fields.format == SerialEventFields::Hex)
         fields.text = formatHexPairs(fields.text);
-    SerialFavourite fav;
-    fav.asciiFormat = numeric::toSwitch(fields.format == SerialEventFields::Ascii);
-    fav.includeCrLf = numeric::toSwitch(fields.includeCr);
-    fav.port = int16_t(fields.port);
-    fav.data = fields.text;
-    fav.hexData
-        = fields.format == SerialEventFields::Hex ? createHexString(fields.text) : QByteArray();
-    fav.messageType = int16_t(fields.format);
-    favs.push_back(fav);
+    favs.push_back(elementOf(fields));
 }
 
 bool SerialEvents::addFromSerialFavourites(int f, const QString &cueNumber,
@@ -420,42 +435,19 @@ bool SerialEvents::addFromSerialFavourites(int f, const QString &cueNumber,
     if (headerCueRefused(cueNumber))
         return false;
     const std::vector<SerialFavourite> &favs = m_show->serialFavourites;
-    const int cueIndex = selectedCue();
-    if (f < 1 || size_t(f) >= favs.size() || cueIndex <= 0
-        || size_t(cueIndex) >= m_show->cueArray.size())
+    if (f < 1 || size_t(f) >= favs.size())
         return false;
-    const SerialFavourite fav = favs[size_t(f)];
-    int slotIndex = m_show->cueArray[size_t(cueIndex)].serialSlot;
-    if (!slotOfCue(cueIndex)) {
-        slotIndex = findFreeSlot();
-        if (slotIndex == 0) {
-            reportAddFailure();
-            return false;
-        }
-        resetSlot(m_show->serialEventArray[size_t(slotIndex)]);
-    }
-    SerialEventSlot &slot = m_show->serialEventArray[size_t(slotIndex)];
-    const int k = eventCount(slot) + 1;
-    if (!portInRange(fav.port) || k > kMaxIndex) {
+    SerialFavourite element = favs[size_t(f)];
+    // The bytes come from the text as it stands now; the favourite's own may be stale.
+    element.hexData
+        = element.messageType == CommsPorts::Hex ? createHexString(element.data) : QByteArray();
+    const int cueIndex = selectedCue();
+    const int slotIndex = slotForAdding(cueIndex);
+    if (slotIndex == 0) {
         reportAddFailure();
         return false;
     }
-    growSlot(slot, k);
-    slot.asciiFormat[k] = fav.asciiFormat;
-    slot.comment[k] = fav.comment;
-    slot.includeCrLf[k] = fav.includeCrLf;
-    slot.data[k] = fav.data;
-    slot.messageType[k] = fav.messageType;
-    slot.port[k] = fav.port;
-    slot.hexData[k] = fav.messageType == CommsPorts::Hex ? createHexString(fav.data) : QByteArray();
-    m_show->cueArray[size_t(cueIndex)].serialSlot = int16_t(slotIndex);
-    slot.data[0].clear();
-
-    call(m_hooks.eventsChanged);
-    if (isExpanded())
-        call(m_hooks.addExpanded);
-    addRecentMessage(editorText);
-    return true;
+    return appendEvent(cueIndex, slotIndex, element, editorText);
 }
 
 bool SerialEvents::deleteFavourite(int f)

@@ -5,6 +5,7 @@
 // window. UI thread only.
 #include "comms/serial_event_fields.h"
 #include "comms/serial_event_slot.h"
+#include "comms/serial_favourite.h"
 
 #include <QByteArray>
 #include <QString>
@@ -104,7 +105,13 @@ public:
 
 private:
     bool headerCueRefused(const QString &cueNumber) const;
-    static void fillElement(SerialEventSlot &slot, int k, const SerialEventFields &fields);
+    // One event's seven fields, as a favourite holds them.
+    static SerialFavourite elementOf(const SerialEventFields &fields);
+    static void fillElement(SerialEventSlot &slot, int k, const SerialFavourite &element);
+    // The cue's slot, or a free one made ready (still free); 0 when none can be had.
+    int slotForAdding(int cueIndex);
+    bool appendEvent(int cueIndex, int slotIndex, const SerialFavourite &element,
+                     const QString &recentText);
     static void growSlot(SerialEventSlot &slot, int upper);
     static void removeFromSlot(SerialEventSlot &slot, int k);
     void sendEvent(const SerialEventSlot &slot, int i);

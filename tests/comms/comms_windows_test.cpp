@@ -63,8 +63,12 @@ protected:
 TEST_F(CommsWindows, EditorAddsEditsAndFiltersWhatIsTyped)
 {
     SerialWindow w(events);
-    events.hooks().eventsChanged = [&] { w.updateEvents(); };
-    events.hooks().recentChanged = [&] { w.updateRecentList(); };
+    events.hooks().eventsChanged = [&] {
+        w.updateEvents();
+    };
+    events.hooks().recentChanged = [&] {
+        w.updateRecentList();
+    };
     w.load();
     EXPECT_TRUE(w.formatButton(Fmt::Hex)->isChecked());
     ASSERT_EQ(w.portCombo()->count(), 20);
@@ -203,8 +207,9 @@ TEST_F(CommsWindows, TerminalShowsDeviceTextAndSendsKeys)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    show.netConnectionTable[0] = { QStringLiteral("127.0.0.1"), server.serverPort(),
-                                   QStringLiteral("Projector"), -1, 0, 0 };
+    show.netConnectionTable[0] = {
+        QStringLiteral("127.0.0.1"), server.serverPort(), QStringLiteral("Projector"), -1, 0, 0
+    };
     ShowData &saved = showData();
     const ShowData original = saved;
     saved.netConnectionTable = show.netConnectionTable; // the terminal names come from the show
@@ -243,7 +248,9 @@ TEST_F(CommsWindows, TerminalShowsDeviceTextAndSendsKeys)
                 return got.size() >= 2;
             },
             2000));
-        EXPECT_EQ(got, QByteArray("\x10" "A"));
+        EXPECT_EQ(got,
+                  QByteArray("\x10"
+                             "A"));
         EXPECT_EQ(w.text(), QStringLiteral("Projector: \nPOWER=1<b>2</b>\na"));
         screenshot(w, QStringLiteral("telnet_terminal.png"));
 

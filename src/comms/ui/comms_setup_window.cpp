@@ -79,10 +79,11 @@ CommsSetupWindow::CommsSetupWindow(ShowData &show, CommsPorts &ports, QWidget *p
     showForm(CommsSetupForm::fromTables(show.serialPortTable, show.netConnectionTable));
     for (int i = 0; i < 4; ++i)
         setLamp(m_serial[size_t(i)].lamp,
-                size_t(i) < show.serialPortTable.size() && show.serialPortTable[size_t(i)].isOpen == 1);
+                size_t(i) < show.serialPortTable.size()
+                    && show.serialPortTable[size_t(i)].isOpen == 1);
     for (int i = 0; i < 8; ++i) {
-        const bool started
-            = size_t(i) < show.netConnectionTable.size() && show.netConnectionTable[size_t(i)].isOpen == -1;
+        const bool started = size_t(i) < show.netConnectionTable.size()
+            && show.netConnectionTable[size_t(i)].isOpen == -1;
         setLamp(m_telnet[size_t(i)].lamp, started);
         setTelnetBoxesEnabled(i, !started);
     }
@@ -97,8 +98,8 @@ CommsSetupWindow::~CommsSetupWindow() = default;
 
 QWidget *CommsSetupWindow::buildSerialTab()
 {
-    static const char *captions[] = { "Comm 1 (Serial 1)", "Comm2 (Serial 2)", "Comm 3 (Serial 3)",
-                                      "Comm 4 (Serial 4)" };
+    static const char *captions[]
+        = { "Comm 1 (Serial 1)", "Comm2 (Serial 2)", "Comm 3 (Serial 3)", "Comm 4 (Serial 4)" };
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     for (int i = 0; i < 4; ++i) {
@@ -108,8 +109,9 @@ QWidget *CommsSetupWindow::buildSerialTab()
         g.enabled = new QCheckBox(QStringLiteral("Enabled"), box);
         g.lamp = new QLabel(box);
         g.port = listBox(box, numbers(1, 16));
-        g.baud = listBox(box, { "300", "600", "1200", "2400", "4800", "9600", "19200", "38400",
-                                "57600", "115200" });
+        g.baud = listBox(
+            box,
+            { "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200" });
         g.parity = listBox(box, { "None", "Odd", "Even", "Mark", "Space" });
         g.dataBits = listBox(box, numbers(5, 8));
         g.stopBits = listBox(box, numbers(1, 2));
@@ -124,7 +126,7 @@ QWidget *CommsSetupWindow::buildSerialTab()
         form->addWidget(new QLabel(QStringLiteral("Name:"), box), 0, 2);
         form->addWidget(g.name, 0, 3, 1, 3);
         const std::pair<const char *, QComboBox *> lists[] = {
-            { "Port:", g.port },     { "Baud:", g.baud }, { "Parity:", g.parity },
+            { "Port:", g.port },     { "Baud:", g.baud },     { "Parity:", g.parity },
             { "Data:", g.dataBits }, { "Stop:", g.stopBits }, { "Hand:", g.handshake },
         };
         for (int k = 0; k < 6; ++k) {
@@ -144,10 +146,9 @@ QWidget *CommsSetupWindow::buildSerialTab()
 
 QWidget *CommsSetupWindow::buildTelnetTab(int first)
 {
-    static const char *captions[] = { "Comm5 (Telnet 1)",   "Comm 6 (Telnet 2)",
-                                      "Comm 7 (Telnet 3)",  "Comm 8 (Telnet 4)",
-                                      "Comm 9 (Telnet 5)",  "Comm 10 (Telnet 6)",
-                                      "Comm 11 (Telnet 7)", "Comm 12 (Telnet 8)" };
+    static const char *captions[]
+        = { "Comm5 (Telnet 1)",  "Comm 6 (Telnet 2)",  "Comm 7 (Telnet 3)",  "Comm 8 (Telnet 4)",
+            "Comm 9 (Telnet 5)", "Comm 10 (Telnet 6)", "Comm 11 (Telnet 7)", "Comm 12 (Telnet 8)" };
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     for (int i = first; i < first + 4; ++i) {
@@ -173,7 +174,8 @@ QWidget *CommsSetupWindow::buildTelnetTab(int first)
         // The groups of telnet 2 and 6 have always read with two blanks.
         const bool wide = i == 1 || i == 5;
         form->addWidget(
-            new QLabel(wide ? QStringLiteral("Host  Address:") : QStringLiteral("Host Address:"), box),
+            new QLabel(wide ? QStringLiteral("Host  Address:") : QStringLiteral("Host Address:"),
+                       box),
             2, 0);
         form->addWidget(g.address, 2, 1);
         form->addWidget(new QLabel(QStringLiteral("Port:"), box), 2, 2);
@@ -236,13 +238,16 @@ CommsSetupForm CommsSetupWindow::form() const
 {
     CommsSetupForm f;
     // A typed text that matches no entry of a list leaves no position (-1).
-    const auto position = [](const QComboBox *box) { return box->findText(box->currentText()); };
+    const auto position = [](const QComboBox *box) {
+        return box->findText(box->currentText());
+    };
     for (size_t i = 0; i < 4; ++i) {
         const SerialGroup &g = m_serial[i];
-        f.serial[i] = { g.enabled->isChecked(), position(g.port), g.name->text(),
-                        g.baud->currentText(), position(g.parity), g.dataBits->currentText(),
-                        g.stopBits->currentText(), position(g.handshake), g.rts->isChecked(),
-                        g.dtr->isChecked(), g.nullDiscard->isChecked() };
+        f.serial[i]
+            = { g.enabled->isChecked(),    position(g.port),          g.name->text(),
+                g.baud->currentText(),     position(g.parity),        g.dataBits->currentText(),
+                g.stopBits->currentText(), position(g.handshake),     g.rts->isChecked(),
+                g.dtr->isChecked(),        g.nullDiscard->isChecked() };
     }
     for (size_t i = 0; i < 8; ++i) {
         const TelnetGroup &g = m_telnet[i];
@@ -294,8 +299,8 @@ void CommsSetupWindow::commEnabledClick(int i)
     const bool ticked = g.enabled->isChecked();
     int32_t result = 0;
     if (ticked) {
-        const QString text = g.baud->currentText() + u',' + g.parity->currentText().left(1)
-            + u',' + g.dataBits->currentText() + u',' + g.stopBits->currentText();
+        const QString text = g.baud->currentText() + u',' + g.parity->currentText().left(1) + u','
+            + g.dataBits->currentText() + u',' + g.stopBits->currentText();
         result = m_ports.testSerial(i, portNumber, text, true);
     } else {
         m_ports.testSerial(i, portNumber, QStringLiteral("close"), false);
@@ -304,8 +309,9 @@ void CommsSetupWindow::commEnabledClick(int i)
         setLamp(g.lamp, false);
     if (ticked && result != 0) {
         declarations::beforeMessageBox();
-        showMessage(PromptIcon::Critical, QStringLiteral("Serial Comms"),
-                    QStringLiteral("Unable to Open Comm Port. The Port may be busy or unavailable."));
+        showMessage(
+            PromptIcon::Critical, QStringLiteral("Serial Comms"),
+            QStringLiteral("Unable to Open Comm Port. The Port may be busy or unavailable."));
         declarations::afterMessageBox();
         g.enabled->setChecked(false); // runs this handler again, which closes the port
         return;
@@ -396,7 +402,8 @@ void CommsSetupWindow::refreshTelnetStates()
             setLamp(g.lamp, false);
             setTelnetBoxesEnabled(i, true);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

@@ -153,16 +153,24 @@ void showSerialFavourites()
 void wireComms(StartupServices &s)
 {
     CueListHooks &hooks = clist().hooks();
-    hooks.cueSerial = [] { return comms().events().cueSerial(); };
+    hooks.cueSerial = [] {
+        return comms().events().cueSerial();
+    };
     hooks.updateSerial = [] {
         serial().updateSerial();
         return true;
     };
 
     SerialEvents::Hooks &events = comms().events().hooks();
-    events.expandedView = [] { return settings().general.expandedView != 0; };
-    events.eventsChanged = [] { serial().updateEvents(); };
-    events.recentChanged = [] { serial().updateRecentList(); };
+    events.expandedView = [] {
+        return settings().general.expandedView != 0;
+    };
+    events.eventsChanged = [] {
+        serial().updateEvents();
+    };
+    events.recentChanged = [] {
+        serial().updateRecentList();
+    };
     comms().ports().setLogSink([](const QString &line) { operationsLog().opEvent(line); });
 
     auto loadWindow = s.loadServiceWindow;

@@ -2,6 +2,7 @@
 
 #include "comms/comms_ports.h"
 #include "comms/serial_events.h"
+#include "comms/ui/message_key_filter.h"
 #include "show/show_data.h"
 
 #include <QComboBox>
@@ -69,8 +70,9 @@ SerialFavouritesWindow::SerialFavouritesWindow(
     m_portCombo->addItems(m_portNames);
     m_dataEdit = new QLineEdit(m_grid->viewport());
     m_txtEdit = new QLineEdit(m_grid->viewport());
-    for (QWidget *editor : { static_cast<QWidget *>(m_portCombo), static_cast<QWidget *>(m_dataEdit),
-                             static_cast<QWidget *>(m_txtEdit) }) {
+    for (QWidget *editor :
+         { static_cast<QWidget *>(m_portCombo), static_cast<QWidget *>(m_dataEdit),
+           static_cast<QWidget *>(m_txtEdit) }) {
         editor->hide();
         editor->installEventFilter(this);
     }
@@ -102,10 +104,14 @@ SerialFavouritesWindow::SerialFavouritesWindow(
 QString SerialFavouritesWindow::typeText(int messageType)
 {
     switch (messageType) {
-    case CommsPorts::Hex: return QStringLiteral("HEX");
-    case CommsPorts::Ascii: return QStringLiteral("ASCII");
-    case CommsPorts::Osc: return QStringLiteral("OSC");
-    default: return {};
+    case CommsPorts::Hex:
+        return QStringLiteral("HEX");
+    case CommsPorts::Ascii:
+        return QStringLiteral("ASCII");
+    case CommsPorts::Osc:
+        return QStringLiteral("OSC");
+    default:
+        return {};
     }
 }
 
@@ -180,7 +186,8 @@ void SerialFavouritesWindow::editStart(int row, int column)
     case CrColumn:
         // The CR LF cell flips at once and opens no editor.
         if (m_events.toggleFavouriteCrLf(row))
-            m_grid->item(row - 1, CrColumn - 1)->setIcon(crIcon(favs[size_t(row)].includeCrLf != 0));
+            m_grid->item(row - 1, CrColumn - 1)
+                ->setIcon(crIcon(favs[size_t(row)].includeCrLf != 0));
         m_editRow = 0;
         break;
     case CommentColumn:
@@ -188,7 +195,9 @@ void SerialFavouritesWindow::editStart(int row, int column)
         placeEditor(m_txtEdit, row, column);
         m_txtEdit->selectAll();
         break;
-    default: m_editRow = 0; break;
+    default:
+        m_editRow = 0;
+        break;
     }
 }
 
@@ -215,7 +224,8 @@ void SerialFavouritesWindow::editCommit()
         f.comment = m_txtEdit->text();
         item->setText(f.comment);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -258,19 +268,7 @@ bool SerialFavouritesWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched != m_dataEdit)
         return false;
-    const QString text = key->text();
-    if (text.size() != 1 || key->key() == Qt::Key_Backspace)
-        return false;
-    const QChar c = text.at(0);
-    if (m_hexEditing) {
-        const QChar upper = c.toUpper();
-        const bool accepted = (upper >= u'0' && upper <= u'9') || (upper >= u'A' && upper <= u'F')
-            || upper == u' ';
-        if (accepted && upper != c)
-            m_dataEdit->insert(QString(upper));
-        return !accepted || upper != c;
-    }
-    return c.unicode() < 32 || c.unicode() > 126;
+    return filterMessageKey(m_dataEdit, key, m_hexEditing);
 }
 
 } // namespace kvx

@@ -1,6 +1,7 @@
 #include "comms/ui/serial_window.h"
 
 #include "comms/serial_events.h"
+#include "comms/ui/message_key_filter.h"
 #include "cuelist/cue_list.h"
 #include "shell/shell_state.h"
 #include "show/declarations.h"
@@ -38,8 +39,7 @@ QColor rgb(uint32_t value)
     return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
 }
 
-QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture,
-                           const QString &tooltip)
+QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &tooltip)
 {
     auto *b = new QPushButton(parent);
     b->setIcon(parent->style()->standardIcon(picture));
@@ -146,9 +146,8 @@ SerialWindow::SerialWindow(SerialEvents &events, QWidget *parent)
     connect(m_ascii, &QRadioButton::clicked, this, [this] { setFormat(SerialEventFields::Ascii); });
     connect(m_hex, &QRadioButton::clicked, this, [this] { setFormat(SerialEventFields::Hex); });
     connect(m_osc, &QRadioButton::clicked, this, [this] { setFormat(SerialEventFields::Osc); });
-    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        itemClick(m_list->indexOfTopLevelItem(item) + 1);
-    });
+    connect(m_list, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { itemClick(m_list->indexOfTopLevelItem(item) + 1); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { doubleClick(); });
 }
 
@@ -166,9 +165,12 @@ void SerialWindow::load()
 QRadioButton *SerialWindow::formatButton(int format) const
 {
     switch (format) {
-    case SerialEventFields::Ascii: return m_ascii;
-    case SerialEventFields::Osc: return m_osc;
-    default: return m_hex;
+    case SerialEventFields::Ascii:
+        return m_ascii;
+    case SerialEventFields::Osc:
+        return m_osc;
+    default:
+        return m_hex;
     }
 }
 
@@ -392,19 +394,7 @@ bool SerialWindow::eventFilter(QObject *watched, QEvent *event)
             applyClick();
             return true;
         }
-        const QString text = key->text();
-        if (text.size() != 1 || key->key() == Qt::Key_Backspace)
-            return false; // editing keys and backspace act as usual
-        const QChar c = text.at(0);
-        if (m_hex->isChecked()) {
-            const QChar upper = c.toUpper();
-            const bool accepted = (upper >= u'0' && upper <= u'9')
-                || (upper >= u'A' && upper <= u'F') || upper == u' ';
-            if (accepted && upper != c)
-                m_eventString->lineEdit()->insert(QString(upper));
-            return !accepted || upper != c;
-        }
-        return c.unicode() < 32 || c.unicode() > 126;
+        return filterMessageKey(m_eventString->lineEdit(), key, m_hex->isChecked());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -71,9 +71,8 @@ TelnetTerminalWindow::TelnetTerminalWindow(CommsPorts &ports, QWidget *parent)
     layout->addWidget(m_output, 1);
 
     connect(clear, &QPushButton::clicked, m_output, &QPlainTextEdit::clear);
-    connect(m_includeComm, &QCheckBox::clicked, this, [](bool on) {
-        settings().appearance.telnetShowName = on ? -1 : 0;
-    });
+    connect(m_includeComm, &QCheckBox::clicked, this,
+            [](bool on) { settings().appearance.telnetShowName = on ? -1 : 0; });
     connect(&ports, &CommsPorts::telnetDataArrived, this, &TelnetTerminalWindow::dataArrival);
     m_batch.setSingleShot(true);
     m_batch.setInterval(50);
@@ -165,28 +164,49 @@ int TelnetTerminalWindow::virtualKeyCode(int qtKey, const QString &text)
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
         return 112 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: break;
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        break;
     }
     // Punctuation keys: their character when it is plain ASCII.
     if (text.size() == 1 && text.at(0).unicode() < 128)
