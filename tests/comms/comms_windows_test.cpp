@@ -225,7 +225,7 @@ TEST_F(CommsWindows, TerminalShowsDeviceTextAndSendsKeys)
         EXPECT_EQ(w.names()->count(), 8);
         EXPECT_EQ(w.names()->currentIndex(), -1);
         EXPECT_TRUE(w.includeComm()->isChecked());
-        EXPECT_EQ(w.width() * 15, 7000 / 15 * 15);
+        EXPECT_EQ(w.width(), 7000 / 15); // no stored size: 7000 twips
 
         peer->write("POWER=1");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w.text().isEmpty(); }, 2000));
