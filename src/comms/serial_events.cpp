@@ -349,6 +349,15 @@ int SerialEvents::eventNumberOfRow(const std::vector<ListRow> &rows, int inspect
     return inspectPos - r;
 }
 
+bool SerialEvents::deleteQEvent(const std::vector<ListRow> &rows, int inspectPos, int selexpcue)
+{
+    if (!deleteEventOfCue(selexpcue, eventNumberOfRow(rows, inspectPos)))
+        return false;
+    call(m_hooks.eventsChanged);
+    call(m_hooks.delExpanded);
+    return true;
+}
+
 bool SerialEvents::deleteEventOfCue(int cueIndex, int k)
 {
     SerialEventSlot *slot = slotOfCue(cueIndex);

@@ -81,6 +81,8 @@ public:
         QString description;
     };
     static int eventNumberOfRow(const std::vector<ListRow> &rows, int inspectPos);
+    // Deletes the event of row `inspectPos` from cue `selexpcue`, then refreshes.
+    bool deleteQEvent(const std::vector<ListRow> &rows, int inspectPos, int selexpcue);
     bool deleteEventOfCue(int cueIndex, int k);
     void killcue(int posToKill);
     int pasteSerialCue(int originalCue, int newCue);

@@ -195,9 +195,17 @@ TEST_F(SerialStore, ExpandedViewDeleteCountsTheSerialRowsAbove)
 
     add(2, QStringLiteral("A"), Fmt::Ascii);
     add(2, QStringLiteral("B"), Fmt::Ascii);
+    add(2, QStringLiteral("C"), Fmt::Ascii);
+    int refreshed = 0;
+    events.hooks().delExpanded = [&] {
+        ++refreshed;
+    };
     selected = 1; // the editor may show another cue
+    ASSERT_TRUE(events.deleteQEvent(rows, 4, 2)); // the second of the three rows
+    EXPECT_EQ(slot(slotOf(2)).data[2], QStringLiteral("C"));
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_FALSE(events.deleteQEvent(rows, 9, 2));
     ASSERT_TRUE(events.deleteEventOfCue(2, 1));
-    EXPECT_EQ(slot(slotOf(2)).data[1], QStringLiteral("B"));
     ASSERT_TRUE(events.deleteEventOfCue(2, 1));
     EXPECT_EQ(slotOf(2), 0);
 }
