@@ -266,6 +266,11 @@ bool CommsPorts::serialIsOpen(int index) const
     return index >= 0 && index < kSerialPorts && m_serial[size_t(index)]->isOpen();
 }
 
+qint64 CommsPorts::serialBytesPending(int index) const
+{
+    return serialIsOpen(index) ? m_serial[size_t(index)]->bytesToWrite() : 0;
+}
+
 // --- sending -------------------------------------------------------------------------------------
 
 void CommsPorts::sendSerial(const QByteArray &data, int kvxport, bool cr, int messageType)

@@ -76,6 +76,8 @@ public:
     // Opens (with a settings text such as "9600,N,8,1") or closes one port; 0 done, 2 failed.
     int32_t testSerial(int index, int commPort, const QString &commSettings, bool actionOpen);
     bool serialIsOpen(int index) const;
+    // Bytes written to a serial port that the device has not taken yet.
+    qint64 serialBytesPending(int index) const;
     static QString settingsText(const SerialPortSettings &port);
     static QChar parityLetter(int parity);
 

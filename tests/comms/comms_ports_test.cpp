@@ -117,6 +117,24 @@ TEST_F(CommsPortsTest, SerialPortOpensOnItsDeviceWithItsSettingsAndSends)
     EXPECT_EQ(pty.read(1, 300), QByteArray());
 }
 
+TEST_F(CommsPortsTest, ALargeSerialWriteIsQueuedNotWaitedFor)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ready());
+    ASSERT_TRUE(comdevices::setDevicePath(1, pty.programEnd()));
+    serial(0).enabled = -1;
+    ports.openSerial();
+    ASSERT_EQ(serial(0).isOpen, 1);
+    // Far more than a pty holds: the send returns with most of it still queued, and the
+    // event loop delivers all of it, in order.
+    QByteArray big(512 * 1024, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char('A' + i % 26);
+    ports.sendSerial(big, 0, false, CommsPorts::Hex);
+    EXPECT_GT(ports.serialBytesPending(0), big.size() / 2);
+    EXPECT_EQ(pty.read(big.size(), 20000), big);
+}
+
 TEST_F(CommsPortsTest, SerialFailuresAreReportedAndLeaveThePortClosed)
 {
     ASSERT_TRUE(comdevices::setDevicePath(1, QStringLiteral("/nonexistent/tty")));
