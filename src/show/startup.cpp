@@ -4,7 +4,6 @@ namespace kvx::Startup {
 
 namespace {
 
-
 template<typename T> void toIndexZeroOnly(std::vector<T> &v)
 {
     v.assign(1, T {});
@@ -58,6 +57,7 @@ void initShowData(ShowData &show, bool useDefaultTemplate)
     header.description = QStringLiteral("...");
     header.linkTime = 0.0f;
     header.nextCue = NO_NEXT_CUE;
+    header.listRow = 1;
     if (useDefaultTemplate)
         header.notes = defaultTemplateNotes();
 
