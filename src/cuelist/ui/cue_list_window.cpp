@@ -138,9 +138,12 @@ CueListWindow::CueListWindow(CueList &list, CueListModel &rows, CueListOperator 
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setSectionsClickable(true);
     m_table->horizontalHeader()->setHighlightSections(false);
+    m_table->horizontalHeader()->setMinimumSectionSize(1);
     m_table->setColumnHidden(CueListModel::ArrayPos, true);
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->installEventFilter(this);
+    // The description column follows the room the view really has.
+    m_table->viewport()->installEventFilter(this);
 
     m_go = button(QStringLiteral("buttonGo"), QStringLiteral(" GO!"),
                   QStringLiteral("GO! Selected Cue"), this);
@@ -459,6 +462,8 @@ bool CueListWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_table
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         return handleKey(event);
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        formResize();
     return QWidget::eventFilter(watched, event);
 }
 
