@@ -201,6 +201,11 @@ void CueListOperator::highlightNext(bool standby)
     highlight(next, standby);
 }
 
+void CueListOperator::stopMidiSeq()
+{
+    run(m_list.hooks().stopAllSeq);
+}
+
 void CueListOperator::goSelected()
 {
     CueListState &s = m_list.state();

@@ -46,6 +46,8 @@ public:
     // selected cue goes in standby.
     void highlightPrev(bool standby);
     void highlightNext(bool standby);
+    // Stops every MIDI sequence player and nothing else (the OSC input's request).
+    void stopMidiSeq();
     // GO of the selected cue (the GO button, the GO window, the menu).
     void goSelected();
 

@@ -320,16 +320,15 @@ void wireCueList(StartupServices &s)
         notesWindow().updateComments();
         return true;
     };
-    // Opening a show puts the list back to its top, rebuilt from the new running order.
+    // An opened show starts at its top: the list is rebuilt from the new running order and
+    // the cue the first GO fires is highlighted.
     auto open = s.openShow;
     s.openShow = [open](bool checkMedia) {
         const bool ok = open ? open(checkMedia) : true;
         clist().resetForNewShow();
-        cueListOperator().updateCuelist();
-        clist().updatecuestatus();
+        cueListOperator().restartShow();
         if (cueListWindowExists())
             cueListWindow().setShowName(shellState().showFileName);
-        clist().hooks().updateComments();
         return ok;
     };
 }

@@ -8,6 +8,8 @@
 #include "cuelist/ui/go_button_window.h"
 #include "cuelist/ui/go_to_cue_dialog.h"
 #include "cuelist/ui/transport_panel.h"
+#include "show/show_data.h"
+#include "show/show_file_reader.h"
 #include "widgets/pk_button_mod.h"
 
 #include <QApplication>
@@ -16,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace kvx::test {
@@ -243,6 +247,43 @@ TEST_F(CueListWindowTest, GoWindowOffersToHighlightTheNextCue)
     QTest::mouseClick(go.button(), Qt::LeftButton);
     QTest::mouseClick(go.button(), Qt::LeftButton);
     EXPECT_EQ(st().currentCueIndex, 2);
+}
+
+// A 20-cue show written by the Python show generator, read by the show reader and driven
+// through three GOs; the picture is kept in the build folder for a look.
+TEST_F(CueListWindowTest, TwentyCueShowFromTheGenerator)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("twenty.kvx3"));
+    QProcess gen;
+    gen.start(QStringLiteral("python3"),
+              { QStringLiteral(KVX_TEST_SOURCE) + QStringLiteral("/make_cue_show.py"), path });
+    ASSERT_TRUE(gen.waitForFinished(30000));
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    ShowData show;
+    ASSERT_EQ(loadShowFile(show, path), -1); // read
+    list.setCueArray(&show.cueArray);
+    rows.setShowData(&show);
+    settings().general.showNextCue = -1;
+    list.resetForNewShow();
+    op.restartShow();
+    ASSERT_EQ(rows.rowCount(), 21);
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(table(), Qt::Key_Space);
+    EXPECT_EQ(rows.cell(4, M::Marker), QStringLiteral(">"));
+    EXPECT_EQ(table()->selectionModel()->selectedRows().value(0).row(), 4); // cue 4 is next
+    EXPECT_EQ(window.statusPanel(3)->text(), QStringLiteral("Next Cue: 4.00, Page: 2"));
+    for (int jumped : { 5, 11, 16 })
+        EXPECT_EQ(rows.data(rows.index(jumped, M::Cue), M::TextColourRole).toLongLong(),
+                  M::kJumpOverGrey);
+    EXPECT_EQ(rows.cell(4, M::Time), QStringLiteral("2.5s"));
+    EXPECT_EQ(rows.cell(7, M::Link), QStringLiteral("8.00"));
+
+    window.resize(700, 720);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(QStringLiteral(KVX_BINARY_DIR "/cuelist_twenty_cues.png")));
+    list.setCueArray(&cues);
 }
 
 } // namespace
