@@ -90,4 +90,34 @@ struct CueListHooks
     Action saveAs; // KVX.mnuSaveas_Click
 };
 
+// Runs a hook the way the cue list treats modules: an empty hook succeeds, one that throws
+// has failed.
+inline bool runHook(const CueListHooks::Action &action)
+{
+    if (!action)
+        return true;
+    try {
+        return action();
+    } catch (...) {
+        return false;
+    }
+}
+
+inline bool runHook(const CueListHooks::TextAction &action, const QString &text)
+{
+    if (!action)
+        return true;
+    try {
+        return action(text);
+    } catch (...) {
+        return false;
+    }
+}
+
+// A question to a module; no module, or one that fails, answers no.
+inline bool askHook(const CueListHooks::Query &query)
+{
+    return query && runHook(query);
+}
+
 } // namespace kvx

@@ -1,6 +1,7 @@
 #include "cuelist/cue_list_model.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_colours.h"
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -19,13 +20,6 @@ const QString kHeaders[CueListModel::ColumnCount] = {
     QStringLiteral("Page"),
     QStringLiteral("Mem"),
 };
-
-// Cue colours are stored as Windows colour values (0x00BBGGRR).
-uint32_t rgbOfStored(int32_t colour)
-{
-    const auto c = uint32_t(colour);
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
 
 QString twoDigits(int v)
 {

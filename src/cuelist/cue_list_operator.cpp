@@ -17,28 +17,17 @@ namespace {
 // Each module stands alone: one that is missing, fails or throws never stops the rest.
 bool run(const std::function<bool()> &f)
 {
-    if (!f)
-        return true;
-    try {
-        return f();
-    } catch (...) {
-        return false;
-    }
+    return runHook(f);
 }
 
 bool ask(const std::function<bool()> &f)
 {
-    return f && run(f);
+    return askHook(f);
 }
 
-void runText(const std::function<bool(const QString &)> &f, const QString &text)
+void runText(const CueListHooks::TextAction &f, const QString &text)
 {
-    if (!f)
-        return;
-    try {
-        f(text);
-    } catch (...) {
-    }
+    runHook(f, text);
 }
 
 } // namespace

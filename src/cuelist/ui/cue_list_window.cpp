@@ -1,6 +1,7 @@
 #include "cuelist/ui/cue_list_window.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_colours.h"
 #include "cuelist/cue_list_layout.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
@@ -31,14 +32,12 @@ namespace {
 
 QColor colourOfRgb(uint32_t rgb)
 {
-    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+    return QColor(QRgb(rgb));
 }
 
-// Settings hold Windows colour values (0x00BBGGRR).
 QColor colourOfStored(int32_t value)
 {
-    const auto c = uint32_t(value);
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    return QColor(QRgb(rgbOfStored(value)));
 }
 
 // Qt keys as the virtual-key codes the cue list's operations take.

@@ -1,6 +1,7 @@
 #include "cuelist/ui/cue_notes_window.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_colours.h"
 #include "cuelist/cue_list_operator.h"
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
@@ -19,13 +20,12 @@ namespace {
 
 QColor rgb(uint32_t c)
 {
-    return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
+    return QColor(QRgb(c));
 }
 
 QColor stored(int32_t value)
 {
-    const auto c = uint32_t(value);
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    return QColor(QRgb(rgbOfStored(value)));
 }
 
 } // namespace
