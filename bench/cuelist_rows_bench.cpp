@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QSignalSpy>
 
 #include <array>
 
@@ -77,7 +76,7 @@ void BM_PlainReference900(benchmark::State &state)
 }
 BENCHMARK(BM_PlainReference900)->Unit(benchmark::kMillisecond);
 
-// One GO with the 900-cue list shown, events handled and the window painted.
+// One GO with the 900-cue list shown, its events handled and the changed cells painted.
 void BM_GoWithListShown(benchmark::State &state)
 {
     Show show;
@@ -87,17 +86,18 @@ void BM_GoWithListShown(benchmark::State &state)
     window.resize(700, 900);
     window.show();
     QApplication::processEvents();
-    QSignalSpy resets(&show.rows, &QAbstractItemModel::modelReset);
+    int resets = 0;
+    QObject::connect(&show.rows, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
     for (auto _ : state) {
         if (show.list.state().currentCueIndex >= kCues - 1) {
             show.list.state().goSelectedPending = true;
             show.list.state().goSelectedTarget = 1;
         }
         show.list.cueadvance();
-        window.repaint();
+        // The paint of what changed, as the event loop would do it next.
         QApplication::processEvents();
     }
-    state.counters["rebuilds"] = resets.count();
+    state.counters["rebuilds"] = resets;
 }
 BENCHMARK(BM_GoWithListShown)->Unit(benchmark::kMicrosecond);
 
