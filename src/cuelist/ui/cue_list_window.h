@@ -52,6 +52,7 @@ public:
     QLineEdit *selectedCueBox() const { return m_selectedCue; }
     QLineEdit *linkTimeBox() const { return m_linkTime; }
     QLineEdit *currentCueBox() const { return m_currentCue; }
+    QLineEdit *showNameBox() const { return m_showName; }
 
     // Twips to device pixels at the window's resolution (1440 twips an inch).
     int twips(int t) const;

@@ -1,0 +1,53 @@
+// The real start-up with a show named on the command line, as a new user starts it: the
+// cue list is on screen at once with the show's running order, the header cue current and
+// the first cue the next GO fires highlighted.
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/ui/cue_list_window.h"
+#include "cuelist/ui/cue_list_wiring.h"
+#include "shell/command_line.h"
+#include "shell/ui/application_startup.h"
+#include "show/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace kvx::test {
+namespace {
+
+TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
+{
+    QTemporaryDir dir;
+    const QString show = dir.filePath(QStringLiteral("show.kvx3"));
+    QProcess gen;
+    gen.start(QStringLiteral("python3"),
+              { QStringLiteral(KVX_TEST_SOURCE) + QStringLiteral("/make_cue_show.py"), show });
+    ASSERT_TRUE(gen.waitForFinished(30000));
+    ASSERT_EQ(gen.exitCode(), 0);
+    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+
+    ApplicationStartup startup;
+    bool finished = false;
+    QObject::connect(&startup, &ApplicationStartup::finished, [&finished] { finished = true; });
+    ASSERT_TRUE(startup.start(commandLineText({ show }), dir.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 30000));
+
+    ASSERT_TRUE(cueListWindowExists());
+    CueListWindow &window = cueListWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(cueListRows().rowCount(), 21);
+    EXPECT_EQ(cueListRows().cell(2, CueListModel::Description),
+              QStringLiteral("House lights to half"));
+    EXPECT_EQ(cueListRows().cell(1, CueListModel::Marker), QStringLiteral(">"));
+    EXPECT_EQ(window.showNameBox()->text(), QStringLiteral("show.kvx3"));
+    if (settings().general.showNextCue != 0)
+        EXPECT_EQ(window.listView()->selectionModel()->selectedRows().value(0).row(), 1);
+}
+
+} // namespace
+} // namespace kvx::test
