@@ -72,6 +72,24 @@ void toggleChild(QWidget *w, const char *menuId, WindowLayout &layout)
     KVX().setTicked(QLatin1String(menuId), show);
 }
 
+// The "&Cue" menu is there while the cue list is.
+void enableCueMenu(bool enabled)
+{
+    if (QMenu *cue = KVX().menu(QStringLiteral("mnuCue")))
+        cue->setEnabled(enabled);
+}
+
+// Windows opened on demand are unloaded when closed: their flags and tick go with them.
+void onUnload(QWidget *w, WindowLayout &layout, const char *menuId)
+{
+    layout.loaded = -1;
+    QObject::connect(w, &QObject::destroyed, [&layout, menuId] {
+        layout.loaded = 0;
+        layout.visible = 0;
+        KVX().setTicked(QLatin1String(menuId), false);
+    });
+}
+
 void registerMenus(MainWindow &main)
 {
     CueList &list = clist();
@@ -95,7 +113,10 @@ void registerMenus(MainWindow &main)
     on("mnuRestart", [&op] { op.restartShow(); });
     on("mnuQExpand", [&op] { op.changeQView(true); });
     on("mnuRefreshList", [&op] { op.refreshCuelist(); });
-    on("mnuCuelist", [&ws] { toggleChild(&cueListWindow(), "mnuCuelist", ws.clist); });
+    on("mnuCuelist", [&ws] {
+        toggleChild(&cueListWindow(), "mnuCuelist", ws.clist);
+        enableCueMenu(ws.clist.visible != 0);
+    });
     on("mnuComments", [&ws] { toggleChild(&notesWindow(), "mnuComments", ws.Comments); });
     on("mnuTransport", [&ws] { toggleChild(&transportPanel(), "mnuTransport", ws.transport); });
     on("mnuGoButton", [&ws] { toggleChild(&goButtonWindow(), "mnuGoButton", ws.goButton); });
@@ -143,6 +164,7 @@ void fillHooks()
         if (l.visible == 0) {
             showChild(&cueListWindow());
             KVX().setTicked(QStringLiteral("mnuCuelist"), true);
+            enableCueMenu(true);
             l.visible = -1;
         }
         return true;
@@ -192,8 +214,7 @@ CueListWindow &cueListWindow()
             WorkspaceLayout &ws = showData().workspaceLayout;
             ws.clist.visible = 0;
             KVX().setTicked(QStringLiteral("mnuCuelist"), false);
-            if (QMenu *cue = KVX().menu(QStringLiteral("mnuCue")))
-                cue->setEnabled(false);
+            enableCueMenu(false);
         });
         QObject::connect(
             &cueListOperator(), &CueListOperator::expandedViewChanged,
@@ -228,7 +249,7 @@ TransportPanel &transportPanel()
         g_transport = new TransportPanel(clist(), cueListOperator());
         g_transport->setGoToCue(openGoToCue);
         addChild(g_transport)->hide();
-        showData().workspaceLayout.transport.loaded = -1;
+        onUnload(g_transport, showData().workspaceLayout.transport, "mnuTransport");
     }
     return *g_transport;
 }
@@ -238,7 +259,7 @@ GoButtonWindow &goButtonWindow()
     if (!g_goButton) {
         g_goButton = new GoButtonWindow(cueListOperator());
         addChild(g_goButton)->hide();
-        showData().workspaceLayout.goButton.loaded = -1;
+        onUnload(g_goButton, showData().workspaceLayout.goButton, "mnuGoButton");
         g_goButton->load();
     }
     return *g_goButton;

@@ -7,11 +7,13 @@
 #include "cuelist/ui/cue_list_wiring.h"
 #include "shell/command_line.h"
 #include "shell/ui/application_startup.h"
+#include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -47,6 +49,21 @@ TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
     EXPECT_EQ(window.showNameBox()->text(), QStringLiteral("show.kvx3"));
     if (settings().general.showNextCue != 0)
         EXPECT_EQ(window.listView()->selectionModel()->selectedRows().value(0).row(), 1);
+
+    // Closed during the show it only hides; GO from the menu still works and the top of
+    // the show brings it back.
+    MainWindow &main = KVX();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(main.isTicked(QStringLiteral("mnuCuelist")));
+    EXPECT_FALSE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
+    main.click(QStringLiteral("mnuSendcue"));
+    EXPECT_EQ(clist().state().currentCueIndex, 1);
+    main.click(QStringLiteral("mnuRestart"));
+    EXPECT_EQ(clist().state().currentCueIndex, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(main.isTicked(QStringLiteral("mnuCuelist")));
+    EXPECT_TRUE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
 }
 
 } // namespace
