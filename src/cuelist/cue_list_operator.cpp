@@ -3,6 +3,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_model.h"
 #include "platform/ui/prompter.h"
+#include "show/declarations.h"
 #include "show/settings/settings.h"
 
 #include <QCoreApplication>
@@ -369,6 +370,14 @@ void CueListOperator::internalError()
                 QStringLiteral("An Internal Error has occurred. It is recommended you save your "
                                "show under a new filename"));
     run(m_list.hooks().saveAs);
+}
+
+void CueListOperator::addNewListItem(int workRecordIndex)
+{
+    if (!m_rows.addNewListItem(workRecordIndex))
+        declarations::showErrorBox(QStringLiteral("clist addnewlistitem"),
+                                   QStringLiteral("Adding new listitem unsuccessful"),
+                                   QStringLiteral("Cuelist"));
 }
 
 void CueListOperator::updateCuelist()

@@ -66,6 +66,10 @@ public:
     // Standby of the typed cue; "0.00" does nothing. A number with no row is reported.
     TypedCueResult standbyTypedCue(const QString &typed);
 
+    // The row of a cue the cue editor has just added at the end of the show; a row that
+    // cannot be added is reported.
+    void addNewListItem(int workRecordIndex);
+
     // --- Rebuilding the list ------------------------------------------------------------------
     // Rebuilds the rows, selects row currentCueRow and marks the current cue; drops a standby.
     void updateCuelist();

@@ -263,6 +263,24 @@ TEST_F(OperatorTest, TypedCueNumberGoesStandsByOrRestarts)
     EXPECT_EQ(st().currentCueIndex, 0);
 }
 
+TEST_F(OperatorTest, AddedCueGetsItsRowOrAReport)
+{
+    CueRecord added = cues[5];
+    added.cueNumber = QStringLiteral("6.00");
+    cues.push_back(added);
+    op.addNewListItem(6);
+    EXPECT_EQ(rows.rowCount(), 7);
+    EXPECT_EQ(rows.rowOfKey(QStringLiteral("Q6.00")), 7);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    op.addNewListItem(42); // no such cue
+    EXPECT_EQ(rows.rowCount(), 7);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Cuelist"));
+    EXPECT_TRUE(
+        prompter.messages[0].text.contains(QStringLiteral("Adding new listitem unsuccessful")));
+}
+
 TEST(CueListGeometry, HalfAWindowOfRowsBelowTheSelection)
 {
     EXPECT_EQ(Op::scrollTargetRow(200, 50, 9005, 10), 63);
