@@ -1,10 +1,10 @@
 #include "cuelist/ui/cue_list_window.h"
 
 #include "cuelist/cue_list.h"
-#include "cuelist/cue_list_colours.h"
 #include "cuelist/cue_list_layout.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/list_colours.h"
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
 #include "widgets/pk_button_mod.h"
@@ -29,16 +29,6 @@
 namespace kvx {
 
 namespace {
-
-QColor colourOfRgb(uint32_t rgb)
-{
-    return QColor(QRgb(rgb));
-}
-
-QColor colourOfStored(int32_t value)
-{
-    return QColor(QRgb(rgbOfStored(value)));
-}
 
 // Qt keys as the virtual-key codes the cue list's operations take.
 int virtualKey(int qtKey)

@@ -1,8 +1,8 @@
 #include "cuelist/ui/cue_notes_window.h"
 
 #include "cuelist/cue_list.h"
-#include "cuelist/cue_list_colours.h"
 #include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/list_colours.h"
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
 
@@ -15,20 +15,6 @@
 #include <cmath>
 
 namespace kvx {
-
-namespace {
-
-QColor rgb(uint32_t c)
-{
-    return QColor(QRgb(c));
-}
-
-QColor stored(int32_t value)
-{
-    return QColor(QRgb(rgbOfStored(value)));
-}
-
-} // namespace
 
 CueNotesWindow::CueNotesWindow(CueList &list, CueListOperator &op, QWidget *parent)
     : QWidget(parent)
@@ -74,7 +60,8 @@ void CueNotesWindow::applyTextColour()
 {
     QPalette p = m_text->palette();
     const bool dark = settings().appearance.darkTheme != 0;
-    p.setColor(QPalette::Text, dark ? rgb(shellState().darkThemeForeColour) : QColor(Qt::black));
+    p.setColor(QPalette::Text,
+               dark ? colourOfRgb(shellState().darkThemeForeColour) : QColor(Qt::black));
     m_text->setPalette(p);
     m_text->moveCursor(QTextCursor::End);
 }
@@ -84,8 +71,8 @@ void CueNotesWindow::updateColours()
     QPalette p = m_text->palette();
     const AppearanceSettings &a = settings().appearance;
     p.setColor(QPalette::Base,
-               a.darkTheme != 0 ? rgb(shellState().darkThemeBackColour)
-                                : stored(a.notesBackground));
+               a.darkTheme != 0 ? colourOfRgb(shellState().darkThemeBackColour)
+                                : colourOfStored(a.notesBackground));
     m_text->setPalette(p);
     updateComments();
 }

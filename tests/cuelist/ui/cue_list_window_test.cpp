@@ -10,6 +10,7 @@
 #include "cuelist/ui/transport_panel.h"
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
+#include "twenty_cue_show.h"
 #include "widgets/pk_button_mod.h"
 
 #include <QApplication>
@@ -255,11 +256,7 @@ TEST_F(CueListWindowTest, TwentyCueShowFromTheGenerator)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("twenty.kvx3"));
-    QProcess gen;
-    gen.start(QStringLiteral("python3"),
-              { QStringLiteral(KVX_TEST_SOURCE) + QStringLiteral("/make_cue_show.py"), path });
-    ASSERT_TRUE(gen.waitForFinished(30000));
-    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    ASSERT_TRUE(makeTwentyCueShow(path));
     ShowData show;
     ASSERT_EQ(loadShowFile(show, path), -1); // read
     list.setCueArray(&show.cueArray);

@@ -10,6 +10,8 @@
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 
+#include "twenty_cue_show.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -26,11 +28,7 @@ TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
 {
     QTemporaryDir dir;
     const QString show = dir.filePath(QStringLiteral("show.kvx3"));
-    QProcess gen;
-    gen.start(QStringLiteral("python3"),
-              { QStringLiteral(KVX_TEST_SOURCE) + QStringLiteral("/make_cue_show.py"), show });
-    ASSERT_TRUE(gen.waitForFinished(30000));
-    ASSERT_EQ(gen.exitCode(), 0);
+    ASSERT_TRUE(makeTwentyCueShow(show));
     qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
 
     ApplicationStartup startup;
