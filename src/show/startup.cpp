@@ -4,6 +4,7 @@ namespace kvx::Startup {
 
 namespace {
 
+
 template<typename T> void toIndexZeroOnly(std::vector<T> &v)
 {
     v.assign(1, T {});

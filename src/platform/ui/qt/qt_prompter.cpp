@@ -12,20 +12,13 @@ namespace {
 QMessageBox::StandardButton toQt(PromptAnswer a)
 {
     switch (a) {
-    case PromptAnswer::Ok:
-        return QMessageBox::Ok;
-    case PromptAnswer::Cancel:
-        return QMessageBox::Cancel;
-    case PromptAnswer::Yes:
-        return QMessageBox::Yes;
-    case PromptAnswer::No:
-        return QMessageBox::No;
-    case PromptAnswer::Retry:
-        return QMessageBox::Retry;
-    case PromptAnswer::Abort:
-        return QMessageBox::Abort;
-    case PromptAnswer::Ignore:
-        return QMessageBox::Ignore;
+    case PromptAnswer::Ok: return QMessageBox::Ok;
+    case PromptAnswer::Cancel: return QMessageBox::Cancel;
+    case PromptAnswer::Yes: return QMessageBox::Yes;
+    case PromptAnswer::No: return QMessageBox::No;
+    case PromptAnswer::Retry: return QMessageBox::Retry;
+    case PromptAnswer::Abort: return QMessageBox::Abort;
+    case PromptAnswer::Ignore: return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -33,16 +26,11 @@ QMessageBox::StandardButton toQt(PromptAnswer a)
 QMessageBox::Icon toQt(PromptIcon i)
 {
     switch (i) {
-    case PromptIcon::None:
-        return QMessageBox::NoIcon;
-    case PromptIcon::Information:
-        return QMessageBox::Information;
-    case PromptIcon::Question:
-        return QMessageBox::Question;
-    case PromptIcon::Warning:
-        return QMessageBox::Warning;
-    case PromptIcon::Critical:
-        return QMessageBox::Critical;
+    case PromptIcon::None: return QMessageBox::NoIcon;
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::Warning: return QMessageBox::Warning;
+    case PromptIcon::Critical: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -84,9 +72,11 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
         return QFileDialog::getOpenFileName(m_parent, request.title, start, request.filter);
     case FileDialogKind::Save:
         // Callers that ask their own overwrite question turn the dialog's off.
-        return QFileDialog::getSaveFileName(
-            m_parent, request.title, start, request.filter, nullptr,
-            request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+        return QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter,
+                                            nullptr,
+                                            request.confirmOverwrite
+                                                ? QFileDialog::Options()
+                                                : QFileDialog::DontConfirmOverwrite);
     case FileDialogKind::Folder:
         return QFileDialog::getExistingDirectory(m_parent, request.title, start);
     }
