@@ -86,6 +86,9 @@ struct CueListHooks
     Action showCueListWindow; // the window shown again and ticked in the menu
     Action focusCueList; // the cue list window takes the focus (no modal dialog open)
 
+    // --- Expanded view ----------------------------------------------------------------------
+    std::function<bool(int player)> dsListSelect; // wavPlayer.dsListSelect
+
     // --- Failures of the list rebuild ---------------------------------------------------------
     Action saveAs; // KVX.mnuSaveas_Click
 };

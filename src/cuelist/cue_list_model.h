@@ -55,6 +55,7 @@ public:
 
     // The show whose player entries decide the "AUTO" link form; the open show's by default.
     void setShowData(const ShowData *show) { m_show = show; }
+    const ShowData *playerShow() const { return m_show; }
     void setEventRowWriter(EventRowWriter writer) { m_eventRows = std::move(writer); }
 
     int rowCount(const QModelIndex &parent = {}) const override;

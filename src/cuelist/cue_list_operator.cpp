@@ -5,6 +5,7 @@
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 #include "show/settings/settings.h"
+#include "show/show_data.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -189,6 +190,51 @@ void CueListOperator::highlightNext(bool standby)
     if (next == NO_NEXT_CUE)
         return;
     highlight(next, standby);
+}
+
+void CueListOperator::rowClick(int row)
+{
+    const int cueIndex = m_rows.cueIndexOfRow(row);
+    if (cueIndex < 0)
+        return;
+    m_list.selectRow(row);
+    m_list.itemClick(cueIndex);
+    if (settings().general.expandedView == 0 || !ask(m_list.hooks().audioEngineRunning))
+        return;
+    const CueListModel::Row *r = m_rows.row(row);
+    const QString &text = r->cells[CueListModel::Description];
+    const auto select = [this](int player) {
+        const auto &dsListSelect = m_list.hooks().dsListSelect;
+        if (dsListSelect) {
+            try {
+                dsListSelect(player);
+            } catch (...) {
+            }
+        }
+        m_selectedEventPlayer = player;
+    };
+    if (settings().audio.usePlayerNames != 0) {
+        // Audio rows are drawn in one of three colours; their text is "-<name>: <file>".
+        static constexpr int64_t kAudioColours[] = { 0x0000FF, 0x00FFFF, 0x96C8FF };
+        if (std::find(std::begin(kAudioColours), std::end(kAudioColours), r->textColour)
+            == std::end(kAudioColours))
+            return;
+        const QString name = text.mid(1, text.indexOf(QLatin1Char(':')) - 1);
+        const ShowData *show = m_rows.playerShow();
+        const int players = show ? show->showFileHeader.playerCount : 0;
+        for (int p = 1; p <= players && p < int(show->playerNames.size()); ++p)
+            if (show->playerNames[size_t(p)] == name)
+                select(p); // with equal names the highest player ends selected
+        return;
+    }
+    // "-WAV7: file" or "-WAV12: file".
+    if (!text.startsWith(QLatin1String("-WA")))
+        return;
+    const QString digits = text.mid(5, 1) == QLatin1String(":") ? text.mid(4, 1) : text.mid(4, 2);
+    bool ok = false;
+    const int player = digits.toInt(&ok);
+    if (ok)
+        select(player);
 }
 
 void CueListOperator::stopMidiSeq()

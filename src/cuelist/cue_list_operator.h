@@ -48,6 +48,11 @@ public:
     void highlightNext(bool standby);
     // Stops every MIDI sequence player and nothing else (the OSC input's request).
     void stopMidiSeq();
+    // A click on a row of the list: its cue becomes the selected cue; in the expanded view
+    // with the audio engine running, an audio event row also points the player editor at
+    // its player.
+    void rowClick(int row);
+    int selectedEventPlayer() const { return m_selectedEventPlayer; }
     // GO of the selected cue (the GO button, the GO window, the menu).
     void goSelected();
 
@@ -106,6 +111,7 @@ private:
     bool m_backspaceLatch = false;
     bool m_escapeLatch = false;
     bool m_shiftHeld = false;
+    int m_selectedEventPlayer = 0;
 };
 
 } // namespace kvx

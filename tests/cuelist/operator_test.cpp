@@ -4,6 +4,7 @@
 #include "cuelist/cue_list_layout.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
+#include "show/show_data.h"
 
 namespace kvx::test {
 namespace {
@@ -279,6 +280,62 @@ TEST_F(OperatorTest, AddedCueGetsItsRowOrAReport)
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Cuelist"));
     EXPECT_TRUE(
         prompter.messages[0].text.contains(QStringLiteral("Adding new listitem unsuccessful")));
+}
+
+TEST_F(OperatorTest, ClickOnAnAudioEventRowPointsThePlayerEditorAtItsPlayer)
+{
+    ShowData show;
+    show.showFileHeader.playerCount = 12;
+    show.playerNames.assign(13, QString());
+    show.playerNames[3] = QStringLiteral("Drums");
+    show.playerNames[9] = QStringLiteral("Drums");
+    rows.setShowData(&show);
+    // Cue 2's event rows as the expanded view writes them.
+    rows.setEventRowWriter([](CueListModel &m, int cue) {
+        if (cue != 2)
+            return 0;
+        const auto event = [&m, cue](const char *text, int64_t colour) {
+            M::Row r;
+            r.kind = M::RowKind::Event;
+            r.cueIndex = cue;
+            r.cells[M::Description] = QLatin1String(text);
+            r.cells[M::ArrayPos] = QString::number(cue);
+            r.textColour = colour;
+            m.appendRow(r);
+        };
+        event("-WAV7: a.wav", 0x0000FF);
+        event("-WAV12: b.wav", 0x0000FF);
+        event("-Drums: c.wav", 0x96C8FF);
+        event("-Drums: d.mid", 0);
+        return 4;
+    });
+    bool engine = true;
+    list.hooks().audioEngineRunning = [&engine] {
+        return engine;
+    };
+    QList<int> selected;
+    list.hooks().dsListSelect = [&selected](int p) {
+        selected << p;
+        return true;
+    };
+    settings().general.expandedView = -1;
+    op.changeQView(false);
+    const int first = cues[2].listRow + 1;
+
+    op.rowClick(first);
+    EXPECT_EQ(st().selectedCueIndex, 2); // an event row selects its cue
+    op.rowClick(first + 1);
+    EXPECT_EQ(selected, (QList<int> { 7, 12 }));
+    settings().audio.usePlayerNames = -1;
+    selected.clear();
+    op.rowClick(first + 2);
+    EXPECT_EQ(selected, (QList<int> { 3, 9 }));
+    EXPECT_EQ(op.selectedEventPlayer(), 9);
+    op.rowClick(first + 3); // not an audio colour
+    op.rowClick(cues[2].listRow); // the cue row itself
+    engine = false;
+    op.rowClick(first + 2);
+    EXPECT_EQ(selected, (QList<int> { 3, 9 }));
 }
 
 TEST(CueListGeometry, HalfAWindowOfRowsBelowTheSelection)

@@ -411,12 +411,7 @@ void CueListWindow::rowClicked(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    const int row = index.row() + 1;
-    const int cueIndex = m_rows.cueIndexOfRow(row);
-    if (cueIndex < 0)
-        return;
-    m_list.selectRow(row);
-    m_list.itemClick(cueIndex);
+    m_op.rowClick(index.row() + 1);
 }
 
 bool CueListWindow::handleKey(QEvent *event)
