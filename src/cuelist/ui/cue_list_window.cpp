@@ -376,17 +376,27 @@ void CueListWindow::closeEvent(QCloseEvent *event)
 
 void CueListWindow::mirrorView()
 {
+    // A GO changes the view state several times over; widgets are touched only when their
+    // text really changes.
+    const auto text = [](auto *w, const QString &t) {
+        if (w->text() != t)
+            w->setText(t);
+    };
     const CueListViewState &v = m_list.view();
-    m_currentCue->setText(v.currentCue);
-    m_selectedCue->setText(v.selectedCue);
-    m_linkTime->setText(v.linkTime);
-    m_linkProg->setMaximum(std::max(v.linkProgMax, 1));
-    m_linkProg->setValue(std::clamp(v.linkProgValue, 0, std::max(v.linkProgMax, 1)));
+    text(m_currentCue, v.currentCue);
+    text(m_selectedCue, v.selectedCue);
+    text(m_linkTime, v.linkTime);
+    const int max = std::max(v.linkProgMax, 1);
+    if (m_linkProg->maximum() != max)
+        m_linkProg->setMaximum(max);
+    const int value = std::clamp(v.linkProgValue, 0, max);
+    if (m_linkProg->value() != value)
+        m_linkProg->setValue(value);
     m_linkUp->setEnabled(v.linkButtonsEnabled);
     m_linkDown->setEnabled(v.linkButtonsEnabled);
-    m_status[0]->setText(v.statusCue);
-    m_status[1]->setText(v.statusTrigger);
-    m_status[2]->setText(v.statusNext);
+    text(m_status[0], v.statusCue);
+    text(m_status[1], v.statusTrigger);
+    text(m_status[2], v.statusNext);
 }
 
 void CueListWindow::selectRow(int row)
