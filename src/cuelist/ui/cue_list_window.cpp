@@ -5,6 +5,7 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/list_colours.h"
+#include "platform/timer/one_shot_timer.h"
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
 #include "widgets/pk_button_mod.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -165,6 +167,15 @@ CueListWindow::CueListWindow(CueList &list, CueListModel &rows, CueListOperator 
         b->setEnabled(false);
     }
 
+    // Each tick is one step; the drag-over handler asks for the next.
+    m_scrollTmr = std::make_unique<OneShotTimer>();
+    m_scrollTmr->setIntervalMs(20);
+    m_scrollTmr->setTimeoutHandler([this] {
+        m_table->verticalScrollBar()->triggerAction(m_dragScrollUp
+                                                        ? QAbstractSlider::SliderSingleStepSub
+                                                        : QAbstractSlider::SliderSingleStepAdd);
+    });
+
     auto *statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("cuestatus"));
     statusBar->setSizeGripEnabled(false);
@@ -271,6 +282,12 @@ QWidget *CueListWindow::frameWidget() const
 QLabel *CueListWindow::statusPanel(int panel) const
 {
     return panel >= 1 && panel <= 3 ? m_status[panel - 1] : nullptr;
+}
+
+void CueListWindow::requestDragScroll(bool up)
+{
+    m_dragScrollUp = up;
+    m_scrollTmr->setEnabled(true);
 }
 
 void CueListWindow::setShowName(const QString &name)

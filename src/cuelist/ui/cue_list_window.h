@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -18,6 +19,7 @@ namespace kvx {
 class CueList;
 class CueListModel;
 class CueListOperator;
+class OneShotTimer;
 class PkButtonMod;
 
 class CueListWindow : public QWidget
@@ -40,6 +42,9 @@ public:
     {
         m_menuCommand = std::move(command);
     }
+    // The drag-over handler's auto-scroll: one line up or down on the next tick of a 20 ms
+    // timer; asking again before the tick changes only the direction.
+    void requestDragScroll(bool up);
     void setShowName(const QString &name);
     void setLastSave(const QString &text);
 
@@ -96,6 +101,8 @@ private:
     QLineEdit *m_lastSave = nullptr;
     QLineEdit *m_showName = nullptr;
     std::function<void(const QString &)> m_menuCommand;
+    std::unique_ptr<OneShotTimer> m_scrollTmr;
+    bool m_dragScrollUp = false;
     bool m_laying = false;
 };
 

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -155,6 +156,26 @@ TEST_F(CueListWindowTest, ColumnsTakeTheirWidthsFromTheFontSize)
     window.formResize();
     EXPECT_TRUE(table()->isColumnHidden(M::Link));
     EXPECT_EQ(table()->columnWidth(M::Description), description + window.twips(870));
+}
+
+TEST_F(CueListWindowTest, DragAtTheEdgeScrollsOneLinePerTick)
+{
+    makeShow(60);
+    list.setCueArray(&cues);
+    op.updateCuelist();
+    QScrollBar *bar = table()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2);
+    for (int i = 0; i < 5; ++i) // the drag-over handler asks many times within one tick
+        window.requestDragScroll(false);
+    clock.advance(19);
+    EXPECT_EQ(bar->value(), 0);
+    clock.advance(1);
+    EXPECT_EQ(bar->value(), 1);
+    clock.advance(100); // no drag over the edge, no scrolling
+    EXPECT_EQ(bar->value(), 1);
+    window.requestDragScroll(true);
+    clock.advance(20);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(CueListWindowTest, GoButtonFiresTheSelectedCueOnAnyRelease)
