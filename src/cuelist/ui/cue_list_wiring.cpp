@@ -16,6 +16,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -286,9 +287,29 @@ void openGoToCue()
         cueListWindow().listView()->setFocus();
 }
 
+void unloadCueListWindows()
+{
+    WorkspaceLayout &ws = showData().workspaceLayout;
+    if (cueListWindowExists()) {
+        ws.clist.loaded = 0;
+        ws.clist.visible = 0;
+        enableCueMenu(false);
+        KVX().setTicked(QStringLiteral("mnuCuelist"), false);
+    }
+    if (notesWindowExists()) {
+        const QWidget *frame = frameOf(g_notes);
+        const double perPixel = 1440.0 / std::max(frame->logicalDpiX(), 1);
+        ws.Comments.width = int32_t(std::nearbyint(frame->width() * perPixel));
+        ws.Comments.height = int32_t(std::nearbyint(frame->height() * perPixel));
+        ws.Comments.loaded = 0;
+        ws.Comments.visible = 0;
+    }
+}
+
 void wireCueList(StartupServices &s)
 {
     fillHooks();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { unloadCueListWindows(); });
 
     auto showMain = s.showMainWindowDisabled;
     s.showMainWindowDisabled = [showMain] {

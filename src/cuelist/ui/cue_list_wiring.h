@@ -28,6 +28,9 @@ bool notesWindowExists();
 // Opens the go-to-cue dialog modally over the main window.
 void openGoToCue();
 
+// The windows' unload at shut-down: layout flags cleared, the notepad's size kept.
+void unloadCueListWindows();
+
 // Fills the start-up steps, the hooks and (once the main window exists) the menu commands.
 void wireCueList(StartupServices &services);
 

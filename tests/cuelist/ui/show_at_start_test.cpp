@@ -5,10 +5,12 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "cuelist/ui/cue_notes_window.h"
 #include "shell/command_line.h"
 #include "shell/ui/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
+#include "show/show_data.h"
 
 #include "twenty_cue_show.h"
 
@@ -62,6 +64,16 @@ TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(main.isTicked(QStringLiteral("mnuCuelist")));
     EXPECT_TRUE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
+
+    // At shut-down the windows leave the layout and the notepad's size is kept in twips.
+    CueNotesWindow &notes = notesWindow();
+    notes.parentWidget()->resize(300, 200);
+    unloadCueListWindows();
+    const WorkspaceLayout &ws = showData().workspaceLayout;
+    EXPECT_EQ(ws.clist.loaded, 0);
+    EXPECT_EQ(ws.Comments.visible, 0);
+    EXPECT_EQ(ws.Comments.width, 300 * 1440 / notes.logicalDpiX());
+    EXPECT_EQ(ws.Comments.height, 200 * 1440 / notes.logicalDpiX());
 }
 
 } // namespace
