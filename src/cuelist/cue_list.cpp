@@ -131,35 +131,17 @@ QString CueList::rowKey(int cueIndex) const
 
 bool CueList::call(const CueListHooks::Action &action) const
 {
-    if (!action)
-        return true;
-    try {
-        return action();
-    } catch (...) {
-        return false;
-    }
+    return runHook(action);
 }
 
 bool CueList::call(const CueListHooks::TextAction &action, const QString &text) const
 {
-    if (!action)
-        return true;
-    try {
-        return action(text);
-    } catch (...) {
-        return false;
-    }
+    return runHook(action, text);
 }
 
 bool CueList::ask(const CueListHooks::Query &query) const
 {
-    if (!query)
-        return false;
-    try {
-        return query();
-    } catch (...) {
-        return false;
-    }
+    return askHook(query);
 }
 
 void CueList::goStep(bool ok) const

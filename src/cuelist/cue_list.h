@@ -95,6 +95,21 @@ public:
     // The link time as the list writes it: shortest decimal text, "2.5" for 2.5 s.
     static QString linkTimeText(float seconds);
 
+    // --- What the window's operations change of the view ------------------------------------
+    // The marker cell of a 1-based row: ">", "!" or blank.
+    void setMarker(int row, const QString &text);
+    // Forgets every marker without telling anyone: the rows are about to be rebuilt.
+    void clearMarkers() { m_view.markers.clear(); }
+    void selectRow(int row); // 0: no row selected
+    void setLinkTimeText(const QString &text);
+    void setProgress(int value);
+    // The "Current Cue:" and "Selected Cue:" boxes.
+    void setCueBoxes(const QString &current, const QString &selected);
+    // Stops a running countdown and forgets its target; "+" and "-" keep their state.
+    void haltCountdown();
+    // Writes a line to the operations log while logging is on.
+    void logText(const QString &text);
+
 signals:
     void viewChanged();
     // The marker cell of a row changed (">", "!" or blank).
@@ -119,7 +134,6 @@ private:
     void stopCountdownForGo();
     void finishAtEnd();
     void logGo(const char *tag, int cueIndex);
-    void logText(const QString &text);
     QString rowKey(int cueIndex) const;
     int cueForNumber(const QString &cueNumber) const;
 
@@ -128,10 +142,6 @@ private:
     bool ask(const CueListHooks::Query &query) const;
     void goStep(bool ok) const;
 
-    void setMarker(int row, const QString &text);
-    void selectRow(int row);
-    void setLinkTimeText(const QString &text);
-    void setProgress(int value);
     void setLinkButtons(bool enabled);
     void changed();
 

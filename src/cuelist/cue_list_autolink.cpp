@@ -21,7 +21,10 @@ QString remainingText(int64_t ms)
     const int64_t rest = ms % 10;
     if (rest > 5 || (rest == 5 && (hundredths % 2) != 0))
         ++hundredths;
-    return QLocale().toString(double(hundredths) / 100.0, 'f', 2);
+    // No group separators: "1234.50", like the link-time text.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(double(hundredths) / 100.0, 'f', 2);
 }
 
 } // namespace
@@ -143,11 +146,11 @@ void CueList::stopAutoLink()
     logText(QStringLiteral("<STOP AUTOLINK>"));
 }
 
-// "+" and "-" change a running countdown only; with none running there is nothing to
-// lengthen or shorten.
+// "+" and "-" stay enabled after a stop or a restart; pressing one then runs the countdown
+// again (an ordinary GO at its end, the target being gone).
 void CueList::linkUpClick()
 {
-    if (!m_countdown->isEnabled())
+    if (!m_view.linkButtonsEnabled)
         return;
     CueRecord *c = cue(m_state.linkSourceCue);
     if (!c || c->linkTime > 7200)
@@ -165,7 +168,7 @@ void CueList::linkUpClick()
 
 void CueList::linkDownClick()
 {
-    if (!m_countdown->isEnabled())
+    if (!m_view.linkButtonsEnabled)
         return;
     CueRecord *c = cue(m_state.linkSourceCue);
     if (!c || c->linkTime < 1)
@@ -182,6 +185,20 @@ void CueList::linkDownClick()
     changed();
     if (settings().appearance.colTime != 0)
         emit timeCellChanged(c->listRow, linkTimeText(c->linkTime) + QLatin1Char('s'));
+}
+
+void CueList::setCueBoxes(const QString &current, const QString &selected)
+{
+    m_view.currentCue = current;
+    m_view.selectedCue = selected;
+    changed();
+}
+
+void CueList::haltCountdown()
+{
+    m_countdown->setEnabled(false);
+    m_state.linkTarget = 0;
+    setProgress(0);
 }
 
 int64_t CueList::getLinkTime() const

@@ -61,6 +61,66 @@ struct CueListHooks
     // --- Audio entries ------------------------------------------------------------------
     // True when any player entry of the cue's audio column has auto-follow set.
     std::function<bool(int cueIndex)> cueHasAutoFollow;
+    // MIDIControl.getMixerPC: the mixer memory the cue's MIDI events recall ("" none).
+    std::function<QString(int cueIndex)> mixerMemoryText;
+
+    // --- The three-stage stop --------------------------------------------------------------
+    Query anyPlayerFading; // PlayerState.fading of any player 1..playerCount
+    Action cancelAllFades; // audioSystem.cancelAllFades
+    Action stopAllPlayersAndRefresh; // audioSystem.stopAllPlayersAndRefresh
+    Action stopAllSeq; // midiSeq.stopAllSeq
+    Action allNotesOff; // midiout.ALLNOTESOFF
+    Action sendMmcStop; // midiout.MIDISendMMC 1
+    Action stopInternalTimecode; // timecode.stopINT
+    Action networkStopCue; // network.stopcue (machine-link master)
+    Action forceFeedbackOn; // remoteControl.forceFeedbackOn
+    Action forceFeedbackOff; // remoteControl.forceFeedbackOff
+    Query oscFullMixerControl; // oscFullMixerControl and oscEnable both on
+    TextAction hotKeyPress; // hotscene.HotKeyPress, only while the hot-cue window is loaded
+
+    // --- Restart ----------------------------------------------------------------------------
+    Action stopAllPlayers; // audioSystem.stopAllPlayers
+    Action mediaCloseDevices; // both legacy media devices closed, file names emptied
+    Action resetTriggerLists; // triggerListMarkers 1..4 = 1, extTrig.refreshTrigList
+    Action networkRestartCue; // network.restartcue (machine-link master)
+    Action showCueListWindow; // the window shown again and ticked in the menu
+    Action focusCueList; // the cue list window takes the focus (no modal dialog open)
+
+    // --- Expanded view ----------------------------------------------------------------------
+    std::function<bool(int player)> dsListSelect; // wavPlayer.dsListSelect
+
+    // --- Failures of the list rebuild ---------------------------------------------------------
+    Action saveAs; // KVX.mnuSaveas_Click
 };
+
+// Runs a hook the way the cue list treats modules: an empty hook succeeds, one that throws
+// has failed.
+inline bool runHook(const CueListHooks::Action &action)
+{
+    if (!action)
+        return true;
+    try {
+        return action();
+    } catch (...) {
+        return false;
+    }
+}
+
+inline bool runHook(const CueListHooks::TextAction &action, const QString &text)
+{
+    if (!action)
+        return true;
+    try {
+        return action(text);
+    } catch (...) {
+        return false;
+    }
+}
+
+// A question to a module; no module, or one that fails, answers no.
+inline bool askHook(const CueListHooks::Query &query)
+{
+    return query && runHook(query);
+}
 
 } // namespace kvx

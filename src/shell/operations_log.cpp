@@ -125,6 +125,8 @@ bool OperationsLog::saveLog(const QString &showFileName, const QString &showFile
     request.title = QStringLiteral("Save Operations Log");
     request.filter = QStringLiteral("Text Files (*.txt)");
     request.fileName = proposedFileName(showFileName);
+    // The log asks its own "File exists!" question; the dialog must not ask first.
+    request.confirmOverwrite = false;
     const QString path = prompter().fileDialog(request);
     if (path.isEmpty())
         return false;

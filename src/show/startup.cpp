@@ -58,6 +58,7 @@ void initShowData(ShowData &show, bool useDefaultTemplate)
     header.description = QStringLiteral("...");
     header.linkTime = 0.0f;
     header.nextCue = NO_NEXT_CUE;
+    header.listRow = 1;
     if (useDefaultTemplate)
         header.notes = defaultTemplateNotes();
 

@@ -1,6 +1,8 @@
 // The auto-link countdown on the virtual clock.
 #include "cue_list_fixture.h"
 
+#include <QLocale>
+
 namespace kvx::test {
 namespace {
 
@@ -181,9 +183,27 @@ TEST_F(AutoLinkTest, PlusAndMinusNeedARunningCountdownAndTheirLimits)
     list.linkUpClick(); // above the editor's limit: unchanged
     EXPECT_FLOAT_EQ(cues[1].linkTime, 7200.5f);
 
+    // "+" stays enabled after a stop and runs the countdown again; with the target gone
+    // its end is an ordinary GO.
     list.stopAutoLink();
+    EXPECT_TRUE(list.view().linkButtonsEnabled);
+    cues[1].linkTime = 2;
     list.linkUpClick();
-    EXPECT_FALSE(list.countdown().isEnabled());
+    EXPECT_TRUE(list.countdown().isEnabled());
+    EXPECT_EQ(list.getLinkTime(), 1000);
+    clock.advance(1000);
+    EXPECT_EQ(st().currentCueIndex, 2);
+}
+
+TEST_F(AutoLinkTest, RemainingTimeHasNoGroupSeparators)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    cues[1].linkTime = 1300;
+    list.cueadvance();
+    clock.advance(100); // a few ticks write the remaining time
+    EXPECT_EQ(list.view().linkTime, QStringLiteral("1299.92"));
+    QLocale::setDefault(before);
 }
 
 struct GoDuringLinkCase

@@ -188,6 +188,32 @@ const GoCase kGoCases[] = {
           from(t, 1);
       },
       1, false, "<GO> 1.00  Cue 1" },
+    { "LastCueWithLinkCueGoesBack",
+      [](GoTest &t) {
+          t.cues[5].linkCue = 2;
+          from(t, 5);
+      },
+      2, true, "<GO> 2.00  Cue 2" },
+    { "NextIsTheLastCueAndJumpedOverFiresNothing",
+      [](GoTest &t) {
+          t.cues[5].jumpOverGo = -1;
+          from(t, 4);
+      },
+      4, false, "" },
+    { "GoSelectedTargetMarkedJumpOverStillFires",
+      [](GoTest &t) {
+          t.cues[3].jumpOverGo = -1;
+          t.st().goSelectedPending = true;
+          t.st().goSelectedTarget = 3;
+      },
+      3, true, "<GO> 3.00  Cue 3" },
+    { "StandbyTargetMarkedJumpOverStillFires",
+      [](GoTest &t) {
+          t.cues[3].jumpOverGo = -1;
+          t.st().standbyPending = true;
+          t.st().standbyCueIndex = 3;
+      },
+      3, true, "<GO> 3.00  Cue 3" },
     { "InvalidPendingAtTheEndFiresNothing",
       [](GoTest &t) {
           from(t, 5);

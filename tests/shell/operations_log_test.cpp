@@ -78,6 +78,8 @@ TEST_F(OperationsLogTest, SaveProposesTheShowNameAndAsksBeforeOverwriting)
     ASSERT_EQ(prompter.fileDialogs.size(), 1u);
     EXPECT_EQ(prompter.fileDialogs[0].fileName, "newshow.kvx3_15_12_2026");
     EXPECT_EQ(prompter.fileDialogs[0].title, "Save Operations Log");
+    // Only the log's own question may ask about replacing the file.
+    EXPECT_FALSE(prompter.fileDialogs[0].confirmOverwrite);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "File exists! Do you wish to overwrite?");
     EXPECT_EQ(prompter.messages[0].title, "Overwite?");

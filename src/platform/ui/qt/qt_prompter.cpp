@@ -71,7 +71,12 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
     case FileDialogKind::Open:
         return QFileDialog::getOpenFileName(m_parent, request.title, start, request.filter);
     case FileDialogKind::Save:
-        return QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter);
+        // Callers that ask their own overwrite question turn the dialog's off.
+        return QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter,
+                                            nullptr,
+                                            request.confirmOverwrite
+                                                ? QFileDialog::Options()
+                                                : QFileDialog::DontConfirmOverwrite);
     case FileDialogKind::Folder:
         return QFileDialog::getExistingDirectory(m_parent, request.title, start);
     }

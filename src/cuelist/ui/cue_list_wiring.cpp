@@ -1,0 +1,378 @@
+#include "cuelist/ui/cue_list_wiring.h"
+
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/cue_list_window.h"
+#include "cuelist/ui/cue_notes_window.h"
+#include "cuelist/ui/go_button_window.h"
+#include "cuelist/ui/go_to_cue_dialog.h"
+#include "cuelist/ui/transport_panel.h"
+#include "shell/operations_log.h"
+#include "shell/shell_state.h"
+#include "shell/startup_services.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/operations_log_window.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+
+#include <cmath>
+
+namespace kvx {
+
+namespace {
+
+QPointer<CueListWindow> g_cueList;
+QPointer<CueNotesWindow> g_notes;
+QPointer<TransportPanel> g_transport;
+QPointer<GoButtonWindow> g_goButton;
+QPointer<OperationsLogWindow> g_opLog;
+
+int pixels(int twips)
+{
+    return int(std::lround(twips * KVX().logicalDpiX() / 1440.0));
+}
+
+// Puts a window in the main window's work area, hidden until shown.
+QMdiSubWindow *addChild(QWidget *w)
+{
+    QMdiSubWindow *frame = KVX().mdiArea()->addSubWindow(w);
+    frame->setWindowTitle(w->windowTitle());
+    QObject::connect(w, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
+    return frame;
+}
+
+QWidget *frameOf(QWidget *w)
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    return frame ? static_cast<QWidget *>(frame) : w;
+}
+
+void showChild(QWidget *w)
+{
+    frameOf(w)->show();
+    w->show();
+    frameOf(w)->raise();
+}
+
+void toggleChild(QWidget *w, const char *menuId, WindowLayout &layout)
+{
+    const bool show = !frameOf(w)->isVisible();
+    if (show)
+        showChild(w);
+    else
+        frameOf(w)->hide();
+    layout.visible = show ? -1 : 0;
+    KVX().setTicked(QLatin1String(menuId), show);
+}
+
+// The "&Cue" menu is there while the cue list is.
+void enableCueMenu(bool enabled)
+{
+    if (QMenu *cue = KVX().menu(QStringLiteral("mnuCue")))
+        cue->setEnabled(enabled);
+}
+
+// Windows opened on demand are unloaded when closed: their flags and tick go with them.
+void onUnload(QWidget *w, WindowLayout &layout, const char *menuId)
+{
+    layout.loaded = -1;
+    QObject::connect(w, &QObject::destroyed, [&layout, menuId] {
+        layout.loaded = 0;
+        layout.visible = 0;
+        KVX().setTicked(QLatin1String(menuId), false);
+    });
+}
+
+void registerMenus(MainWindow &main)
+{
+    CueList &list = clist();
+    CueListOperator &op = cueListOperator();
+    WorkspaceLayout &ws = showData().workspaceLayout;
+    const auto on = [&main](const char *id, std::function<void()> f) {
+        main.setClickHandler(QLatin1String(id), std::move(f));
+    };
+    on("mnuSendcue", [&list] { list.cueadvance(); });
+    on("mnuQsendNext", [&list] { list.cueadvance(); });
+    on("mnuGoThisCue", [&op] { op.goSelected(); });
+    on("mnuQsendCue", [&op] { op.goSelected(); });
+    on("mnuSendPrev", [&list] { list.cueback(); });
+    on("mnuSendCur", [&list] { list.sendCurrent(); });
+    on("mnuQsendthis", [&list] { list.sendCurrent(); });
+    on("mnuNextAct", [&op] { op.nextAct(); });
+    on("mnuQNextAct", [&op] { op.nextAct(); });
+    on("mnuStandby", [&op] { op.standbyCue(); });
+    on("mnuQstandby", [&op] { op.standbyCue(); });
+    on("mnuGotoCue", [] { openGoToCue(); });
+    on("mnuRestart", [&op] { op.restartShow(); });
+    on("mnuQExpand", [&op] { op.changeQView(true); });
+    on("mnuRefreshList", [&op] { op.refreshCuelist(); });
+    on("mnuCuelist", [&ws] {
+        toggleChild(&cueListWindow(), "mnuCuelist", ws.clist);
+        enableCueMenu(ws.clist.visible != 0);
+    });
+    on("mnuComments", [&ws] { toggleChild(&notesWindow(), "mnuComments", ws.Comments); });
+    on("mnuTransport", [&ws] { toggleChild(&transportPanel(), "mnuTransport", ws.transport); });
+    on("mnuGoButton", [&ws] { toggleChild(&goButtonWindow(), "mnuGoButton", ws.goButton); });
+    on("mnuOpLog", [] {
+        OperationsLogWindow &w = operationsLogWindow();
+        w.showState();
+        w.exec();
+    });
+
+    // The column switches hold 1 or 0; the layout applies them at once.
+    const auto column = [&main](const char *id, qint16 AppearanceSettings::*field) {
+        main.setTicked(QLatin1String(id), settings().appearance.*field != 0);
+        main.setClickHandler(QLatin1String(id), [&main, id, field] {
+            qint16 &value = settings().appearance.*field;
+            value = value != 0 ? 0 : 1;
+            main.setTicked(QLatin1String(id), value != 0);
+            if (cueListWindowExists())
+                cueListWindow().formResize();
+        });
+    };
+    column("mnuColNum", &AppearanceSettings::colCue);
+    column("mnuColLink", &AppearanceSettings::colLink);
+    column("mnuColTime", &AppearanceSettings::colTime);
+    column("mnuColPage", &AppearanceSettings::colPage);
+    column("mnuColMem", &AppearanceSettings::colMem);
+
+    main.setColourOperation(
+        QStringLiteral("clist"), [] { return cueListWindowExists(); },
+        [] { cueListWindow().updateColours(); });
+    main.setColourOperation(
+        QStringLiteral("Comments"), [] { return notesWindowExists(); },
+        [] { notesWindow().updateColours(); });
+}
+
+void fillHooks()
+{
+    CueListHooks &h = clist().hooks();
+    h.updateComments = [] {
+        if (notesWindowExists())
+            notesWindow().updateComments();
+        return true;
+    };
+    h.showCueListWindow = [] {
+        WindowLayout &l = showData().workspaceLayout.clist;
+        if (l.visible == 0) {
+            showChild(&cueListWindow());
+            KVX().setTicked(QStringLiteral("mnuCuelist"), true);
+            enableCueMenu(true);
+            l.visible = -1;
+        }
+        return true;
+    };
+    h.focusCueList = [] {
+        if (showData().workspaceLayout.modalOpen == 0 && cueListWindowExists())
+            cueListWindow().listView()->setFocus();
+        return true;
+    };
+    h.saveAs = [] {
+        KVX().click(QStringLiteral("mnuSaveas"));
+        return true;
+    };
+}
+
+} // namespace
+
+CueListModel &cueListRows()
+{
+    static CueListModel *rows = new CueListModel(clist(), &clist());
+    return *rows;
+}
+
+CueListOperator &cueListOperator()
+{
+    static CueListOperator *op = new CueListOperator(clist(), cueListRows(), &clist());
+    return *op;
+}
+
+bool cueListWindowExists()
+{
+    return !g_cueList.isNull();
+}
+
+bool notesWindowExists()
+{
+    return !g_notes.isNull();
+}
+
+CueListWindow &cueListWindow()
+{
+    if (!g_cueList) {
+        g_cueList = new CueListWindow(clist(), cueListRows(), cueListOperator());
+        QMdiSubWindow *frame = addChild(g_cueList);
+        g_cueList->setMenuCommand([](const QString &id) { KVX().click(id); });
+        QObject::connect(g_cueList, &CueListWindow::hiddenByOperator, [] {
+            WorkspaceLayout &ws = showData().workspaceLayout;
+            ws.clist.visible = 0;
+            KVX().setTicked(QStringLiteral("mnuCuelist"), false);
+            enableCueMenu(false);
+        });
+        QObject::connect(
+            &cueListOperator(), &CueListOperator::expandedViewChanged,
+            [](bool expanded) { KVX().setTicked(QStringLiteral("mnuQExpand"), expanded); });
+        frame->hide();
+        g_cueList->load(shellState().showFileName);
+        showData().workspaceLayout.clist.loaded = -1;
+    }
+    return *g_cueList;
+}
+
+CueNotesWindow &notesWindow()
+{
+    if (!g_notes) {
+        g_notes = new CueNotesWindow(clist(), cueListOperator());
+        addChild(g_notes)->hide();
+        WindowLayout &l = showData().workspaceLayout.Comments;
+        g_notes->load(l.width, l.height);
+        QObject::connect(g_notes, &CueNotesWindow::hiddenByOperator, [] {
+            showData().workspaceLayout.Comments.visible = 0;
+            KVX().setTicked(QStringLiteral("mnuComments"), false);
+        });
+        l.loaded = -1;
+        g_notes->updateComments();
+    }
+    return *g_notes;
+}
+
+TransportPanel &transportPanel()
+{
+    if (!g_transport) {
+        g_transport = new TransportPanel(clist(), cueListOperator());
+        g_transport->setGoToCue(openGoToCue);
+        addChild(g_transport)->hide();
+        onUnload(g_transport, showData().workspaceLayout.transport, "mnuTransport");
+    }
+    return *g_transport;
+}
+
+GoButtonWindow &goButtonWindow()
+{
+    if (!g_goButton) {
+        g_goButton = new GoButtonWindow(cueListOperator());
+        addChild(g_goButton)->hide();
+        onUnload(g_goButton, showData().workspaceLayout.goButton, "mnuGoButton");
+        g_goButton->load();
+    }
+    return *g_goButton;
+}
+
+OperationsLogWindow &operationsLogWindow()
+{
+    if (!g_opLog) {
+        g_opLog = new OperationsLogWindow(operationsLog(), &KVX());
+        g_opLog->setShowFile([] { return shellState().showFileName; },
+                             [] { return shellState().showFilePath; });
+    }
+    return *g_opLog;
+}
+
+void openGoToCue()
+{
+    WorkspaceLayout &ws = showData().workspaceLayout;
+    ws.modalOpen = -1;
+    GoToCueDialog dialog(cueListOperator(), &KVX());
+    dialog.exec();
+    ws.modalOpen = 0;
+    if (ws.clist.visible != 0 && cueListWindowExists())
+        cueListWindow().listView()->setFocus();
+}
+
+void unloadCueListWindows()
+{
+    WorkspaceLayout &ws = showData().workspaceLayout;
+    if (cueListWindowExists()) {
+        ws.clist.loaded = 0;
+        ws.clist.visible = 0;
+        enableCueMenu(false);
+        KVX().setTicked(QStringLiteral("mnuCuelist"), false);
+    }
+    if (notesWindowExists()) {
+        const QWidget *frame = frameOf(g_notes);
+        const double perPixel = 1440.0 / std::max(frame->logicalDpiX(), 1);
+        ws.Comments.width = int32_t(std::nearbyint(frame->width() * perPixel));
+        ws.Comments.height = int32_t(std::nearbyint(frame->height() * perPixel));
+        ws.Comments.loaded = 0;
+        ws.Comments.visible = 0;
+    }
+}
+
+void wireCueList(StartupServices &s)
+{
+    fillHooks();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { unloadCueListWindows(); });
+
+    auto showMain = s.showMainWindowDisabled;
+    s.showMainWindowDisabled = [showMain] {
+        if (showMain)
+            showMain();
+        registerMenus(KVX());
+    };
+    s.placeCueList = [] {
+        CueListWindow &w = cueListWindow();
+        QWidget *frame = frameOf(&w);
+        frame->setGeometry(0, 0, pixels(8640), pixels(9000));
+        showChild(&w);
+        w.listView()->setFocus();
+        showData().workspaceLayout.clist.visible = -1;
+        KVX().setTicked(QStringLiteral("mnuCuelist"), true);
+        return true;
+    };
+    // The shell's default layout places every window; until it exists the cue list and the
+    // notepad take their places so that a new user sees the running order at once.
+    if (!s.defaultLayout) {
+        s.defaultLayout = [] {
+            CueListWindow &w = cueListWindow();
+            const bool withTemplate = settings().general.useDefaultTemplate != 0;
+            frameOf(&w)->setGeometry(0, 0, pixels(withTemplate ? 10000 : 8640), pixels(9000));
+            showChild(&w);
+            WorkspaceLayout &ws = showData().workspaceLayout;
+            ws.clist.visible = -1;
+            KVX().setTicked(QStringLiteral("mnuCuelist"), true);
+            if (withTemplate) {
+                CueNotesWindow &notes = notesWindow();
+                frameOf(&notes)->setGeometry(0, pixels(9000), pixels(10000), pixels(2850));
+                showChild(&notes);
+                ws.Comments.visible = -1;
+                KVX().setTicked(QStringLiteral("mnuComments"), true);
+            }
+            w.listView()->setFocus();
+            return true;
+        };
+    }
+    s.setExpandedView = [] {
+        cueListWindow().setWindowTitle(QStringLiteral("Cuelist (Expanded)"));
+        KVX().setTicked(QStringLiteral("mnuQExpand"), true);
+        return true;
+    };
+    s.updateCuelist = [] {
+        cueListOperator().updateCuelist();
+        return true;
+    };
+    s.updateComments = [] {
+        notesWindow().updateComments();
+        return true;
+    };
+    // An opened show starts at its top: the list is rebuilt from the new running order and
+    // the cue the first GO fires is highlighted.
+    auto open = s.openShow;
+    s.openShow = [open](bool checkMedia) {
+        const bool ok = open ? open(checkMedia) : true;
+        clist().resetForNewShow();
+        cueListOperator().restartShow();
+        if (cueListWindowExists())
+            cueListWindow().setShowName(shellState().showFileName);
+        return ok;
+    };
+}
+
+} // namespace kvx

@@ -1,0 +1,66 @@
+#include "cuelist/ui/transport_panel.h"
+
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_operator.h"
+#include "widgets/pk_button_mod.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+
+namespace kvx {
+
+TransportPanel::TransportPanel(CueList &list, CueListOperator &op, QWidget *parent)
+    : QWidget(parent)
+    , m_list(list)
+    , m_op(op)
+{
+    setObjectName(QStringLiteral("transport"));
+    setWindowTitle(QStringLiteral("Transport"));
+    // Key presses imitated here go through the same key handler as the cue list's own.
+    const auto press = [this](int key) {
+        int code = key;
+        int shift = 0;
+        m_op.keyDown(code, shift);
+        m_op.keyUp(key);
+    };
+    const std::array<std::function<void()>, 6> actions = {
+        [press] { press(CueListOperator::KeyBack); },
+        [this] { m_list.cueadvance(); },
+        [press] { press(CueListOperator::KeyEscape); },
+        [this] {
+            if (m_goToCue)
+                m_goToCue();
+        },
+        [this] { m_op.goSelected(); },
+        [this] { m_op.nextAct(); },
+    };
+    // The pictures are drawn as captions: back, GO, stop, go to, GO selected, next act.
+    const char *captions[6] = { "<<", "GO", "STOP", "GOTO", "GO SEL", "ACT >>" };
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(3, 3, 3, 3);
+    QFont font(QStringLiteral("Arial Narrow"));
+    for (size_t i = 0; i < 6; ++i) {
+        auto *b = new PkButtonMod(this, QStringLiteral("Command%1").arg(i + 1));
+        b->setObjectName(QStringLiteral("Command%1").arg(i + 1));
+        b->setCaption(QLatin1String(captions[i]));
+        b->setFont(font);
+        b->setMinimumSize(56, 40);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &PkButtonMod::MouseDown, this, [action = actions[i]](int button) {
+            if (button == 1)
+                action();
+        });
+        layout->addWidget(b);
+        m_buttons[i] = b;
+    }
+}
+
+void TransportPanel::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() == 1)
+        m_op.keyPress(text.at(0).unicode());
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace kvx

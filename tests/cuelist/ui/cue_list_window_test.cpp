@@ -1,0 +1,308 @@
+// The cue list's windows driven like an operator: keys on the list, clicks on rows and
+// buttons, the go-to-cue dialog, the notepad and the small transport windows.
+#include "../cue_list_fixture.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/cue_list_window.h"
+#include "cuelist/ui/cue_notes_window.h"
+#include "cuelist/ui/go_button_window.h"
+#include "cuelist/ui/go_to_cue_dialog.h"
+#include "cuelist/ui/transport_panel.h"
+#include "show/show_data.h"
+#include "show/show_file_reader.h"
+#include "twenty_cue_show.h"
+#include "widgets/pk_button_mod.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace kvx::test {
+namespace {
+
+using M = CueListModel;
+
+class CueListWindowTest : public CueListFixture
+{
+public:
+    void SetUp() override
+    {
+        CueListFixture::SetUp();
+        settings().appearance.cuelistsize = 10;
+        settings().appearance.colCue = settings().appearance.colLink = 1;
+        settings().appearance.colPage = settings().appearance.colMem = 1;
+        settings().appearance.cuelistBackground = 0xFFFFFF;
+        CueListHooks &h = list.hooks();
+        for (auto [hook, name] :
+             { std::pair { &h.updateComments, "comments" }, std::pair { &h.updateMidi, "midiview" },
+               std::pair { &h.updateMsc, "mscview" }, std::pair { &h.updateCommand, "commandview" },
+               std::pair { &h.cancelAllFades, "cancelfades" },
+               std::pair { &h.stopAllPlayersAndRefresh, "stopplayers" } })
+            *hook = [this, name] {
+                calls
+                    << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(st().selectedCueIndex);
+                return true;
+            };
+        h.anyPlayerFading = [this] {
+            return fading;
+        };
+        window.load(QStringLiteral("show.kvx3"));
+        window.resize(600, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        table()->setFocus();
+        calls.clear();
+    }
+
+    QTableView *table() const { return window.listView(); }
+
+    void key(QEvent::Type type, Qt::Key k, bool repeat = false)
+    {
+        const QString text = k == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        QKeyEvent e(type, k, Qt::NoModifier, text, repeat);
+        QApplication::sendEvent(table(), &e);
+    }
+
+    void clickRow(int row)
+    {
+        const QRect r = table()->visualRect(table()->model()->index(row - 1, M::Description));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    CueListModel rows { list };
+    CueListOperator op { list, rows };
+    CueListWindow window { list, rows, op };
+    bool fading = false;
+};
+
+TEST_F(CueListWindowTest, HeldSpaceFiresOneGo)
+{
+    key(QEvent::KeyPress, Qt::Key_Space);
+    for (int i = 0; i < 5; ++i) { // what auto-repeat sends while the key stays down
+        key(QEvent::KeyRelease, Qt::Key_Space, true);
+        key(QEvent::KeyPress, Qt::Key_Space, true);
+    }
+    key(QEvent::KeyRelease, Qt::Key_Space);
+    EXPECT_EQ(st().currentCueIndex, 1);
+    EXPECT_EQ(logLines(), QStringList { "<GO> 1.00  Cue 1" });
+    EXPECT_EQ(window.currentCueBox()->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(rows.cell(2, M::Marker), QStringLiteral(">"));
+
+    QTest::keyClick(table(), Qt::Key_Space);
+    EXPECT_EQ(st().currentCueIndex, 2);
+}
+
+TEST_F(CueListWindowTest, ThreeEscapesStopInStagesWithTheirLogLines)
+{
+    cues[1].linkTime = 5;
+    list.cueadvance();
+    fading = true;
+    EXPECT_TRUE(window.linkUpButton()->isEnabled());
+    calls.clear();
+    const auto stage = [this] {
+        QTest::keyClick(table(), Qt::Key_Escape);
+        return logLines().last();
+    };
+    EXPECT_EQ(stage(), QStringLiteral("<STOP AUTOLINK>"));
+    EXPECT_EQ(window.linkTimeBox()->text(), QStringLiteral("5s"));
+    EXPECT_EQ(stage(), QStringLiteral("<CANCEL FADE>"));
+    EXPECT_TRUE(calls.contains(QStringLiteral("cancelfades:1")));
+    fading = false;
+    EXPECT_EQ(stage(), QStringLiteral("<STOP PLAYBACK/ALL NOTES OFF>"));
+    EXPECT_TRUE(calls.contains(QStringLiteral("stopplayers:1")));
+}
+
+TEST_F(CueListWindowTest, RowClickSelectsTheCueAndRefreshesTheModules)
+{
+    cues[3].linkTime = 2.5f;
+    cues[3].page = QStringLiteral("B");
+    clickRow(4);
+    EXPECT_EQ(st().selectedCueIndex, 3);
+    EXPECT_EQ(window.selectedCueBox()->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(window.linkTimeBox()->text(), QStringLiteral("2.5s"));
+    EXPECT_EQ(window.statusPanel(1)->text(), QStringLiteral("Cue: 3.00, Page: B"));
+    EXPECT_EQ(calls, (QStringList { "comments:3", "midiview:3", "mscview:3", "commandview:3" }));
+
+    // A click on the header row of the list switches the view, like the menu item.
+    QSignalSpy switched(&op, &CueListOperator::expandedViewChanged);
+    QTest::mouseClick(table()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(table()->columnViewportPosition(M::Cue) + 5, 5));
+    ASSERT_EQ(switched.count(), 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Cuelist (Expanded View)"));
+    EXPECT_EQ(table()->selectionModel()->selectedRows().value(0).row(), 3);
+}
+
+TEST_F(CueListWindowTest, ColumnsTakeTheirWidthsFromTheFontSize)
+{
+    EXPECT_EQ(table()->columnWidth(M::Marker), window.twips(220));
+    EXPECT_EQ(table()->columnWidth(M::Cue), window.twips(870));
+    EXPECT_EQ(table()->columnWidth(M::Link), window.twips(870));
+    EXPECT_EQ(table()->columnWidth(M::Page), window.twips(650));
+    EXPECT_TRUE(table()->isColumnHidden(M::ArrayPos));
+    EXPECT_EQ(table()->columnWidth(M::Time), window.twips(650));
+    const int description = table()->columnWidth(M::Description);
+
+    settings().appearance.colLink = 0;
+    window.formResize();
+    EXPECT_TRUE(table()->isColumnHidden(M::Link));
+    EXPECT_EQ(table()->columnWidth(M::Description), description + window.twips(870));
+}
+
+TEST_F(CueListWindowTest, DragAtTheEdgeScrollsOneLinePerTick)
+{
+    makeShow(60);
+    list.setCueArray(&cues);
+    op.updateCuelist();
+    QScrollBar *bar = table()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2);
+    for (int i = 0; i < 5; ++i) // the drag-over handler asks many times within one tick
+        window.requestDragScroll(false);
+    clock.advance(19);
+    EXPECT_EQ(bar->value(), 0);
+    clock.advance(1);
+    EXPECT_EQ(bar->value(), 1);
+    clock.advance(100); // no drag over the edge, no scrolling
+    EXPECT_EQ(bar->value(), 1);
+    window.requestDragScroll(true);
+    clock.advance(20);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(CueListWindowTest, GoButtonFiresTheSelectedCueOnAnyRelease)
+{
+    list.itemClick(3);
+    QTest::mousePress(window.goButton(), Qt::LeftButton);
+    EXPECT_EQ(window.goButton()->PictureOpacity(), 255);
+    EXPECT_EQ(st().currentCueIndex, 0); // nothing fires on the press
+    QTest::mouseRelease(window.goButton(), Qt::LeftButton, {}, QPoint(-40, -40));
+    EXPECT_EQ(window.goButton()->PictureOpacity(), 100);
+    EXPECT_EQ(st().currentCueIndex, 3);
+
+    list.itemClick(5);
+    QTest::mouseClick(window.goButton(), Qt::RightButton);
+    EXPECT_EQ(st().currentCueIndex, 5);
+}
+
+TEST_F(CueListWindowTest, GoToCueDialogFiresTheTypedCueOrSaysItIsMissing)
+{
+    GoToCueDialog dialog(op);
+    dialog.show();
+    QTest::keyClicks(dialog.numberBox(), QStringLiteral("2"));
+    QTest::keyClick(dialog.numberBox(), Qt::Key_Return);
+    EXPECT_EQ(st().currentCueIndex, 2);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+
+    GoToCueDialog again(op);
+    again.show();
+    QTest::keyClicks(again.numberBox(), QStringLiteral("17"));
+    QTest::mouseClick(again.goButton(), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Cue not found in cuelist"));
+    EXPECT_EQ(st().currentCueIndex, 2);
+}
+
+TEST_F(CueListWindowTest, NotesFollowTheSelectedCueAndKeepWhatWasTyped)
+{
+    CueNotesWindow notes(list, op);
+    list.hooks().updateComments = [&notes] {
+        notes.updateComments();
+        return true;
+    };
+    notes.load(0, 0);
+    notes.show();
+    cues[2].page = QStringLiteral("B");
+    clickRow(3);
+    EXPECT_EQ(notes.windowTitle(), QStringLiteral("Notepad - Cue 2.00 Page: B"));
+    QTest::keyClicks(notes.textBox(), QStringLiteral("Blackout on the bell"));
+    EXPECT_EQ(cues[2].notes, QStringLiteral("Blackout on the bell"));
+
+    clickRow(4);
+    EXPECT_TRUE(notes.textBox()->toPlainText().isEmpty());
+    clickRow(3);
+    EXPECT_EQ(notes.textBox()->toPlainText(), QStringLiteral("Blackout on the bell"));
+    EXPECT_EQ(cues[3].notes, QString());
+
+    // Escape while typing notes is one stop stage.
+    QTest::keyClick(notes.textBox(), Qt::Key_Escape);
+    EXPECT_EQ(logLines().last(), QStringLiteral("<STOP PLAYBACK/ALL NOTES OFF>"));
+}
+
+TEST_F(CueListWindowTest, TransportButtonsActOnTheLeftButtonOnly)
+{
+    TransportPanel panel(list, op);
+    panel.show();
+    QTest::mouseClick(panel.button(2), Qt::RightButton);
+    EXPECT_EQ(st().currentCueIndex, 0);
+    QTest::mouseClick(panel.button(2), Qt::LeftButton);
+    EXPECT_EQ(st().currentCueIndex, 1);
+    QTest::mouseClick(panel.button(1), Qt::LeftButton); // back
+    EXPECT_EQ(st().currentCueIndex, 0);
+    list.itemClick(4);
+    QTest::mouseClick(panel.button(5), Qt::LeftButton); // GO selected
+    EXPECT_EQ(st().currentCueIndex, 4);
+    QTest::mouseClick(panel.button(3), Qt::LeftButton); // stop: one stage
+    EXPECT_EQ(logLines().last(), QStringLiteral("<STOP PLAYBACK/ALL NOTES OFF>"));
+}
+
+TEST_F(CueListWindowTest, GoWindowOffersToHighlightTheNextCue)
+{
+    prompter.answers = { PromptAnswer::Yes };
+    GoButtonWindow go(op);
+    go.load();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Simple GO Button"));
+    EXPECT_EQ(settings().general.showNextCue, -1);
+    go.show();
+    list.itemClick(1);
+    // Each press fires the selected cue, which GO moves on to the next one.
+    QTest::mouseClick(go.button(), Qt::LeftButton);
+    QTest::mouseClick(go.button(), Qt::LeftButton);
+    EXPECT_EQ(st().currentCueIndex, 2);
+}
+
+// A 20-cue show written by the Python show generator, read by the show reader and driven
+// through three GOs; the picture is kept in the build folder for a look.
+TEST_F(CueListWindowTest, TwentyCueShowFromTheGenerator)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("twenty.kvx3"));
+    ASSERT_TRUE(makeTwentyCueShow(path));
+    ShowData show;
+    ASSERT_EQ(loadShowFile(show, path), -1); // read
+    list.setCueArray(&show.cueArray);
+    rows.setShowData(&show);
+    settings().general.showNextCue = -1;
+    list.resetForNewShow();
+    op.restartShow();
+    ASSERT_EQ(rows.rowCount(), 21);
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(table(), Qt::Key_Space);
+    EXPECT_EQ(rows.cell(4, M::Marker), QStringLiteral(">"));
+    EXPECT_EQ(table()->selectionModel()->selectedRows().value(0).row(), 4); // cue 4 is next
+    EXPECT_EQ(window.statusPanel(3)->text(), QStringLiteral("Next Cue: 4.00, Page: 2"));
+    for (int jumped : { 5, 11, 16 })
+        EXPECT_EQ(rows.data(rows.index(jumped, M::Cue), M::TextColourRole).toLongLong(),
+                  M::kJumpOverGrey);
+    EXPECT_EQ(rows.cell(4, M::Time), QStringLiteral("2.5s"));
+    EXPECT_EQ(rows.cell(7, M::Link), QStringLiteral("8.00"));
+
+    window.resize(700, 720);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(QStringLiteral(KVX_BINARY_DIR "/cuelist_twenty_cues.png")));
+    list.setCueArray(&cues);
+}
+
+} // namespace
+} // namespace kvx::test

@@ -1,0 +1,80 @@
+// The real start-up with a show named on the command line, as a new user starts it: the
+// cue list is on screen at once with the show's running order, the header cue current and
+// the first cue the next GO fires highlighted.
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/ui/cue_list_window.h"
+#include "cuelist/ui/cue_list_wiring.h"
+#include "cuelist/ui/cue_notes_window.h"
+#include "shell/command_line.h"
+#include "shell/ui/application_startup.h"
+#include "shell/ui/main_window.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+
+#include "twenty_cue_show.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace kvx::test {
+namespace {
+
+TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
+{
+    QTemporaryDir dir;
+    const QString show = dir.filePath(QStringLiteral("show.kvx3"));
+    ASSERT_TRUE(makeTwentyCueShow(show));
+    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+
+    ApplicationStartup startup;
+    bool finished = false;
+    QObject::connect(&startup, &ApplicationStartup::finished, [&finished] { finished = true; });
+    ASSERT_TRUE(startup.start(commandLineText({ show }), dir.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 30000));
+
+    ASSERT_TRUE(cueListWindowExists());
+    CueListWindow &window = cueListWindow();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(cueListRows().rowCount(), 21);
+    EXPECT_EQ(cueListRows().cell(2, CueListModel::Description),
+              QStringLiteral("House lights to half"));
+    EXPECT_EQ(cueListRows().cell(1, CueListModel::Marker), QStringLiteral(">"));
+    EXPECT_EQ(window.showNameBox()->text(), QStringLiteral("show.kvx3"));
+    if (settings().general.showNextCue != 0)
+        EXPECT_EQ(window.listView()->selectionModel()->selectedRows().value(0).row(), 1);
+
+    // Closed during the show it only hides; GO from the menu still works and the top of
+    // the show brings it back.
+    MainWindow &main = KVX();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(main.isTicked(QStringLiteral("mnuCuelist")));
+    EXPECT_FALSE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
+    main.click(QStringLiteral("mnuSendcue"));
+    EXPECT_EQ(clist().state().currentCueIndex, 1);
+    main.click(QStringLiteral("mnuRestart"));
+    EXPECT_EQ(clist().state().currentCueIndex, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(main.isTicked(QStringLiteral("mnuCuelist")));
+    EXPECT_TRUE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
+
+    // At shut-down the windows leave the layout and the notepad's size is kept in twips.
+    CueNotesWindow &notes = notesWindow();
+    notes.parentWidget()->resize(300, 200);
+    unloadCueListWindows();
+    const WorkspaceLayout &ws = showData().workspaceLayout;
+    EXPECT_EQ(ws.clist.loaded, 0);
+    EXPECT_EQ(ws.Comments.visible, 0);
+    EXPECT_EQ(ws.Comments.width, 300 * 1440 / notes.logicalDpiX());
+    EXPECT_EQ(ws.Comments.height, 200 * 1440 / notes.logicalDpiX());
+}
+
+} // namespace
+} // namespace kvx::test
