@@ -1,0 +1,725 @@
+#include "midi/msc/msc_control.h"
+
+#include "cuelist/cue_list.h"
+#include "midi/msc/msc_tables.h"
+#include "platform/ui/prompter.h"
+#include "show/declarations.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+
+#include <algorithm>
+
+namespace kvx {
+
+namespace {
+
+const QString kPlaceholders[5] = { QStringLiteral("hh"), QStringLiteral("mm"), QStringLiteral("ss"),
+                                   QStringLiteral("fr"), QStringLiteral("sf") };
+
+QString *timeField(msc::MscTime &t, int field)
+{
+    QString *fields[5] = { &t.hours, &t.mins, &t.secs, &t.frames, &t.subframes };
+    return field >= 0 && field < 5 ? fields[field] : nullptr;
+}
+
+int portRowOf(uint8_t port)
+{
+    return port != 0 ? 0 : 1;
+}
+
+uint8_t portByteOfRow(int row)
+{
+    return row == 0 ? 255 : 0;
+}
+
+QString valueRow(int row)
+{
+    return msc::valueRowNames().value(row);
+}
+
+QString timeText(const msc::MscTime &t)
+{
+    return t.hours + u':' + t.mins + u':' + t.secs + u':' + t.frames + u':' + t.subframes;
+}
+
+} // namespace
+
+MscControl::MscControl(ShowData &show, CueList &cueList, QObject *parent)
+    : QObject(parent)
+    , m_show(show)
+    , m_cueList(cueList)
+    , m_store(show)
+    , m_sender(m_store)
+{
+}
+
+int MscControl::selectedCue() const
+{
+    return m_cueList.state().selectedCueIndex;
+}
+
+bool MscControl::expandedOn() const
+{
+    return m_expanded.on ? m_expanded.on() : settings().general.expandedView != 0;
+}
+
+// --- Opening and refresh -------------------------------------------------------------------
+
+void MscControl::load()
+{
+    m_form = MscForm {};
+    m_form.tab = MscForm::MscTab;
+    applyCommandFieldStates(0);
+    setTimeEnabled(false);
+    m_form.cueNumber = m_cueList.view().selectedCue;
+    m_loaded = true;
+    rebuildOutput();
+    formChange();
+}
+
+void MscControl::updatemsc()
+{
+    m_form.cueNumber = m_cueList.view().selectedCue;
+    m_rows.clear();
+    m_selectedRow = -1;
+    const int cue = selectedCue();
+    for (int index : m_store.chain(cue)) {
+        const MscEvent &e = m_store.event(index);
+        QString text;
+        switch (e.eventType) {
+        case 0:
+            text = mscRowText(e);
+            break;
+        case 1:
+            text = mmcRowText(e);
+            break;
+        default:
+            text = QStringLiteral("SYSEX (%1 bytes)").arg(e.outputString.size());
+            break;
+        }
+        m_rows.push_back({ text, index });
+    }
+    emit formChanged();
+    emit listChanged();
+}
+
+QString MscControl::mscRowText(const MscEvent &e) const
+{
+    QString text
+        = QStringLiteral("MSC ") + msc::commandName(msc::mscCommandNames().value(e.command));
+    if (!e.qNumber.isEmpty())
+        text += u' ' + e.qNumber;
+    return text + QStringLiteral(" - ") + msc::mscCommandFormatNames().value(e.commandFormat)
+        + QStringLiteral(" [Device ") + valueRow(e.device) + u']';
+}
+
+QString MscControl::mmcRowText(const MscEvent &e) const
+{
+    const QString name = msc::commandName(msc::mmcCommandNames().value(e.command));
+    QString text = QStringLiteral("MMC ") + name;
+    if (name == QLatin1String("Locate"))
+        text += u' ' + timeText({ e.hours, e.mins, e.secs, e.frames, e.subframes });
+    return text + QStringLiteral(" [Device ") + valueRow(e.device) + u']';
+}
+
+// Rows added by add are built from the fields as they stand.
+void MscControl::appendRow(int eventIndex)
+{
+    const MscEvent &e = m_store.event(eventIndex);
+    QString text;
+    switch (e.eventType) {
+    case 0:
+        text = QStringLiteral("MSC ")
+            + msc::commandName(msc::mscCommandNames().value(m_form.commandRow));
+        if (!m_form.qNumber.isEmpty())
+            text += u' ' + m_form.qNumber;
+        text += QStringLiteral(" - ") + msc::mscCommandFormatNames().value(m_form.formatRow)
+            + QStringLiteral("  [Device ") + valueRow(e.device) + u']';
+        break;
+    case 1: {
+        const QString name = msc::commandName(msc::mmcCommandNames().value(m_form.mmcCommandRow));
+        text = QStringLiteral("MMC ") + name;
+        if (name == QLatin1String("Locate"))
+            text += u' ' + timeText(m_form.time);
+        text += QStringLiteral("  [Device ") + valueRow(m_form.mmcDevice) + u']';
+        break;
+    }
+    default:
+        text = QStringLiteral("SYSEX (%1 bytes)")
+                   .arg((msc::formatSysex(m_form.sysexData).size() + 1) / 3);
+        break;
+    }
+    m_rows.push_back({ text, eventIndex });
+    m_selectedRow = int(m_rows.size()) - 1;
+    emit listChanged();
+}
+
+// --- Field input ---------------------------------------------------------------------------
+
+void MscControl::formChange()
+{
+    emit formChanged();
+}
+
+void MscControl::setTimeEnabled(bool on)
+{
+    m_form.timeEnabled = on;
+    for (int i = 0; i < 5; ++i)
+        *timeField(m_form.time, i) = on ? QStringLiteral("00") : kPlaceholders[i];
+}
+
+void MscControl::applyCommandFieldStates(int row)
+{
+    if (row < 0 || row >= msc::kMscCommandRows)
+        return;
+    const msc::CommandFieldUse use = msc::fieldUse(row);
+    MscForm &f = m_form;
+    f.hexEnabled = use.hex;
+    if (!use.hex)
+        f.hexString.clear();
+    switch (use.cue) {
+    case msc::CueFields::All:
+        f.qNumberEnabled = f.qListEnabled = f.qPathEnabled = true;
+        break;
+    case msc::CueFields::None:
+        f.qNumberEnabled = f.qListEnabled = f.qPathEnabled = false;
+        f.qNumber.clear();
+        f.qList.clear();
+        f.qPath.clear();
+        break;
+    case msc::CueFields::ListOnly:
+        // The other two keep their text, greyed out.
+        f.qListEnabled = true;
+        f.qNumberEnabled = f.qPathEnabled = false;
+        break;
+    case msc::CueFields::PathOnly:
+        f.qPathEnabled = true;
+        f.qNumberEnabled = f.qListEnabled = false;
+        break;
+    }
+    f.setListsEnabled = use.setLists;
+    if (!use.setLists)
+        f.control1 = f.control2 = f.value1 = f.value2 = 0;
+    f.macroEnabled = use.macro;
+    if (!use.macro)
+        f.macro = 0;
+    setTimeEnabled(use.time);
+}
+
+void MscControl::rebuildOutput()
+{
+    if (m_form.tab == MscForm::SysexTab)
+        m_form.output = msc::formatSysex(m_form.sysexData);
+    else if (const QByteArray bytes = messageBytes(m_form.tab); !bytes.isEmpty())
+        m_form.output = msc::messageText(bytes);
+}
+
+void MscControl::setTab(int tab)
+{
+    if (tab < MscForm::MscTab || tab > MscForm::SysexTab)
+        return;
+    m_form.tab = tab;
+    switch (tab) {
+    case MscForm::MscTab:
+        applyCommandFieldStates(m_form.commandRow);
+        break;
+    case MscForm::MmcTab:
+        setTimeEnabled(m_form.mmcCommandRow == msc::kMmcLocateRow);
+        break;
+    default:
+        setTimeEnabled(false);
+        break;
+    }
+    rebuildOutput();
+    formChange();
+    if (tab == MscForm::SysexTab)
+        emit sysexFocusRequested();
+}
+
+void MscControl::setListRow(int &target, int row, int rows)
+{
+    if (row < 0 || row >= rows)
+        return;
+    target = row;
+    rebuildOutput();
+    formChange();
+}
+
+void MscControl::setFormatRow(int row)
+{
+    if (row < 0 || row >= msc::kCommandFormatRows)
+        return;
+    if (msc::isSeparatorRow(msc::mscCommandFormatNames().at(row)))
+        row = 0;
+    setListRow(m_form.formatRow, row, msc::kCommandFormatRows);
+}
+
+void MscControl::setCommandRow(int row)
+{
+    if (row < 0 || row >= msc::kMscCommandRows)
+        return;
+    m_form.commandRow = row;
+    applyCommandFieldStates(row);
+    rebuildOutput();
+    formChange();
+}
+
+void MscControl::setDevice(int row)
+{
+    setListRow(m_form.device, row, msc::kValueRows);
+}
+void MscControl::setControl1(int row)
+{
+    setListRow(m_form.control1, row, msc::kValueRows);
+}
+void MscControl::setControl2(int row)
+{
+    setListRow(m_form.control2, row, msc::kValueRows);
+}
+void MscControl::setValue1(int row)
+{
+    setListRow(m_form.value1, row, msc::kValueRows);
+}
+void MscControl::setValue2(int row)
+{
+    setListRow(m_form.value2, row, msc::kValueRows);
+}
+void MscControl::setMacro(int row)
+{
+    setListRow(m_form.macro, row, msc::kValueRows);
+}
+
+void MscControl::setMmcCommandRow(int row)
+{
+    if (row < 0 || row >= msc::kMmcCommandRows)
+        return;
+    m_form.mmcCommandRow = row;
+    setTimeEnabled(row == msc::kMmcLocateRow);
+    rebuildOutput();
+    formChange();
+}
+
+void MscControl::setMmcDevice(int row)
+{
+    setListRow(m_form.mmcDevice, row, msc::kValueRows);
+}
+
+void MscControl::setPortRow(int tab, int row)
+{
+    if (row != 0 && row != 1)
+        return;
+    int *target[3] = { &m_form.portRow, &m_form.mmcPortRow, &m_form.sysexPortRow };
+    if (tab < 0 || tab > 2)
+        return;
+    *target[tab] = row;
+    formChange();
+}
+
+void MscControl::setTimeText(int field, const QString &text)
+{
+    QString *target = timeField(m_form.time, field);
+    if (!target)
+        return;
+    QString t = text.left(2);
+    const int max = msc::kTimeMaxima[field];
+    if (msc::timeFieldValue(t, 1000) > max)
+        t = QString::number(max);
+    *target = t;
+    rebuildOutput();
+    formChange();
+}
+
+void MscControl::timeFocusLost(int field)
+{
+    QString *target = timeField(m_form.time, field);
+    if (!target)
+        return;
+    QString t = target->isEmpty() ? QStringLiteral("0") : *target;
+    bool number = false;
+    const double v = t.trimmed().toDouble(&number);
+    if (number && v >= 0)
+        t = QStringLiteral("%1").arg(qint64(v), 2, 10, QLatin1Char('0'));
+    setTimeText(field, t);
+}
+
+void MscControl::setQNumber(const QString &text)
+{
+    m_form.qNumber = msc::printableAscii(text);
+    rebuildOutput();
+    formChange();
+}
+
+void MscControl::setQList(const QString &text)
+{
+    m_form.qList = msc::printableAscii(text);
+    rebuildOutput();
+    formChange();
+}
+
+void MscControl::setQPath(const QString &text)
+{
+    m_form.qPath = msc::printableAscii(text);
+    rebuildOutput();
+    formChange();
+}
+
+void MscControl::setHexString(const QString &text)
+{
+    m_form.hexString = text;
+    rebuildOutput();
+    formChange();
+}
+
+void MscControl::setSysexData(const QString &text)
+{
+    m_form.sysexData = text;
+    rebuildOutput();
+    formChange();
+}
+
+QString MscControl::qNumberHex() const
+{
+    return msc::hexPairs(qNumberBytes());
+}
+QString MscControl::qListHex() const
+{
+    return msc::hexPairs(qListBytes());
+}
+QString MscControl::qPathHex() const
+{
+    return msc::hexPairs(qPathBytes());
+}
+QByteArray MscControl::qNumberBytes() const
+{
+    return msc::qNumberBytes(m_form.qNumber);
+}
+QByteArray MscControl::qListBytes() const
+{
+    return msc::qListBytes(m_form.qList);
+}
+QByteArray MscControl::qPathBytes() const
+{
+    return msc::qPathBytes(m_form.qPath, m_form.qList);
+}
+
+msc::MscFields MscControl::mscFields() const
+{
+    const MscForm &f = m_form;
+    msc::MscFields m;
+    m.device = f.device;
+    m.formatRow = f.formatRow;
+    m.commandRow = f.commandRow;
+    m.control1 = f.control1;
+    m.control2 = f.control2;
+    m.value1 = f.value1;
+    m.value2 = f.value2;
+    m.macro = f.macro;
+    m.qNumber = f.qNumber;
+    m.qList = f.qList;
+    m.qPath = f.qPath;
+    m.hexString = f.hexString;
+    m.time = f.time;
+    return m;
+}
+
+QByteArray MscControl::messageBytes(int tab) const
+{
+    switch (tab) {
+    case MscForm::MscTab:
+        return msc::buildMscBytes(mscFields()).value_or(QByteArray());
+    case MscForm::MmcTab:
+        return msc::buildMmcBytes(m_form.mmcDevice, m_form.mmcCommandRow, m_form.time)
+            .value_or(QByteArray());
+    case MscForm::SysexTab:
+        return msc::pairedHexBytes(msc::formatSysex(m_form.sysexData));
+    default:
+        return {};
+    }
+}
+
+// --- Event list and edit mode ----------------------------------------------------------------
+
+void MscControl::itemClick(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    m_selectedRow = row;
+    const int index = m_rows[std::size_t(row)].eventIndex;
+    if (!m_store.validEvent(index))
+        return;
+    // A copy: the setters below rebuild the form and must not see a changing record.
+    const MscEvent e = m_store.event(index);
+    switch (e.eventType) {
+    case 0:
+        setTab(MscForm::MscTab);
+        setFormatRow(e.commandFormat);
+        setCommandRow(e.command);
+        setControl1(e.control1);
+        setControl2(e.control2);
+        setDevice(e.device);
+        setTimeText(4, e.subframes);
+        setTimeText(3, e.frames);
+        setHexString(e.hexData);
+        setTimeText(0, e.hours);
+        setMacro(e.macro);
+        setTimeText(1, e.mins);
+        setQList(e.qList);
+        setQNumber(e.qNumber);
+        setQPath(e.qPath);
+        setTimeText(2, e.secs);
+        setValue1(e.value1);
+        setValue2(e.value2);
+        setPortRow(MscForm::MscTab, portRowOf(e.port));
+        break;
+    case 1:
+        setTab(MscForm::MmcTab);
+        setMmcCommandRow(e.command);
+        setMmcDevice(e.device);
+        setTimeText(4, e.subframes);
+        setTimeText(3, e.frames);
+        setTimeText(0, e.hours);
+        setTimeText(1, e.mins);
+        setTimeText(2, e.secs);
+        setPortRow(MscForm::MmcTab, portRowOf(e.port));
+        break;
+    default:
+        setTab(MscForm::SysexTab);
+        setSysexData(e.hexData);
+        setPortRow(MscForm::SysexTab, portRowOf(e.port));
+        break;
+    }
+    emit listChanged();
+}
+
+void MscControl::doubleClick()
+{
+    if (m_rows.empty() || m_selectedRow < 0)
+        return;
+    m_editEventIndex = m_rows[std::size_t(m_selectedRow)].eventIndex;
+    m_editCueIndex = selectedCue();
+    m_editMode = true;
+    emit editModeChanged();
+}
+
+void MscControl::leaveEditMode()
+{
+    m_editMode = false;
+    emit editModeChanged();
+}
+
+void MscControl::endEditMode()
+{
+    if (m_editMode)
+        leaveEditMode();
+}
+
+// --- Store operations -------------------------------------------------------------------------
+
+void MscControl::storeMscFields(MscEvent &e, bool withKind) const
+{
+    const MscForm &f = m_form;
+    e.commandFormat = int16_t(f.formatRow);
+    e.command = int16_t(f.commandRow);
+    e.control1 = int16_t(f.control1);
+    e.control2 = int16_t(f.control2);
+    e.device = int16_t(f.device);
+    e.macro = int16_t(f.macro);
+    e.value1 = int16_t(f.value1);
+    e.value2 = int16_t(f.value2);
+    e.hexData = f.hexString;
+    e.qNumber = f.qNumber;
+    e.qList = f.qList;
+    e.qPath = f.qPath;
+    e.hours = f.time.hours;
+    e.mins = f.time.mins;
+    e.secs = f.time.secs;
+    e.frames = f.time.frames;
+    e.subframes = f.time.subframes;
+    e.outputString = messageBytes(MscForm::MscTab);
+    e.port = portByteOfRow(f.portRow);
+    if (withKind) {
+        e.next = int16_t(MscEventStore::kChainEnd);
+        e.eventType = 0;
+    }
+}
+
+void MscControl::storeMmcFields(MscEvent &e) const
+{
+    const MscForm &f = m_form;
+    e.command = int16_t(f.mmcCommandRow);
+    e.device = int16_t(f.mmcDevice);
+    e.hours = f.time.hours;
+    e.mins = f.time.mins;
+    e.secs = f.time.secs;
+    e.frames = f.time.frames;
+    e.subframes = f.time.subframes;
+    e.outputString = messageBytes(MscForm::MmcTab);
+    e.port = portByteOfRow(f.mmcPortRow);
+}
+
+bool MscControl::addFromPage(int slot)
+{
+    MscEvent &e = m_store.event(slot);
+    switch (m_form.tab) {
+    case MscForm::MscTab:
+        storeMscFields(e, true);
+        break;
+    case MscForm::MmcTab:
+        storeMmcFields(e);
+        e.next = int16_t(MscEventStore::kChainEnd);
+        e.eventType = 1;
+        break;
+    default:
+        e.hexData = m_form.sysexData; // as typed
+        e.next = int16_t(MscEventStore::kChainEnd);
+        e.outputString = messageBytes(MscForm::SysexTab);
+        e.eventType = 2;
+        e.port = portByteOfRow(m_form.sysexPortRow);
+        break;
+    }
+    m_store.append(selectedCue(), slot);
+    appendRow(slot);
+    if (expandedOn() && m_expanded.addExpanded)
+        m_expanded.addExpanded();
+    return true;
+}
+
+void MscControl::add()
+{
+    const int cue = selectedCue();
+    if (m_form.cueNumber == QLatin1String("0.00") || cue == 0) {
+        showMessage(PromptIcon::Critical, QStringLiteral("MSC Control"),
+                    QStringLiteral("Cannot add data to default header cue!"));
+        return;
+    }
+    if (!m_store.validCue(cue)) {
+        declarations::showErrorBox(QStringLiteral("MSC add_click"),
+                                   QStringLiteral("Unable to add current data to array"),
+                                   QStringLiteral("MSC Control"));
+        return;
+    }
+    const int slot = m_store.takeSlot();
+    if (slot == 0) {
+        declarations::showErrorBox(QStringLiteral("MSC add_click"),
+                                   QStringLiteral("Unable to add current data to array"),
+                                   QStringLiteral("MSC Control"));
+        return;
+    }
+    addFromPage(slot);
+}
+
+void MscControl::apply()
+{
+    if (!m_editMode)
+        return;
+    const int index = m_editEventIndex;
+    if (!m_store.validEvent(index)) {
+        declarations::showErrorBox(QStringLiteral("MSC apply_click"),
+                                   QStringLiteral("Unable to update MSC array"),
+                                   QStringLiteral("MSC Apply Update"));
+        leaveEditMode();
+        return;
+    }
+    MscEvent &e = m_store.event(index);
+    switch (e.eventType) {
+    case 0:
+        storeMscFields(e, false);
+        break;
+    case 1:
+        storeMmcFields(e);
+        break;
+    default:
+        e.hexData = msc::formatSysex(m_form.sysexData); // the formatted pairs
+        e.outputString = messageBytes(MscForm::SysexTab);
+        e.port = portByteOfRow(m_form.sysexPortRow);
+        break;
+    }
+    leaveEditMode();
+    updatemsc();
+    if (expandedOn() && m_expanded.editExpanded)
+        m_expanded.editExpanded(m_editCueIndex);
+}
+
+void MscControl::del()
+{
+    if (m_rows.empty() || m_selectedRow < 0 || m_selectedRow >= int(m_rows.size()))
+        return;
+    const int index = m_rows[std::size_t(m_selectedRow)].eventIndex;
+    if (!m_store.validEvent(index))
+        return;
+    const MscEvent &e = m_store.event(index);
+    // The fields must show the event being deleted.
+    if (e.eventType == 0
+        && (m_form.commandRow != e.command || m_form.formatRow != e.commandFormat
+            || m_form.device != e.device))
+        return;
+    if (e.eventType == 1 && (m_form.mmcCommandRow != e.command || m_form.mmcDevice != e.device))
+        return;
+    if (!m_store.unlink(selectedCue(), index)) {
+        declarations::showErrorBox(QStringLiteral("MSC del"),
+                                   QStringLiteral("Unable to delete entry"),
+                                   QStringLiteral("Delete MSC"));
+        return;
+    }
+    updatemsc();
+    if (expandedOn() && m_expanded.delExpanded)
+        m_expanded.delExpanded();
+}
+
+void MscControl::deleteMscEvent(const QStringList &rowDescriptions, int inspectPos, int cueIndex)
+{
+    const int position = MscEventStore::chainPosition(rowDescriptions, inspectPos);
+    const int index = m_store.eventAt(cueIndex, position);
+    if (index == 0 || !m_store.unlink(cueIndex, index)) {
+        declarations::showErrorBox(QStringLiteral("MSC DeleteMSCEvent"),
+                                   QStringLiteral("Unable to delete MSC Event"),
+                                   QStringLiteral("MSC delete Event"));
+        return;
+    }
+    updatemsc();
+    if (m_expanded.delExpanded)
+        m_expanded.delExpanded();
+}
+
+void MscControl::deleteAll()
+{
+    m_store.deleteAll(selectedCue());
+}
+
+int MscControl::pasteMscCue(int originalCue, int newCue)
+{
+    return m_store.paste(originalCue, newCue);
+}
+
+// --- Sending ---------------------------------------------------------------------------------
+
+bool MscControl::cueMsc()
+{
+    m_sender.cueMsc(selectedCue());
+    return true;
+}
+
+void MscControl::test()
+{
+    const int tab = m_form.tab;
+    const int portRows[3] = { m_form.portRow, m_form.mmcPortRow, m_form.sysexPortRow };
+    if (tab < 0 || tab > 2)
+        return;
+    if (m_sender.outputDisabled())
+        return;
+    if (!m_sender.output()) {
+        declarations::showErrorBox(QStringLiteral("MSC test_click"),
+                                   QStringLiteral("Test cue send error!"),
+                                   QStringLiteral("MSC Test Event"));
+        return;
+    }
+    m_sender.send(portRows[tab] == 0 ? MidiOutPort::A : MidiOutPort::B, messageBytes(tab));
+}
+
+MscControl &MSC()
+{
+    static MscControl instance(showData(), clist());
+    return instance;
+}
+
+} // namespace kvx

@@ -1,0 +1,47 @@
+#include "midi/msc/msc_sender.h"
+
+#include "midi/msc/msc_event_store.h"
+#include "midi/msc/msc_message.h"
+
+namespace kvx {
+
+MscSender::MscSender(MscEventStore &store)
+    : m_store(store)
+{
+}
+
+void MscSender::cueMsc(int cue)
+{
+    for (int index : m_store.chain(cue))
+        sendMscEvent(index);
+}
+
+void MscSender::sendMscEvent(int eventIndex)
+{
+    if (!m_store.validEvent(eventIndex))
+        return;
+    const MscEvent &e = m_store.event(eventIndex);
+    send(portOfByte(e.port), e.outputString);
+}
+
+void MscSender::send(MidiOutPort port, const QByteArray &message)
+{
+    // An empty SysEx would reach the port as nothing but a status byte.
+    if (outputDisabled() || !m_output || message.isEmpty())
+        return;
+    m_output->sendSysex(port, message);
+}
+
+void MscSender::sendMmc(int command)
+{
+    const bool transport
+        = command == 1 || command == 2 || command == 4 || command == 5 || command == 6;
+    if (!transport || outputDisabled() || !m_output)
+        return;
+    const QByteArray message = msc::mmcTransportBytes(command);
+    for (MidiOutPort port : { MidiOutPort::A, MidiOutPort::B })
+        if (m_output->isOpen(port))
+            m_output->sendSysex(port, message);
+}
+
+} // namespace kvx
