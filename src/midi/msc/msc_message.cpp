@@ -213,6 +213,23 @@ QByteArray pairedHexBytes(const QString &pairedText)
     return b;
 }
 
+bool isTimeKey(QChar key)
+{
+    return (key >= u'0' && key <= u'9') || key == QChar(8);
+}
+
+std::optional<QChar> hexKey(QChar key, const QString &boxText)
+{
+    const QChar k = key.toUpper();
+    if (hexDigit(k) >= 0 && k.unicode() < 0x80)
+        return k;
+    if (k == QChar(8))
+        return k;
+    if (k == u' ' && !boxText.endsWith(u' '))
+        return k;
+    return std::nullopt;
+}
+
 bool isQFieldChar(QChar c)
 {
     return c.unicode() >= 0x20 && c.unicode() <= 0x7E;

@@ -74,6 +74,12 @@ QString hexstringFormat(const QString &boxText);
 // its first non-hex character, so "G1" gives 00 and "1G" gives 01.
 QByteArray pairedHexBytes(const QString &pairedText);
 
+// Key filters of typed keys. Time fields take digits and backspace. Hex boxes take hex
+// digits (upper-cased), backspace, and a blank unless the text already ends in one; the
+// key to insert, or nothing when the key is dropped.
+bool isTimeKey(QChar key);
+std::optional<QChar> hexKey(QChar key, const QString &boxText);
+
 // Q fields take printable ASCII only, so nothing above 7F lands inside a SysEx message.
 bool isQFieldChar(QChar c);
 QString printableAscii(const QString &text);
