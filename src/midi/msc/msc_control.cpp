@@ -1,7 +1,9 @@
 #include "midi/msc/msc_control.h"
 
 #include "cuelist/cue_list.h"
+#include "midi/msc/midi_out_msc_output.h"
 #include "midi/msc/msc_tables.h"
+#include "midi/ports/midi_out.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 #include "show/settings/settings.h"
@@ -718,7 +720,14 @@ void MscControl::test()
 
 MscControl &MSC()
 {
+    static MidiOutMscOutput output(midiout());
     static MscControl instance(showData(), clist());
+    static const bool wired = [] {
+        instance.sender().setOutput(&output);
+        instance.sender().setOutputDisabledQuery([] { return midiout().midiOutputDisabled(); });
+        return true;
+    }();
+    Q_UNUSED(wired);
     return instance;
 }
 

@@ -172,13 +172,6 @@ std::optional<QByteArray> buildMmcBytes(int device, int commandRow, const MscTim
     return b;
 }
 
-QByteArray mmcTransportBytes(int command)
-{
-    QByteArray b = header(0x7F, 0x06);
-    b.append(char(command)).append(kF7);
-    return b;
-}
-
 QString messageText(const QByteArray &bytes)
 {
     return hexPairs(bytes).mid(1);

@@ -58,8 +58,6 @@ QString hexPairs(const QByteArray &bytes);
 std::optional<QByteArray> buildMscBytes(const MscFields &fields);
 // The MMC message of MMC command row `commandRow` (Locate carries the time).
 std::optional<QByteArray> buildMmcBytes(int device, int commandRow, const MscTime &time);
-// The fixed-device transport message F0 7F 7F 06 <command> F7 of the transport panel.
-QByteArray mmcTransportBytes(int command);
 
 // Message text: each byte as two upper-case hex digits, single blanks between.
 QString messageText(const QByteArray &bytes);

@@ -1,7 +1,6 @@
 #include "midi/msc/msc_sender.h"
 
 #include "midi/msc/msc_event_store.h"
-#include "midi/msc/msc_message.h"
 
 namespace kvx {
 
@@ -30,18 +29,6 @@ void MscSender::send(MidiOutPort port, const QByteArray &message)
     if (outputDisabled() || !m_output || message.isEmpty())
         return;
     m_output->sendSysex(port, message);
-}
-
-void MscSender::sendMmc(int command)
-{
-    const bool transport
-        = command == 1 || command == 2 || command == 4 || command == 5 || command == 6;
-    if (!transport || outputDisabled() || !m_output)
-        return;
-    const QByteArray message = msc::mmcTransportBytes(command);
-    for (MidiOutPort port : { MidiOutPort::A, MidiOutPort::B })
-        if (m_output->isOpen(port))
-            m_output->sendSysex(port, message);
 }
 
 } // namespace kvx

@@ -1,7 +1,6 @@
 #pragma once
-// Sends the MSC-kind events of a fired cue, in chain order, each on its own port, and
-// the transport panel's MMC commands to every open port. Messages go out as stored;
-// nothing is recomposed at firing time. UI thread only.
+// Sends the MSC-kind events of a fired cue, in chain order, each on its own port.
+// Messages go out as stored; nothing is recomposed at firing time. UI thread only.
 #include "midi/msc/msc_output.h"
 
 #include <functional>
@@ -28,8 +27,6 @@ public:
     void sendMscEvent(int eventIndex);
     // One message on `port`. An empty message sends nothing.
     void send(MidiOutPort port, const QByteArray &message);
-    // MMC transport command to all devices on port A when open, then port B when open.
-    void sendMmc(int command);
 
 private:
     MscEventStore &m_store;

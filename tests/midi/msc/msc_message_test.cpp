@@ -137,7 +137,6 @@ TEST(MscMessage, MmcFramesAndLocate)
               "F0 7F 01 06 44 06 01 01 02 03 04 00 F7");
     EXPECT_EQ(messageText(*buildMmcBytes(0x10, 10, {})), "F0 7F 10 06 0D F7");
     EXPECT_FALSE(buildMmcBytes(0, 12, {}));
-    EXPECT_EQ(messageText(mmcTransportBytes(6)), "F0 7F 7F 06 06 F7");
 }
 
 TEST(MscMessage, HexPairing)

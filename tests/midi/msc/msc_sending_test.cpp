@@ -1,5 +1,4 @@
-// Sending: a fired cue's events in chain order on their ports, Test, the transport
-// commands, the output switch.
+// Sending: a fired cue's events in chain order on their ports, Test, the output switch.
 #include "msc_fixture.h"
 
 #include "midi/msc/msc_tables.h"
@@ -47,7 +46,6 @@ TEST_F(MscSending, DisabledOutputAndEmptySysexSendNothing)
     control->cueMsc();
     control->setTab(MscForm::MscTab);
     control->test();
-    control->sender().sendMmc(2);
     EXPECT_TRUE(output.sent.empty());
     EXPECT_TRUE(prompter.messages.empty());
 }
@@ -70,35 +68,6 @@ TEST_F(MscSending, TestSendsTheOpenPageWithoutStoring)
     control->test();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, "MSC Test Event");
-}
-
-TEST_F(MscSending, TransportCommandsGoToEveryOpenPort)
-{
-    struct Case
-    {
-        bool openA, openB;
-        std::vector<MidiOutPort> ports;
-    };
-    const std::vector<Case> cases = {
-        { true, true, { MidiOutPort::A, MidiOutPort::B } },
-        { false, true, { MidiOutPort::B } },
-        { false, false, {} },
-    };
-    for (const Case &c : cases) {
-        output.sent.clear();
-        output.openA = c.openA;
-        output.openB = c.openB;
-        control->sender().sendMmc(4);
-        ASSERT_EQ(output.sent.size(), c.ports.size());
-        for (std::size_t i = 0; i < c.ports.size(); ++i) {
-            EXPECT_EQ(output.sent[i].port, c.ports[i]);
-            EXPECT_EQ(output.sent[i].bytes, QByteArray::fromHex("f07f7f0604f7"));
-        }
-    }
-    output.sent.clear();
-    output.openA = true;
-    control->sender().sendMmc(3); // not a transport command
-    EXPECT_TRUE(output.sent.empty());
 }
 
 } // namespace
