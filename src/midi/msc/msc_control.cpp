@@ -75,8 +75,7 @@ void MscControl::load()
     setTimeEnabled(false);
     m_form.cueNumber = m_cueList.view().selectedCue;
     m_loaded = true;
-    rebuildOutput();
-    formChange();
+    fieldChanged();
 }
 
 void MscControl::updatemsc()
@@ -132,17 +131,17 @@ void MscControl::appendRow(int eventIndex)
     switch (e.eventType) {
     case 0:
         text = QStringLiteral("MSC ")
-            + msc::commandName(msc::mscCommandNames().value(m_form.commandRow));
-        if (!m_form.qNumber.isEmpty())
-            text += u' ' + m_form.qNumber;
-        text += QStringLiteral(" - ") + msc::mscCommandFormatNames().value(m_form.formatRow)
+            + msc::commandName(msc::mscCommandNames().value(m_form.page.commandRow));
+        if (!m_form.page.qNumber.isEmpty())
+            text += u' ' + m_form.page.qNumber;
+        text += QStringLiteral(" - ") + msc::mscCommandFormatNames().value(m_form.page.formatRow)
             + QStringLiteral("  [Device ") + valueRow(e.device) + u']';
         break;
     case 1: {
         const QString name = msc::commandName(msc::mmcCommandNames().value(m_form.mmcCommandRow));
         text = QStringLiteral("MMC ") + name;
         if (name == QLatin1String("Locate"))
-            text += u' ' + timeText(m_form.time);
+            text += u' ' + timeText(m_form.page.time);
         text += QStringLiteral("  [Device ") + valueRow(m_form.mmcDevice) + u']';
         break;
     }
@@ -163,11 +162,17 @@ void MscControl::formChange()
     emit formChanged();
 }
 
+void MscControl::fieldChanged()
+{
+    rebuildOutput();
+    emit formChanged();
+}
+
 void MscControl::setTimeEnabled(bool on)
 {
     m_form.timeEnabled = on;
     for (int i = 0; i < 5; ++i)
-        *timeField(m_form.time, i) = on ? QStringLiteral("00") : kPlaceholders[i];
+        *timeField(m_form.page.time, i) = on ? QStringLiteral("00") : kPlaceholders[i];
 }
 
 void MscControl::applyCommandFieldStates(int row)
@@ -178,16 +183,16 @@ void MscControl::applyCommandFieldStates(int row)
     MscForm &f = m_form;
     f.hexEnabled = use.hex;
     if (!use.hex)
-        f.hexString.clear();
+        f.page.hexString.clear();
     switch (use.cue) {
     case msc::CueFields::All:
         f.qNumberEnabled = f.qListEnabled = f.qPathEnabled = true;
         break;
     case msc::CueFields::None:
         f.qNumberEnabled = f.qListEnabled = f.qPathEnabled = false;
-        f.qNumber.clear();
-        f.qList.clear();
-        f.qPath.clear();
+        f.page.qNumber.clear();
+        f.page.qList.clear();
+        f.page.qPath.clear();
         break;
     case msc::CueFields::ListOnly:
         // The other two keep their text, greyed out.
@@ -201,10 +206,10 @@ void MscControl::applyCommandFieldStates(int row)
     }
     f.setListsEnabled = use.setLists;
     if (!use.setLists)
-        f.control1 = f.control2 = f.value1 = f.value2 = 0;
+        f.page.control1 = f.page.control2 = f.page.value1 = f.page.value2 = 0;
     f.macroEnabled = use.macro;
     if (!use.macro)
-        f.macro = 0;
+        f.page.macro = 0;
     setTimeEnabled(use.time);
 }
 
@@ -223,7 +228,7 @@ void MscControl::setTab(int tab)
     m_form.tab = tab;
     switch (tab) {
     case MscForm::MscTab:
-        applyCommandFieldStates(m_form.commandRow);
+        applyCommandFieldStates(m_form.page.commandRow);
         break;
     case MscForm::MmcTab:
         setTimeEnabled(m_form.mmcCommandRow == msc::kMmcLocateRow);
@@ -232,8 +237,7 @@ void MscControl::setTab(int tab)
         setTimeEnabled(false);
         break;
     }
-    rebuildOutput();
-    formChange();
+    fieldChanged();
     if (tab == MscForm::SysexTab)
         emit sysexFocusRequested();
 }
@@ -243,8 +247,7 @@ void MscControl::setListRow(int &target, int row, int rows)
     if (row < 0 || row >= rows)
         return;
     target = row;
-    rebuildOutput();
-    formChange();
+    fieldChanged();
 }
 
 void MscControl::setFormatRow(int row)
@@ -253,42 +256,41 @@ void MscControl::setFormatRow(int row)
         return;
     if (msc::isSeparatorRow(msc::mscCommandFormatNames().at(row)))
         row = 0;
-    setListRow(m_form.formatRow, row, msc::kCommandFormatRows);
+    setListRow(m_form.page.formatRow, row, msc::kCommandFormatRows);
 }
 
 void MscControl::setCommandRow(int row)
 {
     if (row < 0 || row >= msc::kMscCommandRows)
         return;
-    m_form.commandRow = row;
+    m_form.page.commandRow = row;
     applyCommandFieldStates(row);
-    rebuildOutput();
-    formChange();
+    fieldChanged();
 }
 
 void MscControl::setDevice(int row)
 {
-    setListRow(m_form.device, row, msc::kValueRows);
+    setListRow(m_form.page.device, row, msc::kValueRows);
 }
 void MscControl::setControl1(int row)
 {
-    setListRow(m_form.control1, row, msc::kValueRows);
+    setListRow(m_form.page.control1, row, msc::kValueRows);
 }
 void MscControl::setControl2(int row)
 {
-    setListRow(m_form.control2, row, msc::kValueRows);
+    setListRow(m_form.page.control2, row, msc::kValueRows);
 }
 void MscControl::setValue1(int row)
 {
-    setListRow(m_form.value1, row, msc::kValueRows);
+    setListRow(m_form.page.value1, row, msc::kValueRows);
 }
 void MscControl::setValue2(int row)
 {
-    setListRow(m_form.value2, row, msc::kValueRows);
+    setListRow(m_form.page.value2, row, msc::kValueRows);
 }
 void MscControl::setMacro(int row)
 {
-    setListRow(m_form.macro, row, msc::kValueRows);
+    setListRow(m_form.page.macro, row, msc::kValueRows);
 }
 
 void MscControl::setMmcCommandRow(int row)
@@ -297,8 +299,7 @@ void MscControl::setMmcCommandRow(int row)
         return;
     m_form.mmcCommandRow = row;
     setTimeEnabled(row == msc::kMmcLocateRow);
-    rebuildOutput();
-    formChange();
+    fieldChanged();
 }
 
 void MscControl::setMmcDevice(int row)
@@ -319,7 +320,7 @@ void MscControl::setPortRow(int tab, int row)
 
 void MscControl::setTimeText(int field, const QString &text)
 {
-    QString *target = timeField(m_form.time, field);
+    QString *target = timeField(m_form.page.time, field);
     if (!target)
         return;
     QString t = text.left(2);
@@ -327,13 +328,12 @@ void MscControl::setTimeText(int field, const QString &text)
     if (msc::timeFieldValue(t, 1000) > max)
         t = QString::number(max);
     *target = t;
-    rebuildOutput();
-    formChange();
+    fieldChanged();
 }
 
 void MscControl::timeFocusLost(int field)
 {
-    QString *target = timeField(m_form.time, field);
+    QString *target = timeField(m_form.page.time, field);
     if (!target)
         return;
     QString t = target->isEmpty() ? QStringLiteral("0") : *target;
@@ -346,37 +346,32 @@ void MscControl::timeFocusLost(int field)
 
 void MscControl::setQNumber(const QString &text)
 {
-    m_form.qNumber = msc::printableAscii(text);
-    rebuildOutput();
-    formChange();
+    m_form.page.qNumber = msc::printableAscii(text);
+    fieldChanged();
 }
 
 void MscControl::setQList(const QString &text)
 {
-    m_form.qList = msc::printableAscii(text);
-    rebuildOutput();
-    formChange();
+    m_form.page.qList = msc::printableAscii(text);
+    fieldChanged();
 }
 
 void MscControl::setQPath(const QString &text)
 {
-    m_form.qPath = msc::printableAscii(text);
-    rebuildOutput();
-    formChange();
+    m_form.page.qPath = msc::printableAscii(text);
+    fieldChanged();
 }
 
 void MscControl::setHexString(const QString &text)
 {
-    m_form.hexString = text;
-    rebuildOutput();
-    formChange();
+    m_form.page.hexString = text;
+    fieldChanged();
 }
 
 void MscControl::setSysexData(const QString &text)
 {
     m_form.sysexData = text;
-    rebuildOutput();
-    formChange();
+    fieldChanged();
 }
 
 QString MscControl::qNumberHex() const
@@ -393,44 +388,24 @@ QString MscControl::qPathHex() const
 }
 QByteArray MscControl::qNumberBytes() const
 {
-    return msc::qNumberBytes(m_form.qNumber);
+    return msc::qNumberBytes(m_form.page.qNumber);
 }
 QByteArray MscControl::qListBytes() const
 {
-    return msc::qListBytes(m_form.qList);
+    return msc::qListBytes(m_form.page.qList);
 }
 QByteArray MscControl::qPathBytes() const
 {
-    return msc::qPathBytes(m_form.qPath, m_form.qList);
-}
-
-msc::MscFields MscControl::mscFields() const
-{
-    const MscForm &f = m_form;
-    msc::MscFields m;
-    m.device = f.device;
-    m.formatRow = f.formatRow;
-    m.commandRow = f.commandRow;
-    m.control1 = f.control1;
-    m.control2 = f.control2;
-    m.value1 = f.value1;
-    m.value2 = f.value2;
-    m.macro = f.macro;
-    m.qNumber = f.qNumber;
-    m.qList = f.qList;
-    m.qPath = f.qPath;
-    m.hexString = f.hexString;
-    m.time = f.time;
-    return m;
+    return msc::qPathBytes(m_form.page.qPath, m_form.page.qList);
 }
 
 QByteArray MscControl::messageBytes(int tab) const
 {
     switch (tab) {
     case MscForm::MscTab:
-        return msc::buildMscBytes(mscFields()).value_or(QByteArray());
+        return msc::buildMscBytes(m_form.page).value_or(QByteArray());
     case MscForm::MmcTab:
-        return msc::buildMmcBytes(m_form.mmcDevice, m_form.mmcCommandRow, m_form.time)
+        return msc::buildMmcBytes(m_form.mmcDevice, m_form.mmcCommandRow, m_form.page.time)
             .value_or(QByteArray());
     case MscForm::SysexTab:
         return msc::pairedHexBytes(msc::formatSysex(m_form.sysexData));
@@ -520,23 +495,23 @@ void MscControl::endEditMode()
 void MscControl::storeMscFields(MscEvent &e, bool withKind) const
 {
     const MscForm &f = m_form;
-    e.commandFormat = int16_t(f.formatRow);
-    e.command = int16_t(f.commandRow);
-    e.control1 = int16_t(f.control1);
-    e.control2 = int16_t(f.control2);
-    e.device = int16_t(f.device);
-    e.macro = int16_t(f.macro);
-    e.value1 = int16_t(f.value1);
-    e.value2 = int16_t(f.value2);
-    e.hexData = f.hexString;
-    e.qNumber = f.qNumber;
-    e.qList = f.qList;
-    e.qPath = f.qPath;
-    e.hours = f.time.hours;
-    e.mins = f.time.mins;
-    e.secs = f.time.secs;
-    e.frames = f.time.frames;
-    e.subframes = f.time.subframes;
+    e.commandFormat = int16_t(f.page.formatRow);
+    e.command = int16_t(f.page.commandRow);
+    e.control1 = int16_t(f.page.control1);
+    e.control2 = int16_t(f.page.control2);
+    e.device = int16_t(f.page.device);
+    e.macro = int16_t(f.page.macro);
+    e.value1 = int16_t(f.page.value1);
+    e.value2 = int16_t(f.page.value2);
+    e.hexData = f.page.hexString;
+    e.qNumber = f.page.qNumber;
+    e.qList = f.page.qList;
+    e.qPath = f.page.qPath;
+    e.hours = f.page.time.hours;
+    e.mins = f.page.time.mins;
+    e.secs = f.page.time.secs;
+    e.frames = f.page.time.frames;
+    e.subframes = f.page.time.subframes;
     e.outputString = messageBytes(MscForm::MscTab);
     e.port = portByteOfRow(f.portRow);
     if (withKind) {
@@ -550,11 +525,11 @@ void MscControl::storeMmcFields(MscEvent &e) const
     const MscForm &f = m_form;
     e.command = int16_t(f.mmcCommandRow);
     e.device = int16_t(f.mmcDevice);
-    e.hours = f.time.hours;
-    e.mins = f.time.mins;
-    e.secs = f.time.secs;
-    e.frames = f.time.frames;
-    e.subframes = f.time.subframes;
+    e.hours = f.page.time.hours;
+    e.mins = f.page.time.mins;
+    e.secs = f.page.time.secs;
+    e.frames = f.page.time.frames;
+    e.subframes = f.page.time.subframes;
     e.outputString = messageBytes(MscForm::MmcTab);
     e.port = portByteOfRow(f.mmcPortRow);
 }
@@ -652,8 +627,8 @@ void MscControl::del()
     const MscEvent &e = m_store.event(index);
     // The fields must show the event being deleted.
     if (e.eventType == 0
-        && (m_form.commandRow != e.command || m_form.formatRow != e.commandFormat
-            || m_form.device != e.device))
+        && (m_form.page.commandRow != e.command || m_form.page.formatRow != e.commandFormat
+            || m_form.page.device != e.device))
         return;
     if (e.eventType == 1 && (m_form.mmcCommandRow != e.command || m_form.mmcDevice != e.device))
         return;

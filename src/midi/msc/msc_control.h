@@ -130,6 +130,8 @@ private:
     void setTimeEnabled(bool on);
     void rebuildOutput();
     void formChange();
+    // A field changed: the output text follows, then the window.
+    void fieldChanged();
     void setListRow(int &target, int row, int rows);
     void storeMscFields(MscEvent &e, bool withKind) const;
     void storeMmcFields(MscEvent &e) const;
@@ -139,7 +141,6 @@ private:
     void appendRow(int eventIndex);
     void leaveEditMode();
     bool expandedOn() const;
-    msc::MscFields mscFields() const;
 
     ShowData &m_show;
     CueList &m_cueList;

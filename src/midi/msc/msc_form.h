@@ -12,19 +12,9 @@ struct MscForm
     enum Tab { MscTab = 0, MmcTab = 1, SysexTab = 2 };
     int tab = MscTab;
 
-    // MSC page: list rows (a row's index is its value for the value lists).
-    int formatRow = 0;
-    int commandRow = 0;
-    int device = 0;
-    int control1 = 0;
-    int control2 = 0;
-    int value1 = 0;
-    int value2 = 0;
-    int macro = 0;
-    QString qNumber;
-    QString qList;
-    QString qPath;
-    QString hexString;
+    // MSC page (list rows: a row's index is its value for the value lists), and the time
+    // fields it shares with the MMC page; disabled they show placeholders.
+    msc::MscFields page;
     int portRow = 0; // 0 "A", 1 "B"
 
     bool hexEnabled = false;
@@ -34,8 +24,6 @@ struct MscForm
     bool setListsEnabled = false;
     bool macroEnabled = false;
 
-    // Time fields shared by the MSC and MMC pages; disabled they show placeholders.
-    msc::MscTime time;
     bool timeEnabled = false;
 
     // MMC page.

@@ -109,48 +109,31 @@ std::optional<QByteArray> buildMscBytes(const MscFields &f)
     const int command = rowByte(mscCommandNames().at(f.commandRow));
     QByteArray b = header(f.device, 0x02);
     b.append(char(format)).append(char(command));
-    const QByteArray cue
-        = qNumberBytes(f.qNumber) + qListBytes(f.qList) + qPathBytes(f.qPath, f.qList);
-    switch (f.commandRow) {
-    case Reserved:
+    // The data follows the fields the command uses, in the order of the published layout.
+    const CommandFieldUse use = fieldUse(f.commandRow);
+    if (use.hex)
         b += pairedHexBytes(hexstringFormat(f.hexString));
-        break;
-    case Go:
-    case Stop:
-    case Resume:
-    case Load:
-    case GoOff:
-    case GoJamClock:
-        b += cue;
-        break;
-    case TimedGo:
-        b += timeBytes(f.time) + cue;
-        break;
-    case Set:
-        b.append(char(listByte(f.control1)))
-            .append(char(listByte(f.control2)))
-            .append(char(listByte(f.value1)))
-            .append(char(listByte(f.value2)));
+    if (use.setLists) {
+        for (int v : { f.control1, f.control2, f.value1, f.value2 })
+            b.append(char(listByte(v)));
+    }
+    if (use.time)
         b += timeBytes(f.time);
-        break;
-    case Fire:
+    if (use.macro)
         b.append(char(listByte(f.macro)));
+    switch (use.cue) {
+    case CueFields::All:
+        b += qNumberBytes(f.qNumber) + qListBytes(f.qList) + qPathBytes(f.qPath, f.qList);
         break;
-    case AllOff:
-    case Restore:
-    case Reset:
+    case CueFields::ListOnly:
+        // SET_CLOCK carries the Q list behind the time, delimited; for the other list
+        // commands the Q list is the only field and comes straight after the command.
+        b += use.time ? qListBytes(f.qList) : text::toWindows1252(f.qList);
         break;
-    case SetClock:
-        b += timeBytes(f.time) + qListBytes(f.qList);
+    case CueFields::PathOnly:
+        b += text::toWindows1252(f.qPath);
         break;
-    case OpenCuePath:
-    case CloseCuePath:
-        // The Q path is the command's only field, so no delimiter goes before it.
-        b += qNumberBytes(f.qPath);
-        break;
-    default:
-        // STANDBY_+ .. CLOSE_CUE_LIST: the Q list is the only field.
-        b += qNumberBytes(f.qList);
+    case CueFields::None:
         break;
     }
     b.append(kF7);

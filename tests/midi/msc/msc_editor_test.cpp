@@ -11,7 +11,8 @@ using MscEditor = MscFixture;
 
 QString timeOf(const MscForm &f)
 {
-    return QStringList { f.time.hours, f.time.mins, f.time.secs, f.time.frames, f.time.subframes }
+    return QStringList { f.page.time.hours, f.page.time.mins, f.page.time.secs, f.page.time.frames,
+                         f.page.time.subframes }
         .join(u' ');
 }
 
@@ -35,7 +36,7 @@ TEST_F(MscEditor, CommandsSetTheirFieldStates)
     control->setQList("2");
     control->setQPath("3");
     control->setCommandRow(msc::Set);
-    EXPECT_TRUE(f.qNumber.isEmpty() && f.qList.isEmpty() && f.qPath.isEmpty());
+    EXPECT_TRUE(f.page.qNumber.isEmpty() && f.page.qList.isEmpty() && f.page.qPath.isEmpty());
     EXPECT_FALSE(f.qNumberEnabled || f.qListEnabled || f.qPathEnabled);
     EXPECT_TRUE(f.setListsEnabled && f.timeEnabled);
     EXPECT_EQ(timeOf(f), "00 00 00 00 00");
@@ -45,14 +46,14 @@ TEST_F(MscEditor, CommandsSetTheirFieldStates)
 
     control->setCommandRow(1);
     EXPECT_EQ(timeOf(f), "hh mm ss fr sf");
-    EXPECT_EQ(f.control1, 0);
+    EXPECT_EQ(f.page.control1, 0);
     control->setQNumber("4");
     control->setQPath("5");
     control->setCommandRow(13); // STANDBY_+: only the Q list is live, the others keep text
     EXPECT_TRUE(f.qListEnabled);
     EXPECT_FALSE(f.qNumberEnabled || f.qPathEnabled);
-    EXPECT_EQ(f.qNumber, "4");
-    EXPECT_EQ(f.qPath, "5");
+    EXPECT_EQ(f.page.qNumber, "4");
+    EXPECT_EQ(f.page.qPath, "5");
     control->setQList("9");
     EXPECT_EQ(f.output, "F0 7F 00 02 00 11 39 F7");
 
@@ -60,13 +61,13 @@ TEST_F(MscEditor, CommandsSetTheirFieldStates)
     control->setMacro(0x0C);
     EXPECT_TRUE(f.output.endsWith("07 0C F7"));
     control->setCommandRow(msc::AllOff);
-    EXPECT_EQ(f.macro, 0);
+    EXPECT_EQ(f.page.macro, 0);
 
     // A separator row of the format list is never a format.
     control->setFormatRow(7);
-    EXPECT_EQ(f.formatRow, 0);
+    EXPECT_EQ(f.page.formatRow, 0);
     control->setFormatRow(63);
-    EXPECT_EQ(f.formatRow, 63);
+    EXPECT_EQ(f.page.formatRow, 63);
 }
 
 TEST_F(MscEditor, TimeFieldsClampFormatAndRebuildTheOpenPage)
@@ -74,15 +75,15 @@ TEST_F(MscEditor, TimeFieldsClampFormatAndRebuildTheOpenPage)
     const MscForm &f = control->form();
     control->setCommandRow(msc::TimedGo);
     control->setTimeText(0, "25");
-    EXPECT_EQ(f.time.hours, "23");
+    EXPECT_EQ(f.page.time.hours, "23");
     control->setTimeText(1, "7");
     control->timeFocusLost(1);
-    EXPECT_EQ(f.time.mins, "07");
+    EXPECT_EQ(f.page.time.mins, "07");
     control->setTimeText(2, "");
     control->timeFocusLost(2);
-    EXPECT_EQ(f.time.secs, "00");
+    EXPECT_EQ(f.page.time.secs, "00");
     control->setTimeText(3, "456"); // pasted: two characters, then clamped
-    EXPECT_EQ(f.time.frames, "29");
+    EXPECT_EQ(f.page.time.frames, "29");
     EXPECT_EQ(f.output, "F0 7F 00 02 00 04 17 07 00 1D 00 F7");
 
     control->setTab(MscForm::MmcTab);
@@ -112,7 +113,7 @@ TEST_F(MscEditor, QFieldsDeriveTheirHexAndBytes)
     EXPECT_EQ(control->qPathHex(), " 00 00 41");
     // Pasted text keeps printable ASCII only.
     control->setQNumber(QStringLiteral("2\u00e9\n3"));
-    EXPECT_EQ(control->form().qNumber, "23");
+    EXPECT_EQ(control->form().page.qNumber, "23");
     EXPECT_EQ(control->form().output, "F0 7F 00 02 00 01 32 33 00 00 41 F7");
 }
 
@@ -153,13 +154,13 @@ TEST_F(MscEditor, ClickingARowLoadsItsEventIntoItsPage)
     const MscForm &f = control->form();
     EXPECT_EQ(f.tab, MscForm::MmcTab);
     EXPECT_EQ(f.mmcDevice, 0x7F);
-    EXPECT_EQ(f.time.hours, "01");
+    EXPECT_EQ(f.page.time.hours, "01");
     EXPECT_EQ(f.mmcPortRow, 0);
     control->itemClick(0);
     EXPECT_EQ(f.tab, MscForm::MscTab);
-    EXPECT_EQ(f.commandRow, msc::TimedGo);
-    EXPECT_EQ(f.time.secs, "10");
-    EXPECT_EQ(f.qNumber, "7");
+    EXPECT_EQ(f.page.commandRow, msc::TimedGo);
+    EXPECT_EQ(f.page.time.secs, "10");
+    EXPECT_EQ(f.page.qNumber, "7");
     EXPECT_EQ(f.portRow, 1);
     EXPECT_EQ(f.output, msc::messageText(event(1).outputString));
     control->itemClick(2);

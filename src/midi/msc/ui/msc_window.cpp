@@ -358,23 +358,23 @@ void MscWindow::syncForm()
     m_syncing = true;
     m_tabs->setCurrentIndex(f.tab);
     const std::pair<const char *, int> rows[] = {
-        { "catcombo", f.formatRow },  { "comcombo", f.commandRow },
-        { "devcombo", f.device },     { "cont1combo", f.control1 },
-        { "cont2combo", f.control2 }, { "val1Combo", f.value1 },
-        { "val2Combo", f.value2 },    { "macrocombo", f.macro },
-        { "portCombo", f.portRow },   { "actionCombo", f.mmcCommandRow },
-        { "mmcdev", f.mmcDevice },    { "port1", f.mmcPortRow },
+        { "catcombo", f.page.formatRow },  { "comcombo", f.page.commandRow },
+        { "devcombo", f.page.device },     { "cont1combo", f.page.control1 },
+        { "cont2combo", f.page.control2 }, { "val1Combo", f.page.value1 },
+        { "val2Combo", f.page.value2 },    { "macrocombo", f.page.macro },
+        { "portCombo", f.portRow },        { "actionCombo", f.mmcCommandRow },
+        { "mmcdev", f.mmcDevice },         { "port1", f.mmcPortRow },
         { "port2", f.sysexPortRow },
     };
     for (const auto &[name, row] : rows)
         combo(QLatin1String(name))->setCurrentIndex(row);
-    setText(field(QStringLiteral("hexstring")), f.hexString);
-    setText(field(QStringLiteral("qnum")), f.qNumber);
-    setText(field(QStringLiteral("qlist")), f.qList);
-    setText(field(QStringLiteral("qpath")), f.qPath);
+    setText(field(QStringLiteral("hexstring")), f.page.hexString);
+    setText(field(QStringLiteral("qnum")), f.page.qNumber);
+    setText(field(QStringLiteral("qlist")), f.page.qList);
+    setText(field(QStringLiteral("qpath")), f.page.qPath);
     setText(field(QStringLiteral("sysexdata")), f.sysexData);
-    const QString *times[5]
-        = { &f.time.hours, &f.time.mins, &f.time.secs, &f.time.frames, &f.time.subframes };
+    const QString *times[5] = { &f.page.time.hours, &f.page.time.mins, &f.page.time.secs,
+                                &f.page.time.frames, &f.page.time.subframes };
     for (int i = 0; i < 5; ++i) {
         setText(m_time[i], *times[i]);
         setFieldEnabled(m_time[i], f.timeEnabled);
