@@ -84,73 +84,40 @@ void MscControl::updatemsc()
     m_rows.clear();
     m_selectedRow = -1;
     const int cue = selectedCue();
-    for (int index : m_store.chain(cue)) {
-        const MscEvent &e = m_store.event(index);
-        QString text;
-        switch (e.eventType) {
-        case 0:
-            text = mscRowText(e);
-            break;
-        case 1:
-            text = mmcRowText(e);
-            break;
-        default:
-            text = QStringLiteral("SYSEX (%1 bytes)").arg(e.outputString.size());
-            break;
-        }
-        m_rows.push_back({ text, index });
-    }
+    for (int index : m_store.chain(cue))
+        m_rows.push_back({ rowText(m_store.event(index), QStringLiteral(" [Device ")), index });
     emit formChanged();
     emit listChanged();
 }
 
-QString MscControl::mscRowText(const MscEvent &e) const
+QString MscControl::rowText(const MscEvent &e, const QString &devicePrefix) const
 {
-    QString text
-        = QStringLiteral("MSC ") + msc::commandName(msc::mscCommandNames().value(e.command));
-    if (!e.qNumber.isEmpty())
-        text += u' ' + e.qNumber;
-    return text + QStringLiteral(" - ") + msc::mscCommandFormatNames().value(e.commandFormat)
-        + QStringLiteral(" [Device ") + valueRow(e.device) + u']';
-}
-
-QString MscControl::mmcRowText(const MscEvent &e) const
-{
-    const QString name = msc::commandName(msc::mmcCommandNames().value(e.command));
-    QString text = QStringLiteral("MMC ") + name;
-    if (name == QLatin1String("Locate"))
-        text += u' ' + timeText({ e.hours, e.mins, e.secs, e.frames, e.subframes });
-    return text + QStringLiteral(" [Device ") + valueRow(e.device) + u']';
-}
-
-// Rows added by add are built from the fields as they stand.
-void MscControl::appendRow(int eventIndex)
-{
-    const MscEvent &e = m_store.event(eventIndex);
     QString text;
     switch (e.eventType) {
     case 0:
-        text = QStringLiteral("MSC ")
-            + msc::commandName(msc::mscCommandNames().value(m_form.page.commandRow));
-        if (!m_form.page.qNumber.isEmpty())
-            text += u' ' + m_form.page.qNumber;
-        text += QStringLiteral(" - ") + msc::mscCommandFormatNames().value(m_form.page.formatRow)
-            + QStringLiteral("  [Device ") + valueRow(e.device) + u']';
-        break;
+        text = QStringLiteral("MSC ") + msc::commandName(msc::mscCommandNames().value(e.command));
+        if (!e.qNumber.isEmpty())
+            text += u' ' + e.qNumber;
+        return text + QStringLiteral(" - ") + msc::mscCommandFormatNames().value(e.commandFormat)
+            + devicePrefix + valueRow(e.device) + u']';
     case 1: {
-        const QString name = msc::commandName(msc::mmcCommandNames().value(m_form.mmcCommandRow));
+        const QString name = msc::commandName(msc::mmcCommandNames().value(e.command));
         text = QStringLiteral("MMC ") + name;
         if (name == QLatin1String("Locate"))
-            text += u' ' + timeText(m_form.page.time);
-        text += QStringLiteral("  [Device ") + valueRow(m_form.mmcDevice) + u']';
-        break;
+            text += u' ' + timeText({ e.hours, e.mins, e.secs, e.frames, e.subframes });
+        return text + devicePrefix + valueRow(e.device) + u']';
     }
     default:
-        text = QStringLiteral("SYSEX (%1 bytes)")
-                   .arg((msc::formatSysex(m_form.sysexData).size() + 1) / 3);
-        break;
+        return QStringLiteral("SYSEX (%1 bytes)").arg(e.outputString.size());
     }
-    m_rows.push_back({ text, eventIndex });
+}
+
+// A row added by add: the event was just written from the fields, so its text is the
+// refreshed row's, but with two blanks before "[Device" as the list has always shown it.
+void MscControl::appendRow(int eventIndex)
+{
+    m_rows.push_back(
+        { rowText(m_store.event(eventIndex), QStringLiteral("  [Device ")), eventIndex });
     m_selectedRow = int(m_rows.size()) - 1;
     emit listChanged();
 }

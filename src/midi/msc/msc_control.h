@@ -136,8 +136,7 @@ private:
     void storeMscFields(MscEvent &e, bool withKind) const;
     void storeMmcFields(MscEvent &e) const;
     bool addFromPage(int slot);
-    QString mscRowText(const MscEvent &e) const;
-    QString mmcRowText(const MscEvent &e) const;
+    QString rowText(const MscEvent &e, const QString &devicePrefix) const;
     void appendRow(int eventIndex);
     void leaveEditMode();
     bool expandedOn() const;
