@@ -248,7 +248,9 @@ QWidget *MscWindow::buildMmcPage()
     g->addWidget(makeCombo("actionCombo", msc::mmcCommandNames(), &MscControl::setMmcCommandRow), 1,
                  1);
     g->addWidget(new QLabel(QStringLiteral("Device ID:"), page), 2, 0);
-    g->addWidget(makeCombo("mmcdev", msc::valueRowNames(), &MscControl::setMmcDevice), 2, 1);
+    QComboBox *device = makeCombo("mmcdev", msc::valueRowNames(), &MscControl::setMmcDevice);
+    device->setMaximumWidth(70);
+    g->addWidget(device, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("Output Port:"), page), 3, 0);
     g->addWidget(makePortCombo(QStringLiteral("port1"), 1), 3, 1);
     g->setColumnStretch(2, 1);
@@ -307,6 +309,7 @@ QComboBox *MscWindow::makePortCombo(const QString &name, int tab)
     auto *c = new QComboBox(this);
     c->setObjectName(name);
     c->addItems({ QStringLiteral("A"), QStringLiteral("B") });
+    c->setMaximumWidth(70);
     connect(c, &QComboBox::currentIndexChanged, this, [this, tab](int row) {
         if (!m_syncing)
             m_control.setPortRow(tab, row);
