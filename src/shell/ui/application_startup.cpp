@@ -3,6 +3,7 @@
 #include "comms/ui/comms_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "midi/msc/ui/msc_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
@@ -142,6 +143,7 @@ void ApplicationStartup::wireServices()
     // call per module, so the start-up names no module's internals.
     wireCueList(s);
     wireComms(s);
+    wireMscModule(s);
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
