@@ -1,5 +1,6 @@
 #include "shell/ui/application_startup.h"
 
+#include "audio/engine/engine_wiring.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
@@ -138,6 +139,7 @@ void ApplicationStartup::wireServices()
 
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one
     // call per module, so the start-up names no module's internals.
+    wireAudioEngine(s, clist().hooks());
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
