@@ -43,7 +43,7 @@ int32_t PeakFileWriter::writePeakFile(const QString &audioPath, bool showProgres
         return scanner->scan(cancel.get(), done.get());
     });
     int32_t shownStep = -1;
-    while (result.wait_for(std::chrono::milliseconds(kPollMs)) != std::future_status::ready) {
+    auto update = [&] {
         const int32_t points = done->load(std::memory_order_relaxed);
         if (progress && points / kPointsPerUpdate != shownStep) {
             shownStep = points / kPointsPerUpdate;
@@ -54,11 +54,16 @@ int32_t PeakFileWriter::writePeakFile(const QString &audioPath, bool showProgres
             const int percent = upper > 0 ? int(int64_t(last) * 100 / upper) : 0;
             progress->setStatus(QStringLiteral("Scanning Wave... %1%").arg(percent));
         }
+        // A cancel that comes as the scan ends still means no peak file.
         if (progress && progress->cancelRequested())
             cancel->store(true);
+    };
+    do {
+        update();
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
-    }
+    } while (result.wait_for(std::chrono::milliseconds(kPollMs)) != std::future_status::ready);
+    update();
     const int32_t scanned = result.get();
     if (showProgress && progress) {
         progress->setValue(0);
@@ -66,6 +71,8 @@ int32_t PeakFileWriter::writePeakFile(const QString &audioPath, bool showProgres
     }
     if (scanned != 0)
         return scanned;
+    if (cancel->load())
+        return PeakScanner::kCancelled;
     if (!PeakFile::write(PeakFile::pathFor(audioPath), scanner->data()))
         return PeakScanner::kStageWrite;
     return 0;
