@@ -3,6 +3,7 @@
 #include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/alsa_device.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
 #include "platform/timer/periodic_timer.h"
 #include "platform/ui/prompter.h"
@@ -203,9 +204,17 @@ void AudioEngine::pumpEvents()
         if (m_eventHandler)
             m_eventHandler(e);
     });
-    if (audioEngineRunning && m_asio->serverGone())
-        m_failures.deviceFailed(1, m_asio->asioDriverFile,
-                                audio::errorCode(audio::AudioError::Driver));
+    if (!audioEngineRunning)
+        return;
+    // Until the library posts device failures as events, a device that stopped by itself
+    // is noticed here.
+    const int driverCode = audio::errorCode(audio::AudioError::Driver);
+    if (m_active.activeDriverType == 1) {
+        if (m_asio->serverGone())
+            m_failures.deviceFailed(1, m_asio->asioDriverFile, driverCode);
+    } else if (const int i = m_wave->stoppedDevice()) {
+        m_failures.deviceFailed(0, m_show.outputDevices[size_t(i)].deviceName, driverCode);
+    }
 }
 
 // --- the program's instance ----------------------------------------------------------------

@@ -261,6 +261,14 @@ float WaveEngineAsio::dbToGain(float db)
     return float(std::pow(10.0, double(db) / 20.0));
 }
 
+int32_t WaveEngineAsio::fileBufferBytes()
+{
+    int16_t &code = m_engine.active().activeAsioFileBuffer;
+    if (code < 1 || code > 5)
+        code = 3;
+    return 32768 << code;
+}
+
 void WaveEngineAsio::freeEngine()
 {
     stopAndFree();

@@ -48,6 +48,9 @@ public:
     // JACK period for the buffer code, within the server's limits.
     int32_t bufferLengthSamples() const;
     static float dbToGain(float db);
+    // File read-ahead of the file buffer code: 1 -> 64 KB ... 5 -> 1 MB; any other code
+    // gives 256 KB and becomes 3. Both drivers read files with it.
+    int32_t fileBufferBytes();
     // Stops and frees the client and the bus mixers; errors ignored, any state.
     void freeEngine();
 

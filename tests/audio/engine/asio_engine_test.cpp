@@ -126,12 +126,14 @@ TEST_F(AsioEngineTest, StartsWithConnectedPortsAndThePeriodOfTheBufferCode)
     ASSERT_TRUE(server.up());
     useServer(server);
     engine.active().activeAsioBufferSize = 1; // 64 frames
+    engine.active().activeAsioMultipleThread = -1;
     buses({ 1, 2 });
     engine.restartAudioSystem();
 
     ASSERT_EQ(engine.audioEngineRunning, -1)
         << (prompter.messages.empty() ? std::string() : prompter.messages[0].text.toStdString());
     EXPECT_EQ(asio.asioStarted, -1);
+    EXPECT_EQ(asio.asioThreads, 2); // one per pair
     EXPECT_EQ(serverPeriod(server), 64);
     EXPECT_EQ(asio.asioBufferPref, 64);
     EXPECT_EQ(asio.asioRate, 48000);

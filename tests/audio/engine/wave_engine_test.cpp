@@ -3,6 +3,7 @@
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/wave_engine.h"
+#include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
 #include "platform/ui/prompter.h"
@@ -233,6 +234,21 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
         EXPECT_EQ(engine.active().activeBufferSize, c.after) << c.code;
     }
 
+    struct FileCase
+    {
+        int16_t code;
+        int32_t bytes;
+        int16_t after;
+    };
+    for (const FileCase c :
+         { FileCase { 1, 65536, 1 }, FileCase { 2, 131072, 2 }, FileCase { 3, 262144, 3 },
+           FileCase { 4, 524288, 4 }, FileCase { 5, 1048576, 5 }, FileCase { 0, 262144, 3 },
+           FileCase { 6, 262144, 3 } }) {
+        engine.active().activeAsioFileBuffer = c.code;
+        EXPECT_EQ(engine.asio().fileBufferBytes(), c.bytes) << c.code;
+        EXPECT_EQ(engine.active().activeAsioFileBuffer, c.after) << c.code;
+    }
+
     AudioSettings stored;
     stored.sampleRate = 22050;
     stored.asioFileBuffer = 5;
@@ -250,6 +266,32 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
     engine.startAudioSystem(stored);
     EXPECT_EQ(engine.active().activeSampleRate, 96000.f);
     EXPECT_EQ(engine.active().activeAsioFileBuffer, 4);
+}
+
+TEST_F(WaveEngineTest, ADeviceThatStopsByItselfIsReportedOnce)
+{
+    devices({ pcm("default", "null") });
+    engine.initPrimaryDevice();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+    engine.pumpEvents();
+    EXPECT_TRUE(prompter.messages.empty());
+
+    engine.library().device(engine.wave().libraryDevice(1))->stop();
+    for (int i = 0; i < 3; ++i)
+        engine.pumpEvents();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "KVX DirectSound");
+    EXPECT_EQ(prompter.messages[0].text,
+              "Audio Device Default Output Device has stopped. Device may have been "
+              "disconnected or taken by another program. [Error=3]");
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+
+    // The next start may report again.
+    engine.restartAudioSystem();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+    engine.library().device(engine.wave().libraryDevice(1))->stop();
+    engine.pumpEvents();
+    EXPECT_EQ(prompter.messages.size(), 2u);
 }
 
 TEST(WaveEngineWrappers, PackCueEventData)
