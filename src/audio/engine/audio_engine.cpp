@@ -10,6 +10,8 @@
 #include "show/settings/audio_settings.h"
 #include "show/show_data.h"
 
+#include <QCoreApplication>
+
 namespace kvx {
 
 namespace {
@@ -67,6 +69,12 @@ AudioEngine::~AudioEngine()
 {
     stopPump();
     m_asio->freeEngine();
+}
+
+void AudioEngine::doEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
 }
 
 void AudioEngine::resetLibrary()

@@ -65,6 +65,10 @@ public:
     // Program end: frees the active driver.
     void shutdownAudioSystem();
 
+    // Lets pending events run, as the set-up steps do between their stages (a no-op
+    // without a Qt application).
+    static void doEvents();
+
     // Frees every device and stream and makes a fresh library (nothing opened but the
     // no-sound device). Used by the drivers' set-up and release.
     void resetLibrary();

@@ -10,19 +10,11 @@
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
 
-#include <QCoreApplication>
-
 namespace kvx {
 
 namespace {
 
 const QString kNoOutput = QStringLiteral("<No Output>");
-
-void doEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 } // namespace
 
@@ -70,9 +62,9 @@ bool WaveEngine::checkLibraryVersions()
 
 void WaveEngine::initBass()
 {
-    doEvents();
+    AudioEngine::doEvents();
     m_engine.resetLibrary();
-    doEvents();
+    AudioEngine::doEvents();
 }
 
 void WaveEngine::freeEngine()
@@ -163,7 +155,7 @@ void WaveEngine::createDevices()
 int16_t WaveEngine::openOutputDevices()
 {
     m_engine.audioEngineRunning = 0;
-    doEvents();
+    AudioEngine::doEvents();
     m_handles.dimension(m_engine.playerCount, m_engine.busCount, m_engine.deviceCount);
     const auto list = devices();
     if (list.empty() || m_engine.deviceCount == 0)

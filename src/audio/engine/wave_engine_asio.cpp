@@ -7,8 +7,6 @@
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
 
 namespace kvx {
@@ -16,12 +14,6 @@ namespace kvx {
 namespace {
 
 const QString kAsioTitle = QStringLiteral("ASIO");
-
-void doEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 } // namespace
 
@@ -149,7 +141,7 @@ void WaveEngineAsio::createDevices()
 int16_t WaveEngineAsio::startAsio()
 {
     m_engine.audioEngineRunning = 0;
-    doEvents();
+    AudioEngine::doEvents();
     const int pairs = m_engine.deviceCount;
     m_handles.dimension(m_engine.playerCount, m_engine.busCount, pairs);
     m_engine.deferredStreams().clear();
