@@ -71,6 +71,18 @@ AudioEngine::~AudioEngine()
     m_asio->freeEngine();
 }
 
+QString AudioEngine::driverName(int16_t driverType)
+{
+    switch (driverType) {
+    case 0:
+        return QStringLiteral("Windows Soundsystem");
+    case 1:
+        return QStringLiteral("ASIO");
+    default:
+        return {};
+    }
+}
+
 void AudioEngine::doEvents()
 {
     if (QCoreApplication::instance())

@@ -65,6 +65,10 @@ public:
     // Program end: frees the active driver.
     void shutdownAudioSystem();
 
+    // The driver as the set-up window names it: 0 "Windows Soundsystem" (ALSA devices),
+    // 1 "ASIO" (the JACK server); empty for any other type.
+    static QString driverName(int16_t driverType);
+
     // Lets pending events run, as the set-up steps do between their stages (a no-op
     // without a Qt application).
     static void doEvents();

@@ -27,7 +27,7 @@ using test::JackTestServer;
 
 namespace {
 
-BusMapping bus(int16_t pair)
+BusMapping pairBus(int16_t pair)
 {
     BusMapping b;
     b.busName = QStringLiteral("Bus");
@@ -52,7 +52,7 @@ struct AsioEngineTest : ::testing::Test
     {
         show.busMap.assign(1, BusMapping {});
         for (int16_t p : pairs)
-            show.busMap.push_back(bus(p));
+            show.busMap.push_back(pairBus(p));
     }
     int serverPeriod(const JackTestServer &server)
     {

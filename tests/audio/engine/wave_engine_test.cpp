@@ -28,7 +28,7 @@ audio::DeviceInfo pcm(const std::string &name, const std::string &driver)
     return d;
 }
 
-BusMapping bus(int16_t device, const QString &name = QStringLiteral("Bus"))
+BusMapping deviceBus(int16_t device, const QString &name = QStringLiteral("Bus"))
 {
     BusMapping b;
     b.busName = name;
@@ -51,7 +51,7 @@ struct WaveEngineTest : ::testing::Test
     {
         show.busMap.assign(1, BusMapping {});
         for (int16_t n : numbers)
-            show.busMap.push_back(bus(n));
+            show.busMap.push_back(deviceBus(n));
     }
     // Three devices of the null PCM: opening them needs no hardware.
     void threeNullDevices()
@@ -294,8 +294,11 @@ TEST_F(WaveEngineTest, ADeviceThatStopsByItselfIsReportedOnce)
     EXPECT_EQ(prompter.messages.size(), 2u);
 }
 
-TEST(WaveEngineWrappers, PackCueEventData)
+TEST(WaveEngineWrappers, PackCueEventDataAndDriverNames)
 {
+    EXPECT_EQ(AudioEngine::driverName(0), "Windows Soundsystem");
+    EXPECT_EQ(AudioEngine::driverName(1), "ASIO");
+    EXPECT_EQ(AudioEngine::driverName(2), "");
     EXPECT_EQ(WaveEngine::packCueEventData(3, 12, 5), 3u * 65536 + 12 * 256 + 5);
     EXPECT_EQ(WaveEngine::packCueEventData(0, 64, 15), 64u * 256 + 15);
 }
