@@ -57,6 +57,7 @@ public:
     // Stops the device and frees every stream made on it or bound to it.
     AudioError closeDevice(DeviceId id);
     void closeAllDevices();
+    // The device's failure and counts (xruns, dropped records) are on AudioDevice.
     AudioDevice *device(DeviceId id) const;
     OfflineDevice *offlineDevice(DeviceId id) const;
     JackDevice *jackDevice(DeviceId id) const;
@@ -80,6 +81,11 @@ public:
     // its sources (freeing those added with AutoFree).
     AudioError freeStream(Handle h);
     AudioError info(Handle h, StreamInfo &out) const;
+    // Frames in `h`'s position unit (its file's frames) to seconds and back.
+    AudioError framesToSeconds(Handle h, int64_t frames, double &seconds) const;
+    AudioError secondsToFrames(Handle h, double seconds, int64_t &frames) const;
+    // Read-ahead underruns of every file stream so far (freed ones included).
+    uint64_t readAheadUnderruns() const;
     bool valid(Handle h) const;
 
     // --- playing ------------------------------------------------------------------
@@ -133,8 +139,9 @@ public:
     // --- UI-thread upkeep -------------------------------------------------------------
     // Readable when render threads posted records; poll it or call processEvents on a timer.
     int eventFd() const { return m_eventFd; }
-    // Hands every posted record to `handler`, frees auto-free sources that ended and
-    // releases what render threads can no longer see. Returns the records handled.
+    // Hands every posted record to `handler` (sync records, and LibraryEvent::DeviceFailed
+    // once for each device that stopped on its own), frees auto-free sources that ended
+    // and releases what render threads can no longer see. Returns the records handled.
     int processEvents(const std::function<void(const UiEvent &)> &handler = {});
 
 private:
@@ -159,6 +166,7 @@ private:
     std::vector<std::unique_ptr<Record>> m_records; // index = handle's low bits
     std::vector<uint32_t> m_free;
     std::vector<float> m_readPlanes;
+    uint64_t m_freedUnderruns = 0;
 };
 
 } // namespace kvx::audio

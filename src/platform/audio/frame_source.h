@@ -7,10 +7,20 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace kvx::audio {
+
+// What a source holds, as stored (for the stream's info).
+struct SourceFormat
+{
+    int bits = 32; // resolution of the stored samples; 0 for compressed formats
+    bool isFloat = true; // stored as floating point
+    std::string container; // upper case ("WAV", "FLAC", ...); empty for memory
+    std::string codec; // e.g. "PCM_16", "FLOAT", "VORBIS"; empty for memory
+};
 
 class FrameSource
 {
@@ -22,6 +32,9 @@ public:
     // Rate that lengthFrames(), position() and seek() count in. A source that resamples
     // while it reads (file frames in, mixer frames out) gives its file's rate here.
     virtual int positionRate() const noexcept { return sampleRate(); }
+    virtual SourceFormat format() const { return {}; }
+    // Any thread. Reads that found the read-ahead empty before the end (file sources).
+    virtual uint64_t underruns() const noexcept { return 0; }
     // Length in frames of this source; -1 when unknown.
     virtual int64_t lengthFrames() const noexcept = 0;
     // Frame index of the next frame read() delivers.

@@ -363,6 +363,17 @@ int BufferedFileSource::sampleRate() const noexcept
     return m_core->outRate;
 }
 
+int BufferedFileSource::positionRate() const noexcept
+{
+    return m_core->info.sampleRate;
+}
+
+SourceFormat BufferedFileSource::format() const
+{
+    const DecoderInfo &i = m_core->info;
+    return { i.bits, i.isFloat, i.container.toStdString(), i.codec.toStdString() };
+}
+
 int64_t BufferedFileSource::lengthFrames() const noexcept
 {
     return m_core->length;

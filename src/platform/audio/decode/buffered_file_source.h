@@ -36,6 +36,9 @@ public:
     int channels() const noexcept override;
     // The rate read() delivers (the output rate when one was asked for).
     int sampleRate() const noexcept override;
+    // The file's own rate, which lengths and positions count in.
+    int positionRate() const noexcept override;
+    SourceFormat format() const override;
     // Length and positions count frames of the file at its own rate, also when
     // read() delivers another rate, so that markers stored in file frames apply as is.
     int64_t lengthFrames() const noexcept override;
@@ -55,7 +58,7 @@ public:
     bool waitUntilReady(int timeoutMs) const;
 
     // Read calls that found the ring empty before the end of the file.
-    uint64_t underruns() const noexcept;
+    uint64_t underruns() const noexcept override;
     // Output frames ready in the ring ahead of the read position.
     int64_t bufferedFrames() const noexcept;
 
