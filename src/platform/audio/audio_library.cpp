@@ -766,6 +766,39 @@ AudioError AudioLibrary::length(Handle h, int64_t &frames) const
     return frames < 0 ? AudioError::NotAvailable : AudioError::Ok;
 }
 
+AudioError AudioLibrary::setLoopSection(Handle h, int index, int64_t frame)
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    DecodeNode *d = decodeOf(n);
+    if (!d)
+        return AudioError::NotAvailable;
+    if (index < 0 || index >= FrameSource::kLoopSections || frame < -1
+        || (d->length() >= 0 && frame >= d->length()))
+        return AudioError::Position;
+    d->source().setLoopSection(index, frame);
+    return AudioError::Ok;
+}
+
+bool AudioLibrary::ready(Handle h) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return false;
+    DecodeNode *d = decodeOf(n);
+    return !d || d->source().ready();
+}
+
+bool AudioLibrary::prepare(Handle h, int timeoutMs)
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return false;
+    DecodeNode *d = decodeOf(n);
+    return !d || d->source().waitUntilReady(timeoutMs);
+}
+
 AudioError AudioLibrary::level(Handle h, float seconds, float &left, float &right) const
 {
     StreamNode *n = node(h);

@@ -120,6 +120,16 @@ public:
     AudioError position(Handle h, int64_t &frame) const;
     AudioError setPosition(Handle h, int64_t frame);
     AudioError length(Handle h, int64_t &frames) const;
+    // Keeps the file frames from `frame` ready in the read-ahead as loop section `index`
+    // (0 .. FrameSource::kLoopSections - 1: loop 1, loop 2, the start marker a repeat
+    // goes back to), so a sync that jumps there plays on without a gap; -1 clears it. A
+    // split passes it to its decode stream. Streams from memory need none (Ok).
+    AudioError setLoopSection(Handle h, int index, int64_t frame);
+    // True when the stream can start without a gap: its read-ahead and the loop sections
+    // asked for are filled (always for memory sources and mixers). Never blocks.
+    bool ready(Handle h) const;
+    // For preloading, never for GO: waits at most `timeoutMs` until ready(h).
+    bool prepare(Handle h, int timeoutMs);
     // Peaks over the last `seconds` (left, right; a mono stream gives the same in both).
     AudioError level(Handle h, float seconds, float &left, float &right) const;
     // Channel-mix effect: output channel c takes input map[c], -1 the mean of all inputs.

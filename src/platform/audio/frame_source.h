@@ -63,9 +63,28 @@ public:
     // feeder to refill, delivering silence meanwhile.
     virtual bool seek(int64_t frame) noexcept = 0;
 
-    // Any thread. Tells a buffered source that playback will jump back to `frame`, so
-    // it keeps the frames from there ready; -1 clears it. Others ignore it.
-    virtual void setLoopStart(int64_t frame) noexcept { (void)frame; }
+    // Loop sections a buffered source keeps ready at once (loop 1, loop 2, and the
+    // start marker a repeat of the whole goes back to).
+    static constexpr int kLoopSections = 3;
+    // Any thread. Tells a buffered source that playback will jump to `frame`, so it
+    // keeps the frames from there ready in section `index` (0 .. kLoopSections - 1);
+    // -1 clears the section. Others ignore it.
+    virtual void setLoopSection(int index, int64_t frame) noexcept
+    {
+        (void)index;
+        (void)frame;
+    }
+    void setLoopStart(int64_t frame) noexcept { setLoopSection(0, frame); }
+
+    // Not the render thread. True when reading can start without a gap: the read-ahead
+    // and every loop section asked for are ready. Sources in memory always are.
+    virtual bool ready() const { return true; }
+    // Not the render thread. Waits (at most `timeoutMs`) until ready(); false on timeout.
+    virtual bool waitUntilReady(int timeoutMs) const
+    {
+        (void)timeoutMs;
+        return true;
+    }
 
     // True once every frame up to the end was delivered.
     virtual bool atEnd() const noexcept = 0;
