@@ -805,8 +805,16 @@ AudioError AudioLibrary::level(Handle h, float seconds, float &left, float &righ
     if (!n)
         return AudioError::Handle;
     left = right = 0.f;
-    if (state(h) != ActiveState::Playing)
-        return AudioError::Ok;
+    // Its meter keeps the last block it was mixed in: a source that is not being mixed
+    // (paused in its mixer, or its mixer not playing) reads silent.
+    for (Handle at = h; at;) {
+        Record *r = find(at);
+        if (!r || state(at) != ActiveState::Playing)
+            return AudioError::Ok;
+        if (r->mixer && r->entry && (r->entry->m_flags.load() & MixFlag::Paused))
+            return AudioError::Ok;
+        at = r->mixer;
+    }
     n->m_meter.peak(n->renderFrames(double(seconds)), left, right);
     return AudioError::Ok;
 }
