@@ -69,7 +69,9 @@ public:
     // A stream over a file, decoded ahead by the feeder thread and delivered at
     // `outputRate` (0: the device's rate, or the file's own on device 0); positions and
     // lengths stay in the file's frames. With `prebuffer` the call waits (bounded) until
-    // the read-ahead is full, so playback starts without a gap.
+    // the read-ahead is full, so playback starts without a gap: that is for preloading.
+    // GO passes false (or plays a prepared stream): it never waits for the disk, and a
+    // stream played before its data is there starts from its first frame once it is.
     AudioError createFileStream(const QString &path, DeviceId device, Handle &out,
                                 int outputRate = 0, bool prebuffer = true, int bufferMs = 1000);
     // A split of decode stream `source`: its own reader of the same decoded frames.
