@@ -221,20 +221,26 @@ void AudioEngine::stopPump()
 void AudioEngine::pumpEvents()
 {
     m_library->processEvents([this](const audio::UiEvent &e) {
-        if (m_eventHandler)
+        if (e.kind == audio::LibraryEvent::DeviceFailed)
+            deviceFailed(audio::DeviceId(e.handle));
+        else if (m_eventHandler)
             m_eventHandler(e);
     });
+}
+
+void AudioEngine::deviceFailed(audio::DeviceId device)
+{
     if (!audioEngineRunning)
         return;
-    // Until the library posts device failures as events, a device that stopped by itself
-    // is noticed here.
-    const int driverCode = audio::errorCode(audio::AudioError::Driver);
+    const int code = audio::errorCode(audio::AudioError::Driver);
     if (m_active.activeDriverType == 1) {
-        if (m_asio->serverGone())
-            m_failures.deviceFailed(1, m_asio->asioDriverFile, driverCode);
-    } else if (const int i = m_wave->stoppedDevice()) {
-        m_failures.deviceFailed(0, m_show.outputDevices[size_t(i)].deviceName, driverCode);
+        if (device == m_asio->libraryDevice())
+            m_failures.deviceFailed(1, m_asio->asioDriverFile, code);
+        return;
     }
+    for (int i = 1; i <= deviceCount; ++i)
+        if (m_wave->libraryDevice(i) == device && size_t(i) < m_show.outputDevices.size())
+            return m_failures.deviceFailed(0, m_show.outputDevices[size_t(i)].deviceName, code);
 }
 
 // --- the program's instance ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 // library's render threads never call into it.
 #include "audio/engine/device_failure_reporter.h"
 #include "audio/engine/engine_settings.h"
+#include "platform/audio/audio_types.h"
 #include "show/declarations.h"
 
 #include <QString>
@@ -17,7 +18,6 @@ namespace kvx {
 
 namespace audio {
 class AudioLibrary;
-struct UiEvent;
 } // namespace audio
 
 struct ShowData;
@@ -77,8 +77,8 @@ public:
     // no-sound device). Used by the drivers' set-up and release.
     void resetLibrary();
 
-    // Drains what the render threads posted and notices devices that stopped by
-    // themselves (called by the event pump timer while devices are open).
+    // Drains what the render threads posted: device failures are reported here, the rest
+    // goes to the event handler (called by the event pump timer while devices are open).
     void pumpEvents();
     // Hands library events to the players once they exist.
     void setEventHandler(std::function<void(const audio::UiEvent &)> handler)
@@ -87,6 +87,7 @@ public:
     }
 
 private:
+    void deviceFailed(audio::DeviceId device);
     void startPump();
     void stopPump();
 

@@ -199,17 +199,6 @@ audio::DeviceId WaveEngine::libraryDevice(int index) const
                                                                   : 0;
 }
 
-int WaveEngine::stoppedDevice() const
-{
-    for (size_t i = 1; i < m_handles.devices.size(); ++i) {
-        const audio::AudioDevice *dev
-            = m_handles.devices[i] ? m_engine.library().device(m_handles.devices[i]) : nullptr;
-        if (dev && !dev->running())
-            return int(i);
-    }
-    return 0;
-}
-
 void WaveEngine::initSyncBuffers()
 {
     freeSyncBuffers();

@@ -59,8 +59,6 @@ public:
     WaveHandles &handles() { return m_handles; }
     // Library device of output device `index` (0 when it is not open).
     audio::DeviceId libraryDevice(int index) const;
-    // Index of an open output device that stopped by itself; 0 when all run.
-    int stoppedDevice() const;
 
     // --- wrappers ----------------------------------------------------------------------
     // Length in sample frames of a decode stream (its own frames, whatever it plays at).

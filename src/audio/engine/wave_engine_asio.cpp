@@ -271,12 +271,4 @@ void WaveEngineAsio::freeEngine()
     }
 }
 
-bool WaveEngineAsio::serverGone() const
-{
-    if (!m_device || !asioStarted)
-        return false;
-    const audio::JackDevice *jack = m_engine.library().jackDevice(m_device);
-    return jack && jack->shutDown();
-}
-
 } // namespace kvx

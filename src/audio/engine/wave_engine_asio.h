@@ -57,8 +57,6 @@ public:
     // Library device of the running client (0 when none).
     audio::DeviceId libraryDevice() const { return m_device; }
     AsioHandles &handles() { return m_handles; }
-    // Polled by the engine's pump: true once the server shut the running client down.
-    bool serverGone() const;
 
     std::vector<AsioDevice> asioDevices; // after the last device one empty record
     int16_t asioDeviceCount = 0;

@@ -16,6 +16,9 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 using namespace kvx;
 
 namespace {
@@ -268,19 +271,26 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
     EXPECT_EQ(engine.active().activeAsioFileBuffer, 4);
 }
 
-TEST_F(WaveEngineTest, ADeviceThatStopsByItselfIsReportedOnce)
+TEST_F(WaveEngineTest, ADeviceThatFailsWhilePlayingIsReportedOnce)
 {
-    devices({ pcm("default", "null") });
+    // ALSA's file plugin writing into /dev/full: every write fails and nothing mends it.
+    devices({ pcm("default", "file:FILE=/dev/full,FORMAT=raw") });
     engine.initPrimaryDevice();
     ASSERT_EQ(engine.audioEngineRunning, -1);
-    engine.pumpEvents();
-    EXPECT_TRUE(prompter.messages.empty());
-
-    engine.library().device(engine.wave().libraryDevice(1))->stop();
-    for (int i = 0; i < 3; ++i)
-        engine.pumpEvents();
+    auto pumpUntilReported = [this] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const size_t before = prompter.messages.size();
+        while (prompter.messages.size() == before && std::chrono::steady_clock::now() < deadline) {
+            engine.pumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (int i = 0; i < 3; ++i)
+            engine.pumpEvents();
+    };
+    pumpUntilReported();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, "KVX DirectSound");
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Critical);
     EXPECT_EQ(prompter.messages[0].text,
               "Audio Device Default Output Device has stopped. Device may have been "
               "disconnected or taken by another program. [Error=3]");
@@ -289,8 +299,7 @@ TEST_F(WaveEngineTest, ADeviceThatStopsByItselfIsReportedOnce)
     // The next start may report again.
     engine.restartAudioSystem();
     ASSERT_EQ(engine.audioEngineRunning, -1);
-    engine.library().device(engine.wave().libraryDevice(1))->stop();
-    engine.pumpEvents();
+    pumpUntilReported();
     EXPECT_EQ(prompter.messages.size(), 2u);
 }
 
