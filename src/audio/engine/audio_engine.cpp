@@ -117,7 +117,7 @@ void AudioEngine::restartAudioSystem()
 {
     m_failures.rearm();
     m_wave->freeEngine();
-    m_wave->initBass();
+    m_wave->initLibrary();
     if (m_active.activeDriverType == 1) {
         if (m_active.activeAsioDevice == -1) {
             audioEngineRunning = 0;

@@ -60,7 +60,7 @@ bool WaveEngine::checkLibraryVersions()
     return false;
 }
 
-void WaveEngine::initBass()
+void WaveEngine::initLibrary()
 {
     AudioEngine::doEvents();
     m_engine.resetLibrary();

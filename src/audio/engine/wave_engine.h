@@ -33,7 +33,7 @@ public:
     // its message, when it cannot be used. The program then goes on without audio.
     bool checkLibraryVersions();
     // Frees every device and sets the library up afresh (no-sound device only).
-    void initBass();
+    void initLibrary();
     // Releases everything of both drivers; safe in any state, also twice.
     void freeEngine();
     // Playback buffer of the buffer code: 1 -> 1000 ms, 2 -> 2000, 4 -> 4000; any other

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace kvx;
 
@@ -248,7 +249,11 @@ TEST_F(PeakFileTest, ProgressIsShownAndTheScanCanBeCancelled)
     const QString wav = floatWav("long.wav", 48000, 2, std::vector<float>(2 * 48000 * 30, 0.1f));
     ASSERT_FALSE(wav.isEmpty());
     RecordingProgress progress;
+    // The UI thread keeps handling events while the worker scans.
+    bool eventRan = false;
+    QTimer::singleShot(0, [&eventRan] { eventRan = true; });
     ASSERT_EQ(PeakFileWriter::writePeakFile(wav, true, &progress), 0);
+    EXPECT_TRUE(eventRan);
     EXPECT_EQ(progress.statuses.first(), "Locating File...Please Wait");
     EXPECT_TRUE(progress.statuses.last().startsWith("Scanning Wave... "));
     EXPECT_EQ(progress.maximum, 3000);
