@@ -95,10 +95,10 @@ void BM_PeakScanFlac(benchmark::State &s)
 {
     peakScan(s, files().flac);
 }
-BENCHMARK(BM_DecodeWav)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PeakScanWav)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_DecodeFlac)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_PeakScanFlac)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DecodeWav)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_PeakScanWav)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_DecodeFlac)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_PeakScanFlac)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // Driver 1 from nothing to running: probe, period, client, 32 bus mixers bound to 32
 // pairs, ports connected.

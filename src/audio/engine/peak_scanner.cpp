@@ -14,8 +14,9 @@ namespace {
 
 // Samples of a point that are looked at: every 32nd.
 constexpr int kSampleStride = 32;
-// Points decoded per read: large reads keep the decoder's per-call cost out of the scan.
-constexpr int kPointsPerRead = 100;
+// Points decoded per read: enough to keep the decoder's per-call cost low, few enough that
+// the block stays in cache while it is scanned.
+constexpr int kPointsPerRead = 8;
 
 audio::AudioError errorOf(audio::DecodeError error)
 {
