@@ -73,6 +73,7 @@ void WaveEngineAsio::openAsioDevice(int16_t device)
 {
     asioOutputCount = 0;
     asioOutputNames.assign(1, QString());
+    m_probe.reset();
     stopAndFree();
     if (device == -1)
         return;
@@ -87,6 +88,8 @@ void WaveEngineAsio::openAsioDevice(int16_t device)
                         .arg(audio::errorCode(err)));
         return;
     }
+    m_probe = info;
+    m_probedDevice = device;
     for (const std::string &pair : info.pairNames)
         asioOutputNames.push_back(QString::fromStdString(pair));
     asioOutputCount = int16_t(info.pairNames.size());
@@ -160,10 +163,17 @@ int16_t WaveEngineAsio::startAsio()
 
     // The period is the server's: ask it for the one the buffer code names before the
     // client joins (a server that refuses keeps its own).
+    // The probe that mapped the buses a moment ago is reused: each JACK connection costs
+    // tens of milliseconds.
     audio::JackServerInfo info;
-    audio::AudioError err = validDevice(m_engine.active().activeAsioDevice)
-        ? audio::JackDevice::probe(m_config, info)
-        : audio::AudioError::Device;
+    audio::AudioError err = audio::AudioError::Device;
+    if (m_probe && m_probedDevice == m_engine.active().activeAsioDevice) {
+        info = *m_probe;
+        err = audio::AudioError::Ok;
+    } else if (validDevice(m_engine.active().activeAsioDevice)) {
+        err = audio::JackDevice::probe(m_config, info);
+    }
+    m_probe.reset();
     if (err != audio::AudioError::Ok)
         return failed(QStringLiteral("Open Device."), err);
     fillDriverInfo(info);
@@ -214,13 +224,16 @@ void WaveEngineAsio::fillDriverInfo(const audio::JackServerInfo &info)
 
 void WaveEngineAsio::readDriverInfo()
 {
+    // A running client knows the server's figures; only a free device needs a probe.
+    if (audio::AudioDevice *device = m_device ? m_engine.library().device(m_device) : nullptr) {
+        asioBufferPref = device->periodFrames();
+        asioRate = device->sampleRate();
+        asioOutputLatency = device->latencyFrames() * 1000.0 / device->sampleRate();
+        return;
+    }
     audio::JackServerInfo info;
     if (audio::JackDevice::probe(m_config, info) == audio::AudioError::Ok)
         fillDriverInfo(info);
-    if (audio::AudioDevice *device = m_device ? m_engine.library().device(m_device) : nullptr) {
-        asioRate = device->sampleRate();
-        asioOutputLatency = device->latencyFrames() * 1000.0 / device->sampleRate();
-    }
 }
 
 void WaveEngineAsio::showControlPanel()

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kvx {
@@ -86,6 +87,9 @@ private:
     audio::JackConfig m_config;
     audio::DeviceId m_device = 0;
     AsioHandles m_handles;
+    // What the last probe found, until startAsio uses it.
+    std::optional<audio::JackServerInfo> m_probe;
+    int16_t m_probedDevice = -1;
 };
 
 } // namespace kvx
