@@ -15,6 +15,9 @@
 
 #include "engine_test_util.h"
 
+#include "../../platform/audio/audio_test_util.h"
+#include "../../platform/audio/jack/jack_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -153,6 +156,36 @@ TEST_F(AsioEngineTest, StartsWithConnectedPortsAndThePeriodOfTheBufferCode)
     engine.shutdownAudioSystem();
     EXPECT_EQ(asio.asioStarted, 0);
     EXPECT_EQ(engine.audioEngineRunning, 0);
+}
+
+TEST_F(AsioEngineTest, EachBusMixerSoundsOnItsOwnPair)
+{
+    JackTestServer server(4);
+    ASSERT_TRUE(server.up());
+    useServer(server);
+    buses({ 2 }); // the only pair in use is the second: channels 2 and 3
+    engine.restartAudioSystem();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+
+    audio::AudioLibrary &lib = engine.library();
+    audio::JackDevice *jack = lib.jackDevice(asio.libraryDevice());
+    ASSERT_NE(jack, nullptr);
+    audio::test::JackCapture capture(
+        server.name(),
+        { jack->portName(0), jack->portName(1), jack->portName(2), jack->portName(3) });
+    ASSERT_TRUE(capture.ok());
+    audio::Handle source = 0;
+    ASSERT_EQ(lib.createStream(audio::test::constSource(48000 * 5, { 0.5f, -0.25f }),
+                               audio::kNoSoundDevice, source),
+              audio::AudioError::Ok);
+    ASSERT_EQ(lib.mixerAdd(asio.handles().asioBusMixers[1], source, 0), audio::AudioError::Ok);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (capture.peak(2) < 0.4f && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NEAR(capture.peak(2), 0.5f, 1e-4f);
+    EXPECT_NEAR(capture.peak(3), 0.25f, 1e-4f);
+    EXPECT_EQ(capture.peak(0), 0.f);
+    EXPECT_EQ(capture.peak(1), 0.f);
 }
 
 TEST_F(AsioEngineTest, TheServerGoingAwayIsReportedOnceAndTheProgramRunsOn)
