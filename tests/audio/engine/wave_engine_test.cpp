@@ -222,6 +222,26 @@ TEST_F(WaveEngineTest, NewShowStartsOnTheFirstDeviceOrRunsOnWithoutAudio)
               "There are no available audio devices. Audio system will be disabled");
 }
 
+TEST_F(WaveEngineTest, StartUpProbeOfTheChosenBackEnd)
+{
+    devices({ pcm("default", "null") });
+    EXPECT_TRUE(engine.wave().checkLibraryVersions());
+    EXPECT_TRUE(prompter.messages.empty());
+
+    devices({});
+    EXPECT_FALSE(engine.wave().checkLibraryVersions());
+    engine.active().activeDriverType = 1;
+    engine.asio().setServerName(QStringLiteral("kvxeng_nobody_here"));
+    EXPECT_FALSE(engine.wave().checkLibraryVersions());
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, "ALSA");
+    EXPECT_EQ(prompter.messages[0].text,
+              "ALSA does not exist. You may need to re-install the application.");
+    EXPECT_EQ(prompter.messages[1].title, "JACK");
+    EXPECT_TRUE(prompter.messages[1].text.startsWith("JACK does not exist. "));
+    EXPECT_EQ(prompter.messages[1].icon, PromptIcon::Critical);
+}
+
 TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
 {
     struct Case
