@@ -117,8 +117,11 @@ AlsaDevice::~AlsaDevice()
 
 AudioError AlsaDevice::start()
 {
-    if (m_running.load())
+    if (running())
         return AudioError::Ok;
+    // A device that failed is started afresh: its old thread has already left its loop.
+    stop();
+    clearFailure();
     if (snd_pcm_prepare(m_pcm) < 0)
         return AudioError::Start;
     m_running.store(true);
@@ -163,9 +166,12 @@ void AlsaDevice::run()
         }
         snd_pcm_sframes_t w = snd_pcm_writei(m_pcm, data, snd_pcm_uframes_t(m_period));
         if (w < 0) {
-            m_xruns.fetch_add(1);
-            if (snd_pcm_recover(m_pcm, int(w), 1) < 0)
+            m_xruns.fetch_add(1, std::memory_order_relaxed);
+            if (snd_pcm_recover(m_pcm, int(w), 1) < 0) {
+                // The thread ends here; the UI thread learns it from the failure event.
+                reportFailure(DeviceFailure::RecoveryFailed);
                 break;
+            }
         }
         if (m_paced) {
             next += periodTime;

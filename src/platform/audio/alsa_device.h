@@ -28,11 +28,11 @@ public:
     std::string name() const override { return m_name; }
     AudioError start() override;
     void stop() override;
-    bool running() const override { return m_running.load(); }
+    bool running() const override { return m_running.load() && failure() == DeviceFailure::None; }
     int periodFrames() const override { return m_period; }
     int latencyFrames() const override { return m_bufferFrames; }
     // Write errors the device recovered from (underruns).
-    int64_t xruns() const { return m_xruns.load(); }
+    uint64_t xruns() const override { return m_xruns.load(std::memory_order_relaxed); }
 
 private:
     AlsaDevice(detail::Reclaimer &reclaimer, int eventFd, snd_pcm_t *pcm, std::string name,
@@ -47,7 +47,7 @@ private:
     SampleFormat m_format;
     bool m_paced; // the PCM does not block (null PCM): keep real time ourselves
     std::atomic<bool> m_running { false };
-    std::atomic<int64_t> m_xruns { 0 };
+    std::atomic<uint64_t> m_xruns { 0 };
     std::thread m_thread;
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace kvx::audio {
 
 AudioDevice::AudioDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRate, int channels)
@@ -12,10 +14,37 @@ AudioDevice::AudioDevice(detail::Reclaimer &reclaimer, int eventFd, int sampleRa
     , m_channels(channels)
     , m_domain(reclaimer, eventFd)
     , m_scratch(size_t(kMaxChannels) * kBlockFrames, 0.f)
+    , m_eventFd(eventFd)
 {
 }
 
 AudioDevice::~AudioDevice() = default;
+
+void AudioDevice::reportFailure(DeviceFailure why) noexcept
+{
+    DeviceFailure expected = DeviceFailure::None;
+    if (!m_failure.compare_exchange_strong(expected, why, std::memory_order_acq_rel))
+        return;
+    if (m_eventFd >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t r = ::write(m_eventFd, &one, sizeof one);
+    }
+}
+
+void AudioDevice::clearFailure()
+{
+    m_failure.store(DeviceFailure::None, std::memory_order_release);
+    m_failureReported = false;
+}
+
+bool AudioDevice::takeFailureReport(DeviceFailure &why)
+{
+    why = failure();
+    if (why == DeviceFailure::None || m_failureReported)
+        return false;
+    m_failureReported = true;
+    return true;
+}
 
 void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
 {

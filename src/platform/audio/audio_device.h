@@ -29,6 +29,7 @@ public:
     // UI thread. The device renders from start() until stop().
     virtual AudioError start() = 0;
     virtual void stop() = 0;
+    // False once the device failed (failure() says why), even before stop().
     virtual bool running() const = 0;
     // Frames per render cycle and the output latency in frames.
     virtual int periodFrames() const = 0;
@@ -41,6 +42,16 @@ public:
     // Frames rendered since the device was opened.
     int64_t framesRendered() const { return m_frames.load(std::memory_order_acquire); }
 
+    // Any thread. Why the device stopped on its own; None while it works.
+    DeviceFailure failure() const { return m_failure.load(std::memory_order_acquire); }
+    // Any thread. Under/overruns the driver reported since the device was opened.
+    virtual uint64_t xruns() const { return 0; }
+    // Any thread. Records its render thread dropped because the UI thread's queue was full.
+    uint64_t droppedEvents() const { return m_domain.dropped(); }
+    DeviceCounts counts() const { return { xruns(), droppedEvents(), failure() }; }
+    // UI thread (the library): true once per failure, so it is reported exactly once.
+    bool takeFailureReport(DeviceFailure &why);
+
     detail::RenderDomain &domain() { return m_domain; }
     // What plays on the device; the library replaces the list whole.
     std::atomic<const detail::SourceList *> m_sources { nullptr };
@@ -49,6 +60,11 @@ protected:
     // Render thread. Renders `frames` frames (any count) into `out`, channels() planes
     // the caller owns; the planes are overwritten. Real-time safe.
     void renderPlanes(float *const *out, int frames) noexcept;
+    // Any thread (render thread, driver callback). Keeps the first failure and wakes the
+    // UI thread; later ones add nothing. Real-time safe.
+    void reportFailure(DeviceFailure why) noexcept;
+    // UI thread, when the device is started again.
+    void clearFailure();
 
 private:
     const int m_rate;
@@ -57,6 +73,9 @@ private:
     std::vector<float> m_scratch;
     std::atomic<float> m_cpu { 0.f };
     std::atomic<int64_t> m_frames { 0 };
+    const int m_eventFd;
+    std::atomic<DeviceFailure> m_failure { DeviceFailure::None };
+    bool m_failureReported = false; // UI thread
 };
 
 } // namespace kvx::audio

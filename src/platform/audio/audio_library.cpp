@@ -425,6 +425,8 @@ AudioError AudioLibrary::freeStream(Handle h)
         }
     }
     r->links.clear();
+    if (r->node->kind() == StreamNode::Kind::Decode)
+        m_freedUnderruns += static_cast<DecodeNode *>(r->node.get())->source().underruns();
     StreamNode *n = r->node.release();
     const LinkList *links = n->m_links.exchange(nullptr);
     const ChannelMix *mix = r->mix;
@@ -447,19 +449,72 @@ AudioError AudioLibrary::freeStream(Handle h)
     return AudioError::Ok;
 }
 
+namespace {
+// The decode stream whose source `n` plays (itself, or a split's source); null for mixers.
+DecodeNode *decodeOf(StreamNode *n)
+{
+    if (n->kind() == StreamNode::Kind::Decode)
+        return static_cast<DecodeNode *>(n);
+    if (n->kind() == StreamNode::Kind::Split)
+        return &static_cast<SplitNode *>(n)->source();
+    return nullptr;
+}
+} // namespace
+
 AudioError AudioLibrary::info(Handle h, StreamInfo &out) const
 {
     StreamNode *n = node(h);
     if (!n)
         return AudioError::Handle;
+    out = StreamInfo {};
     out.sampleRate = n->sampleRate();
+    out.fileRate = n->positionRate();
     out.channels = n->channels();
     out.lengthFrames = n->length();
+    if (out.lengthFrames >= 0)
+        out.lengthSeconds = double(out.lengthFrames) / double(out.fileRate);
+    SourceFormat format;
+    if (DecodeNode *d = decodeOf(n)) {
+        format = d->source().format();
+        out.underruns = d->source().underruns();
+    }
+    out.bits = format.bits;
+    out.isFloat = format.isFloat;
+    out.container = format.container;
+    out.codec = format.codec;
     out.decodeOnly = n->m_decodeOnly;
     out.isMixer = n->kind() == StreamNode::Kind::Mixer;
     out.isSplit = n->kind() == StreamNode::Kind::Split;
     out.device = n->m_device;
     return AudioError::Ok;
+}
+
+AudioError AudioLibrary::framesToSeconds(Handle h, int64_t frames, double &seconds) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    seconds = double(frames) / double(n->positionRate());
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::secondsToFrames(Handle h, double seconds, int64_t &frames) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    frames = n->positionFrames(seconds);
+    return AudioError::Ok;
+}
+
+uint64_t AudioLibrary::readAheadUnderruns() const
+{
+    uint64_t total = m_freedUnderruns;
+    for (const auto &r : m_records) {
+        if (r && r->live() && r->node->kind() == StreamNode::Kind::Decode)
+            total += static_cast<DecodeNode *>(r->node.get())->source().underruns();
+    }
+    return total;
 }
 
 // --- playing -----------------------------------------------------------------------
@@ -613,8 +668,7 @@ AudioError AudioLibrary::setMatrix(Handle source, const std::vector<float> &rows
         return AudioError::NotAvailable;
     if (rows.size() != size_t(s->entry->outputs()) * size_t(s->entry->inputs()))
         return AudioError::Format;
-    s->entry->setMatrix(rows.data(),
-                        int64_t(std::nearbyint(double(seconds) * s->node->sampleRate())));
+    s->entry->setMatrix(rows.data(), s->node->renderFrames(double(seconds)));
     return AudioError::Ok;
 }
 
@@ -664,7 +718,7 @@ AudioError AudioLibrary::slideAttribute(Handle h, Attribute a, float value, int 
     StreamNode *n = node(h);
     if (!n)
         return AudioError::Handle;
-    const int64_t frames = int64_t(milliseconds) * n->sampleRate() / 1000;
+    const int64_t frames = n->renderFrames(double(milliseconds) / 1000.0);
     n->m_attributes.set(a, value, a == Attribute::Volume ? m_volumeCurve : m_panCurve, frames);
     return AudioError::Ok;
 }
@@ -712,15 +766,56 @@ AudioError AudioLibrary::length(Handle h, int64_t &frames) const
     return frames < 0 ? AudioError::NotAvailable : AudioError::Ok;
 }
 
+AudioError AudioLibrary::setLoopSection(Handle h, int index, int64_t frame)
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return AudioError::Handle;
+    DecodeNode *d = decodeOf(n);
+    if (!d)
+        return AudioError::NotAvailable;
+    if (index < 0 || index >= FrameSource::kLoopSections || frame < -1
+        || (d->length() >= 0 && frame >= d->length()))
+        return AudioError::Position;
+    d->source().setLoopSection(index, frame);
+    return AudioError::Ok;
+}
+
+bool AudioLibrary::ready(Handle h) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return false;
+    DecodeNode *d = decodeOf(n);
+    return !d || d->source().ready();
+}
+
+bool AudioLibrary::prepare(Handle h, int timeoutMs)
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return false;
+    DecodeNode *d = decodeOf(n);
+    return !d || d->source().waitUntilReady(timeoutMs);
+}
+
 AudioError AudioLibrary::level(Handle h, float seconds, float &left, float &right) const
 {
     StreamNode *n = node(h);
     if (!n)
         return AudioError::Handle;
     left = right = 0.f;
-    if (state(h) != ActiveState::Playing)
-        return AudioError::Ok;
-    n->m_meter.peak(int64_t(double(seconds) * n->sampleRate()), left, right);
+    // Its meter keeps the last block it was mixed in: a source that is not being mixed
+    // (paused in its mixer, or its mixer not playing) reads silent.
+    for (Handle at = h; at;) {
+        Record *r = find(at);
+        if (!r || state(at) != ActiveState::Playing)
+            return AudioError::Ok;
+        if (r->mixer && r->entry && (r->entry->m_flags.load() & MixFlag::Paused))
+            return AudioError::Ok;
+        at = r->mixer;
+    }
+    n->m_meter.peak(n->renderFrames(double(seconds)), left, right);
     return AudioError::Ok;
 }
 
@@ -870,9 +965,17 @@ int AudioLibrary::processEvents(const std::function<void(const UiEvent &)> &hand
             handler(e);
     };
     m_pullDomain->drain(take);
-    for (auto &d : m_devices) {
-        if (d)
-            d->domain().drain(take);
+    for (size_t i = 1; i < m_devices.size(); ++i) {
+        AudioDevice *d = m_devices[i].get();
+        if (!d)
+            continue;
+        d->domain().drain(take);
+        DeviceFailure why;
+        if (d->takeFailureReport(why)) {
+            ++handled;
+            if (handler)
+                handler(UiEvent { LibraryEvent::DeviceFailed, uint32_t(i), uint64_t(why) });
+        }
     }
     for (Handle h : ended) {
         if (find(h))

@@ -57,6 +57,7 @@ public:
     // Stops the device and frees every stream made on it or bound to it.
     AudioError closeDevice(DeviceId id);
     void closeAllDevices();
+    // The device's failure and counts (xruns, dropped records) are on AudioDevice.
     AudioDevice *device(DeviceId id) const;
     OfflineDevice *offlineDevice(DeviceId id) const;
     JackDevice *jackDevice(DeviceId id) const;
@@ -68,7 +69,9 @@ public:
     // A stream over a file, decoded ahead by the feeder thread and delivered at
     // `outputRate` (0: the device's rate, or the file's own on device 0); positions and
     // lengths stay in the file's frames. With `prebuffer` the call waits (bounded) until
-    // the read-ahead is full, so playback starts without a gap.
+    // the read-ahead is full, so playback starts without a gap: that is for preloading.
+    // GO passes false (or plays a prepared stream): it never waits for the disk, and a
+    // stream played before its data is there starts from its first frame once it is.
     AudioError createFileStream(const QString &path, DeviceId device, Handle &out,
                                 int outputRate = 0, bool prebuffer = true, int bufferMs = 1000);
     // A split of decode stream `source`: its own reader of the same decoded frames.
@@ -80,6 +83,11 @@ public:
     // its sources (freeing those added with AutoFree).
     AudioError freeStream(Handle h);
     AudioError info(Handle h, StreamInfo &out) const;
+    // Frames in `h`'s position unit (its file's frames) to seconds and back.
+    AudioError framesToSeconds(Handle h, int64_t frames, double &seconds) const;
+    AudioError secondsToFrames(Handle h, double seconds, int64_t &frames) const;
+    // Read-ahead underruns of every file stream so far (freed ones included).
+    uint64_t readAheadUnderruns() const;
     bool valid(Handle h) const;
 
     // --- playing ------------------------------------------------------------------
@@ -114,6 +122,16 @@ public:
     AudioError position(Handle h, int64_t &frame) const;
     AudioError setPosition(Handle h, int64_t frame);
     AudioError length(Handle h, int64_t &frames) const;
+    // Keeps the file frames from `frame` ready in the read-ahead as loop section `index`
+    // (0 .. FrameSource::kLoopSections - 1: loop 1, loop 2, the start marker a repeat
+    // goes back to), so a sync that jumps there plays on without a gap; -1 clears it. A
+    // split passes it to its decode stream. Streams from memory need none (Ok).
+    AudioError setLoopSection(Handle h, int index, int64_t frame);
+    // True when the stream can start without a gap: its read-ahead and the loop sections
+    // asked for are filled (always for memory sources and mixers). Never blocks.
+    bool ready(Handle h) const;
+    // For preloading, never for GO: waits at most `timeoutMs` until ready(h).
+    bool prepare(Handle h, int timeoutMs);
     // Peaks over the last `seconds` (left, right; a mono stream gives the same in both).
     AudioError level(Handle h, float seconds, float &left, float &right) const;
     // Channel-mix effect: output channel c takes input map[c], -1 the mean of all inputs.
@@ -133,8 +151,9 @@ public:
     // --- UI-thread upkeep -------------------------------------------------------------
     // Readable when render threads posted records; poll it or call processEvents on a timer.
     int eventFd() const { return m_eventFd; }
-    // Hands every posted record to `handler`, frees auto-free sources that ended and
-    // releases what render threads can no longer see. Returns the records handled.
+    // Hands every posted record to `handler` (sync records, and LibraryEvent::DeviceFailed
+    // once for each device that stopped on its own), frees auto-free sources that ended
+    // and releases what render threads can no longer see. Returns the records handled.
     int processEvents(const std::function<void(const UiEvent &)> &handler = {});
 
 private:
@@ -159,6 +178,7 @@ private:
     std::vector<std::unique_ptr<Record>> m_records; // index = handle's low bits
     std::vector<uint32_t> m_free;
     std::vector<float> m_readPlanes;
+    uint64_t m_freedUnderruns = 0;
 };
 
 } // namespace kvx::audio

@@ -66,6 +66,28 @@ struct UiEvent
 };
 inline constexpr uint32_t kFirstUserEvent = 100;
 
+// Library records that processEvents() hands on (the rest of the kinds below 100 it
+// handles itself).
+namespace LibraryEvent {
+// A device stopped on its own; handle: its DeviceId, value: a DeviceFailure. Posted once
+// per failure.
+inline constexpr uint32_t DeviceFailed = 2;
+} // namespace LibraryEvent
+
+enum class DeviceFailure : uint8_t {
+    None = 0,
+    ServerShutdown = 1, // the JACK server went away (or threw the client out)
+    RecoveryFailed = 2, // an ALSA write error the PCM could not recover from
+};
+
+// What went wrong on a device so far, for the driver information window.
+struct DeviceCounts
+{
+    uint64_t xruns = 0; // under/overruns the driver reported (ALSA recovered writes, JACK xruns)
+    uint64_t droppedEvents = 0; // records its render thread could not post (queue full)
+    DeviceFailure failure = DeviceFailure::None;
+};
+
 struct DeviceInfo
 {
     std::string name; // shown to the user
@@ -74,11 +96,21 @@ struct DeviceInfo
     bool isDefault = false;
 };
 
+// Rates: a stream delivers `sampleRate` frames per second (its device's or mixer's rate),
+// while its length and positions count frames of its file at `fileRate`. Convert with
+// AudioLibrary::framesToSeconds / secondsToFrames, never with sampleRate.
 struct StreamInfo
 {
-    int sampleRate = 0;
+    int sampleRate = 0; // rate it delivers
+    int fileRate = 0; // rate its positions and length count in (the file's own)
     int channels = 0;
-    int64_t lengthFrames = -1; // -1 when unknown or endless
+    int64_t lengthFrames = -1; // in file frames; -1 when unknown or endless
+    double lengthSeconds = -1.0; // -1 when unknown or endless
+    int bits = 0; // stored resolution: 8, 16, 24, 32, 64; 0 for compressed files
+    bool isFloat = false; // stored as floating point (memory sources and mixers are)
+    std::string container; // "WAV", "FLAC", "MP3", ...; empty for memory sources and mixers
+    std::string codec; // "PCM_16", "FLOAT", "VORBIS", ...
+    uint64_t underruns = 0; // reads that found the read-ahead empty (file streams)
     bool decodeOnly = true; // false for streams that play on a device
     bool isMixer = false;
     bool isSplit = false;

@@ -7,10 +7,20 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace kvx::audio {
+
+// What a source holds, as stored (for the stream's info).
+struct SourceFormat
+{
+    int bits = 32; // resolution of the stored samples; 0 for compressed formats
+    bool isFloat = true; // stored as floating point
+    std::string container; // upper case ("WAV", "FLAC", ...); empty for memory
+    std::string codec; // e.g. "PCM_16", "FLOAT", "VORBIS"; empty for memory
+};
 
 class FrameSource
 {
@@ -22,6 +32,9 @@ public:
     // Rate that lengthFrames(), position() and seek() count in. A source that resamples
     // while it reads (file frames in, mixer frames out) gives its file's rate here.
     virtual int positionRate() const noexcept { return sampleRate(); }
+    virtual SourceFormat format() const { return {}; }
+    // Any thread. Reads that found the read-ahead empty before the end (file sources).
+    virtual uint64_t underruns() const noexcept { return 0; }
     // Length in frames of this source; -1 when unknown.
     virtual int64_t lengthFrames() const noexcept = 0;
     // Frame index of the next frame read() delivers.
@@ -50,9 +63,28 @@ public:
     // feeder to refill, delivering silence meanwhile.
     virtual bool seek(int64_t frame) noexcept = 0;
 
-    // Any thread. Tells a buffered source that playback will jump back to `frame`, so
-    // it keeps the frames from there ready; -1 clears it. Others ignore it.
-    virtual void setLoopStart(int64_t frame) noexcept { (void)frame; }
+    // Loop sections a buffered source keeps ready at once (loop 1, loop 2, and the
+    // start marker a repeat of the whole goes back to).
+    static constexpr int kLoopSections = 3;
+    // Any thread. Tells a buffered source that playback will jump to `frame`, so it
+    // keeps the frames from there ready in section `index` (0 .. kLoopSections - 1);
+    // -1 clears the section. Others ignore it.
+    virtual void setLoopSection(int index, int64_t frame) noexcept
+    {
+        (void)index;
+        (void)frame;
+    }
+    void setLoopStart(int64_t frame) noexcept { setLoopSection(0, frame); }
+
+    // Not the render thread. True when reading can start without a gap: the read-ahead
+    // and every loop section asked for are ready. Sources in memory always are.
+    virtual bool ready() const { return true; }
+    // Not the render thread. Waits (at most `timeoutMs`) until ready(); false on timeout.
+    virtual bool waitUntilReady(int timeoutMs) const
+    {
+        (void)timeoutMs;
+        return true;
+    }
 
     // True once every frame up to the end was delivered.
     virtual bool atEnd() const noexcept = 0;

@@ -103,6 +103,7 @@ JackDevice::JackDevice(detail::Reclaimer &reclaimer, int eventFd, jack_client_t 
     }
     jack_set_process_callback(m_client, &JackDevice::process, this);
     jack_on_shutdown(m_client, &JackDevice::onShutdown, this);
+    jack_set_xrun_callback(m_client, &JackDevice::onXrun, this);
 }
 
 JackDevice::~JackDevice()
@@ -125,11 +126,20 @@ int JackDevice::process(uint32_t frames, void *self)
 
 void JackDevice::onShutdown(void *self)
 {
-    static_cast<JackDevice *>(self)->m_shutdown.store(true);
+    // A JACK thread: the client is dead from here on; only flag it and wake the UI.
+    static_cast<JackDevice *>(self)->reportFailure(DeviceFailure::ServerShutdown);
+}
+
+int JackDevice::onXrun(void *self)
+{
+    static_cast<JackDevice *>(self)->m_xruns.fetch_add(1, std::memory_order_relaxed);
+    return 0;
 }
 
 AudioError JackDevice::start()
 {
+    if (shutDown())
+        return AudioError::Start; // the server is gone: reopen the device
     if (m_running)
         return AudioError::Ok;
     if (jack_activate(m_client) != 0)
@@ -146,7 +156,9 @@ void JackDevice::stop()
 {
     if (!m_running)
         return;
-    jack_deactivate(m_client);
+    // A client the server shut down has nothing left to deactivate.
+    if (!shutDown())
+        jack_deactivate(m_client);
     m_running = false;
 }
 

@@ -42,7 +42,7 @@ public:
     std::string name() const override { return m_clientName; }
     AudioError start() override;
     void stop() override;
-    bool running() const override { return m_running; }
+    bool running() const override { return m_running && failure() == DeviceFailure::None; }
     int periodFrames() const override;
     int latencyFrames() const override;
 
@@ -52,14 +52,16 @@ public:
     std::string portName(int channel) const;
     // Frame time of the server's current cycle (for latency measurements).
     uint32_t frameTime() const;
-    // Frames the server was asked to play since the client started.
-    bool shutDown() const { return m_shutdown.load(); }
+    // The server went away (or threw the client out); the device no longer runs.
+    bool shutDown() const { return failure() == DeviceFailure::ServerShutdown; }
+    uint64_t xruns() const override { return m_xruns.load(std::memory_order_relaxed); }
 
 private:
     JackDevice(detail::Reclaimer &reclaimer, int eventFd, jack_client_t *client, int sampleRate,
                std::vector<std::string> playback, bool connect);
     static int process(uint32_t frames, void *self);
     static void onShutdown(void *self);
+    static int onXrun(void *self);
 
     jack_client_t *m_client;
     std::string m_clientName;
@@ -68,7 +70,7 @@ private:
     std::vector<std::string> m_pairNames;
     bool m_connect;
     bool m_running = false;
-    std::atomic<bool> m_shutdown { false };
+    std::atomic<uint64_t> m_xruns { 0 };
 };
 
 } // namespace kvx::audio

@@ -1,6 +1,7 @@
 #include "shell/ui/application_startup.h"
 
 #include "comms/ui/comms_wiring.h"
+#include "audio/engine/engine_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/msc/ui/msc_wiring.h"
@@ -144,6 +145,7 @@ void ApplicationStartup::wireServices()
     wireCueList(s);
     wireComms(s);
     wireMscModule(s);
+    wireAudioEngine(s, clist().hooks());
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)

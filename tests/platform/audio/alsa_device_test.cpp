@@ -58,3 +58,34 @@ TEST(AlsaDevice, NullPcmOpensPlaysAndCloses)
     EXPECT_FALSE(lib.valid(h));
     EXPECT_EQ(lib.openAlsaDevice("no-such-pcm-kvx", 48000, dev), AudioError::Device);
 }
+
+TEST(AlsaDevice, FailedRecoveryReportsTheDeviceStoppedOnce)
+{
+    // ALSA's own file plugin writing into /dev/full: every write fails with EIO, which
+    // no recovery mends.
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    ASSERT_EQ(lib.openAlsaDevice("file:FILE=/dev/full,FORMAT=raw", 48000, dev, 256),
+              AudioError::Ok);
+    AudioDevice *d = lib.device(dev);
+    ASSERT_EQ(d->start(), AudioError::Ok);
+    std::vector<UiEvent> failures;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (failures.empty() && std::chrono::steady_clock::now() < deadline) {
+        lib.processEvents([&](const UiEvent &e) {
+            if (e.kind == LibraryEvent::DeviceFailed)
+                failures.push_back(e);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    lib.processEvents([&](const UiEvent &e) { failures.push_back(e); });
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].handle, uint32_t(dev));
+    EXPECT_EQ(DeviceFailure(failures[0].value), DeviceFailure::RecoveryFailed);
+    EXPECT_FALSE(d->running());
+    EXPECT_GE(d->counts().xruns, 1u);
+    EXPECT_EQ(d->counts().failure, DeviceFailure::RecoveryFailed);
+    // Starting again tries afresh (and fails again, reported again).
+    ASSERT_EQ(d->start(), AudioError::Ok);
+    EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
+}

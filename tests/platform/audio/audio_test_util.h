@@ -2,6 +2,10 @@
 // Sources and helpers shared by the audio library tests.
 #include "platform/audio/frame_source.h"
 
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -46,6 +50,15 @@ inline float peak(const std::vector<float> &v, int channels, int c, int from, in
     for (int i = from; i < to; ++i)
         m = std::max(m, std::fabs(v[size_t(i * channels + c)]));
     return m;
+}
+
+// Makes `name` in `dir` with sox: `sox -n <format> path synth <synth>`. Empty on failure.
+inline QString soxFile(const QTemporaryDir &dir, const QString &name, const QStringList &format,
+                       const QStringList &synth)
+{
+    const QString path = dir.filePath(name);
+    const QStringList args = QStringList { "-n" } + format + QStringList { path, "synth" } + synth;
+    return QProcess::execute("sox", args) == 0 ? path : QString();
 }
 
 } // namespace kvx::audio::test

@@ -1,6 +1,8 @@
 // Mixers, split streams, matrices, flags, channel mix and the error codes of misuse.
 #include "audio_test_util.h"
 
+#include "platform/audio/audio_device.h"
+
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
 #include "platform/audio/sync_context.h"
@@ -76,11 +78,27 @@ TEST_F(Mixing, SourcesComeAndGoWhileTheMixerRunsAndPausedOnesAreSkipped)
     ASSERT_EQ(lib.mixerSetFlags(b, 0, MixFlag::Paused, &old), AudioError::Ok);
     EXPECT_EQ(old, MixFlag::Paused);
     EXPECT_EQ(pull(m, 100)[0], 0.75f);
+    float l = 0, r = 0;
+    lib.level(b, 0.05f, l, r);
+    EXPECT_EQ(l, 0.5f);
+    // Paused in its mixer, or its mixer paused: it reads silent at once, not its last level.
+    lib.mixerSetFlags(b, MixFlag::Paused, MixFlag::Paused);
+    lib.level(b, 0.05f, l, r);
+    EXPECT_EQ(l, 0.f);
+    lib.mixerSetFlags(b, 0, MixFlag::Paused);
+    EXPECT_EQ(pull(m, 100)[0], 0.75f);
+    lib.stop(m);
+    lib.level(b, 0.05f, l, r);
+    EXPECT_EQ(l, 0.f);
+    lib.play(m);
+    lib.mixerSetFlags(b, MixFlag::Paused, MixFlag::Paused);
+    EXPECT_EQ(pull(m, 100)[0], 0.25f);
+    lib.mixerSetFlags(b, 0, MixFlag::Paused);
     lib.mixerRemove(a);
     EXPECT_EQ(pull(m, 100)[0], 0.5f);
     int64_t pos = 0;
     lib.position(b, pos);
-    EXPECT_EQ(pos, 200); // a paused source does not advance
+    EXPECT_EQ(pos, 300); // a paused source does not advance
     EXPECT_EQ(lib.mixerOf(a), 0u);
     EXPECT_EQ(lib.mixerOf(b), m);
 }
@@ -104,6 +122,39 @@ TEST_F(Mixing, EndingMixerEndsWithItsSourcesAndAutoFreeReleasesThem)
     AudioError e = AudioError::Ok;
     EXPECT_EQ(lib.read(m, v.data(), 256, &e), 0);
     EXPECT_EQ(e, AudioError::Ended);
+}
+
+TEST_F(Mixing, AnEndLostToAFullQueueIsPostedAgainAndTheSourceFreed)
+{
+    DeviceId dev = 0;
+    ASSERT_EQ(lib.openOfflineDevice(48000, 2, dev), AudioError::Ok);
+    OfflineDevice *off = lib.offlineDevice(dev);
+    off->start();
+    const Handle m = mixer();
+    ASSERT_EQ(lib.bindOutput(dev, 0, m), AudioError::Ok);
+    const Handle chatty = decode(constSource(48000, { 0.f, 0.f }));
+    const Handle a = decode(constSource(300, { 0.1f, 0.1f }));
+    ASSERT_EQ(lib.mixerAdd(m, chatty, 0), AudioError::Ok);
+    ASSERT_EQ(lib.mixerAdd(m, a, MixFlag::AutoFree), AudioError::Ok);
+    // Fills the render thread's queue just before `a` ends.
+    SyncHandle s = 0;
+    ASSERT_EQ(lib.setSync(
+                  chatty, SyncType::Position, 200, SyncFlag::MixTime,
+                  [](SyncContext &c, uint64_t) {
+                      for (int i = 0; i < 5000; ++i)
+                          c.post(kFirstUserEvent, uint64_t(i));
+                  },
+                  0, s),
+              AudioError::Ok);
+    off->render(512);
+    EXPECT_GT(lib.device(dev)->counts().droppedEvents, 0u);
+    int records = 0;
+    lib.processEvents([&](const UiEvent &) { ++records; });
+    EXPECT_GT(records, 0);
+    EXPECT_TRUE(lib.valid(a)); // its end record did not fit
+    off->render(256);
+    lib.processEvents();
+    EXPECT_FALSE(lib.valid(a));
 }
 
 TEST_F(Mixing, SplitsShareOneDecodeAndKeepTheirOwnAttributes)

@@ -13,7 +13,9 @@
 #include <sndfile.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace kvx::audio;
 using kvx::audio::test::constSource;
@@ -313,4 +315,40 @@ TEST_F(OfflinePlayback, OfflineDeviceWritesWhatAPairPlayed)
     EXPECT_EQ(v[0], 0.5f);
     EXPECT_EQ(v[1], -0.5f);
     EXPECT_EQ(v[2 * 1000], 0.f);
+}
+
+TEST_F(OfflinePlayback, AnUnpreparedFileStartsFromItsFirstFrameOnceItsDataIsThere)
+{
+    if (!kvx::test::haveProgram("sox"))
+        GTEST_SKIP() << "sox not installed";
+    QTemporaryDir dir;
+    // A constant level: the first frame that sounds must carry the file's first sample.
+    const QString wav = kvx::audio::test::soxFile(dir, "dc.wav", { "-r", "48000", "-c", "2" },
+                                                  { "1", "sine", "0", "dcshift", "0.5" });
+    ASSERT_FALSE(wav.isEmpty());
+    Handle h = 0;
+    // As GO does it: no waiting for the read-ahead.
+    ASSERT_EQ(lib.createFileStream(wav, dev, h, 0, false), AudioError::Ok);
+    ASSERT_EQ(lib.play(h), AudioError::Ok);
+    std::vector<float> block(2 * 256);
+    int silentBlocks = 0;
+    for (; silentBlocks < 5000; ++silentBlocks) {
+        off->render(256, block.data());
+        if (block[0] != 0.f)
+            break;
+        ASSERT_EQ(peak(block, 2, 0, 0, 256), 0.f) << "sound began inside a block";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // real time passing
+    }
+    ASSERT_LT(silentBlocks, 5000) << "never started";
+    int64_t pos = 0;
+    lib.position(h, pos);
+    EXPECT_EQ(pos, 256); // nothing of the file was skipped while waiting
+    int64_t played = 256;
+    for (int i = 0; i < 400 && lib.state(h) == ActiveState::Playing; ++i) {
+        off->render(256, block.data());
+        lib.prepare(h, 1000);
+        for (int f = 0; f < 256; ++f)
+            played += block[size_t(2 * f)] != 0.f;
+    }
+    EXPECT_EQ(played, 48000);
 }

@@ -146,13 +146,18 @@ struct BufferedFileSource::Core final : FeedTask
     std::atomic<uint32_t> requestGen { 1 };
     std::atomic<int64_t> requestFrame { 0 };
 
-    // Loop sections: the feeder fills the slot that is neither published nor in use by
-    // the render thread, then publishes it.
-    LoopSlot loopSlots[2];
-    std::atomic<int> publishedSlot { -1 };
-    std::atomic<int> renderSlot { -1 };
-    std::atomic<int64_t> loopStartWanted { -1 };
-    std::atomic<int64_t> loopStartReady { -1 };
+    // Loop sections, each double-buffered: the feeder fills the slot that is neither
+    // published nor in use by the render thread, then publishes it.
+    struct Section
+    {
+        LoopSlot buffers[2];
+        std::atomic<int> published { -1 };
+        std::atomic<int> inUse { -1 };
+        std::atomic<int64_t> wanted { -1 };
+        std::atomic<int64_t> ready { -1 };
+        int64_t made = -1; // feeder thread
+    };
+    Section sections[FrameSource::kLoopSections];
 
     std::atomic<uint64_t> underruns { 0 };
     std::atomic<bool> closed { false };
@@ -164,7 +169,6 @@ struct BufferedFileSource::Core final : FeedTask
     Pull main;
     Pull loop;
     bool loopOpened = false;
-    int64_t loopMade = -1;
     std::vector<float> scratch;
 
     int64_t fileToOut(int64_t fileFrames) const
@@ -182,8 +186,10 @@ struct BufferedFileSource::Core final : FeedTask
         const uint32_t gen = requestGen.load(std::memory_order_acquire);
         if (ringGen.load(std::memory_order_acquire) != gen)
             return false;
-        if (loopStartWanted.load() != loopStartReady.load())
-            return false;
+        for (const Section &s : sections) {
+            if (s.wanted.load() != s.ready.load())
+                return false;
+        }
         const int64_t held = writeCount.load(std::memory_order_acquire)
             - readCount.load(std::memory_order_acquire);
         return eofCount.load(std::memory_order_acquire) >= 0 || held >= capacity / 2;
@@ -224,19 +230,27 @@ struct BufferedFileSource::Core final : FeedTask
         return written > 0 || eofCount.load(std::memory_order_relaxed) != eofBefore;
     }
 
-    bool updateLoop()
+    bool updateLoops()
     {
-        const int64_t want = loopStartWanted.load();
-        if (want == loopMade)
+        bool worked = false;
+        for (Section &s : sections)
+            worked |= updateLoop(s);
+        return worked;
+    }
+
+    bool updateLoop(Section &sec)
+    {
+        const int64_t want = sec.wanted.load();
+        if (want == sec.made)
             return false;
         if (want < 0) {
-            publishedSlot.store(-1);
-            loopMade = -1;
-            loopStartReady.store(-1);
+            sec.published.store(-1);
+            sec.made = -1;
+            sec.ready.store(-1);
             return true;
         }
-        const int k = publishedSlot.load() == 0 ? 1 : 0;
-        if (renderSlot.load() == k)
+        const int k = sec.published.load() == 0 ? 1 : 0;
+        if (sec.inUse.load() == k)
             return false; // still playing from it; the next pass tries again
         if (!loopOpened) {
             loopOpened = true;
@@ -245,11 +259,11 @@ struct BufferedFileSource::Core final : FeedTask
         }
         if (!loop.decoder()) {
             // The file went away since it was opened: loops fall back to refills.
-            loopMade = want;
-            loopStartReady.store(want);
+            sec.made = want;
+            sec.ready.store(want);
             return true;
         }
-        LoopSlot &s = loopSlots[k];
+        LoopSlot &s = sec.buffers[k];
         s.data.resize(size_t(loopCapacity * channels));
         loop.restart(want);
         int64_t got = 0;
@@ -265,9 +279,9 @@ struct BufferedFileSource::Core final : FeedTask
         s.fileFrames = outToFile(got);
         if (length >= 0)
             s.fileFrames = std::min(s.fileFrames, length - want);
-        publishedSlot.store(k);
-        loopMade = want;
-        loopStartReady.store(want);
+        sec.published.store(k);
+        sec.made = want;
+        sec.ready.store(want);
         return true;
     }
 
@@ -289,7 +303,7 @@ struct BufferedFileSource::Core final : FeedTask
             ringGen.store(gen, std::memory_order_release);
             worked = true;
         }
-        worked |= updateLoop();
+        worked |= updateLoops();
         worked |= fillRing(kSliceFrames);
         if (worked) {
             std::lock_guard lock(waitMutex);
@@ -363,6 +377,17 @@ int BufferedFileSource::sampleRate() const noexcept
     return m_core->outRate;
 }
 
+int BufferedFileSource::positionRate() const noexcept
+{
+    return m_core->info.sampleRate;
+}
+
+SourceFormat BufferedFileSource::format() const
+{
+    const DecoderInfo &i = m_core->info;
+    return { i.bits, i.isFloat, i.container.toStdString(), i.codec.toStdString() };
+}
+
 int64_t BufferedFileSource::lengthFrames() const noexcept
 {
     return m_core->length;
@@ -392,13 +417,20 @@ int64_t BufferedFileSource::bufferedFrames() const noexcept
         - c.readCount.load(std::memory_order_acquire);
 }
 
-void BufferedFileSource::setLoopStart(int64_t frame) noexcept
+void BufferedFileSource::setLoopSection(int index, int64_t frame) noexcept
 {
     // Any thread: one atomic store and a wake-up.
+    if (index < 0 || index >= kLoopSections)
+        return;
     if (frame < -1 || (m_core->length >= 0 && frame >= m_core->length))
         frame = -1;
-    m_core->loopStartWanted.store(frame);
+    m_core->sections[index].wanted.store(frame);
     FileFeeder::instance().wake();
+}
+
+bool BufferedFileSource::ready() const
+{
+    return m_core->ready();
 }
 
 bool BufferedFileSource::waitUntilReady(int timeoutMs) const
@@ -423,9 +455,10 @@ void BufferedFileSource::postRefill(int64_t fileFrame) noexcept
 // Render thread.
 void BufferedFileSource::leaveLoopSection() noexcept
 {
-    if (m_loopSlot >= 0) {
+    if (m_loopSection >= 0) {
+        m_core->sections[m_loopSection].inUse.store(-1);
+        m_loopSection = -1;
         m_loopSlot = -1;
-        m_core->renderSlot.store(-1);
     }
 }
 
@@ -454,24 +487,27 @@ bool BufferedFileSource::seekInRing(int64_t frame) noexcept
 bool BufferedFileSource::seekInLoopSection(int64_t frame) noexcept
 {
     Core &c = *m_core;
-    int s = c.publishedSlot.load();
-    if (s < 0)
-        return false;
-    if (s != m_loopSlot) {
+    // A seek leaves wherever we were reading; the caller refills when no section holds it.
+    leaveLoopSection();
+    int k = 0, s = -1;
+    for (; k < kLoopSections; ++k) {
+        Core::Section &sec = c.sections[k];
+        s = sec.published.load();
+        if (s < 0)
+            continue;
         // Claim the slot, then check it was not replaced meanwhile; the feeder never
         // rewrites a slot that is published or claimed.
-        c.renderSlot.store(s);
-        if (c.publishedSlot.load() != s) {
-            c.renderSlot.store(m_loopSlot);
-            return false;
-        }
+        sec.inUse.store(s);
+        const LoopSlot &slot = sec.buffers[s];
+        if (sec.published.load() == s && frame >= slot.startFile
+            && frame < slot.startFile + slot.fileFrames)
+            break;
+        sec.inUse.store(-1);
     }
-    const LoopSlot &slot = c.loopSlots[s];
-    if (frame < slot.startFile || frame >= slot.startFile + slot.fileFrames) {
-        if (s != m_loopSlot)
-            c.renderSlot.store(m_loopSlot);
+    if (k == kLoopSections)
         return false;
-    }
+    const LoopSlot &slot = c.sections[k].buffers[s];
+    m_loopSection = k;
     m_loopSlot = s;
     m_loopPos = c.fileToOut(frame - slot.startFile);
     // Have the ring continue where the section ends. A loop shorter than the section
@@ -507,8 +543,8 @@ int64_t BufferedFileSource::read(float *dst, int64_t frames) noexcept
     const int ch = c.channels;
     int64_t done = 0;
     while (done < frames) {
-        if (m_loopSlot >= 0) {
-            const LoopSlot &slot = c.loopSlots[m_loopSlot];
+        if (m_loopSection >= 0) {
+            const LoopSlot &slot = c.sections[m_loopSection].buffers[m_loopSlot];
             const int64_t n = std::min(frames - done, slot.frames - m_loopPos);
             std::memcpy(dst + done * ch, slot.data.data() + m_loopPos * ch,
                         size_t(n * ch) * sizeof(float));

@@ -36,6 +36,9 @@ public:
     int channels() const noexcept override;
     // The rate read() delivers (the output rate when one was asked for).
     int sampleRate() const noexcept override;
+    // The file's own rate, which lengths and positions count in.
+    int positionRate() const noexcept override;
+    SourceFormat format() const override;
     // Length and positions count frames of the file at its own rate, also when
     // read() delivers another rate, so that markers stored in file frames apply as is.
     int64_t lengthFrames() const noexcept override;
@@ -46,16 +49,16 @@ public:
     int64_t read(float *dst, int64_t frames) noexcept override;
     bool seek(int64_t frame) noexcept override;
 
-    void setLoopStart(int64_t frame) noexcept override;
+    void setLoopSection(int index, int64_t frame) noexcept override;
     bool atEnd() const noexcept override;
 
-    // Not the render thread. Waits until a pending seek has been served and the ring is
-    // full (or holds the rest of the file), and, when a loop start was set, its section
-    // is ready. False on timeout. For preparing playback so that it starts without a gap.
-    bool waitUntilReady(int timeoutMs) const;
+    // Ready when a pending seek has been served and the ring is full (or holds the rest
+    // of the file), and every loop section asked for is filled.
+    bool ready() const override;
+    bool waitUntilReady(int timeoutMs) const override;
 
     // Read calls that found the ring empty before the end of the file.
-    uint64_t underruns() const noexcept;
+    uint64_t underruns() const noexcept override;
     // Output frames ready in the ring ahead of the read position.
     int64_t bufferedFrames() const noexcept;
 
@@ -76,6 +79,7 @@ private:
     int64_t m_requestFrame = 0; // where the last refill was asked to start
     bool m_seekPending = false; // silence is expected until that refill arrives
     bool m_ringTouched = false; // frames of that refill were read or skipped
+    int m_loopSection = -1; // section being read, -1 for the ring
     int m_loopSlot = -1;
     int64_t m_loopPos = 0;
 

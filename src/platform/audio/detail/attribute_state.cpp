@@ -8,10 +8,15 @@ namespace kvx::audio::detail {
 void AttributeState::set(Attribute a, float value, Curve curve, int64_t slideFrames)
 {
     Slot &s = slot(a);
+    // A sequence lock: odd while writing, so the render thread never takes a half-written
+    // command (a new target with the old slide time).
+    const uint32_t v = s.version.load(std::memory_order_relaxed);
+    s.version.store(v + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
     s.target.store(value, std::memory_order_relaxed);
     s.slide.store(std::max<int64_t>(0, slideFrames), std::memory_order_relaxed);
     s.curve.store(uint8_t(curve), std::memory_order_relaxed);
-    s.version.fetch_add(1, std::memory_order_release);
+    s.version.store(v + 2, std::memory_order_release);
 }
 
 float AttributeState::value(Attribute a) const
@@ -36,12 +41,13 @@ bool AttributeState::sliding(Attribute a) const
 int AttributeState::Slot::step(int frames, float &v0, float &v1) noexcept
 {
     const uint32_t ver = version.load(std::memory_order_acquire);
-    if (ver != seen) {
+    if (ver != seen && (ver & 1) == 0) {
         const float t = target.load(std::memory_order_relaxed);
         const int64_t sl = slide.load(std::memory_order_relaxed);
         const auto cv = Curve(curve.load(std::memory_order_relaxed));
-        // A second command written while these were read: take it next block.
-        if (version.load(std::memory_order_acquire) == ver) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        // A command written while these were read: take it next block.
+        if (version.load(std::memory_order_relaxed) == ver) {
             seen = ver;
             goal = t;
             active = cv;

@@ -2,7 +2,8 @@
 // Volume and pan of one stream: the UI thread sets a value (at once or as a slide over a
 // number of frames), the render thread advances it block by block and turns it into
 // left/right gains through the curve chosen when the value was set. Fields cross threads
-// as relaxed atomics under a version counter, so no lock is taken on either side.
+// as relaxed atomics under a sequence lock (odd version while the UI thread writes), so
+// the render thread only ever takes a whole command and no lock is taken on either side.
 #include "platform/audio/audio_types.h"
 
 #include <atomic>

@@ -10,7 +10,8 @@
 namespace kvx::audio::detail {
 
 DecodeNode::DecodeNode(std::unique_ptr<FrameSource> source, int positionRate)
-    : StreamNode(Kind::Decode, source->channels(), source->sampleRate())
+    : StreamNode(Kind::Decode, source->channels(), source->sampleRate(),
+                 positionRate > 0 ? positionRate : source->positionRate())
     , m_source(std::move(source))
     , m_interleaved(size_t(kBlockFrames) * size_t(channels()))
     , m_mixTemp(size_t(kBlockFrames) * size_t(channels()))

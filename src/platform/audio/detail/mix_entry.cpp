@@ -28,10 +28,14 @@ MixEntry::MixEntry(StreamNode &node, int outputs, uint32_t flags)
 
 void MixEntry::setMatrix(const float *values, int64_t slideFrames)
 {
+    // A sequence lock (odd while writing): the render thread takes whole matrices only.
+    const uint32_t v = m_version.load(std::memory_order_relaxed);
+    m_version.store(v + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
     for (size_t k = 0; k < m_cur.size(); ++k)
         m_target[k].store(values[k], std::memory_order_relaxed);
     m_slide.store(std::max<int64_t>(0, slideFrames), std::memory_order_relaxed);
-    m_version.fetch_add(1, std::memory_order_release);
+    m_version.store(v + 2, std::memory_order_release);
 }
 
 void MixEntry::matrix(float *values) const
@@ -43,12 +47,15 @@ void MixEntry::matrix(float *values) const
 int MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noexcept
 {
     const uint32_t ver = m_version.load(std::memory_order_acquire);
-    if (ver != m_seen) {
-        for (size_t k = 0; k < m_to.size(); ++k)
-            m_to[k] = m_target[k].load(std::memory_order_relaxed);
+    if (ver != m_seen && (ver & 1) == 0) {
+        // Read into m_from (free until the ramp below) so a torn read never reaches m_to.
+        for (size_t k = 0; k < m_from.size(); ++k)
+            m_from[k] = m_target[k].load(std::memory_order_relaxed);
         const int64_t slide = m_slide.load(std::memory_order_relaxed);
-        if (m_version.load(std::memory_order_acquire) == ver) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (m_version.load(std::memory_order_relaxed) == ver) {
             m_seen = ver;
+            m_to = m_from;
             m_remaining = slide;
             if (slide == 0)
                 m_cur = m_to;

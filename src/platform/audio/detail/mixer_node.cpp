@@ -94,11 +94,18 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
             break;
     }
     node.m_meter.push(peakL * ge.left, peakR * ge.right, frames);
-    if (node.m_ended.load(std::memory_order_acquire) && !e.m_endNotified) {
-        e.m_endNotified = true;
-        if (e.m_flags.load(std::memory_order_relaxed) & MixFlag::AutoFree)
-            domain.post(UiEvent { kEndedEvent, node.m_handle, 0 });
-    }
+    if (node.m_ended.load(std::memory_order_acquire))
+        notifyEnd(domain, e);
+}
+
+void MixerNode::notifyEnd(RenderDomain &domain, MixEntry &e) noexcept
+{
+    if (e.m_endNotified)
+        return;
+    // An auto-free source is freed by the UI thread on this record: when the queue is
+    // full it is posted again next block rather than lost (which would keep it for ever).
+    e.m_endNotified = !(e.m_flags.load(std::memory_order_relaxed) & MixFlag::AutoFree)
+        || domain.post(UiEvent { kEndedEvent, e.node().m_handle, 0 });
 }
 
 bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames, float *const *out,
@@ -115,11 +122,7 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
             __builtin_prefetch(&list->entries[k + 1]->node());
         StreamNode &node = e->node();
         if (node.m_ended.load(std::memory_order_acquire)) {
-            if (!e->m_endNotified) {
-                e->m_endNotified = true;
-                if (e->m_flags.load(std::memory_order_relaxed) & MixFlag::AutoFree)
-                    domain.post(UiEvent { kEndedEvent, node.m_handle, 0 });
-            }
+            notifyEnd(domain, *e);
             continue;
         }
         if (!node.active()) {

@@ -30,6 +30,9 @@ public:
     static bool mixList(RenderDomain &domain, const SourceList *list, int frames, float *const *out,
                         float *const *scratch) noexcept;
 
+    // Render thread: tells the UI thread once that an auto-free source ended.
+    static void notifyEnd(RenderDomain &domain, MixEntry &entry) noexcept;
+
     uint32_t flags() const { return m_flags; }
     std::atomic<const SourceList *> m_sources { nullptr };
 

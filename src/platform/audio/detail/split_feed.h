@@ -2,8 +2,10 @@
 // The ring that one decode stream fills for its split streams: every split reads the same
 // decoded frames at its own pace (each split its own read index), and the frames carry
 // their source positions so syncs on a split fire when that split consumes them.
-// Whichever split needs frames first decodes them (a non-blocking claim, so a second
-// render thread never waits: it reads what is there).
+// Whichever split needs frames first decodes them, a little ahead of its own need, so that
+// a split on another device's thread mostly finds its frames there. A thread that finds
+// the claim taken and its frames not yet there waits for the other (a bounded spin: the
+// holder only copies one block from the read-ahead) rather than play a silent block.
 #include "platform/audio/detail/decode_node.h"
 
 #include <atomic>
@@ -16,11 +18,13 @@ class SplitFeed
 {
 public:
     static constexpr int kFrames = 16384; // power of two
+    static constexpr int kLead = 2 * kBlockFrames; // decoded beyond what the filler needs
 
     SplitFeed(DecodeNode &source);
 
     // Render thread. Decodes until `upTo` frames (absolute count) were written or the
-    // source stops. Real-time safe; returns at once when another thread is decoding.
+    // source stops. Real-time safe: no lock; when another thread is decoding it spins
+    // (bounded) until that one is done or has written `upTo`.
     void fill(RenderDomain &domain, uint64_t upTo) noexcept;
 
     uint64_t written() const noexcept { return m_written.load(std::memory_order_acquire); }

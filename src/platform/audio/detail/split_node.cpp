@@ -5,7 +5,7 @@
 namespace kvx::audio::detail {
 
 SplitNode::SplitNode(DecodeNode &source)
-    : StreamNode(Kind::Split, source.channels(), source.sampleRate())
+    : StreamNode(Kind::Split, source.channels(), source.sampleRate(), source.positionRate())
     , m_source(source)
     , m_feed(source.makeFeed())
 {

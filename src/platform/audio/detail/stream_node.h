@@ -8,6 +8,7 @@
 #include "platform/audio/detail/sync_table.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 namespace kvx::audio::detail {
@@ -34,10 +35,11 @@ class StreamNode
 public:
     enum class Kind : uint8_t { Decode, Split, Mixer };
 
-    StreamNode(Kind kind, int channels, int sampleRate)
+    StreamNode(Kind kind, int channels, int sampleRate, int positionRate = 0)
         : m_kind(kind)
         , m_channels(channels)
         , m_rate(sampleRate)
+        , m_positionRate(positionRate > 0 ? positionRate : sampleRate)
     {
     }
     virtual ~StreamNode() = default;
@@ -46,7 +48,20 @@ public:
 
     Kind kind() const { return m_kind; }
     int channels() const { return m_channels; }
+    // Rate of the frames it delivers (what slides, matrix ramps and levels count in).
     int sampleRate() const { return m_rate; }
+    // Rate its positions and length count in: its file's own rate (a file resampled for
+    // the device keeps its positions in file frames).
+    int positionRate() const { return m_positionRate; }
+    // The two conversions of a time into frames; every caller uses one of them.
+    int64_t renderFrames(double seconds) const
+    {
+        return int64_t(std::nearbyint(seconds * double(m_rate)));
+    }
+    int64_t positionFrames(double seconds) const
+    {
+        return int64_t(std::nearbyint(seconds * double(m_positionRate)));
+    }
 
     // Render thread. Delivers up to `frames` (<= kBlockFrames) contiguous frames: either
     // writes them into `scratch` (channels() planes of kBlockFrames) or points `chans` at
@@ -94,6 +109,7 @@ private:
     const Kind m_kind;
     const int m_channels;
     const int m_rate;
+    const int m_positionRate;
 };
 
 } // namespace kvx::audio::detail

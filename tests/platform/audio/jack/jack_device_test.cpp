@@ -101,3 +101,46 @@ TEST(JackDevice, PlaysADecodingMixerOnItsPairAndHandsSyncsToTheUi)
     EXPECT_EQ(capture.peak(1), 0.f);
     EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
 }
+
+TEST(JackDevice, ServerGoingAwayPostsOneFailureAndTheDeviceStops)
+{
+    JackServer server;
+    ASSERT_TRUE(server.up()) << "jackd did not come up";
+    JackConfig opts;
+    opts.serverName = server.name();
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    ASSERT_EQ(lib.openJackDevice(opts, dev), AudioError::Ok);
+    Handle src = 0;
+    ASSERT_EQ(lib.createStream(kvx::audio::test::sineSource(48000 * 20), dev, src), AudioError::Ok);
+    ASSERT_EQ(lib.device(dev)->start(), AudioError::Ok);
+    ASSERT_EQ(lib.play(src), AudioError::Ok);
+    ASSERT_TRUE(waitFor([&] { return lib.device(dev)->framesRendered() > 1024; }));
+
+    std::vector<UiEvent> failures;
+    auto collect = [&] {
+        lib.processEvents([&](const UiEvent &e) {
+            if (e.kind == LibraryEvent::DeviceFailed)
+                failures.push_back(e);
+        });
+    };
+    collect();
+    EXPECT_TRUE(failures.empty());
+    server.stop();
+    EXPECT_TRUE(waitFor([&] {
+        collect();
+        return !failures.empty();
+    }));
+    // Later upkeep passes do not report it again.
+    for (int i = 0; i < 20; ++i) {
+        collect();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].handle, uint32_t(dev));
+    EXPECT_EQ(DeviceFailure(failures[0].value), DeviceFailure::ServerShutdown);
+    EXPECT_FALSE(lib.device(dev)->running());
+    EXPECT_EQ(lib.device(dev)->counts().failure, DeviceFailure::ServerShutdown);
+    EXPECT_EQ(lib.device(dev)->start(), AudioError::Start);
+    EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
+}

@@ -20,7 +20,7 @@ class JackServer
 {
 public:
     explicit JackServer(int rate = 48000, int period = 256, int playbackPorts = 4)
-        : m_name("kvx-test-" + std::to_string(::getpid()))
+        : m_name(uniqueName())
     {
         const std::vector<std::string> args
             = { "jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", std::to_string(rate),
@@ -50,12 +50,16 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
-    ~JackServer()
+    ~JackServer() { stop(); }
+
+    // Kills the server (as a crash or an operator would) and waits until it is gone.
+    void stop()
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
             int status = 0;
             ::waitpid(m_pid, &status, 0);
+            m_pid = -1;
         }
     }
     JackServer(const JackServer &) = delete;
@@ -65,6 +69,12 @@ public:
     const std::string &name() const { return m_name; }
 
 private:
+    static std::string uniqueName()
+    {
+        static int count = 0;
+        return "kvxlib_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
+    }
+
     std::string m_name;
     pid_t m_pid = -1;
     bool m_up = false;

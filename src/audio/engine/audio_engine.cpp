@@ -1,0 +1,264 @@
+#include "audio/engine/audio_engine.h"
+
+#include "audio/engine/wave_engine.h"
+#include "audio/engine/wave_engine_asio.h"
+#include "platform/audio/alsa_device.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_library.h"
+#include "platform/timer/periodic_timer.h"
+#include "platform/ui/prompter.h"
+#include "show/settings/audio_settings.h"
+#include "show/show_data.h"
+
+#include <QCoreApplication>
+
+namespace kvx {
+
+namespace {
+
+const QString kAudioSystemTitle = QStringLiteral("Audio System");
+
+// Render threads post at most a few records per cycle; 10 ms keeps syncs prompt.
+constexpr int kPumpIntervalMs = 10;
+
+BusMapping primaryBus(int16_t deviceNumber, const QString &outputName)
+{
+    BusMapping bus;
+    bus.busName = QStringLiteral("Out 1");
+    bus.outputName = outputName;
+    bus.deviceNumber = deviceNumber;
+    bus.leftName = QStringLiteral("Out 1 L");
+    bus.rightName = QStringLiteral("Out 1 R");
+    return bus;
+}
+
+} // namespace
+
+EngineSettings EngineSettings::fromStored(const AudioSettings &stored)
+{
+    EngineSettings s;
+    const float rate = stored.sampleRate;
+    s.activeSampleRate = (rate == 44100.f || rate == 48000.f || rate == 88200.f || rate == 96000.f
+                          || rate == 192000.f)
+        ? rate
+        : 44100.f;
+    s.activeBufferSize = stored.bufferSize;
+    s.activeDriverType = stored.driverType;
+    s.activeAsioDevice = stored.asioDevice;
+    s.activeAsioFileBuffer
+        = (stored.asioFileBuffer >= 1 && stored.asioFileBuffer <= 4) ? stored.asioFileBuffer : 3;
+    s.activeAsioBufferSize
+        = (stored.asioBufferSize >= 1 && stored.asioBufferSize <= 7) ? stored.asioBufferSize : 4;
+    s.activeAsioMultipleThread = stored.asioMultipleThread;
+    s.useSync = stored.useSync;
+    return s;
+}
+
+AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
+    : m_show(show)
+    , m_timers(timers)
+    , m_library(std::make_unique<audio::AudioLibrary>())
+    , m_wave(std::make_unique<WaveEngine>(*this))
+    , m_asio(std::make_unique<WaveEngineAsio>(*this))
+    , m_deferred([this](uint32_t h) { m_library->freeStream(h); })
+{
+    m_failures.setOnFailure([this] { audioEngineRunning = 0; });
+}
+
+AudioEngine::~AudioEngine()
+{
+    stopPump();
+    m_asio->freeEngine();
+}
+
+QString AudioEngine::driverName(int16_t driverType)
+{
+    switch (driverType) {
+    case 0:
+        return QStringLiteral("Windows Soundsystem");
+    case 1:
+        return QStringLiteral("ASIO");
+    default:
+        return {};
+    }
+}
+
+void AudioEngine::doEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void AudioEngine::resetLibrary()
+{
+    stopPump();
+    m_deferred.clear();
+    m_library->closeAllDevices();
+    m_library = std::make_unique<audio::AudioLibrary>();
+    // Volume and pan act in decibels, as the players' levels do.
+    m_library->setVolumeCurve(audio::Curve::Logarithmic);
+    m_library->setPanCurve(audio::Curve::Logarithmic);
+}
+
+void AudioEngine::startAudioSystem(AudioSettings &stored)
+{
+    playerCount = 64;
+    m_active = EngineSettings::fromStored(stored);
+    m_wave->bufferLengthMs(); // corrects a stray buffer code
+    stored.activeSampleRate = m_active.activeSampleRate;
+    stored.activeBufferSize = m_active.activeBufferSize;
+    m_show.busMap.assign(1, BusMapping {});
+    m_show.outputDevices.assign(1, OutputDevice {});
+    m_wave->startEngine();
+    m_asio->listAsioDevices();
+}
+
+void AudioEngine::restartAudioSystem()
+{
+    m_failures.rearm();
+    m_wave->freeEngine();
+    m_wave->initLibrary();
+    if (m_active.activeDriverType == 1) {
+        if (m_active.activeAsioDevice == -1) {
+            audioEngineRunning = 0;
+            deviceCount = 0;
+            showMessage(PromptIcon::Information, kAudioSystemTitle,
+                        QStringLiteral("No Audio Output Device selected: Audio System will be "
+                                       "disabled"));
+            return;
+        }
+        m_asio->setupDevices();
+    } else {
+        m_wave->setupDevices();
+    }
+    if (deviceCount == 0) {
+        audioEngineRunning = 0;
+        showMessage(PromptIcon::Information, kAudioSystemTitle,
+                    QStringLiteral("No Audio Output Device could be initialized: Audio System "
+                                   "will be disabled"));
+        return;
+    }
+    int16_t result;
+    QString name;
+    if (m_active.activeDriverType == 1) {
+        result = m_asio->startAsio();
+        if (result > 0 && size_t(result) < m_asio->asioOutputs.size())
+            name = m_asio->asioOutputs[size_t(result)].pairName;
+    } else {
+        result = m_wave->openOutputDevices();
+        if (result > 0 && size_t(result) < m_show.outputDevices.size())
+            name = m_show.outputDevices[size_t(result)].deviceName;
+    }
+    if (result != -1) {
+        showMessage(PromptIcon::Critical, kAudioSystemTitle,
+                    (m_active.activeDriverType == 1
+                         ? QStringLiteral("Failure in ASIO Initialization: ")
+                         : QStringLiteral("Failure in DirectSound Initialization: "))
+                        + name + QStringLiteral(". Please review device capabilities and re-map."));
+        return;
+    }
+    startPump();
+}
+
+void AudioEngine::initPrimaryDevice()
+{
+    bool made = false;
+    if (m_active.activeDriverType == 1) {
+        m_asio->freeEngine();
+        m_asio->openAsioDevice(m_active.activeAsioDevice);
+        if (m_asio->asioOutputCount > 0) {
+            m_show.busMap.assign(1, BusMapping {});
+            m_show.busMap.push_back(primaryBus(1, m_asio->asioOutputNames[1]));
+            made = true;
+        } else {
+            m_active.activeDriverType = 0;
+        }
+    }
+    if (!made) {
+        // On Linux the "default" PCM is a device in its own right (it reaches the sound
+        // server), so one listed device is enough.
+        if (m_wave->deviceCount() >= 1) {
+            m_show.busMap.assign(1, BusMapping {});
+            m_show.busMap.push_back(primaryBus(1, m_wave->deviceName(1)));
+            made = true;
+        } else {
+            showMessage(PromptIcon::Information, kAudioSystemTitle,
+                        QStringLiteral("There are no available audio devices. Audio system will "
+                                       "be disabled"));
+            audioEngineRunning = 0;
+        }
+    }
+    if (made)
+        restartAudioSystem();
+}
+
+void AudioEngine::shutdownAudioSystem()
+{
+    stopPump();
+    if (m_active.activeDriverType == 1)
+        m_asio->freeEngine();
+    else
+        m_wave->freeEngine();
+    audioEngineRunning = 0;
+}
+
+void AudioEngine::startPump()
+{
+    if (!m_pump) {
+        m_pump = std::make_unique<PeriodicTimer>(m_timers);
+        m_pump->setIntervalMs(kPumpIntervalMs);
+        m_pump->setTimeoutHandler([this] { pumpEvents(); });
+    }
+    m_pump->setEnabled(true);
+}
+
+void AudioEngine::stopPump()
+{
+    if (m_pump)
+        m_pump->setEnabled(false);
+}
+
+void AudioEngine::pumpEvents()
+{
+    m_library->processEvents([this](const audio::UiEvent &e) {
+        if (e.kind == audio::LibraryEvent::DeviceFailed)
+            deviceFailed(audio::DeviceId(e.handle));
+        else if (m_eventHandler)
+            m_eventHandler(e);
+    });
+}
+
+void AudioEngine::deviceFailed(audio::DeviceId device)
+{
+    if (!audioEngineRunning)
+        return;
+    const int code = audio::errorCode(audio::AudioError::Driver);
+    if (m_active.activeDriverType == 1) {
+        if (device == m_asio->libraryDevice())
+            m_failures.deviceFailed(1, m_asio->asioDriverFile, code);
+        return;
+    }
+    for (int i = 1; i <= deviceCount; ++i)
+        if (m_wave->libraryDevice(i) == device && size_t(i) < m_show.outputDevices.size())
+            return m_failures.deviceFailed(0, m_show.outputDevices[size_t(i)].deviceName, code);
+}
+
+// --- the program's instance ----------------------------------------------------------------
+
+AudioEngine &audioEngine()
+{
+    static AudioEngine engine(showData());
+    return engine;
+}
+
+WaveEngine &waveEngine()
+{
+    return audioEngine().wave();
+}
+
+WaveEngineAsio &waveEngineASIO()
+{
+    return audioEngine().asio();
+}
+
+} // namespace kvx

@@ -1,0 +1,111 @@
+#pragma once
+// The audio engine of both drivers: owns the audio library, the active settings, the
+// counters the rest of the program reads (audioEngineRunning, busCount, deviceCount) and
+// the two drivers, and (re)starts and shuts down the audio system. UI thread only; the
+// library's render threads never call into it.
+#include "audio/engine/device_failure_reporter.h"
+#include "audio/engine/engine_settings.h"
+#include "platform/audio/audio_types.h"
+#include "show/declarations.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kvx {
+
+namespace audio {
+class AudioLibrary;
+} // namespace audio
+
+struct ShowData;
+struct AudioSettings;
+class WaveEngine;
+class WaveEngineAsio;
+class PeriodicTimer;
+class TimerService;
+
+class AudioEngine
+{
+public:
+    // Works on `show`'s bus map and output devices. Timers bind to `timers` (null: the
+    // program's timer service).
+    explicit AudioEngine(ShowData &show, TimerService *timers = nullptr);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine &) = delete;
+    AudioEngine &operator=(const AudioEngine &) = delete;
+
+    audio::AudioLibrary &library() { return *m_library; }
+    ShowData &show() { return m_show; }
+    EngineSettings &active() { return m_active; }
+    const EngineSettings &active() const { return m_active; }
+    WaveEngine &wave() { return *m_wave; }
+    WaveEngineAsio &asio() { return *m_asio; }
+    DeviceFailureReporter &failures() { return m_failures; }
+    // Streams whose release waits until no player plays (freed with the library).
+    declarations::DeferredStreamList &deferredStreams() { return m_deferred; }
+
+    // -1 while the output devices (driver 0) or the JACK device (driver 1) run.
+    int16_t audioEngineRunning = 0;
+    int16_t playerCount = 64;
+    int16_t busCount = 0;
+    int16_t deviceCount = 0;
+
+    // Program start: player count, the active settings copied from `stored` (and the
+    // corrected ones written back), bus map and devices emptied, the back end probed and
+    // the JACK servers listed.
+    void startAudioSystem(AudioSettings &stored);
+    // Frees both drivers, sets the library up again and opens the bus map's outputs on
+    // the active driver. Says why when the program goes on without audio.
+    void restartAudioSystem();
+    // A new show's single bus "Out 1" on the first output there is, then a restart.
+    void initPrimaryDevice();
+    // Program end: frees the active driver.
+    void shutdownAudioSystem();
+
+    // The driver as the set-up window names it: 0 "Windows Soundsystem" (ALSA devices),
+    // 1 "ASIO" (the JACK server); empty for any other type.
+    static QString driverName(int16_t driverType);
+
+    // Lets pending events run, as the set-up steps do between their stages (a no-op
+    // without a Qt application).
+    static void doEvents();
+
+    // Frees every device and stream and makes a fresh library (nothing opened but the
+    // no-sound device). Used by the drivers' set-up and release.
+    void resetLibrary();
+
+    // Drains what the render threads posted: device failures are reported here, the rest
+    // goes to the event handler (called by the event pump timer while devices are open).
+    void pumpEvents();
+    // Hands library events to the players once they exist.
+    void setEventHandler(std::function<void(const audio::UiEvent &)> handler)
+    {
+        m_eventHandler = std::move(handler);
+    }
+
+private:
+    void deviceFailed(audio::DeviceId device);
+    void startPump();
+    void stopPump();
+
+    ShowData &m_show;
+    TimerService *m_timers;
+    EngineSettings m_active;
+    std::unique_ptr<audio::AudioLibrary> m_library;
+    std::unique_ptr<WaveEngine> m_wave;
+    std::unique_ptr<WaveEngineAsio> m_asio;
+    DeviceFailureReporter m_failures;
+    declarations::DeferredStreamList m_deferred;
+    std::unique_ptr<PeriodicTimer> m_pump;
+    std::function<void(const audio::UiEvent &)> m_eventHandler;
+};
+
+// The program's engine and its two drivers (created on first use, over showData()).
+AudioEngine &audioEngine();
+WaveEngine &waveEngine();
+WaveEngineAsio &waveEngineASIO();
+
+} // namespace kvx

@@ -1,0 +1,181 @@
+#include "audio/engine/audio_file_check.h"
+
+#include "audio/control/player_entry.h"
+#include "platform/audio/decode/decoder.h"
+#include "platform/numeric/numeric.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace kvx {
+
+namespace {
+
+// Decoded length in frames; files that do not say are decoded through once.
+int64_t decodedFrames(audio::Decoder &decoder)
+{
+    if (decoder.info().lengthFrames >= 0)
+        return decoder.info().lengthFrames;
+    std::vector<float> block(size_t(4096) * size_t(decoder.info().channels));
+    int64_t frames = 0;
+    for (int64_t n; (n = decoder.read(block.data(), 4096)) > 0;)
+        frames += n;
+    decoder.seek(0);
+    return frames;
+}
+
+int32_t resultOf(audio::DecodeError error)
+{
+    switch (error) {
+    case audio::DecodeError::UnknownFormat:
+    case audio::DecodeError::Damaged:
+        return AudioFileResult::UnknownFormat;
+    case audio::DecodeError::Codec:
+        return AudioFileResult::Codec;
+    case audio::DecodeError::SampleFormat:
+        return AudioFileResult::SampleFormat;
+    default:
+        return AudioFileResult::CannotOpen;
+    }
+}
+
+int32_t streamTypeOf(const audio::DecoderInfo &info)
+{
+    if (info.isWav())
+        return info.isFloat ? AudioStreamType::WavFloat : AudioStreamType::WavPcm;
+    if (info.container == QLatin1String("AIFF"))
+        return AudioStreamType::Aiff;
+    if (info.container == QLatin1String("FLAC"))
+        return AudioStreamType::Flac;
+    if (info.container == QLatin1String("OGG"))
+        return AudioStreamType::Ogg;
+    if (info.container == QLatin1String("MP3"))
+        return AudioStreamType::Mp3;
+    if (info.codec == QLatin1String("ape"))
+        return AudioStreamType::Ape;
+    return AudioStreamType::Other;
+}
+
+// 32-bit float decode data must stay addressable in 32 bits.
+constexpr uint64_t kMaxDecodedBytes = 4294967295ull;
+
+} // namespace
+
+bool AudioFileCheck::isPresent(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.isFile() && !fi.isHidden();
+}
+
+QString AudioFileCheck::fileDateText(const QString &path)
+{
+    return QFileInfo(path).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+int32_t AudioFileCheck::wholeSeconds(double seconds)
+{
+    if (seconds > 0 && seconds < 1)
+        return 1;
+    return int32_t(numeric::roundHalfEven(seconds));
+}
+
+AudioFileInfo AudioFileCheck::verifyAudioFile(const QString &path)
+{
+    AudioFileInfo info;
+    info.result = AudioFileResult::CannotOpen;
+    if (!isPresent(path))
+        return info;
+    audio::DecodeError error = audio::DecodeError::None;
+    auto decoder = audio::openDecoder(path, &error);
+    if (!decoder) {
+        info.result = resultOf(error);
+        return info;
+    }
+    const audio::DecoderInfo &d = decoder->info();
+    const int64_t frames = decodedFrames(*decoder);
+    if (uint64_t(frames) * uint64_t(std::max(d.channels, 1)) * 4u > kMaxDecodedBytes) {
+        info.result = AudioFileResult::TooLong;
+        return info;
+    }
+    info.isWav = d.isWav() ? -1 : 0;
+    info.isFloatWav = d.isWav() && d.isFloat ? -1 : 0;
+    info.bits = d.bits & 0xFF;
+    info.sampleRate = d.sampleRate;
+    info.streamType = streamTypeOf(d);
+    info.channels = d.channels;
+    if (d.channels > 2) {
+        info.result = AudioFileResult::TooManyChannels;
+        return info;
+    }
+    info.lengthFrames = int32_t(std::min<int64_t>(frames, INT32_MAX));
+    info.lengthSeconds = wholeSeconds(d.sampleRate > 0 ? double(frames) / d.sampleRate : 0.0);
+    info.result = AudioFileResult::Playable;
+    return info;
+}
+
+int32_t AudioFileCheck::checkAudioFile(const QString &path)
+{
+    const AudioFileInfo info = verifyAudioFile(path);
+    return info.result == AudioFileResult::Playable ? info.lengthSeconds : info.result;
+}
+
+int32_t AudioFileCheck::audioFileRate(const QString &path)
+{
+    if (!isPresent(path))
+        return 0;
+    auto decoder = audio::openDecoder(path);
+    return decoder ? decoder->info().sampleRate : 0;
+}
+
+int32_t AudioFileCheck::verifyEntryFile(PlayerEntry &entry)
+{
+    if (!isPresent(entry.filePath))
+        return 0;
+    auto decoder = audio::openDecoder(entry.filePath);
+    if (!decoder)
+        return 0;
+    const int rate = decoder->info().sampleRate;
+    const int64_t frames64 = decodedFrames(*decoder);
+    const int32_t length = int32_t(std::min<int64_t>(frames64, INT32_MAX));
+    const double fileSeconds = rate > 0 ? double(frames64) / rate : 0.0;
+    int32_t result = 0;
+    if (entry.startMarker > length) {
+        entry.startMarker = 0;
+        result = 1;
+    }
+    if (entry.endMarker > length) {
+        entry.endMarker = length;
+        result = 2;
+    }
+    if (entry.endMarker == 0)
+        entry.endMarker = length;
+    if (entry.startMarker == 0 && entry.endMarker == length)
+        entry.trimmed = 0;
+    const int32_t whole = int32_t(numeric::roundHalfEven(fileSeconds));
+    int32_t seconds = whole;
+    if (entry.trimmed && rate > 0) {
+        const double trimmed = double(entry.endMarker - entry.startMarker) / rate;
+        // A trimmed length never shows more than the whole file.
+        seconds = std::clamp(int32_t(numeric::roundHalfEven(trimmed)), 0, whole);
+    }
+    entry.lengthSeconds = int16_t(seconds % 60);
+    entry.lengthMinutes = int16_t(std::min(seconds / 60, 32767));
+    entry.fileDateTime = fileDateText(entry.filePath);
+    if (entry.loop1Start > length) {
+        entry.loop1Start = 0;
+        entry.loop1Enabled = 0;
+        result = 3;
+    }
+    if (entry.loop1End > length) {
+        entry.loop1End = 0;
+        entry.loop1Enabled = 0;
+        result = 4;
+    }
+    return result;
+}
+
+} // namespace kvx

@@ -1,0 +1,38 @@
+#pragma once
+// Opens an audio file briefly to learn whether it can be played and what it holds: the
+// result code and format of a file, its length or rate alone, and the correction of a
+// player entry's markers and length to the file as it is now. Whatever the driver, on
+// the UI thread (the file is decoded there, not on a render thread).
+#include "audio/setup/audio_file_info.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kvx {
+
+struct PlayerEntry;
+
+class AudioFileCheck
+{
+public:
+    // Result code, format and length of the file at `path` (waveEngine.verifyAudioFile).
+    static AudioFileInfo verifyAudioFile(const QString &path);
+    // Length in whole seconds when the file can be played, else its negative code.
+    static int32_t checkAudioFile(const QString &path);
+    // Sample rate in Hz; 0 when the file cannot be opened.
+    static int32_t audioFileRate(const QString &path);
+    // Corrects the entry's markers, loop 1, trim flag, length and file date to the file;
+    // 0 when nothing was corrected, else the last correction: 1 start marker, 2 end
+    // marker, 3 loop-1 start, 4 loop-1 end. A missing or unreadable file changes nothing.
+    static int32_t verifyEntryFile(PlayerEntry &entry);
+
+    // A path that names an ordinary, visible file.
+    static bool isPresent(const QString &path);
+    // The file's last change as the text kept in entries and peak files.
+    static QString fileDateText(const QString &path);
+    // Whole seconds shown for a length: 1 for anything between 0 and 1 s, else rounded.
+    static int32_t wholeSeconds(double seconds);
+};
+
+} // namespace kvx

@@ -1,0 +1,287 @@
+#include "audio/engine/wave_engine_asio.h"
+
+#include "audio/engine/audio_engine.h"
+#include "audio/engine/jack_period.h"
+#include "platform/audio/audio_library.h"
+#include "platform/numeric/numeric.h"
+#include "platform/ui/prompter.h"
+#include "show/show_data.h"
+
+#include <cmath>
+
+namespace kvx {
+
+namespace {
+
+const QString kAsioTitle = QStringLiteral("ASIO");
+
+} // namespace
+
+WaveEngineAsio::WaveEngineAsio(AudioEngine &engine)
+    : m_engine(engine)
+{
+    m_config.clientName = "kvxpro3";
+    m_config.connectPorts = true;
+}
+
+void WaveEngineAsio::setServerName(const QString &server)
+{
+    m_config.serverName = server.toStdString();
+}
+
+void WaveEngineAsio::listAsioDevices()
+{
+    // One device: the JACK server the engine is set to. A test connection tells whether
+    // it runs and how many playback ports it has.
+    asioDevices.assign(1, AsioDevice {});
+    int16_t listed = 0;
+    AsioDevice &dev = asioDevices[0];
+    dev.name = m_config.serverName.empty()
+        ? QStringLiteral("JACK")
+        : QStringLiteral("JACK (%1)").arg(QString::fromStdString(m_config.serverName));
+    audio::JackServerInfo info;
+    if (audio::JackDevice::probe(m_config, info) == audio::AudioError::Ok) {
+        dev.usable = -1;
+        dev.outputChannels = int16_t(info.playbackPorts.size());
+        dev.stereoPairs = int16_t(numeric::roundToInt(dev.outputChannels / 2.0));
+        ++listed;
+    }
+    asioDevices.push_back(AsioDevice {});
+    asioDeviceCount = 1;
+    asioDevicesListed = listed;
+}
+
+int16_t WaveEngineAsio::asioDeviceIndex(const QString &name) const
+{
+    int16_t found = -1;
+    for (size_t i = 0; i + 1 < asioDevices.size(); ++i)
+        if (asioDevices[i].name == name)
+            found = int16_t(i);
+    return found;
+}
+
+void WaveEngineAsio::stopAndFree()
+{
+    if (m_device)
+        m_engine.library().closeDevice(m_device);
+    m_device = 0;
+    asioStarted = 0;
+    asioInitialised = 0;
+}
+
+void WaveEngineAsio::openAsioDevice(int16_t device)
+{
+    asioOutputCount = 0;
+    asioOutputNames.assign(1, QString());
+    m_probe.reset();
+    stopAndFree();
+    if (device == -1)
+        return;
+    audio::JackServerInfo info;
+    const audio::AudioError err = validDevice(device) ? audio::JackDevice::probe(m_config, info)
+                                                      : audio::AudioError::Device;
+    if (err != audio::AudioError::Ok) {
+        m_engine.audioEngineRunning = 0;
+        showMessage(PromptIcon::Critical, kAsioTitle,
+                    QStringLiteral("Unable to Open ASIO Device. Device may already be in use or "
+                                   "not connected. [Error=%1]")
+                        .arg(audio::errorCode(err)));
+        return;
+    }
+    m_probe = info;
+    m_probedDevice = device;
+    for (const std::string &pair : info.pairNames)
+        asioOutputNames.push_back(QString::fromStdString(pair));
+    asioOutputCount = int16_t(info.pairNames.size());
+    fillDriverInfo(info);
+}
+
+void WaveEngineAsio::closeAsioDevice()
+{
+    asioOutputCount = 0;
+    asioOutputNames.assign(1, QString());
+    stopAndFree();
+}
+
+void WaveEngineAsio::createDevices()
+{
+    openAsioDevice(m_engine.active().activeAsioDevice);
+    ShowData &show = m_engine.show();
+    const int n = asioOutputCount;
+    asioOutputs.assign(1, AsioOutput {});
+    if (show.busMap.empty())
+        show.busMap.resize(1);
+    for (size_t b = 1; b < show.busMap.size(); ++b) {
+        BusMapping &bus = show.busMap[b];
+        const int p = bus.deviceNumber;
+        if (p >= 1 && p <= n) {
+            size_t index = 1;
+            while (index < asioOutputs.size() && asioOutputs[index].pair != p)
+                ++index;
+            if (index == asioOutputs.size()) {
+                AsioOutput out;
+                out.pair = int16_t(p);
+                asioOutputs.push_back(out);
+            }
+            bus.deviceIndex = int16_t(index);
+            bus.mapped = -1;
+        } else {
+            bus.mapped = 0;
+            bus.deviceNumber = 0;
+            bus.outputName = QStringLiteral("<No Output>");
+        }
+    }
+    m_engine.busCount = int16_t(show.busMap.size() - 1);
+    m_engine.deviceCount = int16_t(asioOutputs.size() - 1);
+    for (size_t i = 1; i < asioOutputs.size(); ++i) {
+        AsioOutput &out = asioOutputs[i];
+        out.pairName = asioOutputNames[size_t(out.pair)];
+        out.kind = kAsioTitle;
+        out.firstChannel = int16_t((out.pair - 1) * 2);
+    }
+}
+
+int16_t WaveEngineAsio::startAsio()
+{
+    m_engine.audioEngineRunning = 0;
+    AudioEngine::doEvents();
+    const int pairs = m_engine.deviceCount;
+    m_handles.dimension(m_engine.playerCount, m_engine.busCount, pairs);
+    m_engine.deferredStreams().clear();
+    audio::AudioLibrary &lib = m_engine.library();
+
+    auto failed = [&](const QString &what, audio::AudioError err) -> int16_t {
+        m_engine.audioEngineRunning = 0;
+        showMessage(PromptIcon::Critical, kAsioTitle,
+                    QStringLiteral("Unable to %1 Device may already be in use or not connected. "
+                                   "[Error=%2]")
+                        .arg(what)
+                        .arg(audio::errorCode(err)));
+        stopAndFree();
+        return 0;
+    };
+
+    // The period is the server's: ask it for the one the buffer code names before the
+    // client joins (a server that refuses keeps its own).
+    // The probe that mapped the buses a moment ago is reused: each JACK connection costs
+    // tens of milliseconds.
+    audio::JackServerInfo info;
+    audio::AudioError err = audio::AudioError::Device;
+    if (m_probe && m_probedDevice == m_engine.active().activeAsioDevice) {
+        info = *m_probe;
+        err = audio::AudioError::Ok;
+    } else if (validDevice(m_engine.active().activeAsioDevice)) {
+        err = audio::JackDevice::probe(m_config, info);
+    }
+    m_probe.reset();
+    if (err != audio::AudioError::Ok)
+        return failed(QStringLiteral("Open Device."), err);
+    fillDriverInfo(info);
+    const int32_t period = bufferLengthSamples();
+    if (period != info.bufferFrames)
+        setJackPeriod(m_config, period);
+
+    err = lib.openJackDevice(m_config, m_device);
+    if (err != audio::AudioError::Ok) {
+        m_device = 0;
+        return failed(QStringLiteral("Open Device."), err);
+    }
+    asioInitialised = -1;
+    // Every mixer runs at the server's rate, and so does the rest of the engine.
+    audio::AudioDevice *device = lib.device(m_device);
+    m_engine.active().activeSampleRate = float(device->sampleRate());
+    for (int i = 1; i <= pairs; ++i) {
+        audio::Handle mixer = 0;
+        err = lib.createMixer(device->sampleRate(), 2, audio::MixerFlag::NonStop,
+                              audio::kNoSoundDevice, mixer);
+        if (err == audio::AudioError::Ok)
+            err = lib.bindOutput(m_device, asioOutputs[size_t(i)].firstChannel, mixer);
+        if (err != audio::AudioError::Ok)
+            return failed(QStringLiteral("Start device."), err);
+        m_handles.asioBusMixers[size_t(i)] = mixer;
+    }
+    asioThreads = m_engine.active().activeAsioMultipleThread ? pairs : 1;
+    err = device->start();
+    if (err != audio::AudioError::Ok)
+        return failed(QStringLiteral("Start device."), err);
+    asioStarted = -1;
+    readDriverInfo();
+    m_engine.audioEngineRunning = -1;
+    return -1;
+}
+
+void WaveEngineAsio::fillDriverInfo(const audio::JackServerInfo &info)
+{
+    asioBufferMin = kJackPeriodMin;
+    asioBufferMax = kJackPeriodMax;
+    asioBufferPref = info.bufferFrames;
+    asioRate = info.sampleRate;
+    asioDriverName = QStringLiteral("JACK");
+    asioDriverFile = m_config.serverName.empty() ? QStringLiteral("default")
+                                                 : QString::fromStdString(m_config.serverName);
+    asioOutputLatency = info.sampleRate > 0 ? info.bufferFrames * 1000.0 / info.sampleRate : 0;
+}
+
+void WaveEngineAsio::readDriverInfo()
+{
+    // A running client knows the server's figures; only a free device needs a probe.
+    if (audio::AudioDevice *device = m_device ? m_engine.library().device(m_device) : nullptr) {
+        asioBufferPref = device->periodFrames();
+        asioRate = device->sampleRate();
+        asioOutputLatency = device->latencyFrames() * 1000.0 / device->sampleRate();
+        return;
+    }
+    audio::JackServerInfo info;
+    if (audio::JackDevice::probe(m_config, info) == audio::AudioError::Ok)
+        fillDriverInfo(info);
+}
+
+void WaveEngineAsio::showControlPanel()
+{
+    showMessage(PromptIcon::Information, kAsioTitle,
+                QStringLiteral("The JACK server has no control panel to show. Its rate and "
+                               "ports are set where the server is started; the buffer size "
+                               "is set here."));
+}
+
+int32_t WaveEngineAsio::bufferLengthSamples() const
+{
+    if (asioBufferMin == asioBufferMax)
+        return numeric::roundToInt(asioBufferPref);
+    int32_t n;
+    const int16_t code = m_engine.active().activeAsioBufferSize;
+    if (code >= 1 && code <= 7)
+        n = 32 << code; // 64 .. 4096
+    else
+        n = numeric::roundToInt(asioBufferPref);
+    if (n > asioBufferMax)
+        n = numeric::roundToInt(asioBufferMax);
+    if (n < asioBufferMin)
+        n = numeric::roundToInt(asioBufferMin);
+    return n;
+}
+
+float WaveEngineAsio::dbToGain(float db)
+{
+    return float(std::pow(10.0, double(db) / 20.0));
+}
+
+int32_t WaveEngineAsio::fileBufferBytes()
+{
+    int16_t &code = m_engine.active().activeAsioFileBuffer;
+    if (code < 1 || code > 5)
+        code = 3;
+    return 32768 << code;
+}
+
+void WaveEngineAsio::freeEngine()
+{
+    stopAndFree();
+    for (audio::Handle &mixer : m_handles.asioBusMixers) {
+        if (mixer)
+            m_engine.library().freeStream(mixer);
+        mixer = 0;
+    }
+}
+
+} // namespace kvx

@@ -1,0 +1,311 @@
+// Driver 1 on a private JACK server (dummy back end): the server's playback ports in
+// pairs, the bus map on pairs, the client started with its ports connected and the period
+// the buffer code names, and the server going away during a show.
+#include "audio/engine/audio_engine.h"
+#include "audio/engine/engine_wiring.h"
+#include "audio/engine/wave_engine.h"
+#include "audio/engine/wave_engine_asio.h"
+#include "cuelist/cue_list_hooks.h"
+#include "platform/audio/audio_library.h"
+#include "platform/audio/jack_device.h"
+#include "platform/ui/prompter.h"
+#include "shell/startup_services.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+
+#include "engine_test_util.h"
+
+#include "../../platform/audio/audio_test_util.h"
+#include "../../platform/audio/jack/jack_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <chrono>
+#include <thread>
+
+using namespace kvx;
+using test::JackTestServer;
+
+namespace {
+
+BusMapping pairBus(int16_t pair)
+{
+    BusMapping b;
+    b.busName = QStringLiteral("Bus");
+    b.deviceNumber = pair;
+    return b;
+}
+
+struct AsioEngineTest : ::testing::Test
+{
+    ShowData show;
+    AudioEngine engine { show };
+    RecordingPrompter prompter;
+    WaveEngineAsio &asio = engine.asio();
+
+    void useServer(const JackTestServer &server)
+    {
+        asio.setServerName(server.qname());
+        engine.active().activeDriverType = 1;
+        engine.active().activeAsioDevice = 0;
+    }
+    void buses(std::initializer_list<int16_t> pairs)
+    {
+        show.busMap.assign(1, BusMapping {});
+        for (int16_t p : pairs)
+            show.busMap.push_back(pairBus(p));
+    }
+    int serverPeriod(const JackTestServer &server)
+    {
+        audio::JackConfig c;
+        c.serverName = server.name();
+        audio::JackServerInfo info;
+        return audio::JackDevice::probe(c, info) == audio::AudioError::Ok ? info.bufferFrames : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(AsioEngineTest, ListsTheServerAndItsPlaybackPairs)
+{
+    JackTestServer server(5);
+    ASSERT_TRUE(server.up());
+    useServer(server);
+    asio.listAsioDevices();
+    ASSERT_EQ(asio.asioDevices.size(), 2u); // one server and the empty record after it
+    EXPECT_EQ(asio.asioDeviceCount, 1);
+    EXPECT_EQ(asio.asioDevicesListed, 1);
+    EXPECT_EQ(asio.asioDevices[0].usable, -1);
+    EXPECT_EQ(asio.asioDevices[0].outputChannels, 5);
+    EXPECT_EQ(asio.asioDevices[0].stereoPairs, 2); // 2.5 rounds to even
+    EXPECT_EQ(asio.asioDeviceIndex(asio.asioDevices[0].name), 0);
+    EXPECT_EQ(asio.asioDeviceIndex(asio.asioDevices[0].name.toLower()), -1);
+
+    // Five channels make two pairs; the fifth is left out.
+    asio.openAsioDevice(0);
+    ASSERT_EQ(asio.asioOutputCount, 2);
+    EXPECT_EQ(asio.asioOutputNames[1], "system:playback_1 + system:playback_2");
+    EXPECT_EQ(asio.asioOutputNames[2], "system:playback_3 + system:playback_4");
+    EXPECT_EQ(asio.asioInitialised, 0); // only probed
+
+    asio.openAsioDevice(-1);
+    EXPECT_EQ(asio.asioOutputCount, 0);
+    EXPECT_EQ(asio.asioOutputNames.size(), 1u);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(AsioEngineTest, BusesMapOntoPairsInOrderOfFirstUse)
+{
+    JackTestServer server(4);
+    ASSERT_TRUE(server.up());
+    useServer(server);
+    buses({ 2, 2, 1, 3, 0 });
+    asio.createDevices();
+
+    ASSERT_EQ(asio.asioOutputs.size(), 3u);
+    EXPECT_EQ(asio.asioOutputs[1].pair, 2);
+    EXPECT_EQ(asio.asioOutputs[1].firstChannel, 2);
+    EXPECT_EQ(asio.asioOutputs[1].pairName, "system:playback_3 + system:playback_4");
+    EXPECT_EQ(asio.asioOutputs[1].kind, "ASIO");
+    EXPECT_EQ(asio.asioOutputs[2].pair, 1);
+    EXPECT_EQ(asio.asioOutputs[2].firstChannel, 0);
+    EXPECT_EQ(show.busMap[1].deviceIndex, 1);
+    EXPECT_EQ(show.busMap[2].deviceIndex, 1);
+    EXPECT_EQ(show.busMap[3].deviceIndex, 2);
+    // A pair the server does not have: unmapped, and no message under this driver.
+    EXPECT_EQ(show.busMap[4].mapped, 0);
+    EXPECT_EQ(show.busMap[4].deviceNumber, 0);
+    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
+    EXPECT_EQ(engine.deviceCount, 2);
+    EXPECT_EQ(engine.busCount, 5);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(AsioEngineTest, StartsWithConnectedPortsAndThePeriodOfTheBufferCode)
+{
+    JackTestServer server(4, 256);
+    ASSERT_TRUE(server.up());
+    useServer(server);
+    engine.active().activeAsioBufferSize = 1; // 64 frames
+    engine.active().activeAsioMultipleThread = -1;
+    buses({ 1, 2 });
+    engine.restartAudioSystem();
+
+    ASSERT_EQ(engine.audioEngineRunning, -1)
+        << (prompter.messages.empty() ? std::string() : prompter.messages[0].text.toStdString());
+    EXPECT_EQ(asio.asioStarted, -1);
+    EXPECT_EQ(asio.asioThreads, 2); // one per pair
+    EXPECT_EQ(serverPeriod(server), 64);
+    EXPECT_EQ(asio.asioBufferPref, 64);
+    EXPECT_EQ(asio.asioRate, 48000);
+    EXPECT_EQ(engine.active().activeSampleRate, 48000.f);
+    EXPECT_GT(asio.asioOutputLatency, 0);
+
+    QByteArray out;
+    ASSERT_TRUE(test::runProgram("jack_lsp", { "-s", server.qname(), "-c" }, &out));
+    const QString ports = QString::fromUtf8(out);
+    // jack_lsp -c lists each port, then its connections indented.
+    EXPECT_TRUE(ports.contains(QRegularExpression("kvxpro3:\\S+\\n\\s+system:playback_1\\n")))
+        << ports.toStdString();
+    EXPECT_TRUE(ports.contains(QRegularExpression("kvxpro3:\\S+\\n\\s+system:playback_4\\n")))
+        << ports.toStdString();
+    EXPECT_TRUE(prompter.messages.empty());
+
+    engine.shutdownAudioSystem();
+    EXPECT_EQ(asio.asioStarted, 0);
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+}
+
+TEST_F(AsioEngineTest, EachBusMixerSoundsOnItsOwnPair)
+{
+#ifdef __SANITIZE_THREAD__
+    // The capture client and the engine's client share port buffers in this process and
+    // take turns through the JACK server's semaphores, which ThreadSanitizer cannot see.
+    GTEST_SKIP() << "two JACK clients in one process";
+#endif
+    JackTestServer server(4);
+    ASSERT_TRUE(server.up());
+    useServer(server);
+    buses({ 2 }); // the only pair in use is the second: channels 2 and 3
+    engine.restartAudioSystem();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+
+    audio::AudioLibrary &lib = engine.library();
+    audio::JackDevice *jack = lib.jackDevice(asio.libraryDevice());
+    ASSERT_NE(jack, nullptr);
+    audio::test::JackCapture capture(
+        server.name(),
+        { jack->portName(0), jack->portName(1), jack->portName(2), jack->portName(3) });
+    ASSERT_TRUE(capture.ok());
+    audio::Handle source = 0;
+    ASSERT_EQ(lib.createStream(audio::test::constSource(48000 * 5, { 0.5f, -0.25f }),
+                               audio::kNoSoundDevice, source),
+              audio::AudioError::Ok);
+    ASSERT_EQ(lib.mixerAdd(asio.handles().asioBusMixers[1], source, 0), audio::AudioError::Ok);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (capture.peak(2) < 0.4f && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NEAR(capture.peak(2), 0.5f, 1e-4f);
+    EXPECT_NEAR(capture.peak(3), 0.25f, 1e-4f);
+    EXPECT_EQ(capture.peak(0), 0.f);
+    EXPECT_EQ(capture.peak(1), 0.f);
+}
+
+TEST_F(AsioEngineTest, TheServerGoingAwayIsReportedOnceAndTheProgramRunsOn)
+{
+    JackTestServer server(2);
+    ASSERT_TRUE(server.up());
+    useServer(server);
+    buses({ 1 });
+    engine.restartAudioSystem();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+
+    server.stop();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (prompter.messages.empty() && std::chrono::steady_clock::now() < deadline) {
+        engine.pumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int i = 0; i < 5; ++i)
+        engine.pumpEvents();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "ASIO");
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(prompter.messages[0].text.contains("[Error=3]"))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+
+    // The engine can still be freed and decoding still works without the server.
+    engine.shutdownAudioSystem();
+    audio::Handle mixer = 0;
+    EXPECT_EQ(engine.library().createMixer(48000, 2, 0, audio::kNoSoundDevice, mixer),
+              audio::AudioError::Ok);
+}
+
+TEST_F(AsioEngineTest, NoServerMeansTheOpenMessagesAndNoAudio)
+{
+    asio.setServerName(QStringLiteral("kvxeng_nobody_here"));
+    engine.active().activeDriverType = 1;
+    engine.active().activeAsioDevice = 0;
+    buses({ 1 });
+    engine.restartAudioSystem();
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+    ASSERT_GE(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(
+        "Unable to Open ASIO Device. Device may already be in use or not connected. [Error="));
+    EXPECT_EQ(prompter.messages[0].title, "ASIO");
+    // Every bus unmapped: nothing to start.
+    EXPECT_EQ(show.busMap[1].mapped, 0);
+    EXPECT_EQ(prompter.messages.back().text,
+              "No Audio Output Device could be initialized: Audio System will be disabled");
+
+    prompter.messages.clear();
+    engine.active().activeAsioDevice = -1;
+    engine.restartAudioSystem();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+              "No Audio Output Device selected: Audio System will be disabled");
+}
+
+TEST_F(AsioEngineTest, BufferLengthStaysWithinTheDriversLimits)
+{
+    struct Case
+    {
+        double min, max, pref;
+        int16_t code;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        { 64, 1024, 256, 7, 1024 }, // 4096 is above the maximum
+        { 128, 2048, 256, 1, 128 }, // 64 is below the minimum
+        { 256, 256, 256, 1, 256 }, // a fixed driver always gets its preferred size
+        { 16, 8192, 512, 3, 256 },  { 16, 8192, 512, 0, 512 }, // unknown code: preferred
+    };
+    for (const Case &c : cases) {
+        asio.asioBufferMin = c.min;
+        asio.asioBufferMax = c.max;
+        asio.asioBufferPref = c.pref;
+        engine.active().activeAsioBufferSize = c.code;
+        EXPECT_EQ(asio.bufferLengthSamples(), c.expected) << c.code << " " << c.min;
+    }
+    EXPECT_NEAR(WaveEngineAsio::dbToGain(-6.f), 0.501f, 0.001f);
+    EXPECT_FLOAT_EQ(WaveEngineAsio::dbToGain(-100.f), 0.00001f);
+}
+
+TEST_F(AsioEngineTest, ControlPanelSaysThereIsNothingToShow)
+{
+    asio.showControlPanel();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "ASIO");
+    EXPECT_TRUE(prompter.messages[0].text.contains("no control panel"));
+}
+
+// The program's own wiring: the start-up step brings the engine up on the chosen JACK
+// server, and the cue list sees it running.
+TEST(AsioEngineWiring, StartUpStepStartsTheEngineAndTheCueListSeesIt)
+{
+    JackTestServer server(2);
+    ASSERT_TRUE(server.up());
+    RecordingPrompter prompter;
+    settings().audio.driverType = 1;
+    settings().audio.asioDevice = 0;
+    settings().audio.sampleRate = 48000;
+    waveEngineASIO().setServerName(server.qname());
+
+    StartupServices services;
+    CueListHooks hooks;
+    wireAudioEngine(services, hooks);
+    ASSERT_TRUE(services.startAudioSystem);
+    ASSERT_TRUE(hooks.audioEngineRunning);
+    EXPECT_TRUE(services.startAudioSystem());
+    EXPECT_TRUE(hooks.audioEngineRunning());
+    EXPECT_EQ(audioEngine().audioEngineRunning, -1);
+    EXPECT_EQ(showData().busMap.size(), 2u);
+    EXPECT_EQ(showData().busMap[1].outputName, "system:playback_1 + system:playback_2");
+    EXPECT_TRUE(prompter.messages.empty());
+
+    audioEngine().shutdownAudioSystem();
+    EXPECT_FALSE(hooks.audioEngineRunning());
+}

@@ -1,0 +1,333 @@
+// Driver 0 on ALSA: the bus map turned into output devices, devices opened on the `null`
+// PCM, a device that fails to open, no devices at all, and the library set-up values.
+#include "audio/engine/audio_engine.h"
+#include "audio/engine/audio_file_check.h"
+#include "audio/engine/wave_engine.h"
+#include "audio/engine/wave_engine_asio.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_library.h"
+#include "platform/ui/prompter.h"
+#include "show/settings/audio_settings.h"
+#include "show/show_data.h"
+
+#include "engine_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <thread>
+
+using namespace kvx;
+
+namespace {
+
+audio::DeviceInfo pcm(const std::string &name, const std::string &driver)
+{
+    audio::DeviceInfo d;
+    d.name = name;
+    d.driver = driver;
+    return d;
+}
+
+BusMapping deviceBus(int16_t device, const QString &name = QStringLiteral("Bus"))
+{
+    BusMapping b;
+    b.busName = name;
+    b.outputName = QStringLiteral("was here");
+    b.deviceNumber = device;
+    return b;
+}
+
+struct WaveEngineTest : ::testing::Test
+{
+    ShowData show;
+    AudioEngine engine { show };
+    RecordingPrompter prompter;
+
+    void devices(std::vector<audio::DeviceInfo> list)
+    {
+        engine.wave().setDeviceLister([list] { return list; });
+    }
+    void buses(std::initializer_list<int16_t> numbers)
+    {
+        show.busMap.assign(1, BusMapping {});
+        for (int16_t n : numbers)
+            show.busMap.push_back(deviceBus(n));
+    }
+    // Three devices of the null PCM: opening them needs no hardware.
+    void threeNullDevices()
+    {
+        devices({ pcm("default", "null"), pcm("Null A", "null"), pcm("Null B", "null") });
+    }
+};
+
+} // namespace
+
+TEST_F(WaveEngineTest, BusesShareDevicesInOrderOfFirstUseAndUnmappedBusesSayNoOutput)
+{
+    threeNullDevices();
+    buses({ 1, 3, 1, 0 });
+    engine.wave().createDevices();
+
+    ASSERT_EQ(show.outputDevices.size(), 3u);
+    EXPECT_EQ(show.outputDevices[1].deviceNumber, 1);
+    EXPECT_EQ(show.outputDevices[1].deviceName, "Default Output Device");
+    EXPECT_EQ(show.outputDevices[2].deviceNumber, 3);
+    EXPECT_EQ(show.outputDevices[2].deviceName, "Null B");
+    EXPECT_EQ(show.outputDevices[2].nameTag, "NAME");
+    EXPECT_EQ(show.outputDevices[2].deviceGuid, "GUID");
+    EXPECT_EQ(show.busMap[1].deviceIndex, 1);
+    EXPECT_EQ(show.busMap[2].deviceIndex, 2);
+    EXPECT_EQ(show.busMap[3].deviceIndex, 1);
+    EXPECT_EQ(show.busMap[3].mapped, -1);
+    EXPECT_EQ(show.busMap[4].mapped, 0);
+    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
+    EXPECT_EQ(engine.busCount, 4);
+    EXPECT_EQ(engine.deviceCount, 2);
+    EXPECT_TRUE(prompter.messages.empty()); // a bus on device 0 is unmapped silently
+}
+
+TEST_F(WaveEngineTest, BusesOnDevicesThatHaveGoneAreUnmappedWithOneMessage)
+{
+    devices({ pcm("default", "null"), pcm("Null A", "null") });
+    buses({ 5, 1, 7 });
+    engine.wave().createDevices();
+
+    EXPECT_EQ(show.busMap[1].deviceNumber, 0);
+    EXPECT_EQ(show.busMap[1].outputName, "<No Output>");
+    EXPECT_EQ(show.busMap[3].mapped, 0);
+    EXPECT_EQ(engine.deviceCount, 1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+              "Some bus mappings are incomplete, the audio system may "
+              "have changed since this show was last saved!");
+    EXPECT_EQ(prompter.messages[0].title, "Audio System");
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Information);
+}
+
+TEST_F(WaveEngineTest, DeviceNames)
+{
+    devices({ pcm("Some Card", "hw:0"), pcm("Second", "hw:1") });
+    EXPECT_EQ(engine.wave().deviceCount(), 2);
+    EXPECT_EQ(engine.wave().deviceName(1), "Default Output Device");
+    EXPECT_EQ(engine.wave().deviceName(2), "Second");
+    EXPECT_EQ(engine.wave().deviceName(0), "<No Output>");
+    EXPECT_EQ(engine.wave().deviceName(-3), "<No Output>");
+    EXPECT_EQ(engine.wave().deviceName(3), "<Unknown Device>");
+
+    // A disabled device is not counted and does not shift the numbers after it.
+    auto off = pcm("Off", "hw:9");
+    off.enabled = false;
+    devices({ pcm("default", "default"), off, pcm("Third", "hw:2") });
+    EXPECT_EQ(engine.wave().deviceCount(), 2);
+    EXPECT_EQ(engine.wave().deviceName(2), "Third");
+}
+
+TEST_F(WaveEngineTest, OpensEveryDeviceOnAlsaAndKeepsThemAwakeWithSyncMixers)
+{
+    threeNullDevices();
+    buses({ 1, 2, 2 });
+    engine.active().activeSampleRate = 48000;
+    engine.active().useSync = -1;
+    engine.wave().createDevices();
+    ASSERT_EQ(engine.wave().openOutputDevices(), -1);
+
+    EXPECT_EQ(engine.audioEngineRunning, -1);
+    EXPECT_TRUE(engine.wave().syncMixersActive());
+    audio::AudioLibrary &lib = engine.library();
+    for (int i = 1; i <= 2; ++i) {
+        audio::AudioDevice *dev = lib.device(engine.wave().libraryDevice(i));
+        ASSERT_NE(dev, nullptr);
+        EXPECT_TRUE(dev->running());
+        EXPECT_EQ(dev->sampleRate(), 48000);
+        EXPECT_EQ(lib.state(engine.wave().handles().syncMixers[size_t(i)]),
+                  audio::ActiveState::Playing);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+
+    engine.wave().freeEngine();
+    EXPECT_FALSE(engine.wave().syncMixersActive());
+    engine.wave().freeEngine(); // twice is harmless
+}
+
+TEST_F(WaveEngineTest, WithoutSyncNoSyncMixerExists)
+{
+    threeNullDevices();
+    buses({ 1 });
+    engine.wave().createDevices();
+    ASSERT_EQ(engine.wave().openOutputDevices(), -1);
+    EXPECT_FALSE(engine.wave().syncMixersActive());
+    EXPECT_EQ(engine.wave().handles().syncMixers[1], 0u);
+}
+
+TEST_F(WaveEngineTest, AFailedOpenClosesTheOutputsButDecodingGoesOn)
+{
+    devices({ pcm("default", "null"), pcm("Gone Card", "kvx_no_such_pcm"), pcm("Null", "null") });
+    buses({ 1, 2, 3 });
+    engine.wave().createDevices();
+    const audio::DeviceId first = 1; // the first device the library opens
+    EXPECT_EQ(engine.wave().openOutputDevices(), 2);
+
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+    EXPECT_EQ(engine.library().device(first), nullptr);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "KVX DirectSound");
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Critical);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(
+        "Unable to Open Device Gone Card. Device may already be in use or not connected. [Error="))
+        << prompter.messages[0].text.toStdString();
+
+    // The no-sound device still decodes.
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("x.wav");
+    ASSERT_TRUE(test::writeFloatWav(wav, 48000, 2, std::vector<float>(9600, 0.25f)));
+    audio::Handle h = 0;
+    ASSERT_EQ(engine.library().createFileStream(wav, audio::kNoSoundDevice, h),
+              audio::AudioError::Ok);
+    std::vector<float> out(200);
+    EXPECT_EQ(engine.library().read(h, out.data(), 100), 100);
+}
+
+TEST_F(WaveEngineTest, RestartNamesTheDeviceThatFailed)
+{
+    devices({ pcm("default", "kvx_no_such_pcm") });
+    engine.initPrimaryDevice();
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].text,
+              "Failure in DirectSound Initialization: Default Output "
+              "Device. Please review device capabilities and re-map.");
+}
+
+TEST_F(WaveEngineTest, NewShowStartsOnTheFirstDeviceOrRunsOnWithoutAudio)
+{
+    devices({ pcm("default", "null") });
+    engine.initPrimaryDevice();
+    EXPECT_EQ(engine.audioEngineRunning, -1);
+    ASSERT_EQ(show.busMap.size(), 2u);
+    EXPECT_EQ(show.busMap[1].busName, "Out 1");
+    EXPECT_EQ(show.busMap[1].leftName, "Out 1 L");
+    EXPECT_EQ(show.busMap[1].rightName, "Out 1 R");
+    EXPECT_EQ(show.busMap[1].outputName, "Default Output Device");
+    EXPECT_TRUE(prompter.messages.empty());
+
+    devices({});
+    engine.shutdownAudioSystem();
+    engine.initPrimaryDevice();
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+              "There are no available audio devices. Audio system will be disabled");
+}
+
+TEST_F(WaveEngineTest, StartUpProbeOfTheChosenBackEnd)
+{
+    devices({ pcm("default", "null") });
+    EXPECT_TRUE(engine.wave().checkLibraryVersions());
+    EXPECT_TRUE(prompter.messages.empty());
+
+    devices({});
+    EXPECT_FALSE(engine.wave().checkLibraryVersions());
+    engine.active().activeDriverType = 1;
+    engine.asio().setServerName(QStringLiteral("kvxeng_nobody_here"));
+    EXPECT_FALSE(engine.wave().checkLibraryVersions());
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, "ALSA");
+    EXPECT_EQ(prompter.messages[0].text,
+              "ALSA does not exist. You may need to re-install the application.");
+    EXPECT_EQ(prompter.messages[1].title, "JACK");
+    EXPECT_TRUE(prompter.messages[1].text.startsWith("JACK does not exist. "));
+    EXPECT_EQ(prompter.messages[1].icon, PromptIcon::Critical);
+}
+
+TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
+{
+    struct Case
+    {
+        int16_t code;
+        int ms;
+        int16_t after;
+    };
+    for (const Case c : { Case { 1, 1000, 1 }, Case { 2, 2000, 2 }, Case { 4, 4000, 4 },
+                          Case { 3, 1000, 1 }, Case { 0, 1000, 1 } }) {
+        engine.active().activeBufferSize = c.code;
+        EXPECT_EQ(engine.wave().bufferLengthMs(), c.ms) << c.code;
+        EXPECT_EQ(engine.active().activeBufferSize, c.after) << c.code;
+    }
+
+    struct FileCase
+    {
+        int16_t code;
+        int32_t bytes;
+        int16_t after;
+    };
+    for (const FileCase c :
+         { FileCase { 1, 65536, 1 }, FileCase { 2, 131072, 2 }, FileCase { 3, 262144, 3 },
+           FileCase { 4, 524288, 4 }, FileCase { 5, 1048576, 5 }, FileCase { 0, 262144, 3 },
+           FileCase { 6, 262144, 3 } }) {
+        engine.active().activeAsioFileBuffer = c.code;
+        EXPECT_EQ(engine.asio().fileBufferBytes(), c.bytes) << c.code;
+        EXPECT_EQ(engine.active().activeAsioFileBuffer, c.after) << c.code;
+    }
+
+    AudioSettings stored;
+    stored.sampleRate = 22050;
+    stored.asioFileBuffer = 5;
+    stored.asioBufferSize = 9;
+    stored.bufferSize = 3;
+    devices({ pcm("default", "null") });
+    engine.startAudioSystem(stored);
+    EXPECT_EQ(engine.active().activeSampleRate, 44100.f);
+    EXPECT_EQ(engine.active().activeAsioFileBuffer, 3);
+    EXPECT_EQ(engine.active().activeAsioBufferSize, 4);
+    EXPECT_EQ(stored.activeBufferSize, 1);
+    EXPECT_EQ(stored.activeSampleRate, 44100.f);
+    stored.sampleRate = 96000;
+    stored.asioFileBuffer = 4;
+    engine.startAudioSystem(stored);
+    EXPECT_EQ(engine.active().activeSampleRate, 96000.f);
+    EXPECT_EQ(engine.active().activeAsioFileBuffer, 4);
+}
+
+TEST_F(WaveEngineTest, ADeviceThatFailsWhilePlayingIsReportedOnce)
+{
+    // ALSA's file plugin writing into /dev/full: every write fails and nothing mends it.
+    devices({ pcm("default", "file:FILE=/dev/full,FORMAT=raw") });
+    engine.initPrimaryDevice();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+    auto pumpUntilReported = [this] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const size_t before = prompter.messages.size();
+        while (prompter.messages.size() == before && std::chrono::steady_clock::now() < deadline) {
+            engine.pumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (int i = 0; i < 3; ++i)
+            engine.pumpEvents();
+    };
+    pumpUntilReported();
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "KVX DirectSound");
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Critical);
+    EXPECT_EQ(prompter.messages[0].text,
+              "Audio Device Default Output Device has stopped. Device may have been "
+              "disconnected or taken by another program. [Error=3]");
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+
+    // The next start may report again.
+    engine.restartAudioSystem();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+    pumpUntilReported();
+    EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+TEST(WaveEngineWrappers, PackCueEventDataAndDriverNames)
+{
+    EXPECT_EQ(AudioEngine::driverName(0), "Windows Soundsystem");
+    EXPECT_EQ(AudioEngine::driverName(1), "ASIO");
+    EXPECT_EQ(AudioEngine::driverName(2), "");
+    EXPECT_EQ(WaveEngine::packCueEventData(3, 12, 5), 3u * 65536 + 12 * 256 + 5);
+    EXPECT_EQ(WaveEngine::packCueEventData(0, 64, 15), 64u * 256 + 15);
+}
