@@ -36,7 +36,9 @@ void CommandFields::showCommandParameters()
         intOpen[size_t(i)] = true;
         ints[size_t(i)] = QString::fromLatin1(label);
     };
-    auto is = [&code](const char *c) { return code == QLatin1String(c); };
+    auto is = [&code](const char *c) {
+        return code == QLatin1String(c);
+    };
 
     if (is("SIP")) {
         enableIntegerFields();

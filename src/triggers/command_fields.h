@@ -14,8 +14,8 @@ struct CommandFields
     static constexpr char kCueNumberLabel[] = "<Enter Cue Num>";
 
     int commandPos = -1; // row of the command list; -1 = no command chosen
-    std::array<QString, 4> ints { QStringLiteral("--"), QStringLiteral("--"),
-                                  QStringLiteral("--"), QStringLiteral("--") };
+    std::array<QString, 4> ints { QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--"),
+                                  QStringLiteral("--") };
     std::array<bool, 4> intOpen {};
     QString dataString = QStringLiteral("<Enter Data>");
     bool dataOpen = false;

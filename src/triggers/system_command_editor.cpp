@@ -10,7 +10,10 @@
 
 namespace kvx {
 
-SystemCommandEditor::SystemCommandEditor(SystemCommands *commands) : m_commands(commands) { }
+SystemCommandEditor::SystemCommandEditor(SystemCommands *commands)
+    : m_commands(commands)
+{
+}
 
 int SystemCommandEditor::selectedCue() const
 {
@@ -187,8 +190,8 @@ bool SystemCommandEditor::applyEdit(CommandFields &fields)
     // on: a slot freed and given to another cue meanwhile is not written.
     CommandEventSlot *slot = m_commands->slotOfCue(m_editCue);
     if (!values || m_editSlotIndex == 0 || !slot
-        || m_commands->slotIndexOfCue(m_editCue) != m_editSlotIndex
-        || m_editEventIndex < 1 || m_editEventIndex > syscommand::eventCount(*slot)) {
+        || m_commands->slotIndexOfCue(m_editCue) != m_editSlotIndex || m_editEventIndex < 1
+        || m_editEventIndex > syscommand::eventCount(*slot)) {
         cueNotFound();
         return false;
     }

@@ -43,13 +43,15 @@ struct SystemCommandHooks
     Action disableNetOutput; // DSO
     Action enableNetOutput; // ESO
 
-    // --- Timecode clock -----------------------------------------------------------------------------
+    // --- Timecode clock
+    // -----------------------------------------------------------------------------
     IntAction setTimecodeSource; // MTC 0, INT 1, CLK 2
     std::function<bool(int hours, int minutes, int seconds, int hundredths)> setInternalTime;
     Action startInternalTimer; // SIT
     Action stopInternalTimer; // PIT
 
-    // --- Other windows ------------------------------------------------------------------------------
+    // --- Other windows
+    // ------------------------------------------------------------------------------
     Action joyDisable; // DGC second step
     Action joyEnable; // EGC second step
     Action lockSystem; // LKS: modal until unlocked
@@ -59,7 +61,8 @@ struct SystemCommandHooks
     Action timelineStartPlayback; // STP
     Action validateShow; // VSI: the media check, modal until closed
 
-    // --- The expanded cue view, refreshed after an edit ---------------------------------------------
+    // --- The expanded cue view, refreshed after an edit
+    // ---------------------------------------------
     Query expandedView;
     Action addExpanded;
     Action editExpanded;

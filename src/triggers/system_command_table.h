@@ -34,7 +34,8 @@ QString posToCode(int pos);
 QString displayText(const QString &code, int int1, int int2, int int3, int int4);
 // The display text of event `commandNum` of slot `commandEntry`; empty when either index
 // lies outside the array or the slot.
-QString codeToName(const std::vector<CommandEventSlot> &slotArray, int commandEntry, int commandNum);
+QString codeToName(const std::vector<CommandEventSlot> &slotArray, int commandEntry,
+                   int commandNum);
 
 // Events in a slot: the upper bound of its code array (0 for a free or empty slot).
 int eventCount(const CommandEventSlot &slot);

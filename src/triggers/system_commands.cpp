@@ -28,7 +28,11 @@ template<typename F, typename... Args> void step(const F &f, Args... args)
 
 SystemCommands::SystemCommands(ShowData *show, CueList *cueList, TriggerLists *lists,
                                OperationsLog *log, QObject *parent)
-    : QObject(parent), m_show(show), m_cueList(cueList), m_lists(lists), m_log(log)
+    : QObject(parent)
+    , m_show(show)
+    , m_cueList(cueList)
+    , m_lists(lists)
+    , m_log(log)
 {
 }
 
@@ -99,7 +103,9 @@ void SystemCommands::executeSystemCommand(const QString &code, int int1, int int
                                           int int4, const QString &dataString)
 {
     const SystemCommandHooks &h = m_hooks;
-    auto is = [&code](const char *c) { return code == QLatin1String(c); };
+    auto is = [&code](const char *c) {
+        return code == QLatin1String(c);
+    };
 
     if (is("RMC")) {
         step(h.restartShow);
@@ -211,7 +217,8 @@ void SystemCommands::executeSystemCommand(const QString &code, int int1, int int
     }
 }
 
-// --- slotArray ------------------------------------------------------------------------------------
+// --- slotArray
+// ------------------------------------------------------------------------------------
 
 int SystemCommands::slotIndexOfCue(int cueIndex) const
 {

@@ -3,8 +3,8 @@
 // out one command, and the upkeep of the slots (the free-slot rule, freeing, deleting an
 // event, copying a cue's commands). The logic behind the `sysCommand` window. UI thread
 // only.
-#include "triggers/system_command_hooks.h"
 #include "triggers/command_event_slot.h"
+#include "triggers/system_command_hooks.h"
 
 #include <QObject>
 #include <QString>

@@ -13,7 +13,12 @@ namespace {
 class FiringScope
 {
 public:
-    explicit FiringScope(bool &flag) : m_flag(flag), m_previous(flag) { m_flag = true; }
+    explicit FiringScope(bool &flag)
+        : m_flag(flag)
+        , m_previous(flag)
+    {
+        m_flag = true;
+    }
     ~FiringScope() { m_flag = m_previous; }
     FiringScope(const FiringScope &) = delete;
     FiringScope &operator=(const FiringScope &) = delete;
@@ -26,7 +31,9 @@ private:
 } // namespace
 
 TriggerLists::TriggerLists(ShowData *show, CueList *cueList, QObject *parent)
-    : QObject(parent), m_show(show), m_cueList(cueList)
+    : QObject(parent)
+    , m_show(show)
+    , m_cueList(cueList)
 {
 }
 
@@ -582,6 +589,12 @@ void TriggerLists::showList(int n)
     m_currentList = n;
     buildListDisplay();
     itemClick(m_selectedRow);
+}
+
+void TriggerLists::selectRow(int row)
+{
+    m_selectedRow = std::clamp(row, 1, rowCount());
+    emit viewChanged();
 }
 
 void TriggerLists::itemClick(int row)

@@ -118,6 +118,8 @@ public:
     int markerIconRow() const { return m_markerIconRow[size_t(m_currentList)]; }
     MarkerIcon markerIcon() const { return m_markerIcon; }
     void showList(int n);
+    // Moves the selection only (a drop target), not the marker.
+    void selectRow(int row);
     void itemClick(int row);
     void refreshTrigList();
     void enableRegionDefeat();

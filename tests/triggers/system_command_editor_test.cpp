@@ -98,8 +98,9 @@ TEST_F(CommandEditor, AValueThatDoesNotFitStoresNothing)
 {
     ASSERT_TRUE(add(2, "SAP"));
     const auto before = show.commandEventArray;
-    EXPECT_FALSE(add(2, "SIP", { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("40000"),
-                                 QStringLiteral("4") }));
+    EXPECT_FALSE(add(2, "SIP",
+                     { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("40000"),
+                       QStringLiteral("4") }));
     EXPECT_FALSE(add(4, "FAA", { QStringLiteral("99999") }));
     EXPECT_TRUE(show.commandEventArray == before);
     EXPECT_EQ(slotOf(4), 0);
@@ -182,8 +183,8 @@ TEST_F(CommandEditor, TestRunsTheFieldsAsTheyStand)
     ASSERT_TRUE(editor.testEvent(f));
     EXPECT_EQ(f.ints[0], QStringLiteral("0"));
     EXPECT_EQ(f.ints[3], QStringLiteral("0"));
-    f.ints = { QStringLiteral("1x"), QStringLiteral("02"), QStringLiteral("3"),
-               QStringLiteral("4") };
+    f.ints
+        = { QStringLiteral("1x"), QStringLiteral("02"), QStringLiteral("3"), QStringLiteral("4") };
     ASSERT_TRUE(editor.testEvent(f));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (std::array { 0, 0, 0, 0 }));

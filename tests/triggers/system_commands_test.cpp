@@ -53,7 +53,9 @@ void recordAll(SystemCommandHooks &h, QStringList &calls)
     h.lockSystem = rec("lock");
     h.showHotPage = recInt("hotPage");
     h.saveOperationsLog = rec("saveLog");
-    h.timelineVisible = [] { return false; };
+    h.timelineVisible = [] {
+        return false;
+    };
     h.timelineStartPlayback = rec("timeline");
     h.validateShow = rec("validate");
     h.preloadPlayerEntry = [&calls](int col, int cue) {
@@ -173,14 +175,12 @@ TEST_F(SystemCommandRun, AGoRunsTheCurrentCuesCommandsInOrder)
     ASSERT_TRUE(add(2, "RMC"));
     calls.clear();
     goTo(2);
-    EXPECT_EQ(commandCalls(),
-              QStringList({ "stopAll", "fadeAll 4", "restart" }));
+    EXPECT_EQ(commandCalls(), QStringList({ "stopAll", "fadeAll 4", "restart" }));
 
     // A send runs the selected cue's commands without moving the GO position.
     calls.clear();
     list.sendOnly(2);
-    EXPECT_EQ(commandCalls(),
-              QStringList({ "stopAll", "fadeAll 4", "restart" }));
+    EXPECT_EQ(commandCalls(), QStringList({ "stopAll", "fadeAll 4", "restart" }));
     EXPECT_EQ(list.state().currentCueIndex, 2);
 
     // A cue without commands runs nothing.
@@ -208,8 +208,12 @@ TEST_F(SystemCommandRun, AnEventFreedWhileAnEarlierOneWaitsIsSkipped)
 TEST_F(SystemCommandRun, AFailingStepDoesNotStopTheRun)
 {
     recordAll(commands.hooks(), calls);
-    commands.hooks().muteAudioOutput = [] () -> bool { throw std::runtime_error("no device"); };
-    commands.hooks().stopAllPlayers = [] { return false; };
+    commands.hooks().muteAudioOutput = []() -> bool {
+        throw std::runtime_error("no device");
+    };
+    commands.hooks().stopAllPlayers = [] {
+        return false;
+    };
     commands.hooks().joyDisable = {};
     ASSERT_TRUE(add(1, "MAA"));
     ASSERT_TRUE(add(1, "SAP"));
@@ -259,8 +263,9 @@ TEST_F(SlotUpkeep, DeletingAnEventMovesAllSixFieldsTogether)
 {
     ASSERT_TRUE(add(1, "FAA", { QStringLiteral("1") }));
     ASSERT_TRUE(add(1, "AUT", {}, QStringLiteral("two")));
-    ASSERT_TRUE(add(1, "SIP", { QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-                                QStringLiteral("6") }));
+    ASSERT_TRUE(add(
+        1, "SIP",
+        { QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6") }));
     selected = 1;
     ASSERT_TRUE(editor.deleteEvent(2));
     const CommandEventSlot &s = show.commandEventArray[size_t(slotOf(1))];

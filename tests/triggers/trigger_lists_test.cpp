@@ -6,13 +6,14 @@ namespace kvx {
 namespace {
 
 using TriggerListFiring = test::TriggersFixture;
-constexpr int16_t LOOP = TriggerLists::kLoop, STOP = TriggerLists::kStop,
-                  GO = TriggerLists::kGo, MARK = TriggerLists::kMark;
+constexpr int16_t LOOP = TriggerLists::kLoop, STOP = TriggerLists::kStop, GO = TriggerLists::kGo,
+                  MARK = TriggerLists::kMark;
 
 TEST_F(TriggerListFiring, WorkedExampleLoopsBetweenTheMarkAndTheLoop)
 {
-    setList(1, { cueEntry(10), command(MARK), cueEntry(11), cueEntry(12), command(LOOP),
-                 cueEntry(13) });
+    setList(
+        1,
+        { cueEntry(10), command(MARK), cueEntry(11), cueEntry(12), command(LOOP), cueEntry(13) });
     std::vector<int> markers;
     for (int i = 0; i < 6; ++i) {
         lists.fireTrigger(1);
@@ -26,8 +27,12 @@ TEST_F(TriggerListFiring, WorkedExampleLoopsBetweenTheMarkAndTheLoop)
 TEST_F(TriggerListFiring, ListsThatDoNotFire)
 {
     int sent = 0;
-    lists.hooks().netMaster = [] { return true; };
-    lists.hooks().triggerSend = [&sent](int, int) { ++sent; };
+    lists.hooks().netMaster = [] {
+        return true;
+    };
+    lists.hooks().triggerSend = [&sent](int, int) {
+        ++sent;
+    };
     int lit = 0;
     QObject::connect(&lists, &TriggerLists::ledLit, [&lit] { ++lit; });
 
@@ -114,7 +119,9 @@ TEST_F(TriggerListFiring, CueRegionsGateTheEntry)
 TEST_F(TriggerListFiring, EntriesFireAsGoAsSendOrAsCommands)
 {
     int escapes = 0;
-    lists.hooks().escapeStop = [&escapes] { ++escapes; };
+    lists.hooks().escapeStop = [&escapes] {
+        ++escapes;
+    };
     TriggerListEntry dataOnly = cueEntry(4);
     dataOnly.dataOnly = -1;
     setList(1, { dataOnly, cueEntry(6), command(GO), command(STOP), cueEntry(99) });
@@ -143,8 +150,12 @@ TEST_F(TriggerListFiring, EntriesFireAsGoAsSendOrAsCommands)
 TEST_F(TriggerListFiring, AMasterSendsTheNewPositionOfEverySuccessfulFire)
 {
     std::vector<std::pair<int, int>> sent;
-    lists.hooks().netMaster = [] { return true; };
-    lists.hooks().triggerSend = [&sent](int l, int p) { sent.emplace_back(l, p); };
+    lists.hooks().netMaster = [] {
+        return true;
+    };
+    lists.hooks().triggerSend = [&sent](int l, int p) {
+        sent.emplace_back(l, p);
+    };
     setList(4, { cueEntry(1), command(MARK), cueEntry(2), cueEntry(3, 5, 8) });
     lists.fireTrigger(4);
     lists.fireTrigger(4);
@@ -217,7 +228,9 @@ TEST_F(TriggerListMarkers, FindResetStepAndFollowTheMaster)
     EXPECT_EQ(lists.marker(2), 3);
 
     int restarts = 0;
-    lists.hooks().allListsRestart = [&restarts] { ++restarts; };
+    lists.hooks().allListsRestart = [&restarts] {
+        ++restarts;
+    };
     lists.resetTrigLists();
     for (int l = 1; l <= 4; ++l)
         EXPECT_EQ(lists.marker(l), 1) << l;
@@ -352,7 +365,9 @@ TEST_F(TriggerListEditing, EntryFieldsAreWrittenBackAndCompleted)
 TEST_F(TriggerListEditing, RemotePositions)
 {
     std::vector<int> outOfRange;
-    lists.hooks().triggerListOutofRange = [&outOfRange](int l) { outOfRange.push_back(l); };
+    lists.hooks().triggerListOutofRange = [&outOfRange](int l) {
+        outOfRange.push_back(l);
+    };
     setList(1, { cueEntry(1), cueEntry(2) });
     setList(2, { cueEntry(1), cueEntry(2) });
     lists.loadView();

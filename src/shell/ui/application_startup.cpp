@@ -12,6 +12,7 @@
 #include "show/show_file_reader.h"
 #include "show/startup.h"
 #include "show/ui/window_utils.h"
+#include "triggers/ui/triggers_wiring.h"
 
 #include <QApplication>
 #include <QFile>
@@ -140,6 +141,7 @@ void ApplicationStartup::wireServices()
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one
     // call per module, so the start-up names no module's internals.
     wireComms(s);
+    wireTriggers(s);
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
