@@ -71,6 +71,8 @@ public:
     static QString commandText(int16_t code);
     // The title a new entry gets: the command text, or the cue's description.
     QString defaultEntryTitle(int16_t code) const;
+    // The number of cue `index`; empty for an index outside the cue array.
+    QString cueNumberText(int index) const;
     // The "Cue" column: command text or the cue's number.
     QString cueColumnText(const TriggerListEntry &entry) const;
 
@@ -140,7 +142,6 @@ private:
     const struct CueRecord *cueAt(int index) const;
     std::optional<double> cueNumberValue(int index) const;
     std::optional<double> currentCueValue() const;
-    QString cueNumberText(int index) const;
     bool entryIs(const Entries &entries, int position, int16_t code) const;
     void fireTriggerEntry(int tList, int position, const Entries &snapshot);
     void loopBack(int tList, const Entries &entries);

@@ -86,6 +86,10 @@ TriggerListWindow::TriggerListWindow(TriggerLists &lists, QWidget *parent)
 {
     setObjectName(QStringLiteral("extTrig"));
     setWindowTitle(QStringLiteral("External Trigger Lists"));
+    // The controls sit on a fixed 278-pixel grid; a small face keeps their captions in it.
+    QFont small = font();
+    small.setPointSizeF(7.5);
+    setFont(small);
 
     auto *titleLabel = new QLabel(QStringLiteral("Title:"), this);
     titleLabel->move(8, 11);
@@ -436,11 +440,8 @@ void TriggerListWindow::endDropFeedback()
 void TriggerListWindow::dropOnRegionBox(int box)
 {
     const TriggerDragState &d = triggerDrag();
-    if (d.cueDragActive) {
-        const ShowData &show = showData();
-        if (d.dragCueIndex >= 0 && size_t(d.dragCueIndex) < show.cueArray.size())
-            regionBox(box)->setText(show.cueArray[size_t(d.dragCueIndex)].cueNumber);
-    }
+    if (d.cueDragActive)
+        regionBox(box)->setText(m_lists.cueNumberText(d.dragCueIndex));
     applyEntryFields();
 }
 
