@@ -71,12 +71,12 @@ void TriggerListWindow::setAppExiting(bool exiting)
 QLabel *TriggerListWindow::commandPicture(int16_t code, const QString &tooltip, int left)
 {
     auto *p = new CommandPicture(code, this);
-    p->setText(TriggerLists::commandText(code).mid(1, 4));
+    const char *faces[] = { "", "LP", "SP", "GO", "MK" }; // by -code
+    p->setText(QLatin1String(faces[-code]));
     p->setAlignment(Qt::AlignCenter);
     p->setFrameShape(QFrame::Panel);
     p->setToolTip(tooltip);
     p->setGeometry(left, 97, 23, 23);
-    p->setStyleSheet(QStringLiteral("font-size: 7pt;"));
     return p;
 }
 
