@@ -118,11 +118,12 @@ bool SystemCommandEditor::addEvent(CommandFields &fields)
     }
 
     int slotIndex = m_commands->slotIndexOfCue(cue);
-    if (slotIndex == 0) {
+    if (slotIndex == 0)
         slotIndex = m_commands->findFreeSlot();
-        SystemCommands::clearSlot(show->commandEventArray[size_t(slotIndex)]);
-    }
     CommandEventSlot &slot = show->commandEventArray[size_t(slotIndex)];
+    // A slot with no events starts afresh, also one a damaged file gave odd bounds.
+    if (syscommand::eventCount(slot) == 0)
+        SystemCommands::clearSlot(slot);
     const int n = syscommand::eventCount(slot) + 1;
     for (auto *a : { &slot.int1, &slot.int2, &slot.int3, &slot.int4 })
         a->redimPreserve(n);

@@ -108,6 +108,20 @@ TEST_F(CommandEditor, AValueThatDoesNotFitStoresNothing)
     EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("Unable to save Data")));
 }
 
+TEST_F(CommandEditor, ASlotWithOddBoundsFromAFileStartsAfresh)
+{
+    show.commandEventArray.resize(2);
+    CommandEventSlot &s = show.commandEventArray[1];
+    s.code.redim(2, 1); // bounds 1..2: no element 0, so no events can be read
+    s.int1.redim(2, 1);
+    show.cueArray[4].commandSlot = 1;
+    selected = 4;
+    EXPECT_TRUE(editor.eventRows().isEmpty());
+    ASSERT_TRUE(add(4, "GHP", { QStringLiteral("3") }));
+    EXPECT_EQ(editor.eventRows(), QStringList { "Go to Hot Cues Page 3" });
+    EXPECT_EQ(s.code.lowerBound(), 0);
+}
+
 TEST_F(CommandEditor, CueReferencesAreStoredByIndexAndFollowRenumbering)
 {
     ASSERT_TRUE(add(1, "PBP", {}, QStringLiteral("3")));
