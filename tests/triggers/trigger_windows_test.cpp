@@ -6,6 +6,7 @@
 #include "triggers/ui/sys_command_window.h"
 #include "triggers/ui/trigger_list_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -52,6 +53,12 @@ TEST_F(SysCommandWindowTest, AddEditAndApplyThroughTheControls)
     w.commandTypeClick(syscommand::codeToPos(QStringLiteral("SIP")));
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(w.intField(i)->isEnabled());
+    // Tabbing into a field selects its label, so typing replaces it.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.intField(1)->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.intField(1)->selectedText(), QStringLiteral("M"));
     w.intField(0)->clear();
     QTest::keyClicks(w.intField(0), QStringLiteral("a1-2.x"));
     EXPECT_EQ(w.intField(0)->text(), QStringLiteral("12"));
