@@ -15,6 +15,7 @@
 #include "show/show_file_reader.h"
 #include "show/startup.h"
 #include "show/ui/window_utils.h"
+#include "triggers/ui/triggers_wiring.h"
 
 #include <QApplication>
 #include <QFile>
@@ -146,6 +147,7 @@ void ApplicationStartup::wireServices()
     wireComms(s);
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());
+    wireTriggers(s);
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
