@@ -2,6 +2,7 @@
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/command_line.h"
 #include "shell/ui/application_startup.h"
+#include "shell/ui/shell_wiring.h"
 #include "show/settings/registry_controls.h"
 
 #include <QApplication>
@@ -40,8 +41,7 @@ int main(int argc, char **argv)
                             || !screenshot.isEmpty());
     if (!startup.start(kvx::commandLineText(arguments), QDir::currentPath()))
         return 0;
-    const int result = app.exec();
-    // Until the full shut-down exists, at least keep what the operator changed.
-    kvx::registrycontrols::saveAllSettings();
-    return result;
+    kvx::installTerminationSignals();
+    // The shut-down writes the settings; nothing runs after the loop ends.
+    return app.exec();
 }
