@@ -10,8 +10,10 @@
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "show/show_file_reader.h"
 #include "show/startup.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,7 +49,7 @@ struct ShowSession
             registrycontrols::saveGeneralSettings();
         };
     }
-    ~ShowSession()
+    virtual ~ShowSession()
     {
         settings() = savedSettings;
         qputenv("KVX_SETTINGS_FILE", savedSettingsFile);
@@ -74,6 +76,12 @@ struct ShowSession
     QString caption;
     bool menusShown = true;
 };
+
+inline QString readFileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 // Runs the independent Python reader on a show file; true when it accepts the file.
 inline bool independentReaderAccepts(const QString &file)
