@@ -79,6 +79,7 @@ public:
     WindowLayout *entry(const QString &window);
 
     void registerWindow(const QString &name, ModuleWindow window);
+    void unregisterWindow(const QString &name) { m_windows.remove(name); }
     const ModuleWindow *window(const QString &name) const;
     bool isRegistered(const QString &name) const { return m_windows.contains(name); }
     void setMenuHost(LayoutMenuHost host) { m_host = std::move(host); }

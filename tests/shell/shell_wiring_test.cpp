@@ -1,0 +1,185 @@
+// The shell's commands as the program wires them into its main window: every menu item
+// runs something, misspelt command names are caught, unbuilt windows say so, Close Show
+// and the close of the window run the real show commands and shut-down.
+#include "fresh_settings.h"
+#include "platform/ui/prompter.h"
+#include "shell/shell_state.h"
+#include "shell/show_commands.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/shell_wiring.h"
+#include "shell/window_commands.h"
+#include "shell/workspace.h"
+#include "show/show_data.h"
+#include "show/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+using namespace kvx;
+
+namespace {
+
+// The program's own window and globals on a saved show in a temporary folder; the
+// globals are put back afterwards.
+struct Program
+{
+    Program()
+        : savedSettings(settings())
+        , savedState(shellState())
+        , savedFile(qgetenv("KVX_SETTINGS_FILE"))
+    {
+        qputenv("KVX_SETTINGS_FILE", dir.filePath(QStringLiteral("s.ini")).toLocal8Bit());
+        settings() = test::freshSettings();
+        shellState().appTitle = QStringLiteral("QRN Electronics - KVX Show Control");
+        shellState().appExiting = 0;
+        Startup::initNewProgramShow(showData(), false);
+        shellState().showFilePath = newShowFilePath();
+        shellState().showFileName = newShowFileName();
+        installShellCommands(KVX());
+        installUnavailableCommands(KVX());
+    }
+    ~Program()
+    {
+        settings() = savedSettings;
+        shellState() = savedState;
+        qputenv("KVX_SETTINGS_FILE", savedFile);
+        KVX().enableShowMenus();
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    Settings savedSettings;
+    ShellState savedState;
+    QByteArray savedFile;
+    RecordingPrompter prompter;
+};
+
+QStringList visibleBarMenus()
+{
+    QStringList out;
+    for (QAction *a : KVX().menuBar()->actions())
+        if (a->isVisible())
+            out << a->objectName();
+    return out;
+}
+
+} // namespace
+
+TEST(ShellWiring, EveryMenuItemRunsACommandAndNoneIsMisspelt)
+{
+    Program p;
+    EXPECT_EQ(itemsWithoutCommand(KVX()), QStringList());
+    EXPECT_EQ(misspeltCommandIds(KVX()), QStringList());
+
+    MainWindow other(shellState(), settings());
+    other.setClickHandler(QStringLiteral("mnuSavee"), [] {});
+    EXPECT_EQ(misspeltCommandIds(other), QStringList({ "mnuSavee" }));
+}
+
+TEST(ShellWiring, UnbuiltWindowsSaySoOnce)
+{
+    Program p;
+    struct Case
+    {
+        const char *item;
+        const char *text;
+    };
+    for (const Case &c :
+         { Case { "mnuHotScene", "Hot Cues is not available in this version." },
+           Case { "mnuAudioSetup", "Audio Setup is not available in this version." },
+           Case { "mnuQNextAct", "GO! Next Act is not available in this version." },
+           Case { "mnuPauseWav", "Pause All WavPlayers is not available in this version." } }) {
+        p.prompter.messages.clear();
+        KVX().click(QString::fromLatin1(c.item));
+        ASSERT_EQ(p.prompter.messages.size(), 1u) << c.item;
+        EXPECT_EQ(p.prompter.messages[0].text, c.text);
+    }
+    // A registered window opens instead.
+    int shown = 0;
+    ModuleWindow clockWindow;
+    clockWindow.show = [&shown] {
+        ++shown;
+    };
+    workspace().registerWindow(QStringLiteral("clock"), clockWindow);
+    p.prompter.messages.clear();
+    KVX().click(QStringLiteral("mnuClock"));
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(p.prompter.messages.empty());
+    EXPECT_EQ(showData().workspaceLayout.clock.visible, -1);
+    EXPECT_TRUE(KVX().isTicked(QStringLiteral("mnuClock")));
+    workspace().unregisterWindow(QStringLiteral("clock"));
+}
+
+TEST(ShellWiring, CloseShowLeavesFileToolsAndHelp)
+{
+    Program p;
+    p.prompter.answers = { PromptAnswer::No };
+    KVX().click(QStringLiteral("mnuClose"));
+    EXPECT_EQ(visibleBarMenus(), QStringList({ "mnuFile", "mnuTools", "mnuHlp" }));
+    EXPECT_EQ(KVX().windowTitle(), "QRN Electronics - KVX Show Control ");
+}
+
+TEST(ShellWiring, RecentItemsKeepThePathInTheirData)
+{
+    Program p;
+    settings().general.recent[1] = QStringLiteral("/shows/Rock & Roll.kvx3");
+    KVX().recentlistupdate(false);
+    QAction *item = KVX().menuAction(QStringLiteral("mnuRecentFile(1)"));
+    EXPECT_EQ(item->data().toString(), "/shows/Rock & Roll.kvx3");
+    EXPECT_EQ(item->text(), "&1 /shows/Rock && Roll.kvx3");
+}
+
+TEST(ShellWiring, ClosingTheWindowWithYesSavesAndWritesTheSettings)
+{
+    Program p;
+    p.prompter.paths = { p.path(QStringLiteral("end.kvx3")) };
+    p.prompter.answers = { PromptAnswer::Yes };
+    KVX().show();
+    EXPECT_TRUE(KVX().close());
+    ASSERT_FALSE(p.prompter.messages.empty());
+    EXPECT_EQ(p.prompter.messages[0].title, "Exit KVX Show Control");
+    EXPECT_TRUE(QFileInfo::exists(p.path(QStringLiteral("end.kvx3"))));
+    EXPECT_EQ(shellState().appExiting, -1);
+    const QString ini = p.path(QStringLiteral("s.ini"));
+    EXPECT_TRUE(QFileInfo::exists(ini));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("end.kvx3")); // recent1 written by the shut-down
+}
+
+TEST(ShellWiring, RefusedCloseKeepsTheWindow)
+{
+    Program p;
+    shellState().showFileName.clear();
+    p.prompter.answers = { PromptAnswer::No };
+    KVX().show();
+    EXPECT_FALSE(KVX().close());
+    EXPECT_TRUE(KVX().isVisible());
+    EXPECT_EQ(shellState().appExiting, 0);
+    KVX().hide();
+}
+
+TEST(ShellWiring, MessageBoxesFollowTheDarkTheme)
+{
+    Settings dark = test::freshSettings();
+    dark.appearance.darkTheme = -1;
+    ShellState state;
+    state.darkThemeBackColour = 0x303030;
+    state.darkThemeForeColour = 0xE0E0E0;
+    {
+        MainWindow w(state, dark);
+        w.load();
+        QMessageBox box;
+        EXPECT_EQ(box.palette().color(QPalette::Window), QColor(0x30, 0x30, 0x30));
+    }
+    Settings light = test::freshSettings();
+    light.appearance.darkTheme = 0;
+    MainWindow w(state, light);
+    w.load();
+    QMessageBox box;
+    EXPECT_NE(box.palette().color(QPalette::Window), QColor(0x30, 0x30, 0x30));
+}
