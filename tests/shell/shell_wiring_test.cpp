@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace kvx;
 
@@ -182,4 +185,22 @@ TEST(ShellWiring, MessageBoxesFollowTheDarkTheme)
     w.load();
     QMessageBox box;
     EXPECT_NE(box.palette().color(QPalette::Window), QColor(0x30, 0x30, 0x30));
+}
+
+TEST(ShellWiring, NarrowWindowKeepsTheToolbarReachable)
+{
+    Settings s = test::freshSettings();
+    ShellState state;
+    MainWindow w(state, s);
+    w.show();
+    w.resize(420, 500);
+    QCoreApplication::processEvents();
+    auto *extension = w.toolbar()->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_TRUE(extension);
+    EXPECT_TRUE(extension->isVisible());
+    EXPECT_LE(w.width(), 420);
+    // The extension button lies inside the window, not cut off at its edge.
+    const QRect inWindow(extension->mapTo(&w, QPoint(0, 0)), extension->size());
+    EXPECT_TRUE(w.rect().contains(inWindow)) << inWindow.x() << "," << inWindow.width();
+    EXPECT_GT(extension->width(), 4);
 }

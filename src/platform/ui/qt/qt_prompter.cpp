@@ -71,7 +71,9 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
     case FileDialogKind::Open:
         return QFileDialog::getOpenFileName(m_parent, request.title, start, request.filter);
     case FileDialogKind::Save:
-        return QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter);
+        // The commands ask their own overwrite question, in their own words.
+        return QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter,
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
     case FileDialogKind::Folder:
         return QFileDialog::getExistingDirectory(m_parent, request.title, start);
     }
