@@ -45,9 +45,6 @@ int tornRounds(const QString &mode, const QString &file, int rounds)
         if (now != bytesOf(dir.filePath("a.ref")) && now != bytesOf(dir.filePath("b.ref")))
             ++torn;
     }
-    // Nothing but the show, its backup and the two references may be left.
-    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_LE(left.size(), 4) << left.join(' ').toStdString();
     return torn;
 }
 

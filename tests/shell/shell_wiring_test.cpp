@@ -195,7 +195,8 @@ TEST(ShellWiring, NarrowWindowKeepsTheToolbarReachable)
     w.show();
     w.resize(420, 500);
     QCoreApplication::processEvents();
-    auto *extension = w.toolbar()->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    auto *extension
+        = w.toolbar()->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_TRUE(extension);
     EXPECT_TRUE(extension->isVisible());
     EXPECT_LE(w.width(), 420);
