@@ -298,6 +298,8 @@ void MainWindow::toolbarButtonClick(const QString &key)
 
 void MainWindow::setToolbarHandler(const QString &key, std::function<void()> handler)
 {
+    if (!m_toolbarButtons.contains(key) && !m_unknownIds.contains(QStringLiteral("Toolbar1.") + key))
+        m_unknownIds.append(QStringLiteral("Toolbar1.") + key);
     m_toolbarHandlers.insert(key, std::move(handler));
 }
 

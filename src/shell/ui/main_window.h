@@ -49,7 +49,8 @@ public:
     // menu item is remembered for the start-up check (unknownCommandIds).
     void setClickHandler(const QString &id, std::function<void()> handler);
     bool hasClickHandler(const QString &id) const;
-    // Ids given to setClickHandler that name no menu item (misspelt commands).
+    // Ids given to setClickHandler that name no menu item, and "Toolbar1.<key>" for keys
+    // given to setToolbarHandler that name no button (misspelt commands).
     QStringList unknownCommandIds() const { return m_unknownIds; }
 
     // The close request of the window (close box, Quit, the system): false refuses it.
