@@ -69,6 +69,15 @@ void ShowCommands::setNewShowName()
     m_state.showFileName = newShowFileName();
 }
 
+void ShowCommands::nameBlankShow()
+{
+    setNewShowName();
+    m_lastSave = QDateTime::currentDateTime();
+    m_showName = m_state.showFileName;
+    call(m_hooks.updateCaption);
+    m_cueList.resetForNewShow();
+}
+
 bool ShowCommands::saveQuestion()
 {
     if (m_state.showFileName.isEmpty())
@@ -96,11 +105,7 @@ void ShowCommands::mnuNew_Click()
     call(m_hooks.closeComms);
     const bool useTemplate = m_settings.general.useDefaultTemplate != 0;
     Startup::resetNewShow(m_show, useTemplate);
-    setNewShowName();
-    m_lastSave = QDateTime::currentDateTime();
-    m_showName = m_state.showFileName;
-    call(m_hooks.updateCaption);
-    m_cueList.resetForNewShow();
+    nameBlankShow();
     m_workspace.defaultLayout(useTemplate);
     call(m_hooks.refreshWindows);
     call(m_hooks.enableShowMenus);
@@ -129,11 +134,7 @@ void ShowCommands::createNewCues()
             w->setGeometry({ 0, 0, 7095, 8055 });
         Startup::initHotButtonLayout(m_show);
     }
-    setNewShowName();
-    m_lastSave = QDateTime::currentDateTime();
-    m_showName = m_state.showFileName;
-    call(m_hooks.updateCaption);
-    m_cueList.resetForNewShow();
+    nameBlankShow();
     m_workspace.openWindow(QStringLiteral("clist"));
     call(m_hooks.enableShowMenus);
     call(m_hooks.refreshWindows);

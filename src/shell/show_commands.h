@@ -98,6 +98,8 @@ public:
 private:
     bool writeBackup(const QString &path);
     void setNewShowName();
+    // A blank show's name, cue-list fields, caption and cue position.
+    void nameBlankShow();
     void call(const std::function<void()> &fn)
     {
         if (fn)

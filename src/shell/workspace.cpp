@@ -41,6 +41,31 @@ const QStringList kCloseUnload { "clock",         "clockTrigger", "transport",  
                                  "seqManager",    "mediafiles",   "MIDIMapper",     "midiMonitor",
                                  "cueTriggerMap", "routingMixer", "telnetResponse", "timeline" };
 
+// The members an entry stores, from a window's rectangle into the entry and back (both
+// name them left, top, width and height).
+template<typename From, typename To> void copyStored(int stored, const From &from, To &to)
+{
+    if (stored & Workspace::Left)
+        to.left = from.left;
+    if (stored & Workspace::Top)
+        to.top = from.top;
+    if (stored & Workspace::Width)
+        to.width = from.width;
+    if (stored & Workspace::Height)
+        to.height = from.height;
+}
+
+void takeStored(int stored, const TwipsRect &from, WindowLayout &to)
+{
+    copyStored(stored, from, to);
+}
+
+TwipsRect withStored(int stored, const WindowLayout &from, TwipsRect to)
+{
+    copyStored(stored, from, to);
+    return to;
+}
+
 } // namespace
 
 const std::vector<Workspace::EntryInfo> &Workspace::entries()
@@ -198,16 +223,7 @@ void Workspace::saveWorkspace()
         if (!w || !w->geometry)
             continue;
         const EntryInfo *info = entryInfo(name);
-        WindowLayout &e = m_layout.entry(info->index);
-        const TwipsRect r = w->geometry();
-        if (info->stored & Left)
-            e.left = r.left;
-        if (info->stored & Top)
-            e.top = r.top;
-        if (info->stored & Width)
-            e.width = r.width;
-        if (info->stored & Height)
-            e.height = r.height;
+        takeStored(info->stored, w->geometry(), m_layout.entry(info->index));
     }
     for (const QString &name : kGroupAVisibility) {
         const ModuleWindow *w = window(name);
@@ -231,14 +247,7 @@ void Workspace::saveWorkspace()
                 m_hotButtons.windowHeight = int16_t(r.height);
                 m_hotButtons.windowWidth = int16_t(r.width);
             }
-            if (info->stored & Left)
-                e.left = r.left;
-            if (info->stored & Top)
-                e.top = r.top;
-            if (info->stored & Width)
-                e.width = r.width;
-            if (info->stored & Height)
-                e.height = r.height;
+            takeStored(info->stored, r, e);
         }
         e.visible = -1;
     }
@@ -257,17 +266,7 @@ void Workspace::restoreWorkspace()
     }
     auto storedRect = [this](const QString &name) {
         const EntryInfo *info = entryInfo(name);
-        const WindowLayout &e = m_layout.entry(info->index);
-        TwipsRect r = geometryOf(name);
-        if (info->stored & Left)
-            r.left = e.left;
-        if (info->stored & Top)
-            r.top = e.top;
-        if (info->stored & Width)
-            r.width = e.width;
-        if (info->stored & Height)
-            r.height = e.height;
-        return r;
+        return withStored(info->stored, m_layout.entry(info->index), geometryOf(name));
     };
     for (const QString &name : kGroupAPlace)
         place(name, storedRect(name));
@@ -411,11 +410,7 @@ void Workspace::defaultLayout(bool useDefaultTemplate)
 {
     auto setRect = [this](const QString &name, const TwipsRect &r) {
         place(name, r);
-        WindowLayout *e = entry(name);
-        e->left = r.left;
-        e->top = r.top;
-        e->width = r.width;
-        e->height = r.height;
+        takeStored(Left | Top | Width | Height, r, *entry(name));
     };
     auto open = [this](const QString &name, const char *item) {
         WindowLayout *e = entry(name);
