@@ -263,6 +263,8 @@ ShowCommands::SaveResult ShowCommands::mnuSaveas_Click()
     request.directory = QFileInfo(m_state.showFilePath).absolutePath();
     request.fileName = proposed;
     request.filter = kSaveAsFilter;
+    int filterIndex = 1;
+    request.selectedFilter = &filterIndex;
     QString chosen;
     // The new-show name is never used for a saved show: ask again.
     do {
@@ -286,7 +288,8 @@ ShowCommands::SaveResult ShowCommands::mnuSaveas_Click()
     const QString oldName = m_state.showFileName;
     m_state.showFilePath = info.absoluteFilePath();
     m_state.showFileName = info.fileName();
-    const SaveResult result = saveShow(1);
+    // "KVX 3.3 Show Files" writes the previous format; the other two the current one.
+    const SaveResult result = saveShow(filterIndex == 3 ? 3 : 1);
     if (result != SaveResult::Saved) {
         // Nothing was written under the new name: the show keeps the name it has on disk.
         m_state.showFilePath = oldPath;

@@ -269,3 +269,20 @@ TEST(ShowCommands, BackupPathAndImportedShowSavesThroughSaveAs)
     ASSERT_EQ(s.prompter.fileDialogs.size(), 1u);
     EXPECT_EQ(s.prompter.fileDialogs[0].fileName, "old.kvx3");
 }
+
+TEST(ShowCommands, PreviousFormatFilterWritesFormat1380Once)
+{
+    ShowSession s;
+    s.prompter.filterIndexes = { 3 };
+    ASSERT_EQ(s.saveAs(QStringLiteral("old.kvx3")), ShowCommands::SaveResult::Saved);
+    const auto formatOf = [&s] {
+        ShowData read;
+        ShowFileReader reader(read);
+        reader.loadShowFile(s.path(QStringLiteral("old.kvx3")));
+        return reader.formatNumber();
+    };
+    EXPECT_EQ(formatOf(), 1380);
+    EXPECT_EQ(s.state.showFileName, "old.kvx3");
+    ASSERT_EQ(s.commands.mnuSave_Click(), ShowCommands::SaveResult::Saved);
+    EXPECT_EQ(formatOf(), 1440);
+}

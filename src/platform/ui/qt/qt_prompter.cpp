@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace kvx {
 
@@ -12,13 +13,20 @@ namespace {
 QMessageBox::StandardButton toQt(PromptAnswer a)
 {
     switch (a) {
-    case PromptAnswer::Ok: return QMessageBox::Ok;
-    case PromptAnswer::Cancel: return QMessageBox::Cancel;
-    case PromptAnswer::Yes: return QMessageBox::Yes;
-    case PromptAnswer::No: return QMessageBox::No;
-    case PromptAnswer::Retry: return QMessageBox::Retry;
-    case PromptAnswer::Abort: return QMessageBox::Abort;
-    case PromptAnswer::Ignore: return QMessageBox::Ignore;
+    case PromptAnswer::Ok:
+        return QMessageBox::Ok;
+    case PromptAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case PromptAnswer::Yes:
+        return QMessageBox::Yes;
+    case PromptAnswer::No:
+        return QMessageBox::No;
+    case PromptAnswer::Retry:
+        return QMessageBox::Retry;
+    case PromptAnswer::Abort:
+        return QMessageBox::Abort;
+    case PromptAnswer::Ignore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -26,11 +34,16 @@ QMessageBox::StandardButton toQt(PromptAnswer a)
 QMessageBox::Icon toQt(PromptIcon i)
 {
     switch (i) {
-    case PromptIcon::None: return QMessageBox::NoIcon;
-    case PromptIcon::Information: return QMessageBox::Information;
-    case PromptIcon::Question: return QMessageBox::Question;
-    case PromptIcon::Warning: return QMessageBox::Warning;
-    case PromptIcon::Critical: return QMessageBox::Critical;
+    case PromptIcon::None:
+        return QMessageBox::NoIcon;
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Critical:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -67,17 +80,25 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
     QString start = request.directory;
     if (!request.fileName.isEmpty())
         start = start.isEmpty() ? request.fileName : start + QLatin1Char('/') + request.fileName;
+    QString chosenFilter;
+    QString path;
     switch (request.kind) {
     case FileDialogKind::Open:
-        return QFileDialog::getOpenFileName(m_parent, request.title, start, request.filter);
+        path = QFileDialog::getOpenFileName(m_parent, request.title, start, request.filter,
+                                            &chosenFilter);
+        break;
     case FileDialogKind::Save:
         // The commands ask their own overwrite question, in their own words.
-        return QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter,
-                                            nullptr, QFileDialog::DontConfirmOverwrite);
+        path = QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter,
+                                            &chosenFilter, QFileDialog::DontConfirmOverwrite);
+        break;
     case FileDialogKind::Folder:
         return QFileDialog::getExistingDirectory(m_parent, request.title, start);
     }
-    return {};
+    if (request.selectedFilter)
+        *request.selectedFilter = std::max(
+            1, int(request.filter.split(QStringLiteral(";;")).indexOf(chosenFilter)) + 1);
+    return path;
 }
 
 std::optional<QString> QtPrompter::textInput(const TextInputRequest &request)
