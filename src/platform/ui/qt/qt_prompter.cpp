@@ -4,7 +4,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <algorithm>
 
 namespace kvx {
 
@@ -13,20 +12,13 @@ namespace {
 QMessageBox::StandardButton toQt(PromptAnswer a)
 {
     switch (a) {
-    case PromptAnswer::Ok:
-        return QMessageBox::Ok;
-    case PromptAnswer::Cancel:
-        return QMessageBox::Cancel;
-    case PromptAnswer::Yes:
-        return QMessageBox::Yes;
-    case PromptAnswer::No:
-        return QMessageBox::No;
-    case PromptAnswer::Retry:
-        return QMessageBox::Retry;
-    case PromptAnswer::Abort:
-        return QMessageBox::Abort;
-    case PromptAnswer::Ignore:
-        return QMessageBox::Ignore;
+    case PromptAnswer::Ok: return QMessageBox::Ok;
+    case PromptAnswer::Cancel: return QMessageBox::Cancel;
+    case PromptAnswer::Yes: return QMessageBox::Yes;
+    case PromptAnswer::No: return QMessageBox::No;
+    case PromptAnswer::Retry: return QMessageBox::Retry;
+    case PromptAnswer::Abort: return QMessageBox::Abort;
+    case PromptAnswer::Ignore: return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -34,16 +26,11 @@ QMessageBox::StandardButton toQt(PromptAnswer a)
 QMessageBox::Icon toQt(PromptIcon i)
 {
     switch (i) {
-    case PromptIcon::None:
-        return QMessageBox::NoIcon;
-    case PromptIcon::Information:
-        return QMessageBox::Information;
-    case PromptIcon::Question:
-        return QMessageBox::Question;
-    case PromptIcon::Warning:
-        return QMessageBox::Warning;
-    case PromptIcon::Critical:
-        return QMessageBox::Critical;
+    case PromptIcon::None: return QMessageBox::NoIcon;
+    case PromptIcon::Information: return QMessageBox::Information;
+    case PromptIcon::Question: return QMessageBox::Question;
+    case PromptIcon::Warning: return QMessageBox::Warning;
+    case PromptIcon::Critical: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -95,9 +82,10 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
     case FileDialogKind::Folder:
         return QFileDialog::getExistingDirectory(m_parent, request.title, start);
     }
-    if (request.selectedFilter)
-        *request.selectedFilter = std::max(
-            1, int(request.filter.split(QStringLiteral(";;")).indexOf(chosenFilter)) + 1);
+    if (request.selectedFilter) {
+        const int index = int(request.filter.split(QStringLiteral(";;")).indexOf(chosenFilter));
+        *request.selectedFilter = index < 0 ? 1 : index + 1;
+    }
     return path;
 }
 
