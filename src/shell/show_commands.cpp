@@ -202,7 +202,8 @@ bool ShowCommands::openShow(bool checkMedia)
     if (checkMedia)
         call(m_hooks.scanMedia);
     call(m_hooks.enableShowMenus);
-    m_workspace.openWindow(QStringLiteral("clist"));
+    // Only the window: the record just read says whether the layout wants it open.
+    m_workspace.showWindow(QStringLiteral("clist"));
     call(m_hooks.restartAudio);
     m_show.showSavedOnce = 0;
     if (m_settings.general.optionsLoadSpace)

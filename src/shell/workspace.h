@@ -94,6 +94,8 @@ public:
     // An opening command's common steps: show the window (loading it), mark it open and
     // loaded, tick its menu item; the cue list also enables the Cue menu.
     void openWindow(const QString &name);
+    // Only makes the window visible; its entry and tick stay as the record has them.
+    void showWindow(const QString &name) { show(name); }
     // Gives the window the keyboard focus when it is built.
     void focusWindow(const QString &name);
 

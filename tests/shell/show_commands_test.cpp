@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 
 using namespace kvx;
 using test::ShowSession;
@@ -285,4 +286,57 @@ TEST(ShowCommands, PreviousFormatFilterWritesFormat1380Once)
     EXPECT_EQ(s.state.showFileName, "old.kvx3");
     ASSERT_EQ(s.commands.mnuSave_Click(), ShowCommands::SaveResult::Saved);
     EXPECT_EQ(formatOf(), 1440);
+}
+
+TEST(ShowCommands, LayoutTravelsWithTheShow)
+{
+    ShowSession s;
+    bool shown = true;
+    TwipsRect rect { 120, 240, 5000, 6000 };
+    ModuleWindow clist;
+    clist.show = [&shown] {
+        shown = true;
+    };
+    clist.hide = [&shown] {
+        shown = false;
+    };
+    clist.isShown = [&shown]() -> std::optional<bool> {
+        return shown;
+    };
+    clist.geometry = [&rect] {
+        return rect;
+    };
+    clist.setGeometry = [&rect](const TwipsRect &r) {
+        rect = r;
+    };
+    s.workspace.registerWindow(QStringLiteral("clist"), clist);
+    QHash<QString, bool> menus;
+    LayoutMenuHost host;
+    host.setMenuEnabled = [&menus](const QString &id, bool on) {
+        menus[id] = on;
+    };
+    s.workspace.setMenuHost(host);
+
+    shown = false; // saved with the cue list hidden
+    ASSERT_EQ(s.saveAs(QStringLiteral("l.kvx3")), ShowCommands::SaveResult::Saved);
+    EXPECT_EQ(s.show.workspaceLayout.clist.left, 120);
+
+    for (bool loadSpace : { false, true }) {
+        rect = { 0, 0, 100, 100 };
+        shown = true;
+        settings().general.optionsLoadSpace = loadSpace ? -1 : 0;
+        s.state.showFilePath = s.path(QStringLiteral("l.kvx3"));
+        ASSERT_TRUE(s.commands.openShow(false));
+        EXPECT_EQ(s.show.workspaceLayout.clist.loaded, -1); // repaired after the read
+        if (loadSpace) {
+            EXPECT_FALSE(shown);
+            EXPECT_EQ(rect.left, 120);
+            EXPECT_EQ(rect.height, 6000);
+            EXPECT_EQ(s.show.workspaceLayout.clist.visible, 0);
+            EXPECT_FALSE(menus.value("mnuCue", true));
+        } else {
+            EXPECT_TRUE(shown); // opening shows the cue list; the stored place is not used
+            EXPECT_EQ(rect.left, 0);
+        }
+    }
 }
