@@ -264,6 +264,7 @@ ShowCommands::SaveResult ShowCommands::mnuSaveas_Click()
     request.directory = QFileInfo(m_state.showFilePath).absolutePath();
     request.fileName = proposed;
     request.filter = kSaveAsFilter;
+    request.confirmOverwrite = false; // asked below, in the program's own words
     int filterIndex = 1;
     request.selectedFilter = &filterIndex;
     QString chosen;

@@ -217,10 +217,13 @@ void Workspace::unload(const QString &name)
 
 void Workspace::saveWorkspace()
 {
-    // Windows that are not built keep what the record holds.
+    // Windows that are not built, or not created yet, keep what the record holds.
+    const auto readable = [](const ModuleWindow *w) {
+        return w && w->geometry && (!w->isLoaded || w->isLoaded());
+    };
     for (const QString &name : kGroupAPositions) {
         const ModuleWindow *w = window(name);
-        if (!w || !w->geometry)
+        if (!readable(w))
             continue;
         const EntryInfo *info = entryInfo(name);
         takeStored(info->stored, w->geometry(), m_layout.entry(info->index));
@@ -241,7 +244,7 @@ void Workspace::saveWorkspace()
             continue;
         }
         const ModuleWindow *w = window(name);
-        if (w && w->geometry) {
+        if (readable(w)) {
             const TwipsRect r = w->geometry();
             if (name == QLatin1String("hotscene")) {
                 m_hotButtons.windowHeight = int16_t(r.height);

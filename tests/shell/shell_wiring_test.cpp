@@ -1,11 +1,13 @@
 // The shell's commands as the program wires them into its main window: every menu item
 // runs something, misspelt command names are caught, unbuilt windows say so, Close Show
 // and the close of the window run the real show commands and shut-down.
+#include "cueedit/hot_button_layout.h"
 #include "fresh_settings.h"
 #include "platform/ui/prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/mdi_module_window.h"
 #include "shell/ui/shell_wiring.h"
 #include "shell/window_commands.h"
 #include "shell/workspace.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -204,4 +207,40 @@ TEST(ShellWiring, NarrowWindowKeepsTheToolbarReachable)
     const QRect inWindow(extension->mapTo(&w, QPoint(0, 0)), extension->size());
     EXPECT_TRUE(w.rect().contains(inWindow)) << inWindow.x() << "," << inWindow.width();
     EXPECT_GT(extension->width(), 4);
+}
+
+TEST(ShellWiring, MdiChildrenTakePartInTheLayout)
+{
+    Settings s = test::freshSettings();
+    ShellState state;
+    MainWindow w(state, s);
+    w.show();
+    QWidget *child = nullptr;
+    auto make = [&w, &child]() -> QWidget * {
+        if (!child) {
+            child = new QWidget;
+            w.mdiArea()->addSubWindow(child);
+        }
+        return child;
+    };
+    WorkspaceLayout layout;
+    HotButtonLayout hot;
+    Workspace ws(layout, hot);
+    ws.registerWindow(QStringLiteral("clist"),
+                      mdiModuleWindow(make, [&child] { return child != nullptr; }));
+    ws.saveWorkspace(); // reading the layout creates nothing
+    EXPECT_EQ(child, nullptr);
+
+    ws.defaultLayout(false);
+    ASSERT_TRUE(child);
+    QWidget *frame = child->parentWidget();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, 8640 / 15, 9000 / 15));
+
+    frame->setGeometry(30, 45, 400, 300);
+    frame->hide();
+    ws.saveWorkspace();
+    EXPECT_EQ(layout.clist.left, 450);
+    EXPECT_EQ(layout.clist.width, 6000);
+    EXPECT_EQ(layout.clist.visible, 0);
 }

@@ -33,6 +33,7 @@ struct FileDialogRequest
     QString directory;    // start folder or proposed path
     QString fileName;     // proposed file name (Save)
     QString filter;       // Qt filter text, e.g. "KVX Show (*.kvx3)"
+    bool confirmOverwrite = true; // Save: the dialog asks before replacing a file
     // When set, receives the 1-based index of the filter the operator chose (Open, Save).
     int *selectedFilter = nullptr;
 };

@@ -75,9 +75,12 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
                                             &chosenFilter);
         break;
     case FileDialogKind::Save:
-        // The commands ask their own overwrite question, in their own words.
+        // Callers that ask their own overwrite question turn the dialog's off.
         path = QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter,
-                                            &chosenFilter, QFileDialog::DontConfirmOverwrite);
+                                            &chosenFilter,
+                                            request.confirmOverwrite
+                                                ? QFileDialog::Options()
+                                                : QFileDialog::DontConfirmOverwrite);
         break;
     case FileDialogKind::Folder:
         return QFileDialog::getExistingDirectory(m_parent, request.title, start);
