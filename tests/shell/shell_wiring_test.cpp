@@ -235,12 +235,13 @@ TEST(ShellWiring, MdiChildrenTakePartInTheLayout)
     ASSERT_TRUE(child);
     QWidget *frame = child->parentWidget();
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->geometry(), QRect(0, 0, 8640 / 15, 9000 / 15));
+    const double perPixel = 1440.0 / frame->logicalDpiX();
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, qRound(8640 / perPixel), qRound(9000 / perPixel)));
 
     frame->setGeometry(30, 45, 400, 300);
     frame->hide();
     ws.saveWorkspace();
-    EXPECT_EQ(layout.clist.left, 450);
-    EXPECT_EQ(layout.clist.width, 6000);
+    EXPECT_EQ(layout.clist.left, qRound(30 * perPixel));
+    EXPECT_EQ(layout.clist.width, qRound(400 * perPixel));
     EXPECT_EQ(layout.clist.visible, 0);
 }

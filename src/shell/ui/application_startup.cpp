@@ -30,6 +30,13 @@ ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
     , m_prompter(prompter)
 {
     wireServices();
+    // The layout operations place the windows registered with the workspace; a module
+    // that places its windows itself has filled the step already.
+    if (!m_services.defaultLayout)
+        m_services.defaultLayout = [] {
+            workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
+            return true;
+        };
     m_sequence
         = std::make_unique<StartupSequence>(shellState(), settings(), showData(), m_services);
     m_sequence->setFinishedHandler([this] { onFinished(); });
@@ -141,10 +148,6 @@ void ApplicationStartup::wireServices()
         // A file the reader refuses has been reported by it; the program stays on a new
         // show, which is no failure of the start-up.
         showCommands().openShow(checkMedia);
-        return true;
-    };
-    s.defaultLayout = [] {
-        workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
         return true;
     };
 

@@ -17,14 +17,15 @@ QWidget *frameOf(QWidget *w)
     return frame ? static_cast<QWidget *>(frame) : w;
 }
 
-int toTwips(int pixels)
+// The record keeps twips (1440 to the inch), the screen pixels.
+int toTwips(const QWidget *w, int pixels)
 {
-    return pixels * kTwipsPerPixel;
+    return int(std::nearbyint(pixels * 1440.0 / w->logicalDpiX()));
 }
 
-int toPixels(int twips)
+int toPixels(const QWidget *w, int twips)
 {
-    return int(std::nearbyint(double(twips) / kTwipsPerPixel));
+    return int(std::nearbyint(twips * w->logicalDpiX() / 1440.0));
 }
 
 } // namespace
@@ -63,13 +64,15 @@ ModuleWindow mdiModuleWindow(std::function<QWidget *()> window, std::function<bo
         return w && frameOf(w)->isVisible();
     };
     m.geometry = [window] {
-        const QRect r = frameOf(window())->geometry();
-        return TwipsRect { toTwips(r.x()), toTwips(r.y()), toTwips(r.width()),
-                           toTwips(r.height()) };
+        const QWidget *frame = frameOf(window());
+        const QRect r = frame->geometry();
+        return TwipsRect { toTwips(frame, r.x()), toTwips(frame, r.y()), toTwips(frame, r.width()),
+                           toTwips(frame, r.height()) };
     };
     m.setGeometry = [window](const TwipsRect &t) {
-        frameOf(window())->setGeometry(toPixels(t.left), toPixels(t.top), toPixels(t.width),
-                                       toPixels(t.height));
+        QWidget *frame = frameOf(window());
+        frame->setGeometry(toPixels(frame, t.left), toPixels(frame, t.top),
+                           toPixels(frame, t.width), toPixels(frame, t.height));
     };
     m.setEnabled = [existing](bool on) {
         if (QWidget *w = existing())

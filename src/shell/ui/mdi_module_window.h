@@ -10,9 +10,6 @@ class QWidget;
 
 namespace kvx {
 
-// Twips per pixel of the layout record (the record keeps twips, the screen pixels).
-inline constexpr int kTwipsPerPixel = 15;
-
 // `window` returns the window, creating it on first use and putting it into the MDI area;
 // `exists` says whether it has been created (so that reading the layout never creates
 // it). Register the result: workspace().registerWindow("clist", mdiModuleWindow(...)).
