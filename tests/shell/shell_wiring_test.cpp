@@ -18,12 +18,15 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace kvx;
 
@@ -83,7 +86,9 @@ TEST(ShellWiring, EveryMenuItemRunsACommandAndNoneIsMisspelt)
 
     MainWindow other(shellState(), settings());
     other.setClickHandler(QStringLiteral("mnuSavee"), [] {});
-    EXPECT_EQ(misspeltCommandIds(other), QStringList({ "mnuSavee" }));
+    other.setToolbarHandler(QStringLiteral("MUTEOUT"), [] {});
+    other.setToolbarHandler(QStringLiteral("MUTE_OUT"), [] {});
+    EXPECT_EQ(misspeltCommandIds(other), QStringList({ "mnuSavee", "Toolbar1.MUTE_OUT" }));
 }
 
 TEST(ShellWiring, UnbuiltWindowsSaySoOnce)
@@ -244,4 +249,26 @@ TEST(ShellWiring, MdiChildrenTakePartInTheLayout)
     EXPECT_EQ(layout.clist.left, qRound(30 * perPixel));
     EXPECT_EQ(layout.clist.width, qRound(400 * perPixel));
     EXPECT_EQ(layout.clist.visible, 0);
+}
+
+TEST(ShellWiring, DroppedShowFilesOpenThroughTheFileTypeRule)
+{
+    // The window's own drop handling, without a drag session of the window system.
+    struct DropWindow : MainWindow
+    {
+        using MainWindow::dropEvent;
+        using MainWindow::MainWindow;
+    };
+    Settings s = test::freshSettings();
+    ShellState state;
+    DropWindow w(state, s);
+    QStringList opened;
+    w.setDropHandler([&opened](const QString &path) { opened << path; });
+    for (const char *file : { "/shows/a.kvx3", "/shows/old.KVX", "/shows/tone.wav" }) {
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(QString::fromLatin1(file)) });
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        w.dropEvent(&drop);
+    }
+    EXPECT_EQ(opened, QStringList({ "/shows/a.kvx3", "/shows/old.KVX" }));
 }
