@@ -1,15 +1,32 @@
 // kvxpro3: the show controller's entry point.
+#include "app/display_check.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/command_line.h"
 #include "shell/ui/application_startup.h"
+#include "shell/ui/shell_wiring.h"
 #include "show/settings/registry_controls.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStyleFactory>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (kvx::asksForHelp(rawArguments)) {
+        std::printf("usage: kvxpro3 [show.kvx3 | show.kvx] [-debugView]\n"
+                    "Starts KVX Show Control, opening the named show (a version-2 .kvx show is "
+                    "imported).\n");
+        return 0;
+    }
+    if (const QString problem = kvx::displayProblem(QStringLiteral("kvxpro3"));
+        !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("QRN Electronics"));
     QApplication::setApplicationName(QStringLiteral("KVX Show Control"));
@@ -40,8 +57,7 @@ int main(int argc, char **argv)
                             || !screenshot.isEmpty());
     if (!startup.start(kvx::commandLineText(arguments), QDir::currentPath()))
         return 0;
-    const int result = app.exec();
-    // Until the full shut-down exists, at least keep what the operator changed.
-    kvx::registrycontrols::saveAllSettings();
-    return result;
+    kvx::installTerminationSignals();
+    // The shut-down writes the settings; nothing runs after the loop ends.
+    return app.exec();
 }

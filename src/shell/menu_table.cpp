@@ -332,6 +332,17 @@ bool isSubMenu(const MenuEntry &item)
     return false;
 }
 
+bool runsCommand(const MenuEntry &item)
+{
+    if (item.parent[0] == '\0' || isSubMenu(item) || QLatin1String(item.caption) == "-")
+        return false;
+    for (const char *none : { "mnuHotSpot", "mnuQEpaste", "mnuAGroups" }) {
+        if (QLatin1String(item.name) == QLatin1String(none))
+            return false;
+    }
+    return true;
+}
+
 QString clickHandlerName(const MenuEntry &item)
 {
     return QString::fromLatin1(item.name) + QStringLiteral("_Click");

@@ -35,6 +35,9 @@ QString menuId(const MenuEntry &item);
 const MenuEntry *findMenuItem(const QString &id);
 // True when some entry names this entry as its parent.
 bool isSubMenu(const MenuEntry &item);
+// True when choosing the entry runs a command: not a menu, sub-menu, separator or one of
+// the few items that do nothing ("HotSpot! Playback Pad", "Paste Event", headings).
+bool runsCommand(const MenuEntry &item);
 // The handler name of an entry: its name followed by "_Click".
 QString clickHandlerName(const MenuEntry &item);
 

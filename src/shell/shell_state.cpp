@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace kvx {
 
@@ -18,7 +19,10 @@ QString newShowFileName()
 
 QString newShowFilePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(newShowFileName());
+    QString home = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (home.isEmpty())
+        home = QDir::homePath();
+    return QDir(home).filePath(newShowFileName());
 }
 
 QString mainCaption(const QString &appTitle, const QString &showFilePath)

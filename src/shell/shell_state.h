@@ -16,12 +16,15 @@ struct ShellState
     // The open show's path and name; an empty name means no show is open.
     QString showFilePath;
     QString showFileName;
+    // -1 once the close has been confirmed; never set back.
+    int16_t appExiting = 0;
 };
 
 // The program's instance.
 ShellState &shellState();
 
-// The path and name of a new, never saved show: "newshow.kvx3" in the program folder.
+// The path and name of a new, never saved show: "newshow.kvx3" in the user's documents
+// folder (the program's own folder is no place for shows on Linux).
 QString newShowFileName();
 QString newShowFilePath();
 

@@ -47,4 +47,21 @@ int DeferredStreamList::freeDeferredStreams()
     return int(handles.size());
 }
 
+bool importPendingFiles(const std::vector<ImportSlot> &importPlayerTable, int playerCount,
+                        int dropTargetCue, const AddFileToCue &addFileToCue)
+{
+    // A short table would stop half-way; refuse it before anything is placed.
+    if (playerCount < 0 || int(importPlayerTable.size()) <= playerCount)
+        return false;
+    for (int n = 1; n <= playerCount; ++n) {
+        const ImportSlot &slot = importPlayerTable[size_t(n)];
+        if (slot.fullPath.isEmpty() || slot.excluded)
+            continue;
+        if (addFileToCue)
+            addFileToCue(n, dropTargetCue, slot.displayName, slot.fullPath, 0, true,
+                         slot.routingType, slot.patch);
+    }
+    return true;
+}
+
 } // namespace kvx::declarations

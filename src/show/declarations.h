@@ -47,4 +47,26 @@ private:
     std::vector<uint32_t> m_handles;
 };
 
+// One player's slot of a file import (importPlayerTable): what goes onto that player.
+struct ImportSlot
+{
+    QString displayName; // the file-name part of the path
+    QString fullPath; // empty: no file for this player
+    int16_t excluded = 0; // non-zero leaves the player out
+    int16_t routingType = 0; // 0 bus, 1 mono output, 2 multi
+    int16_t patch = 0; // bus or output number
+};
+
+// audioSystem.addFileToCue: player, cue, display name, path, the value 0, a flag that is
+// true on every call, routing type, patch. Its own errors stay inside it.
+using AddFileToCue
+    = std::function<void(int player, int cue, const QString &displayName, const QString &fullPath,
+                         int value, bool flag, int16_t routingType, int16_t patch)>;
+
+// Places every pending imported file on its player in the drop target cue: slots
+// 1..playerCount in order, leaving out empty and excluded ones. False, with nothing
+// placed, when the table has no slot for some player.
+bool importPendingFiles(const std::vector<ImportSlot> &importPlayerTable, int playerCount,
+                        int dropTargetCue, const AddFileToCue &addFileToCue);
+
 } // namespace kvx::declarations

@@ -2,6 +2,7 @@
 // icons, caption, frame colour, the show-dependent menus and command dispatch.
 #include "fresh_settings.h"
 #include "platform/ui/prompter.h"
+#include "shell/auto_save.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
@@ -431,7 +432,7 @@ TEST(MainWindowMenus, TicksFollowTheSettings)
                 ticked << id;
         EXPECT_EQ(ticked, c.ticked);
         EXPECT_TRUE(w.isTicked("mnuCuelist"));
-        EXPECT_EQ(w.autoSaveTimer()->isActive(), bool(f.settings.general.allowBackup));
+        EXPECT_EQ(w.autoSave().isEnabled(), bool(f.settings.general.allowBackup));
     }
 }
 

@@ -81,4 +81,35 @@ TEST(Declarations, DeferredStreamsAreFreedInOrderOnce)
     EXPECT_EQ(freed, (std::vector<uint32_t> { 1, 2 }));
 }
 
+TEST(Declarations, ImportPendingFilesPlacesEachIncludedFile)
+{
+    std::vector<ImportSlot> table(5);
+    table[1] = { "a.wav", "/m/a.wav", 0, 1, 3 };
+    table[2] = { "b.wav", "/m/b.wav", -1, 0, 0 }; // excluded
+    table[3] = { "c.wav", "", 0, 0, 0 }; // no file
+    table[4] = { "d.wav", "/m/d.wav", 0, 2, 7 };
+    QStringList calls;
+    const AddFileToCue add = [&](int player, int cue, const QString &name, const QString &path,
+                                 int value, bool flag, int16_t type, int16_t patch) {
+        calls << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                     .arg(player)
+                     .arg(cue)
+                     .arg(name, path)
+                     .arg(value)
+                     .arg(flag)
+                     .arg(type)
+                     .arg(patch);
+    };
+    EXPECT_TRUE(importPendingFiles(table, 4, 12, add));
+    EXPECT_EQ(calls, QStringList({ "1 12 a.wav /m/a.wav 0 1 1 3", "4 12 d.wav /m/d.wav 0 1 2 7" }));
+
+    calls.clear();
+    EXPECT_FALSE(importPendingFiles(table, 5, 12, add)); // no slot for player 5
+    EXPECT_TRUE(calls.isEmpty());
+    for (ImportSlot &slot : table)
+        slot.excluded = -1;
+    EXPECT_TRUE(importPendingFiles(table, 4, 12, add));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 } // namespace

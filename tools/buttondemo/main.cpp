@@ -1,5 +1,6 @@
 // Shows one owner-drawn button of each style, plus check, option, picture and drop-down
 // buttons. With --screenshot FILE it saves the window to FILE and quits.
+#include "app/display_check.h"
 #include "widgets/pk_button_mod.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 using namespace kvx;
 
@@ -39,6 +41,19 @@ ButtonPicture playPicture()
 
 int main(int argc, char **argv)
 {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (!kvx::asksForHelp(args)) {
+        if (const QString problem = kvx::displayProblem(QStringLiteral("kvx-buttondemo"));
+            !problem.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
+            return 1;
+        }
+    } else {
+        // The help needs no display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -117,6 +132,9 @@ int main(int argc, char **argv)
             if (pix.isNull())
                 pix = window.grab();
             const bool ok = pix.save(file);
+            if (!ok)
+                std::fprintf(stderr, "kvx-buttondemo: cannot write the picture to %s\n",
+                             qPrintable(file));
             QCoreApplication::exit(ok ? 0 : 1);
         });
     }

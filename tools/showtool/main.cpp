@@ -22,12 +22,15 @@ using namespace kvx;
 
 namespace {
 
+const char kUsage[] = "usage: kvx-showtool new OUT\n"
+                      "       kvx-showtool roundtrip IN OUT\n"
+                      "       kvx-showtool previous IN OUT\n"
+                      "       kvx-showtool dump IN\n"
+                      "IN is a show file of formats 1370 to 1440, or a version-2 .kvx show.\n";
+
 int usage()
 {
-    QTextStream(stderr) << "usage: kvx-showtool new OUT\n"
-                           "       kvx-showtool roundtrip IN OUT\n"
-                           "       kvx-showtool previous IN OUT\n"
-                           "       kvx-showtool dump IN\n";
+    QTextStream(stderr) << kUsage;
     return 2;
 }
 
@@ -83,6 +86,10 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
     if (args.size() == 2 && args[0] == QLatin1String("new"))
         return newShow(args[1]);
     if (args.size() == 3 && args[0] == QLatin1String("roundtrip"))

@@ -87,6 +87,11 @@ PromptAnswer RecordingPrompter::message(const MessageRequest &request)
 QString RecordingPrompter::fileDialog(const FileDialogRequest &request)
 {
     fileDialogs.push_back(request);
+    if (request.selectedFilter) {
+        *request.selectedFilter = filterIndexes.empty() ? 1 : filterIndexes.front();
+        if (!filterIndexes.empty())
+            filterIndexes.erase(filterIndexes.begin());
+    }
     if (paths.empty())
         return {};
     QString p = paths.front();

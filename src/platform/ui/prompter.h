@@ -34,6 +34,8 @@ struct FileDialogRequest
     QString fileName;     // proposed file name (Save)
     QString filter;       // Qt filter text, e.g. "KVX Show (*.kvx3)"
     bool confirmOverwrite = true; // Save: the dialog asks before replacing a file
+    // When set, receives the 1-based index of the filter the operator chose (Open, Save).
+    int *selectedFilter = nullptr;
 };
 
 struct TextInputRequest
@@ -86,6 +88,7 @@ public:
 
     std::vector<PromptAnswer> answers;              // consumed front first
     std::vector<QString> paths;                     // consumed front first
+    std::vector<int> filterIndexes;                 // consumed front first; 1 when empty
     std::vector<std::optional<QString>> texts;      // consumed front first
     // Called for each message before it is answered (e.g. to look at state meanwhile).
     std::function<void(const MessageRequest &)> onMessage;

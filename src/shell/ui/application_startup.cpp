@@ -7,8 +7,11 @@
 #include "midi/msc/ui/msc_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
+#include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/shell_wiring.h"
 #include "shell/ui/splash_window.h"
+#include "shell/workspace.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -32,6 +35,13 @@ ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
     , m_prompter(prompter)
 {
     wireServices();
+    // The layout operations place the windows registered with the workspace; a module
+    // that places its windows itself has filled the step already.
+    if (!m_services.defaultLayout)
+        m_services.defaultLayout = [] {
+            workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
+            return true;
+        };
     m_sequence
         = std::make_unique<StartupSequence>(shellState(), settings(), showData(), m_services);
     m_sequence->setFinishedHandler([this] { onFinished(); });
@@ -52,6 +62,8 @@ bool ApplicationStartup::start(const QString &commandLine, const QString &workin
 void ApplicationStartup::wireServices()
 {
     StartupServices &s = m_services;
+    // The shell's own commands go in first; modules wired below may replace them.
+    installShellCommands(KVX());
     s.processEvents = [] {
         QCoreApplication::processEvents();
     };
@@ -138,7 +150,10 @@ void ApplicationStartup::wireServices()
         return QFileInfo(path).isFile();
     };
     s.openShow = [](bool checkMedia) {
-        return openShowAtStart(checkMedia);
+        // A file the reader refuses has been reported by it; the program stays on a new
+        // show, which is no failure of the start-up.
+        showCommands().openShow(checkMedia);
+        return true;
     };
 
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one
@@ -150,26 +165,14 @@ void ApplicationStartup::wireServices()
     wireTriggers(s);
 }
 
-bool ApplicationStartup::openShowAtStart(bool checkMedia)
-{
-    Q_UNUSED(checkMedia); // the media check window does not exist yet
-    ShellState &state = shellState();
-    ShowData &show = showData();
-    // A file the reader refuses has been reported by it; the program stays on a new show.
-    if (!loadShowFile(show, state.showFilePath)) {
-        state.showFilePath = newShowFilePath();
-        state.showFileName = newShowFileName();
-        return true;
-    }
-    KVX().addRecentFile();
-    KVX().updateCaption();
-    KVX().enableShowMenus();
-    show.showSavedOnce = 0;
-    return true;
-}
-
 void ApplicationStartup::onFinished()
 {
+    // Every module has installed its commands by now: the rest say they are not built,
+    // and a command installed under a name no menu item has is a fault worth a line.
+    installUnavailableCommands(KVX());
+    for (const QString &id : misspeltCommandIds(KVX()))
+        std::fprintf(stderr, "kvxpro3: command installed for unknown menu item %s\n",
+                     qPrintable(id));
     if (m_reportTiming) {
         std::fprintf(stderr,
                      "kvxpro3: start-up ended %.0f ms after the process started "

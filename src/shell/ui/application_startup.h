@@ -39,10 +39,6 @@ signals:
 
 private:
     void wireServices();
-    // The part of opening a show that exists so far: the file is read into the show data
-    // and the caption and show menus follow. Recent list, media check, window refresh and
-    // audio restart belong to the show commands.
-    static bool openShowAtStart(bool checkMedia);
     void onFinished();
     void saveScreenshot();
 

@@ -1,7 +1,9 @@
 #include "shell/ui/main_window.h"
 
 #include "platform/ui/prompter.h"
+#include "shell/auto_save.h"
 #include "shell/menu_table.h"
+#include "shell/recent_shows.h"
 #include "shell/shell_state.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/shell_icons.h"
@@ -10,10 +12,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QTimer>
 #include <QToolBar>
@@ -86,12 +92,7 @@ MainWindow::MainWindow(ShellState &state, Settings &settings, QWidget *parent)
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
     setCentralWidget(m_mdi);
 
-    m_autoSaveTimer = new QTimer(this);
-    m_autoSaveTimer->setObjectName(QStringLiteral("autoSaveTimer"));
-    m_autoSaveTimer->setInterval(60000);
-    m_autoSaveTimerFailed = new QTimer(this);
-    m_autoSaveTimerFailed->setObjectName(QStringLiteral("autoSaveTimerFailed"));
-    m_autoSaveTimerFailed->setInterval(5000);
+    m_autoSave = std::make_unique<AutoSave>();
 
     buildMenus();
     buildToolbar();
@@ -199,10 +200,7 @@ void MainWindow::load()
 
     for (const auto &[id, ticked] : loadTicks(m_settings))
         setTicked(id, ticked);
-    if (m_settings.general.allowBackup)
-        m_autoSaveTimer->start();
-    else
-        m_autoSaveTimer->stop();
+    m_autoSave->setEnabled(m_settings.general.allowBackup != 0);
     updateCaption();
     applyMainBackColour();
     applyThemePalette();
@@ -249,6 +247,8 @@ void MainWindow::click(const QString &id)
 
 void MainWindow::setClickHandler(const QString &id, std::function<void()> handler)
 {
+    if (!m_actions.contains(id) && !m_unknownIds.contains(id))
+        m_unknownIds.append(id);
     m_handlers.insert(id, std::move(handler));
 }
 
@@ -298,12 +298,54 @@ void MainWindow::toolbarButtonClick(const QString &key)
 
 void MainWindow::setToolbarHandler(const QString &key, std::function<void()> handler)
 {
+    if (!m_toolbarButtons.contains(key) && !m_unknownIds.contains(QStringLiteral("Toolbar1.") + key))
+        m_unknownIds.append(QStringLiteral("Toolbar1.") + key);
     m_toolbarHandlers.insert(key, std::move(handler));
 }
 
 void MainWindow::updateCaption()
 {
-    setWindowTitle(mainCaption(m_state.appTitle, m_state.showFilePath));
+    setWindowTitle(m_state.showFileName.isEmpty()
+                       ? closedCaption(m_state.appTitle)
+                       : mainCaption(m_state.appTitle, m_state.showFilePath));
+}
+
+namespace {
+
+QString droppedShowPath(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1)
+        return {};
+    const QString path = mime->urls().constFirst().toLocalFile();
+    if (path.endsWith(QLatin1Char('3')) || path.endsWith(QLatin1Char('x'), Qt::CaseInsensitive))
+        return path;
+    return {};
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_dropHandler && !droppedShowPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedShowPath(event->mimeData());
+    if (!m_dropHandler || path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_dropHandler(path);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_closeHandler && !m_closeHandler()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::applyMainBackColour()
@@ -314,7 +356,9 @@ void MainWindow::applyMainBackColour()
 
 void MainWindow::applyThemePalette()
 {
-    QPalette pal = QApplication::palette();
+    // The palette the style gave before any theme, so a later light theme can return.
+    static const QPalette original = QApplication::palette();
+    QPalette pal = original;
     if (m_settings.appearance.darkTheme) {
         const QColor back
             = rgb(m_state.darkThemeBackColour ? m_state.darkThemeBackColour : 0x303030);
@@ -339,6 +383,9 @@ void MainWindow::applyThemePalette()
             pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     }
     setPalette(pal);
+    // Message boxes and dialogs are windows of their own: they follow the application's
+    // palette, not the frame's.
+    QApplication::setPalette(pal);
     // Menus are windows of their own and take no palette from the frame.
     for (QMenu *m : std::as_const(m_menus))
         m->setPalette(pal);
@@ -397,43 +444,30 @@ void MainWindow::setColourOperation(const QString &window, std::function<bool()>
 
 void MainWindow::recentlistupdate(bool save)
 {
-    const auto &recent = m_settings.general.recent;
+    const std::vector<RecentShows::Item> items = RecentShows::menuItems(m_settings.general);
     for (int k = 1; k <= 4; ++k) {
         QAction *item = menuAction(QStringLiteral("mnuRecentFile(%1)").arg(k));
-        const QString &path = recent[size_t(k)];
-        if (path.isEmpty()) {
+        const RecentShows::Item &recent = items[size_t(k - 1)];
+        // The path travels in the data; the caption is only shown (an "&" in it would
+        // otherwise be lost to the mnemonic).
+        item->setData(recent.path);
+        if (recent.path.isEmpty()) {
             item->setVisible(false);
             continue;
         }
-        item->setText(QStringLiteral("&%1 ").arg(k) + path);
+        QString shown = recent.path;
+        item->setText(QStringLiteral("&%1 ").arg(k) + shown.replace(QLatin1Char('&'), "&&"));
         item->setVisible(true);
     }
-    menuAction(QStringLiteral("mnuRecentFileSep"))->setVisible(!recent[1].isEmpty());
+    menuAction(QStringLiteral("mnuRecentFileSep"))->setVisible(!items[0].path.isEmpty());
     if (save && m_saveGeneral)
         m_saveGeneral();
 }
 
 void MainWindow::addRecentFile()
 {
-    GeneralSettings &g = m_settings.general;
-    if (m_state.showFileName.isEmpty()) {
-        g.recentopen = 0;
-        recentlistupdate(true);
-        return;
-    }
-    const QString path = m_state.showFilePath;
-    // The slot the path already has, else the last one, which drops out.
-    size_t from = 4;
-    for (size_t k = 1; k <= 4; ++k) {
-        if (g.recent[k] == path) {
-            from = k;
-            break;
-        }
-    }
-    for (size_t k = from; k > 1; --k)
-        g.recent[k] = g.recent[k - 1];
-    g.recent[1] = path;
-    g.recentopen = -1;
+    RecentShows::add(m_settings.general,
+                     m_state.showFileName.isEmpty() ? QString() : m_state.showFilePath);
     recentlistupdate(true);
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -18,6 +19,7 @@ namespace kvx {
 struct Settings;
 struct ShellState;
 class PkButtonMod;
+class AutoSave;
 
 class MainWindow : public QMainWindow
 {
@@ -43,9 +45,22 @@ public:
 
     // Runs the item's <name>_Click handler; does nothing when none is installed.
     void click(const QString &id);
-    // Installs the handler of an item (replacing any previous one).
+    // Installs the handler of an item (replacing any previous one). An id that names no
+    // menu item is remembered for the start-up check (unknownCommandIds).
     void setClickHandler(const QString &id, std::function<void()> handler);
     bool hasClickHandler(const QString &id) const;
+    // Ids given to setClickHandler that name no menu item, and "Toolbar1.<key>" for keys
+    // given to setToolbarHandler that name no button (misspelt commands).
+    QStringList unknownCommandIds() const { return m_unknownIds; }
+
+    // The close request of the window (close box, Quit, the system): false refuses it.
+    // Without a handler the window simply closes.
+    void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
+    // A show file dropped on the window (paths ending in "3" or in "x"/"X").
+    void setDropHandler(std::function<void(const QString &)> handler)
+    {
+        m_dropHandler = std::move(handler);
+    }
 
     // Toolbar1: buttons by key, images by number.
     QToolBar *toolbar() const { return m_toolbar; }
@@ -64,8 +79,8 @@ public:
     PkButtonMod *remoteOnlineIndicator() const { return m_remoteOnline; }
 
     QMdiArea *mdiArea() const { return m_mdi; }
-    QTimer *autoSaveTimer() const { return m_autoSaveTimer; }
-    QTimer *autoSaveTimerFailed() const { return m_autoSaveTimerFailed; }
+    // autoSaveTimer and autoSaveTimerFailed, on the timer service.
+    AutoSave &autoSave() const { return *m_autoSave; }
 
     // Caption: "<appTitle> [<showFilePath>] " while a show is open, else "<appTitle> ".
     void updateCaption();
@@ -100,6 +115,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildMenus();
@@ -116,8 +134,10 @@ private:
     QToolBar *m_toolbar = nullptr;
     PkButtonMod *m_online = nullptr;
     PkButtonMod *m_remoteOnline = nullptr;
-    QTimer *m_autoSaveTimer = nullptr;
-    QTimer *m_autoSaveTimerFailed = nullptr;
+    std::unique_ptr<AutoSave> m_autoSave;
+    std::function<bool()> m_closeHandler;
+    std::function<void(const QString &)> m_dropHandler;
+    QStringList m_unknownIds;
     QHash<QString, QMenu *> m_menus;
     QHash<QString, QAction *> m_actions;
     QHash<QString, std::function<void()>> m_handlers;

@@ -67,20 +67,29 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
     QString start = request.directory;
     if (!request.fileName.isEmpty())
         start = start.isEmpty() ? request.fileName : start + QLatin1Char('/') + request.fileName;
+    QString chosenFilter;
+    QString path;
     switch (request.kind) {
     case FileDialogKind::Open:
-        return QFileDialog::getOpenFileName(m_parent, request.title, start, request.filter);
+        path = QFileDialog::getOpenFileName(m_parent, request.title, start, request.filter,
+                                            &chosenFilter);
+        break;
     case FileDialogKind::Save:
         // Callers that ask their own overwrite question turn the dialog's off.
-        return QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter,
-                                            nullptr,
+        path = QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter,
+                                            &chosenFilter,
                                             request.confirmOverwrite
                                                 ? QFileDialog::Options()
                                                 : QFileDialog::DontConfirmOverwrite);
+        break;
     case FileDialogKind::Folder:
         return QFileDialog::getExistingDirectory(m_parent, request.title, start);
     }
-    return {};
+    if (request.selectedFilter) {
+        const int index = int(request.filter.split(QStringLiteral(";;")).indexOf(chosenFilter));
+        *request.selectedFilter = index < 0 ? 1 : index + 1;
+    }
+    return path;
 }
 
 std::optional<QString> QtPrompter::textInput(const TextInputRequest &request)

@@ -1,0 +1,123 @@
+#pragma once
+// The File menu's show commands: New Show, New Cuelist, Open, the recent shows, Save, Save
+// As, Close, the open routine behind them and the writing of the show's backup and export
+// copy. Windows take part through ShowCommandHooks; the commands hold no widget. UI thread.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace kvx {
+
+struct ShowData;
+struct ShellState;
+struct Settings;
+class CueList;
+class Workspace;
+
+// What the commands ask of the main window and the modules. Unset members do nothing.
+struct ShowCommandHooks
+{
+    std::function<void()> updateCaption;
+    std::function<void()> enableShowMenus;
+    std::function<void()> disableShowMenus;
+    std::function<void()> recentListChanged; // rebuild the recent items of the File menu
+    std::function<void()> saveGeneralSettings;
+    std::function<void()> storeShowMediaSettings; // live media options into the show
+    std::function<void()> applyShowMediaSettings; // and back after a load
+    std::function<void()> scanMedia; // the media check after opening
+    std::function<void()> showCueList; // make the cue list window visible
+    std::function<void()> closeComms; // ports and connections before a new show
+    std::function<void()> restartAudio; // devices and buses of the show just read
+    std::function<void()> refreshWindows; // module windows after a new or opened show
+    std::function<bool()> netMaster;
+    std::function<void()> masterSendUpdate; // the link's slaves fetch the saved show
+    // Progress of the export's copy: before each file, and done == total at the end.
+    std::function<void(int done, int total, const QString &fileName)> exportProgress;
+};
+
+class ShowCommands
+{
+public:
+    // How a save ended. Abandoned: the operator cancelled the Save As dialog or the
+    // overwrite question; Failed: the writer could not write (it said why).
+    enum class SaveResult { Saved, Abandoned, Failed, NoShow };
+
+    ShowCommands(ShowData &show, ShellState &state, Settings &settings, CueList &cueList,
+                 Workspace &workspace);
+
+    ShowCommandHooks &hooks() { return m_hooks; }
+
+    void mnuNew_Click();
+    void mnuNewCue_Click();
+    void createNewCues();
+    void mnuOpen_Click();
+    void mnuRecentFile_Click(int item);
+    // A show file dropped on the main window: opened like Open Show.
+    void openDroppedShow(const QString &path);
+    SaveResult mnuSave_Click() { return saveShow(1); }
+    SaveResult mnuSaveas_Click();
+    void mnuClose_Click();
+    // Export Show to New Folder: the media and the show, pointing at the copies.
+    void mnuCopyAudio_Click();
+
+    // "Do you want to save ...?" before a command replaces the show. False when the
+    // command must stop: Cancel, or a save that failed (so the show is not lost).
+    bool saveQuestion();
+
+    // Opens the show named by the state's path (set by the caller). False when the file
+    // could not be read (the reader said why); the program then stays on a new show.
+    bool openShow(bool checkMedia);
+    // Format 1 or 2 writes the current format, 3 the previous one.
+    SaveResult saveShow(int format);
+
+    // The recent list: the open show's path on top, then the menu and the settings.
+    void addRecentFile();
+
+    // The layout into the show record before any writing of the show.
+    void saveLayout();
+    // The periodic backup beside the show ("x.kvx3" -> "x.kvx3bak"), written only after
+    // a save and while auto-save is on. True when a backup was written.
+    bool autoSaveBackup();
+    // The backup of a changed show when the program is told to end (written whenever a
+    // show is open and has a path of its own). True when written.
+    bool recoveryBackup();
+    // The show under its own file name into `folder`; `folder` becomes the file's path.
+    // `adjust`, when given, changes a copy that is written instead (the export points the
+    // copy's media at the exported files); the open show stays as it is.
+    bool saveShowForExport(QString &folder, const std::function<void(ShowData &)> &adjust = {});
+
+    // The cue list's "show name" and "last saved" fields.
+    QString showName() const { return m_showName; }
+    QDateTime lastSave() const { return m_lastSave; }
+
+    // "x.kvx3" -> "x.kvx3bak".
+    static QString backupPathFor(const QString &showFilePath);
+    // 1: a show file of this program; 2: a version-2 ".kvx" show to import.
+    static int fileType(const QString &path);
+
+private:
+    bool writeBackup(const QString &path);
+    void setNewShowName();
+    // A blank show's name, cue-list fields, caption and cue position.
+    void nameBlankShow();
+    void call(const std::function<void()> &fn)
+    {
+        if (fn)
+            fn();
+    }
+
+    ShowData &m_show;
+    ShellState &m_state;
+    Settings &m_settings;
+    CueList &m_cueList;
+    Workspace &m_workspace;
+    ShowCommandHooks m_hooks;
+    QString m_showName;
+    QDateTime m_lastSave;
+};
+
+// The program's instance, over the open show, the shell state, the settings, the cue list
+// and the workspace.
+ShowCommands &showCommands();
+
+} // namespace kvx

@@ -1,0 +1,54 @@
+#pragma once
+// Ending the program: the close confirmation (save the show? exit at all?) that marks the
+// program as exiting, and the shut-down that releases devices and windows and writes the
+// five settings sections. Every way of ending comes through here: the close box, Quit and
+// the termination signals. UI thread only.
+#include <functional>
+
+namespace kvx {
+
+struct ShellState;
+struct Settings;
+class ShowCommands;
+
+struct ShutDownHooks
+{
+    std::function<void()> unloadSettingsDialog;
+    std::function<void()> unloadOperationsLog;
+    std::function<void()> unloadWaveTimer;
+    std::function<void()> closeMidi;
+    std::function<void()> shutdownAudio;
+    // Writes one settings section (General, Appearance, Network, Audio, MIDI in turn);
+    // the store's own savers when unset.
+    std::function<void(int section)> saveSection;
+};
+
+class ShutDown
+{
+public:
+    ShutDown(ShellState &state, Settings &settings, ShowCommands &commands);
+
+    ShutDownHooks &hooks() { return m_hooks; }
+
+    // The confirmation. True when the close goes on (appExiting is then -1); false when
+    // the operator refused or the save he asked for failed.
+    bool queryUnload();
+    // The shut-down steps, in order; each runs whatever the one before did.
+    void unload();
+
+    // What a termination signal does: no questions; a recovery backup of the open show
+    // beside it, then the shut-down.
+    void terminate();
+
+private:
+    ShellState &m_state;
+    Settings &m_settings;
+    ShowCommands &m_commands;
+    ShutDownHooks m_hooks;
+    bool m_unloaded = false;
+};
+
+// The program's instance.
+ShutDown &shutDown();
+
+} // namespace kvx

@@ -1,0 +1,280 @@
+#include "shell/ui/shell_wiring.h"
+
+#include "cuelist/cue_list.h"
+#include "shell/auto_save.h"
+#include "shell/menu_table.h"
+#include "shell/shell_state.h"
+#include "shell/show_commands.h"
+#include "shell/shut_down.h"
+#include "shell/termination_signals.h"
+#include "shell/ui/main_window.h"
+#include "shell/window_commands.h"
+#include "shell/workspace.h"
+#include "show/settings/registry_controls.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QToolBar>
+
+namespace kvx {
+
+namespace {
+
+QString captionOf(const MainWindow &main, const QString &id)
+{
+    const QAction *a = main.menuAction(id);
+    return a ? a->text() : id;
+}
+
+// A switch between 1 (shown) and 0 of a cue-list column.
+void columnSwitch(MainWindow &main, const QString &item, qint16 &setting)
+{
+    setting = setting == 1 ? 0 : 1;
+    main.setTicked(item, setting == 1);
+}
+
+void onOffSwitch(MainWindow &main, const QString &item, qint16 &setting)
+{
+    setting = setting ? 0 : -1;
+    main.setTicked(item, setting != 0);
+}
+
+void installFileCommands(MainWindow &main)
+{
+    ShowCommands &commands = showCommands();
+    main.setClickHandler("mnuNew", [&commands] { commands.mnuNew_Click(); });
+    main.setClickHandler("mnuNewCue", [&commands] { commands.mnuNewCue_Click(); });
+    main.setClickHandler("mnuOpen", [&commands] { commands.mnuOpen_Click(); });
+    main.setClickHandler("mnuSave", [&commands] { commands.mnuSave_Click(); });
+    main.setClickHandler("mnuSaveas", [&commands] { commands.mnuSaveas_Click(); });
+    main.setClickHandler("mnuClose", [&commands] { commands.mnuClose_Click(); });
+    main.setClickHandler("mnuCopyAudio", [&commands] { commands.mnuCopyAudio_Click(); });
+    for (int k = 1; k <= 4; ++k)
+        main.setClickHandler(QStringLiteral("mnuRecentFile(%1)").arg(k),
+                             [&commands, k] { commands.mnuRecentFile_Click(k); });
+    main.setClickHandler("mnuAutoSave", [&main] {
+        const bool on
+            = toggleAutoSave(main.autoSave(), settings().general, showData().showSavedOnce != 0);
+        main.setTicked(QStringLiteral("mnuAutoSave"), on);
+    });
+    main.setClickHandler("mnuQuit", [&main] { main.close(); });
+    main.setDropHandler([&commands](const QString &path) { commands.openDroppedShow(path); });
+    main.setAcceptDrops(true);
+}
+
+void installWindowCommands(MainWindow &main)
+{
+    for (const WindowCommand &command : windowCommands()) {
+        const QString id = QString::fromLatin1(command.item);
+        main.setClickHandler(id, [&main, command, id] {
+            runWindowCommand(workspace(), command, captionOf(main, id));
+        });
+    }
+    main.setClickHandler("mnuClosewin", [] { workspace().closeAllWindows(); });
+    main.setClickHandler("mnuTilevert", [&main] { main.mdiArea()->tileSubWindows(); });
+    main.setClickHandler("mnuTilehor", [&main] {
+        // One above the other, each the full width.
+        QMdiArea *area = main.mdiArea();
+        const QList<QMdiSubWindow *> windows = area->subWindowList();
+        int shown = 0;
+        for (QMdiSubWindow *w : windows)
+            shown += w->isVisible() ? 1 : 0;
+        if (shown == 0)
+            return;
+        const int h = area->viewport()->height() / shown;
+        int y = 0;
+        for (QMdiSubWindow *w : windows) {
+            if (!w->isVisible())
+                continue;
+            w->showNormal();
+            w->setGeometry(0, y, area->viewport()->width(), h);
+            y += h;
+        }
+    });
+    main.setClickHandler("mnuCascade", [&main] { main.mdiArea()->cascadeSubWindows(); });
+}
+
+void installViewOptions(MainWindow &main)
+{
+    AppearanceSettings &a = settings().appearance;
+    GeneralSettings &g = settings().general;
+    main.setClickHandler("mnuColNum", [&main, &a] { columnSwitch(main, "mnuColNum", a.colCue); });
+    main.setClickHandler("mnuColLink",
+                         [&main, &a] { columnSwitch(main, "mnuColLink", a.colLink); });
+    main.setClickHandler("mnuColTime",
+                         [&main, &a] { columnSwitch(main, "mnuColTime", a.colTime); });
+    main.setClickHandler("mnuColPage",
+                         [&main, &a] { columnSwitch(main, "mnuColPage", a.colPage); });
+    main.setClickHandler("mnuColMem", [&main, &a] { columnSwitch(main, "mnuColMem", a.colMem); });
+    main.setClickHandler("mnuHotCaseSensitive", [&main, &g] {
+        onOffSwitch(main, "mnuHotCaseSensitive", g.hotsceneCaseSense);
+    });
+    main.setClickHandler("mnuHotShowLast",
+                         [&main, &g] { onOffSwitch(main, "mnuHotShowLast", g.hotsceneShowLast); });
+    main.setClickHandler("mnuShowStatic", [&main, &a] {
+        a.hotCueMode = a.hotCueMode == 1 ? 2 : 1;
+        main.setTicked(QStringLiteral("mnuShowStatic"), a.hotCueMode == 2);
+    });
+    main.setClickHandler("mnuSplitVertically", [&main, &a] {
+        onOffSwitch(main, "mnuSplitVertically", a.hotCueVertical);
+    });
+    for (int n = 1; n <= 5; ++n) {
+        main.setClickHandler(QStringLiteral("mnuStatic%1").arg(n), [&main, &a, n] {
+            for (int k = 1; k <= 5; ++k)
+                main.setTicked(QStringLiteral("mnuStatic%1").arg(k), k == n);
+            a.hotCuePage = qint16(n);
+        });
+    }
+    main.setClickHandler("mnuDispClock", [&g] { g.showLinkTime = 0; });
+    main.setClickHandler("mnuDispLink", [&g] { g.showLinkTime = -1; });
+}
+
+void installCueCommands(MainWindow &main)
+{
+    main.setClickHandler("mnuSendcue", [] {
+        const WorkspaceLayout &layout = showData().workspaceLayout;
+        if (!layout.clist.visible || layout.modalOpen)
+            return;
+        workspace().focusWindow(QStringLiteral("clist"));
+        clist().cueadvance();
+    });
+    main.setClickHandler("mnuGoThisCue", [] {
+        CueListState &s = clist().state();
+        s.goSelectedPending = true;
+        s.goSelectedTarget = s.selectedCueIndex;
+        clist().cueadvance();
+    });
+    main.setClickHandler("mnuSendPrev", [] { clist().cueback(); });
+    main.setClickHandler("mnuSendCur", [] { clist().sendCurrent(); });
+    main.setClickHandler("mnuForceUpdate", [&main] {
+        // Only the machine-link master has slaves to update.
+        if (settings().network.netmaster)
+            showNotAvailable(captionOf(main, QStringLiteral("mnuForceUpdate")));
+    });
+}
+
+void installLayoutHost(MainWindow &main)
+{
+    LayoutMenuHost host;
+    host.setTicked = [&main](const QString &item, bool on) {
+        main.setTicked(item, on);
+    };
+    host.setMenuEnabled = [&main](const QString &menu, bool on) {
+        if (QAction *a = main.menuAction(menu))
+            a->setEnabled(on);
+    };
+    host.setToolbarEnabled = [&main](bool on) {
+        main.toolbar()->setEnabled(on);
+    };
+    workspace().setMenuHost(std::move(host));
+}
+
+void installShowHooks(MainWindow &main)
+{
+    ShowCommandHooks &h = showCommands().hooks();
+    h.updateCaption = [&main] {
+        main.updateCaption();
+    };
+    h.enableShowMenus = [&main] {
+        main.enableShowMenus();
+    };
+    h.disableShowMenus = [&main] {
+        main.disableShowMenus();
+    };
+    h.recentListChanged = [&main] {
+        main.recentlistupdate(false);
+    };
+    h.saveGeneralSettings = [] {
+        registrycontrols::saveGeneralSettings();
+    };
+    h.netMaster = [] {
+        return settings().network.netmaster != 0;
+    };
+    h.exportProgress = [&main](int done, int total, const QString &name) {
+        static QPointer<QProgressDialog> dialog;
+        if (done >= total) {
+            if (dialog)
+                dialog->deleteLater();
+            return;
+        }
+        if (!dialog) {
+            dialog = new QProgressDialog(&main);
+            dialog->setWindowTitle(QStringLiteral("Export Show"));
+            dialog->setCancelButton(nullptr);
+            dialog->setMinimumDuration(0);
+            dialog->setWindowModality(Qt::WindowModal);
+        }
+        dialog->setMaximum(total);
+        dialog->setValue(done);
+        dialog->setLabelText(QStringLiteral("Copying ") + name);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    main.autoSave().setBackup([] { showCommands().autoSaveBackup(); });
+}
+
+} // namespace
+
+void installShellCommands(MainWindow &main)
+{
+    installLayoutHost(main);
+    installShowHooks(main);
+    installFileCommands(main);
+    installWindowCommands(main);
+    installViewOptions(main);
+    installCueCommands(main);
+    main.setCloseHandler([] {
+        ShutDown &down = shutDown();
+        if (!down.queryUnload())
+            return false;
+        down.unload();
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return true;
+    });
+}
+
+void installUnavailableCommands(MainWindow &main)
+{
+    for (const MenuEntry &entry : menuTable()) {
+        const QString id = menuId(entry);
+        if (!runsCommand(entry) || main.hasClickHandler(id))
+            continue;
+        main.setClickHandler(id, [&main, id] { showNotAvailable(captionOf(main, id)); });
+    }
+}
+
+QStringList misspeltCommandIds(const MainWindow &main)
+{
+    return main.unknownCommandIds();
+}
+
+QStringList itemsWithoutCommand(const MainWindow &main)
+{
+    QStringList missing;
+    for (const MenuEntry &entry : menuTable()) {
+        const QString id = menuId(entry);
+        if (runsCommand(entry) && !main.hasClickHandler(id))
+            missing.append(id);
+    }
+    return missing;
+}
+
+void installTerminationSignals()
+{
+    static TerminationSignals *handler = new TerminationSignals(
+        [](int) {
+            shutDown().terminate();
+            QCoreApplication::quit();
+        },
+        qApp);
+    Q_UNUSED(handler);
+}
+
+} // namespace kvx

@@ -1,0 +1,28 @@
+#pragma once
+// Connects the shell's core commands to the main window: the File menu's show commands,
+// the window and view commands, the cue commands the cue list answers, the layout's
+// menu side, auto-save, Quit and the close of the window, the termination signals, and
+// the one message for commands whose module is not built. UI thread only.
+#include <QStringList>
+
+namespace kvx {
+
+class MainWindow;
+
+// Installs the shell's commands and hooks into `main` (the program's main window).
+void installShellCommands(MainWindow &main);
+
+// Gives every menu item that still has no command the "not available in this version"
+// message. Run after every module has installed its commands.
+void installUnavailableCommands(MainWindow &main);
+
+// The start-up check: ids given to setClickHandler that name no menu item, and menu items
+// that run a command but have none. Both empty in a sound build.
+QStringList misspeltCommandIds(const MainWindow &main);
+QStringList itemsWithoutCommand(const MainWindow &main);
+
+// SIGTERM, SIGINT and SIGHUP end the program through the event loop: recovery backup of
+// the open show, the shut-down (settings written), then quit.
+void installTerminationSignals();
+
+} // namespace kvx

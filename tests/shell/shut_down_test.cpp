@@ -1,0 +1,132 @@
+// Ending the program: the confirmation's answers, the order of the shut-down, the
+// settings written on every exit and the recovery backup of a termination signal.
+#include "shell/shut_down.h"
+#include "show_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace kvx;
+using test::ShowSession;
+
+namespace {
+
+struct ShutDownHarness : ShowSession
+{
+    ShutDownHarness()
+    {
+        ShutDownHooks &h = down.hooks();
+        h.unloadSettingsDialog = [this] {
+            steps << "Settings";
+        };
+        h.unloadOperationsLog = [this] {
+            steps << "operationsLog";
+        };
+        h.unloadWaveTimer = [this] {
+            steps << "waveTimer";
+        };
+        h.closeMidi = [this] {
+            steps << "closeMIDI";
+        };
+        h.shutdownAudio = [this] {
+            steps << "shutdownAudio";
+        };
+    }
+    ShutDown down { state, settings(), commands };
+    QStringList steps;
+};
+
+} // namespace
+
+TEST(ShutDown, Confirmation)
+{
+    struct Case
+    {
+        bool showOpen;
+        PromptAnswer answer;
+        bool closes;
+        const char *question;
+    };
+    for (const Case &c : {
+             Case { false, PromptAnswer::No, false, "Are you sure you want to exit KVX?" },
+             Case { false, PromptAnswer::Yes, true, "Are you sure you want to exit KVX?" },
+             Case { true, PromptAnswer::Cancel, false, "Do you want to save s.kvx3?" },
+             Case { true, PromptAnswer::No, true, "Do you want to save s.kvx3?" },
+             Case { true, PromptAnswer::Yes, true, "Do you want to save s.kvx3?" },
+         }) {
+        ShutDownHarness h;
+        ASSERT_EQ(h.saveAs(QStringLiteral("s.kvx3")), ShowCommands::SaveResult::Saved);
+        if (!c.showOpen) {
+            h.state.showFileName.clear();
+            h.state.showFilePath.clear();
+        }
+        h.show.cueArray[0].description = QStringLiteral("last change");
+        h.prompter.messages.clear();
+        h.prompter.answers = { c.answer };
+        EXPECT_EQ(h.down.queryUnload(), c.closes) << c.question;
+        EXPECT_EQ(h.state.appExiting, c.closes ? -1 : 0) << c.question;
+        ASSERT_FALSE(h.prompter.messages.empty());
+        EXPECT_EQ(h.prompter.messages[0].text, c.question);
+        EXPECT_EQ(h.prompter.messages[0].title, "Exit KVX Show Control");
+        ShowData reread;
+        loadShowFile(reread, h.path(QStringLiteral("s.kvx3")));
+        const bool saved = reread.cueArray.at(0).description == "last change";
+        EXPECT_EQ(saved, c.showOpen && c.answer == PromptAnswer::Yes) << c.question;
+    }
+}
+
+TEST(ShutDown, AFailedSaveKeepsTheProgramRunning)
+{
+    ShutDownHarness h;
+    QFile blocker(h.path(QStringLiteral("blocker")));
+    blocker.open(QIODevice::WriteOnly);
+    h.state.showFilePath = h.path(QStringLiteral("blocker/s.kvx3"));
+    h.state.showFileName = QStringLiteral("s.kvx3");
+    h.prompter.answers = { PromptAnswer::Yes };
+    EXPECT_FALSE(h.down.queryUnload());
+    EXPECT_EQ(h.state.appExiting, 0);
+
+    // A Save As the operator cancels is his choice: the program ends unsaved.
+    h.state.showFileName = newShowFileName();
+    h.prompter.answers = { PromptAnswer::Yes };
+    h.prompter.paths = { QString() };
+    EXPECT_TRUE(h.down.queryUnload());
+}
+
+TEST(ShutDown, UnloadRunsInOrderAndWritesTheFiveSections)
+{
+    for (bool showOpen : { false, true }) {
+        ShutDownHarness h;
+        settings().general.recentopen = -1;
+        settings().general.goDebounce = 321;
+        if (!showOpen)
+            h.state.showFileName.clear();
+        h.down.unload();
+        h.down.unload(); // a second close after a signal changes nothing
+        EXPECT_EQ(h.steps,
+                  QStringList(
+                      { "Settings", "operationsLog", "waveTimer", "closeMIDI", "shutdownAudio" }));
+        const QString file = test::readFileText(h.path(QStringLiteral("settings.ini")));
+        for (const char *section : { "General", "Appearance", "Network", "Audio", "MIDI" })
+            EXPECT_TRUE(file.contains(QLatin1String(section))) << section;
+        settings() = Settings {};
+        registrycontrols::readAllSettings();
+        EXPECT_EQ(settings().general.goDebounce, 321);
+        EXPECT_EQ(settings().general.recentopen, showOpen ? -1 : 0) << showOpen;
+    }
+}
+
+TEST(ShutDown, TerminationWritesARecoveryBackup)
+{
+    ShutDownHarness h;
+    ASSERT_EQ(h.saveAs(QStringLiteral("s.kvx3")), ShowCommands::SaveResult::Saved);
+    h.show.cueArray[0].description = QStringLiteral("not saved yet");
+    h.down.terminate();
+    EXPECT_EQ(h.state.appExiting, -1);
+    ShowData backup;
+    ASSERT_TRUE(loadShowFile(backup, h.path(QStringLiteral("s.kvx3bak"))));
+    EXPECT_EQ(backup.cueArray.at(0).description, "not saved yet");
+    EXPECT_TRUE(QFileInfo::exists(h.path(QStringLiteral("settings.ini"))));
+    EXPECT_TRUE(h.prompter.messages.empty());
+}

@@ -1,0 +1,70 @@
+// The command-line programs answer --help with their usage and exit 0, refuse bad usage
+// with a reason, and say in one line when there is no display instead of aborting.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+struct ToolRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QString &relative, const QStringList &args, bool withDisplay = true)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    if (withDisplay)
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    else
+        env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KVX_BINARY_DIR "/") + relative, args);
+    p.waitForFinished(30000);
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+             QString::fromLocal8Bit(p.readAllStandardOutput()),
+             QString::fromLocal8Bit(p.readAllStandardError()) };
+}
+
+} // namespace
+
+TEST(ToolUsage, HelpIsNoError)
+{
+    for (const char *tool : { "tools/showtool/kvx-showtool", "tools/prefwipe/prefwipe",
+                              "tools/buttondemo/kvx-buttondemo", "src/kvxpro3" }) {
+        const ToolRun r = runTool(QString::fromLatin1(tool), { "--help" }, false);
+        EXPECT_EQ(r.code, 0) << tool;
+        EXPECT_TRUE(r.out.contains("sage")) << tool << r.out.toStdString();
+    }
+}
+
+TEST(ToolUsage, BadUsageAndFailuresSayWhy)
+{
+    ToolRun r = runTool("tools/prefwipe/prefwipe", { "--all" });
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains("unexpected argument \"--all\"")) << r.err.toStdString();
+
+    r = runTool("tools/showtool/kvx-showtool", { "frobnicate" });
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains("usage:"));
+
+    r = runTool("tools/buttondemo/kvx-buttondemo", { "--screenshot", "/nonexistent/x.png" });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("cannot write the picture to /nonexistent/x.png"));
+}
+
+TEST(ToolUsage, NoDisplayIsOneClearLine)
+{
+    for (const char *tool : { "src/kvxpro3", "tools/prefwipe/prefwipe" }) {
+        const ToolRun r = runTool(QString::fromLatin1(tool), {}, false);
+        EXPECT_EQ(r.code, 1) << tool;
+        EXPECT_TRUE(r.err.contains("no display found")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("xvfb-run -a")) << tool;
+    }
+}
