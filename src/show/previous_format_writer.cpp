@@ -11,7 +11,6 @@ namespace kvx {
 
 namespace {
 
-constexpr int kLegacyPlayers = 32;
 constexpr int kLegacyNetConnections = 4;
 
 } // namespace

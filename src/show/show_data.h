@@ -28,8 +28,8 @@
 #include "midi/sequences/seq_list_entry.h"
 #include "midi/sequences/seq_player.h"
 #include "midi/sequences/seq_slot.h"
-#include "shell/workspace_layout.h"
 #include "platform/containers/array_2d.h"
+#include "shell/workspace_layout.h"
 #include "show/player_entry_table.h"
 #include "show/show_file_header.h"
 #include "show/stored_player_entry.h"
@@ -48,6 +48,8 @@ namespace kvx {
 
 // Audio players a show holds (player 0, the preview player, comes on top).
 inline constexpr int kShowPlayers = 64;
+// Players the previous format (1380) holds.
+inline constexpr int kLegacyPlayers = 32;
 
 // Text that marks a free slot of the serial, command and sequence arrays.
 inline constexpr char kEmptySlotMarker[] = "#KVX_EMPTY#";

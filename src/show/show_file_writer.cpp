@@ -20,12 +20,6 @@ using showfile::writeFixed;
 using showfile::writeLongCounted;
 using showfile::writeRecord;
 
-namespace {
-
-constexpr int kLegacyPlayers = 32;
-
-} // namespace
-
 ShowFileWriter::ShowFileWriter(ShowData &show, int16_t format)
     : m_show(show)
     , m_format(format == kPreviousFormatNumber ? kPreviousFormatNumber : kShowFormatNumber)

@@ -10,6 +10,13 @@
 
 namespace kvx::test {
 
+// Bytes written as hex pairs, blanks allowed.
+inline QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+
 class CommsShowFixture : public ::testing::Test
 {
 protected:

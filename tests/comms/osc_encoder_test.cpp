@@ -1,15 +1,13 @@
 // OSC messages built from event texts, against bytes worked out by hand.
 #include "comms/osc_encoder.h"
+#include "comms_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace kvx {
 namespace {
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+using test::hex;
 
 struct OscCase
 {

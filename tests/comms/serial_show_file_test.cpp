@@ -19,10 +19,7 @@ namespace {
 using Fmt = SerialEventFields;
 using SerialShowFile = test::CommsShowFixture;
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
+using test::hex;
 
 TEST_F(SerialShowFile, SavesReloadsAndSavesTheSameBytes)
 {

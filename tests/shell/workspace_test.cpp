@@ -23,9 +23,9 @@ struct FakeWindow
     bool unreadable = false; // its visibility cannot be told
 };
 
-struct Harness
+struct WorkspaceHarness
 {
-    Harness()
+    WorkspaceHarness()
     {
         LayoutMenuHost host;
         host.setTicked = [this](const QString &id, bool on) {
@@ -88,7 +88,7 @@ struct Harness
 
 TEST(Workspace, SaveAndRestoreRoundTrip)
 {
-    Harness h;
+    WorkspaceHarness h;
     FakeWindow &clist = h.add("clist");
     FakeWindow &notes = h.add("Comments");
     FakeWindow &hot = h.add("hotscene");
@@ -131,7 +131,7 @@ TEST(Workspace, SaveAndRestoreRoundTrip)
 
 TEST(Workspace, RestoreClearsRoutingMixerAndClosesTimeline)
 {
-    Harness h;
+    WorkspaceHarness h;
     FakeWindow &timeline = h.add("timeline");
     timeline.loaded = timeline.shown = true;
     h.layout.timeline.visible = h.layout.timeline.loaded = -1;
@@ -145,7 +145,7 @@ TEST(Workspace, RestoreClearsRoutingMixerAndClosesTimeline)
 
 TEST(Workspace, LocksDoNotNest)
 {
-    Harness h;
+    WorkspaceHarness h;
     FakeWindow &clist = h.add("clist");
     FakeWindow &editor = h.add("Edit"); // never locked
     h.layout.clist.visible = 0; // cue list hidden
@@ -175,7 +175,7 @@ TEST(Workspace, LocksDoNotNest)
 
 TEST(Workspace, CloseAllLeavesTheToolWindowsOpen)
 {
-    Harness h;
+    WorkspaceHarness h;
     for (const char *name : { "clist", "clock", "goButton", "machineControl", "zoneExplorer" }) {
         FakeWindow &w = h.add(name);
         w.shown = w.loaded = true;
@@ -195,7 +195,7 @@ TEST(Workspace, CloseAllLeavesTheToolWindowsOpen)
 
 TEST(Workspace, RestoreLoadedFlagsTouchesOnlyGroupA)
 {
-    Harness h;
+    WorkspaceHarness h;
     h.ws.restoreLoadedFlags();
     int loaded = 0;
     for (int i = 0; i < WorkspaceLayout::entryCount(); ++i)
@@ -208,7 +208,7 @@ TEST(Workspace, RestoreLoadedFlagsTouchesOnlyGroupA)
 TEST(Workspace, DefaultLayout)
 {
     {
-        Harness h;
+        WorkspaceHarness h;
         FakeWindow &clist = h.add("clist");
         h.ws.defaultLayout(false);
         EXPECT_EQ(clist.rect.left, 0);
@@ -219,7 +219,7 @@ TEST(Workspace, DefaultLayout)
         EXPECT_TRUE(h.ticks.value("mnuCuelist"));
         EXPECT_EQ(h.layout.Comments.visible, 0);
     }
-    Harness h;
+    WorkspaceHarness h;
     for (const char *name : { "clist", "wavPlayer", "dslist", "playerMixer", "Comments" })
         h.add(name);
     h.windows["wavPlayer"].rect = { 0, 0, 6000, 4500 };

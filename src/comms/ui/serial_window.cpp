@@ -7,6 +7,7 @@
 #include "show/declarations.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "show/ui/window_utils.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,14 +31,7 @@ namespace kvx {
 
 namespace {
 
-bool g_appExiting = false;
-
 const QColor kApplyGreen(192, 255, 192);
-
-QColor rgb(uint32_t value)
-{
-    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
 
 QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &tooltip)
 {
@@ -60,7 +54,7 @@ void setButtonBack(QPushButton *button, const QColor &colour)
 
 void SerialWindow::setAppExiting(bool exiting)
 {
-    g_appExiting = exiting;
+    declarations::setProgramExiting(exiting);
 }
 
 SerialWindow::SerialWindow(SerialEvents &events, QWidget *parent)
@@ -244,8 +238,8 @@ void SerialWindow::updateColourTheme()
 {
     QPalette p = m_list->palette();
     if (settings().appearance.darkTheme != 0) {
-        p.setColor(QPalette::Base, rgb(shellState().darkThemeBackColour));
-        p.setColor(QPalette::Text, rgb(shellState().darkThemeForeColour));
+        p.setColor(QPalette::Base, declarations::storedColour(shellState().darkThemeBackColour));
+        p.setColor(QPalette::Text, declarations::storedColour(shellState().darkThemeForeColour));
     } else {
         p.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
         p.setColor(QPalette::Text, Qt::black);
@@ -351,7 +345,7 @@ void SerialWindow::endEditMode()
 
 void SerialWindow::closeEvent(QCloseEvent *event)
 {
-    if (g_appExiting) {
+    if (declarations::programExiting()) {
         showData().workspaceLayout.serial.loaded = 0;
         showData().workspaceLayout.serial.visible = 0;
         event->accept();

@@ -4,6 +4,7 @@
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "show/ui/window_utils.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,11 +29,6 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMinWidthTwips = 3400;
 constexpr int kMinHeightTwips = 1440;
-
-QColor rgb(uint32_t value)
-{
-    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
 
 bool fitsInt16(int v)
 {
@@ -108,8 +104,12 @@ void TelnetTerminalWindow::updateColours()
 {
     const bool dark = settings().appearance.darkTheme != 0;
     QPalette p = m_output->palette();
-    p.setColor(QPalette::Base, dark ? rgb(shellState().darkThemeBackColour) : QColor(Qt::white));
-    p.setColor(QPalette::Text, dark ? rgb(shellState().darkThemeForeColour) : QColor(Qt::black));
+    p.setColor(QPalette::Base,
+               dark ? declarations::storedColour(shellState().darkThemeBackColour)
+                    : QColor(Qt::white));
+    p.setColor(QPalette::Text,
+               dark ? declarations::storedColour(shellState().darkThemeForeColour)
+                    : QColor(Qt::black));
     m_output->setPalette(p);
 }
 

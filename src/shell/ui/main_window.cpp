@@ -8,6 +8,7 @@
 #include "shell/ui/about_box.h"
 #include "shell/ui/shell_icons.h"
 #include "show/settings/settings.h"
+#include "show/ui/window_utils.h"
 #include "widgets/pk_button_mod.h"
 
 #include <QAction>
@@ -56,11 +57,6 @@ private:
     QBrush m_pattern;
     bool m_hasPattern = false;
 };
-
-QColor rgb(uint32_t colour)
-{
-    return QColor(int((colour >> 16) & 0xFF), int((colour >> 8) & 0xFF), int(colour & 0xFF));
-}
 
 PkButtonMod *makeIndicator(const QString &name, const QString &caption, const QString &fontFamily,
                            QWidget *parent)
@@ -298,7 +294,8 @@ void MainWindow::toolbarButtonClick(const QString &key)
 
 void MainWindow::setToolbarHandler(const QString &key, std::function<void()> handler)
 {
-    if (!m_toolbarButtons.contains(key) && !m_unknownIds.contains(QStringLiteral("Toolbar1.") + key))
+    if (!m_toolbarButtons.contains(key)
+        && !m_unknownIds.contains(QStringLiteral("Toolbar1.") + key))
         m_unknownIds.append(QStringLiteral("Toolbar1.") + key);
     m_toolbarHandlers.insert(key, std::move(handler));
 }
@@ -350,8 +347,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::applyMainBackColour()
 {
-    m_mdi->setBackground(
-        rgb(mainBackColour(m_settings.appearance.darkTheme, m_state.altBackColour)));
+    m_mdi->setBackground(declarations::storedColour(
+        mainBackColour(m_settings.appearance.darkTheme, m_state.altBackColour)));
 }
 
 void MainWindow::applyThemePalette()
@@ -360,10 +357,10 @@ void MainWindow::applyThemePalette()
     static const QPalette original = QApplication::palette();
     QPalette pal = original;
     if (m_settings.appearance.darkTheme) {
-        const QColor back
-            = rgb(m_state.darkThemeBackColour ? m_state.darkThemeBackColour : 0x303030);
-        const QColor fore
-            = rgb(m_state.darkThemeForeColour ? m_state.darkThemeForeColour : 0xE0E0E0);
+        const QColor back = declarations::storedColour(
+            m_state.darkThemeBackColour ? m_state.darkThemeBackColour : 0x303030);
+        const QColor fore = declarations::storedColour(
+            m_state.darkThemeForeColour ? m_state.darkThemeForeColour : 0xE0E0E0);
         pal.setColor(QPalette::Window, back);
         pal.setColor(QPalette::WindowText, fore);
         pal.setColor(QPalette::Base, back.darker(130));

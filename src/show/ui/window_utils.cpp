@@ -12,6 +12,7 @@ namespace kvx::declarations {
 namespace {
 
 QPointer<QWidget> g_mainWindow;
+bool g_programExiting = false;
 
 // The client area: what lies inside the main window's menus, toolbars and status bar.
 const QWidget *clientAreaOf(const QWidget *mainWindow)
@@ -87,6 +88,16 @@ bool cursorInWindow(const QWidget *window, const QPoint &globalCursor)
     if (!window)
         return false;
     return cursorInRect(globalCursor, screenRectOf(window));
+}
+
+void setProgramExiting(bool exiting)
+{
+    g_programExiting = exiting;
+}
+
+bool programExiting()
+{
+    return g_programExiting;
 }
 
 } // namespace kvx::declarations

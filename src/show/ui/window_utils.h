@@ -2,7 +2,10 @@
 // Window helpers every window uses: the redraw switch while a view is refilled, centring a
 // dialog over the main window's client area, and the cursor test of the drag-and-drop
 // timers. UI thread only.
+#include <QColor>
 #include <QPoint>
+
+#include <cstdint>
 
 class QWidget;
 
@@ -25,5 +28,16 @@ void centreForm(QWidget *form, const QWidget *mainWindow = nullptr);
 // True when the mouse cursor lies inside the window's rectangle, edges included.
 bool cursorInWindow(const QWidget *window);
 bool cursorInWindow(const QWidget *window, const QPoint &globalCursor);
+
+// A colour as the show and the settings store it (0xRRGGBB).
+inline QColor storedColour(uint32_t value)
+{
+    return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
+}
+
+// Set once the program is shutting down: module windows that only hide on close then
+// really close.
+void setProgramExiting(bool exiting);
+bool programExiting();
 
 } // namespace kvx::declarations

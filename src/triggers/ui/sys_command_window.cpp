@@ -1,6 +1,7 @@
 #include "triggers/ui/sys_command_window.h"
 
 #include "show/show_data.h"
+#include "show/ui/window_utils.h"
 #include "triggers/system_command_editor.h"
 #include "triggers/system_command_table.h"
 #include "triggers/system_commands.h"
@@ -27,14 +28,13 @@ using namespace triggerui;
 
 namespace {
 
-bool g_appExiting = false;
 const QColor kApplyGreen(192, 255, 192);
 
 } // namespace
 
 void SysCommandWindow::setAppExiting(bool exiting)
 {
-    g_appExiting = exiting;
+    declarations::setProgramExiting(exiting);
 }
 
 SysCommandWindow::SysCommandWindow(SystemCommandEditor &editor, QWidget *parent)
@@ -274,7 +274,7 @@ bool SysCommandWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SysCommandWindow::closeEvent(QCloseEvent *event)
 {
-    if (g_appExiting) {
+    if (declarations::programExiting()) {
         showData().workspaceLayout.sysCommand.loaded = 0;
         showData().workspaceLayout.sysCommand.visible = 0;
         event->accept();

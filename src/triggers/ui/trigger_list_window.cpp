@@ -24,7 +24,6 @@ using namespace triggerui;
 
 namespace {
 
-bool g_appExiting = false;
 const QColor kLedDark(0, 0x80, 0);
 const QColor kLedBright(0, 0xFF, 0);
 const QColor kTitleEditing(255, 255, 192);
@@ -65,7 +64,7 @@ private:
 
 void TriggerListWindow::setAppExiting(bool exiting)
 {
-    g_appExiting = exiting;
+    declarations::setProgramExiting(exiting);
 }
 
 QLabel *TriggerListWindow::commandPicture(int16_t code, const QString &tooltip, int left)
@@ -502,7 +501,7 @@ void TriggerListWindow::resizeEvent(QResizeEvent *event)
 
 void TriggerListWindow::closeEvent(QCloseEvent *event)
 {
-    if (g_appExiting) {
+    if (declarations::programExiting()) {
         m_lists.setLoaded(false);
         showData().workspaceLayout.extTrig.visible = 0;
         event->accept();

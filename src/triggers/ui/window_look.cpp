@@ -2,6 +2,7 @@
 
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
+#include "show/ui/window_utils.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -40,8 +41,8 @@ void applyListTheme(QWidget *list, const QColor &lightBack)
 {
     QPalette p = list->palette();
     if (settings().appearance.darkTheme != 0) {
-        p.setColor(QPalette::Base, rgb(shellState().darkThemeBackColour));
-        p.setColor(QPalette::Text, rgb(shellState().darkThemeForeColour));
+        p.setColor(QPalette::Base, declarations::storedColour(shellState().darkThemeBackColour));
+        p.setColor(QPalette::Text, declarations::storedColour(shellState().darkThemeForeColour));
     } else {
         p.setColor(QPalette::Base, lightBack);
         p.setColor(QPalette::Text, Qt::black);

@@ -10,12 +10,6 @@ class QWidget;
 
 namespace kvx::triggerui {
 
-// An RGB value as the show and settings store it (0xRRGGBB).
-inline QColor rgb(uint32_t value)
-{
-    return QColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
-
 QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &tooltip);
 void setButtonBack(QPushButton *button, const QColor &colour);
 // The system's button face and window colours.
