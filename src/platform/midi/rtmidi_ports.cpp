@@ -82,7 +82,11 @@ QStringList RtMidiOutputPort::devices()
 {
     if (!ensureClient())
         return {};
-    return listForeign(*m_out, nullptr);
+    const QStringList names = listForeign(*m_out, nullptr);
+    // A JACK client takes part in every period while it lives: keep one only while open.
+    if (!m_open)
+        m_out.reset();
+    return names;
 }
 
 int RtMidiOutputPort::deviceCount()
@@ -193,7 +197,10 @@ QStringList RtMidiInputPort::devices()
 {
     if (!ensureClient())
         return {};
-    return listForeign(*m_in, nullptr);
+    const QStringList names = listForeign(*m_in, nullptr);
+    if (state() == Closed)
+        m_in.reset();
+    return names;
 }
 
 int RtMidiInputPort::deviceCount()

@@ -11,6 +11,7 @@
 #include "show/show_data.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 // Readable failure output for texts and lists of texts.
@@ -30,21 +31,16 @@ public:
     {
         CueListFixture::SetUp();
         setPrompter(&prompter);
-        for (const char *n : { "desk", "mtc", "surface", "echo" })
-            bus.addDevice(QLatin1String(n));
         ms.noteTrig.fill(-1);
         ms.pcTrig.fill(-1);
         ms.midiGoDebounce = 200;
         ms.useDebounceTrigger = -1;
-        ms.cueControlInPort = 1;
-        ms.mtcInPort = 2;
-        ms.mixerControlInPort = 3;
         show.midiCueTriggers.assign(130, MidiCueTrigger {});
-        show.midiPortASetting = 2 + EchoOut;
-        out = std::make_unique<MidiOut>(&bus, &show, &ms);
+        configurePorts();
+        out = std::make_unique<MidiOut>(&factory(), &show, &ms);
         out->OpenMIDI();
         MidiIn::Wiring w;
-        w.factory = &bus;
+        w.factory = &factory();
         w.show = &show;
         w.midiSettings = &ms;
         w.cueList = &list;
@@ -61,6 +57,18 @@ public:
         out.reset();
         setPrompter(nullptr);
         CueListFixture::TearDown();
+    }
+
+    virtual midi::MidiPortFactory &factory() { return bus; }
+    // The port settings SetUp opens with.
+    virtual void configurePorts()
+    {
+        for (const char *n : { "desk", "mtc", "surface", "echo" })
+            bus.addDevice(QLatin1String(n));
+        ms.cueControlInPort = 1 + Desk;
+        ms.mtcInPort = 1 + Mtc;
+        ms.mixerControlInPort = 1 + Surface;
+        show.midiPortASetting = 2 + EchoOut;
     }
 
     void recordHooks()
@@ -128,6 +136,21 @@ public:
                 break;
         }
         QCoreApplication::processEvents();
+    }
+    // Runs the event loop until `done` or `timeoutMs` of real time; the virtual clock
+    // follows real time meanwhile, so debounce times run as they would in the program.
+    bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        const int64_t base = clock.nowMs();
+        while (!done()) {
+            if (t.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            clock.advanceTo(base + t.elapsed());
+        }
+        return true;
     }
     void send(Device d, const QByteArray &message)
     {

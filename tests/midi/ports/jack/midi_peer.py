@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-# An outside MIDI program on JACK for the tests: "send" opens an output port "peer:out"
+# An outside MIDI program on JACK for the tests: "send" opens an output port "peersend:out"
 # and sends the hex messages read from stdin ("wait <ms>" pauses); "listen" opens an
-# input port "peer:in" and prints every message it receives as hex, one per line.
+# input port "peerlisten:in" and prints every message it receives as hex, one per line.
 import sys
 import time
 
@@ -12,10 +12,10 @@ def main():
     mode = sys.argv[1]
     api = rtmidi.API_UNIX_JACK
     if mode == "send":
-        port = rtmidi.MidiOut(rtapi=api, name="peer")
+        port = rtmidi.MidiOut(rtapi=api, name="peer" + mode)
         port.open_virtual_port("out")
     else:
-        port = rtmidi.MidiIn(rtapi=api, name="peer")
+        port = rtmidi.MidiIn(rtapi=api, name="peer" + mode)
         port.ignore_types(sysex=False, timing=False, active_sense=False)
         port.open_virtual_port("in")
 
