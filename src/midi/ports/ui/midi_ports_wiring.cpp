@@ -2,6 +2,7 @@
 
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
+#include "midi/ports/midi_port_watch.h"
 #include "midi/ports/ui/midi_monitor_window.h"
 #include "platform/midi/midi_input_port.h"
 #include "shell/startup_services.h"
@@ -43,6 +44,8 @@ void loadMidiIn()
             port->close();
         midiout().closeMIDI();
     });
+    static MidiPortWatch *watch = new MidiPortWatch(midiout(), in);
+    Q_UNUSED(watch);
 }
 
 } // namespace
