@@ -15,7 +15,7 @@ void reportLost(const char *port, const char *window)
     showMessage(PromptIcon::Critical, QStringLiteral("MIDI Devices"),
                 QStringLiteral("%1: The MIDI device is no longer available. Reconnect it and "
                                "open the port again from \"%2\".")
-                        .arg(QLatin1String(port), QLatin1String(window)));
+                    .arg(QLatin1String(port), QLatin1String(window)));
 }
 
 } // namespace
