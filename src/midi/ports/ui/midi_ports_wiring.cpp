@@ -3,6 +3,7 @@
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "midi/ports/midi_port_watch.h"
+#include "midi/ports/ui/midi_controller_map_window.h"
 #include "midi/ports/ui/midi_mapper_window.h"
 #include "midi/ports/ui/midi_monitor_window.h"
 #include "platform/midi/midi_input_port.h"
@@ -24,6 +25,11 @@ void registerMenuCommands()
     main.setClickHandler(QStringLiteral("mnuMIDIReset"), [] { midiout().resetcontrollers(); });
     main.setClickHandler(QStringLiteral("mnuMap"), [] {
         MidiMapperWindow window(nullptr, nullptr, nullptr, &KVX());
+        window.Form_Load();
+        window.exec();
+    });
+    main.setClickHandler(QStringLiteral("mnuControllerMap"), [] {
+        MidiControllerMapWindow window(nullptr, nullptr, nullptr, nullptr, &KVX());
         window.Form_Load();
         window.exec();
     });
