@@ -16,14 +16,6 @@ namespace kvx {
 
 namespace {
 
-QStringList deviceList(int count, const std::function<std::optional<QString>(int)> &name)
-{
-    QStringList list { QLatin1String(kNoSelectedDevice) };
-    for (int i = 0; i < count; ++i)
-        list << name(i).value_or(QLatin1String(kUnknownDevice));
-    return list;
-}
-
 int position(int value, const QStringList &list)
 {
     return value >= 0 && value < list.size() ? value : -1;
@@ -60,7 +52,7 @@ const QStringList &systemCommandNames()
 
 QStringList inputDeviceList(midi::MidiInputPort &port)
 {
-    return deviceList(port.deviceCount(), [&port](int i) { return port.deviceName(i); });
+    return midiDeviceList(0, port.deviceCount(), [&port](int i) { return port.deviceName(i); });
 }
 
 MidiControlMapping loadMidiControlMapping(MidiIn &in, MidiOut &out, const ShowData &show,
@@ -71,8 +63,8 @@ MidiControlMapping loadMidiControlMapping(MidiIn &in, MidiOut &out, const ShowDa
     m.mtcInList = inputDeviceList(in.MIDIInput2());
     m.mixerInList = inputDeviceList(in.MIDIRemoteIn());
     midi::MidiOutputPort &remote = out.MIDIRemoteOut();
-    m.mixerOutList
-        = deviceList(remote.deviceCount(), [&remote](int i) { return remote.deviceName(i); });
+    m.mixerOutList = midiDeviceList(0, remote.deviceCount(),
+                                    [&remote](int i) { return remote.deviceName(i); });
     m.cueIn = position(ms.cueControlInPort, m.cueInList);
     m.mtcIn = position(ms.mtcInPort, m.mtcInList);
     m.mixerIn = position(ms.mixerControlInPort, m.mixerInList);

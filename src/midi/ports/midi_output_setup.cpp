@@ -16,13 +16,19 @@ QStringList mixerConversionModes()
              QStringLiteral("Include Bank Change for PC>128 [Yamaha]") };
 }
 
-QStringList outputDeviceList(midi::MidiOutputPort &port)
+QStringList midiDeviceList(int first, int count,
+                           const std::function<std::optional<QString>(int)> &name)
 {
     QStringList list { QLatin1String(kNoSelectedDevice) };
-    const int count = port.deviceCount();
-    for (int i = -1; i < count; ++i)
-        list << port.deviceName(i).value_or(QLatin1String(kUnknownDevice));
+    for (int i = first; i < count; ++i)
+        list << name(i).value_or(QLatin1String(kUnknownDevice));
     return list;
+}
+
+QStringList outputDeviceList(midi::MidiOutputPort &port)
+{
+    // Entry 1 is the system port (device -1).
+    return midiDeviceList(-1, port.deviceCount(), [&port](int i) { return port.deviceName(i); });
 }
 
 MidiOutputSetup loadMidiOutputSetup(MidiOut &out, const ShowData &show, const MidiSettings &ms)

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace kvx {
 
@@ -41,6 +43,11 @@ inline constexpr char kUnknownDevice[] = "<unknown device>";
 
 // The texts of the mixer conversion list, by useMixerConversion.
 QStringList mixerConversionModes();
+
+// A set-up window's device list: "<No Selected Device>", then the names of devices
+// `first` .. `count` - 1 ("<unknown device>" where `name` gives nothing).
+QStringList midiDeviceList(int first, int count,
+                           const std::function<std::optional<QString>(int)> &name);
 
 // A show output's device list: "<No Selected Device>", the system port, then each device,
 // "<unknown device>" for one that cannot be named, so position n is port setting n.

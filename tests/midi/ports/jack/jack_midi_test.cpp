@@ -4,7 +4,10 @@
 #include "../midi_in_fixture.h"
 #include "midi_peer.h"
 
+#include "midi/ports/midi_port_watch.h"
 #include "platform/midi/rtmidi_ports.h"
+
+#include <rtmidi/RtMidi.h>
 
 #include <thread>
 
@@ -144,6 +147,33 @@ TEST_F(JackMidiTest, AnOutsideListenerHearsAllNotesOffAndNothingWhileOutputIsDis
     out->setMidiOutputDisabled(false);
     out->MIDISendNow(0x80, 1, 2, QStringLiteral("A"));
     EXPECT_EQ(listener->nextLine(3000), QStringLiteral("80 01 02"));
+}
+
+TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
+{
+    auto gone = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "vanishing");
+    gone->openVirtualPort("out");
+    const auto probe = jack.createInput(QStringLiteral("probe"));
+    int device = -1;
+    for (int i = 0; i < probe->deviceCount() && device < 0; ++i)
+        if (probe->deviceName(i).value_or(QString()).contains(QLatin1String("vanishing")))
+            device = i;
+    ASSERT_GE(device, 0);
+    ms.mtcInPort = int16_t(device + 1);
+    in->MIDIINOpen();
+    ASSERT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Started);
+
+    MidiPortWatch watch(*out, *in, &clock);
+    gone.reset(); // the other program ends
+    clock.advance(MidiPortWatch::kIntervalMs);
+    clock.advance(MidiPortWatch::kIntervalMs);
+    EXPECT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Closed);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(QStringLiteral("MTC MIDI Port: ")));
+    // The rest still works.
+    show.midiCueTriggers[60].noteCue = 1;
+    peerSends({ QStringLiteral("90 3C 64") });
+    ASSERT_TRUE(waitUntil([this] { return !logLines().isEmpty(); }, 3000));
 }
 
 } // namespace
