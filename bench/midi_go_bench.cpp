@@ -17,6 +17,7 @@
 #include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -49,20 +50,28 @@ struct Rig
         w.cueList = &list;
         w.out = &out;
         in = std::make_unique<kvx::MidiIn>(w);
+        guard.start(100);
         QObject::connect(in.get(), &kvx::MidiIn::cueFired, [this](int) { fired = true; });
         in->MIDIINOpen();
     }
 
-    // Sends with `send`, then runs the UI thread's event loop until the GO has fired.
+    // Sends with `send`, then runs the UI thread's event loop until the GO has fired;
+    // -1 when it has not within a second (a message lost on a loaded machine).
     template<typename Send> double noteToGoMs(const Send &send)
     {
         fired = false;
         const auto t0 = Clock::now();
         send();
-        while (!fired)
+        while (!fired) {
+            if (Clock::now() - t0 > std::chrono::seconds(1))
+                return -1;
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
+
+    // Wakes the event loop now and then, so a lost message cannot stall the wait.
+    QTimer guard;
 
     std::vector<kvx::CueRecord> cues;
     kvx::CueList list;
@@ -74,11 +83,32 @@ struct Rig
     bool fired = false;
 };
 
-void report(benchmark::State &state, double total, double worst, int64_t count)
+struct Latency
 {
-    state.counters["mean_ms"] = count ? total / double(count) : 0;
-    state.counters["worst_ms"] = worst;
-}
+    double total = 0;
+    double worst = 0;
+    int64_t count = 0;
+    int64_t lost = 0;
+
+    void add(benchmark::State &state, double ms)
+    {
+        if (ms < 0) {
+            ++lost;
+            state.SetIterationTime(1.0);
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+        total += ms;
+        worst = std::max(worst, ms);
+        ++count;
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["mean_ms"] = count ? total / double(count) : 0;
+        state.counters["worst_ms"] = worst;
+        state.counters["lost"] = double(lost);
+    }
+};
 
 void BM_LoopbackNoteToGo(benchmark::State &state)
 {
@@ -86,16 +116,10 @@ void BM_LoopbackNoteToGo(benchmark::State &state)
     bus.addDevice(QStringLiteral("desk"));
     Rig rig(bus, 1);
     const QByteArray note("\x90\x3C\x64", 3);
-    double total = 0, worst = 0;
-    int64_t count = 0;
-    for (auto _ : state) {
-        const double ms = rig.noteToGoMs([&] { bus.inject(0, note); });
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        worst = std::max(worst, ms);
-        ++count;
-    }
-    report(state, total, worst, count);
+    Latency latency;
+    for (auto _ : state)
+        latency.add(state, rig.noteToGoMs([&] { bus.inject(0, note); }));
+    latency.report(state);
 }
 BENCHMARK(BM_LoopbackNoteToGo)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
 
@@ -124,16 +148,10 @@ void BM_JackNoteToGo(benchmark::State &state)
         return;
     }
     const unsigned char note[] = { 0x90, 0x3C, 0x64 };
-    double total = 0, worst = 0;
-    int64_t count = 0;
-    for (auto _ : state) {
-        const double ms = rig.noteToGoMs([&] { sender.sendMessage(note, sizeof note); });
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-        worst = std::max(worst, ms);
-        ++count;
-    }
-    report(state, total, worst, count);
+    Latency latency;
+    for (auto _ : state)
+        latency.add(state, rig.noteToGoMs([&] { sender.sendMessage(note, sizeof note); }));
+    latency.report(state);
     state.counters["period_ms"] = 256.0 * 1000.0 / 48000.0;
 }
 BENCHMARK(BM_JackNoteToGo)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
