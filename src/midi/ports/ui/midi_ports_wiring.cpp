@@ -2,6 +2,7 @@
 
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
+#include "midi/ports/midi_output_setup.h"
 #include "midi/ports/midi_port_watch.h"
 #include "midi/ports/ui/midi_controller_map_window.h"
 #include "midi/ports/ui/midi_mapper_window.h"
@@ -86,6 +87,8 @@ void wireMidiPorts(StartupServices &s)
     auto openShow = s.openShow;
     s.openShow = [openShow](bool checkMedia) {
         const bool ok = !openShow || openShow(checkMedia);
+        // The channel names and port settings follow the show just read.
+        updateMIDINames(showData());
         midiout().OpenMIDI();
         return ok;
     };
