@@ -131,6 +131,23 @@ TEST_F(CueControlTest, CaptureAndRecordingTakeTheInputOver)
               (QStringList { QStringLiteral("capture:2,60"), QStringLiteral("capture:3,9") }));
     EXPECT_TRUE(firedEvents().isEmpty());
 
+    // The cue editor's capture takes the same two kinds, through its own entry.
+    calls.clear();
+    bool editorListens = true;
+    in->hooks().midiCaptureActive = [&editorListens] {
+        return editorListens;
+    };
+    in->hooks().editMidiCapture = [this, &editorListens](int kind, int number) {
+        calls << QStringLiteral("edit:%1,%2").arg(kind).arg(number);
+        editorListens = false;
+    };
+    for (const QByteArray &m : { bytes({ 0xF1, 1 }), bytes({ 0xC0, 7 }), bytes({ 0x91, 60, 9 }) })
+        bus.inject(Desk, m);
+    pump();
+    EXPECT_EQ(hookCalls(),
+              (QStringList { QStringLiteral("edit:3,7"), QStringLiteral("edit:2,60") }));
+    EXPECT_TRUE(firedEvents().isEmpty());
+
     // Recording: everything to the recorder, echoed to port A with thru "During Record".
     calls.clear();
     bool recording = true;
