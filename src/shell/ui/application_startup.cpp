@@ -5,6 +5,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/msc/ui/msc_wiring.h"
+#include "midi/ports/ui/midi_ports_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
@@ -163,6 +164,25 @@ void ApplicationStartup::wireServices()
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());
     wireTriggers(s);
+    wireMidiPorts(s);
+}
+
+bool ApplicationStartup::openShowAtStart(bool checkMedia)
+{
+    Q_UNUSED(checkMedia); // the media check window does not exist yet
+    ShellState &state = shellState();
+    ShowData &show = showData();
+    // A file the reader refuses has been reported by it; the program stays on a new show.
+    if (!loadShowFile(show, state.showFilePath)) {
+        state.showFilePath = newShowFilePath();
+        state.showFileName = newShowFileName();
+        return true;
+    }
+    KVX().addRecentFile();
+    KVX().updateCaption();
+    KVX().enableShowMenus();
+    show.showSavedOnce = 0;
+    return true;
 }
 
 void ApplicationStartup::onFinished()
