@@ -19,8 +19,9 @@ namespace kvx::audio::test {
 class JackServer
 {
 public:
-    explicit JackServer(int rate = 48000, int period = 256, int playbackPorts = 4)
-        : m_name("kvx-test-" + std::to_string(::getpid()))
+    explicit JackServer(int rate = 48000, int period = 256, int playbackPorts = 4,
+                        const std::string &namePrefix = "kvx-test-")
+        : m_name(namePrefix + std::to_string(::getpid()))
     {
         const std::vector<std::string> args
             = { "jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", std::to_string(rate),

@@ -1,0 +1,240 @@
+#include "midi/ports/midi_out.h"
+
+#include "platform/midi/midi_message.h"
+#include "platform/midi/midi_port_factory.h"
+#include "platform/timer/timer_service.h"
+#include "platform/ui/prompter.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+
+namespace kvx {
+
+namespace {
+
+const QString kDevicesTitle = QStringLiteral("MIDI Devices");
+
+void critical(const QString &text)
+{
+    showMessage(PromptIcon::Critical, kDevicesTitle, text);
+}
+
+const char kOutputPortsFailed[]
+    = "Specified MIDI Output port(s) cannot be opened. Please re-map to new device(s)!";
+
+} // namespace
+
+MidiOut::MidiOut(midi::MidiPortFactory *factory, ShowData *show, MidiSettings *midiSettings)
+    : m_show(show)
+    , m_midi(midiSettings)
+{
+    midi::MidiPortFactory &f = factory ? *factory : midi::midiPortFactory();
+    m_portA = f.createOutput(QStringLiteral("Port A"));
+    m_portB = f.createOutput(QStringLiteral("Port B"));
+    m_remote = f.createOutput(QStringLiteral("Live Mixer Out"));
+}
+
+MidiOut::~MidiOut()
+{
+    closeMIDI();
+}
+
+ShowData &MidiOut::show() const
+{
+    return m_show ? *m_show : showData();
+}
+
+MidiSettings &MidiOut::midiSettings() const
+{
+    return m_midi ? *m_midi : settings().midi;
+}
+
+bool MidiOut::portAOpen() const
+{
+    return m_portA->isOpen();
+}
+
+bool MidiOut::portBOpen() const
+{
+    return m_portB->isOpen();
+}
+
+bool MidiOut::remoteOpen() const
+{
+    return m_remote->isOpen();
+}
+
+void MidiOut::closeMIDI()
+{
+    for (auto *port : { m_portA.get(), m_portB.get(), m_remote.get() })
+        if (port->isOpen())
+            port->close();
+}
+
+void MidiOut::OpenMIDI()
+{
+    ShowData &s = show();
+    if (m_portA->isOpen())
+        m_portA->close();
+    if (m_portB->isOpen())
+        m_portB->close();
+    // The system port takes list entry 1, so a valid setting is at most count + 1.
+    if (s.midiPortASetting > m_portA->deviceCount() + 1) {
+        s.midiPortASetting = 0;
+        critical(QLatin1String(kOutputPortsFailed));
+    }
+    if (s.midiPortBSetting > m_portB->deviceCount() + 1) {
+        s.midiPortBSetting = 0;
+        critical(QLatin1String(kOutputPortsFailed));
+    }
+    // A negative setting (nothing chosen) means no device, as for the inputs.
+    bool ok = true;
+    if (s.midiPortASetting > 0)
+        ok = m_portA->open(s.midiPortASetting - 2);
+    if (ok && s.midiPortBSetting > 0)
+        ok = m_portB->open(s.midiPortBSetting - 2);
+    if (!ok) {
+        s.midiPortASetting = 0;
+        s.midiPortBSetting = 0;
+        closeMIDI();
+        critical(QLatin1String(kOutputPortsFailed));
+    }
+}
+
+void MidiOut::openRemote()
+{
+    MidiSettings &m = midiSettings();
+    if (m_remote->isOpen())
+        m_remote->close();
+    if (m.mixerControlOutPort > m_remote->deviceCount()) {
+        m.mixerControlOutPort = 0;
+        critical(QStringLiteral("Live Mixer MIDI Out Port: Cannot open specified port [Port out "
+                                "of range]. Please re-map to new device!"));
+        return;
+    }
+    if (m.mixerControlOutPort > 0 && !m_remote->open(m.mixerControlOutPort - 1))
+        critical(QStringLiteral("Live Mixer MIDI Out Port: Cannot open specified port [Port "
+                                "unavailable]. Please re-map to new device!"));
+}
+
+midi::MidiOutputPort &MidiOut::chosen(const QString &port)
+{
+    return port == QLatin1String("B") ? *m_portB : *m_portA;
+}
+
+void MidiOut::sendShort(midi::MidiOutputPort &port, int status, int data1, int data2)
+{
+    uint8_t bytes[3];
+    const int n = midi::encodeShortMessage(status, data1, data2, bytes);
+    if (n > 0)
+        port.send(bytes, std::size_t(n));
+}
+
+void MidiOut::sweep(int controller)
+{
+    if (m_outputDisabled)
+        return;
+    for (auto *port : { m_portA.get(), m_portB.get() }) {
+        if (!port->isOpen())
+            continue;
+        for (int channel = 0; channel < 16; ++channel)
+            sendShort(*port, 0xB0 + channel, controller, 0);
+    }
+}
+
+void MidiOut::ALLNOTESOFF()
+{
+    sweep(123);
+}
+
+void MidiOut::resetcontrollers()
+{
+    sweep(121);
+}
+
+void MidiOut::EveryNoteOff()
+{
+    if (m_outputDisabled)
+        return;
+    for (const char *name : { "A", "B" }) {
+        const QString port = QLatin1String(name);
+        if (!chosen(port).isOpen())
+            continue;
+        for (int channel = 0; channel < 16; ++channel)
+            for (int note = 0; note < 128; ++note)
+                MIDISendNow(0x80 + channel, note, 0, port);
+    }
+}
+
+void MidiOut::MIDISendNow(int Smessage, int Sdata1, int Sdata2, const QString &port)
+{
+    if (m_outputDisabled)
+        return;
+    sendShort(chosen(port), Smessage, Sdata1, Sdata2);
+}
+
+void MidiOut::MIDISendTimed(int Smessage, int Sdata1, int Sdata2, int time, const QString &port)
+{
+    if (m_outputDisabled)
+        return;
+    midi::MidiOutputPort &target = chosen(port);
+    const int64_t wait = int64_t(time) - target.currentTimeMs();
+    if (wait <= 0) {
+        sendShort(target, Smessage, Sdata1, Sdata2);
+        return;
+    }
+    timerService().singleShot(wait, [this, &target, Smessage, Sdata1, Sdata2] {
+        if (!m_outputDisabled)
+            sendShort(target, Smessage, Sdata1, Sdata2);
+    });
+}
+
+void MidiOut::MIDISendSysEx(const QByteArray &message, const QString &port)
+{
+    if (m_outputDisabled || message.isEmpty())
+        return;
+    chosen(port).send(reinterpret_cast<const uint8_t *>(message.constData()),
+                      std::size_t(message.size()));
+}
+
+void MidiOut::MIDISendMMC(int MMCcom)
+{
+    if (m_outputDisabled)
+        return;
+    // Other commands build no message; nothing goes out for them.
+    if (MMCcom != 1 && MMCcom != 2 && MMCcom != 4 && MMCcom != 5 && MMCcom != 6)
+        return;
+    const uint8_t mmc[] = { 0xF0, 0x7F, 0x7F, 0x06, uint8_t(MMCcom), 0xF7 };
+    for (auto *port : { m_portA.get(), m_portB.get() })
+        if (port->isOpen())
+            port->send(mmc, sizeof mmc);
+}
+
+void MidiOut::remoteSendCC(int message, int Data1, int Data2)
+{
+    if (m_outputDisabled || !m_remote->isOpen())
+        return;
+    sendShort(*m_remote, message, Data1, Data2);
+}
+
+void MidiOut::remoteSendSysEx(int message, const QByteArray &sysString)
+{
+    Q_UNUSED(message);
+    if (m_outputDisabled || !m_remote->isOpen() || sysString.isEmpty())
+        return;
+    m_remote->send(reinterpret_cast<const uint8_t *>(sysString.constData()),
+                   std::size_t(sysString.size()));
+}
+
+int MidiOut::getQueueTimer(const QString &port) const
+{
+    const midi::MidiOutputPort &p = port == QLatin1String("A") ? *m_portA : *m_portB;
+    return int(p.currentTimeMs());
+}
+
+MidiOut &midiout()
+{
+    static MidiOut instance;
+    return instance;
+}
+
+} // namespace kvx

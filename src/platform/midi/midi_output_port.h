@@ -1,0 +1,47 @@
+#pragma once
+// One MIDI output: lists the devices it can send to, opens one, and sends bytes to it at
+// once. Back ends: RtMidi (ALSA sequencer or JACK MIDI) and the in-process loopback.
+// UI thread only.
+#include <QString>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace kvx::midi {
+
+class MidiOutputPort
+{
+public:
+    virtual ~MidiOutputPort() = default;
+
+    // Devices to send to, the system port (index -1) not counted.
+    virtual int deviceCount() = 0;
+    // The name of device `index` (-1 = the system port other programs connect to), or
+    // nothing when it cannot be named.
+    virtual std::optional<QString> deviceName(int index) = 0;
+    // Closes the port if open, then opens device `index`; false when it cannot be opened
+    // (the port is then closed).
+    virtual bool open(int index) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Sends one complete message at once; false when the port is closed or refuses it.
+    virtual bool send(const uint8_t *bytes, std::size_t length) = 0;
+
+    // Milliseconds since the port was last opened (the clock of timed sends).
+    int64_t currentTimeMs() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - m_openedAt)
+            .count();
+    }
+
+protected:
+    void markOpened() { m_openedAt = std::chrono::steady_clock::now(); }
+
+private:
+    std::chrono::steady_clock::time_point m_openedAt = std::chrono::steady_clock::now();
+};
+
+} // namespace kvx::midi

@@ -1,0 +1,37 @@
+#pragma once
+// Makes the program's MIDI ports on the back end chosen at run time: the ALSA sequencer
+// where the machine has one, JACK MIDI otherwise (the environment variable KVX_MIDI_API,
+// "alsa", "jack" or "loopback", overrides the choice). Tests install their own factory,
+// usually the loopback. UI thread only.
+#include "platform/midi/midi_input_port.h"
+#include "platform/midi/midi_output_port.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace kvx::midi {
+
+enum class MidiApi { Alsa, Jack, Loopback };
+
+class MidiPortFactory
+{
+public:
+    virtual ~MidiPortFactory() = default;
+    virtual MidiApi api() const = 0;
+    // `portName` names the port where the system shows it ("Port A", "Cue Control In").
+    virtual std::unique_ptr<MidiOutputPort> createOutput(const QString &portName) = 0;
+    virtual std::unique_ptr<MidiInputPort> createInput(const QString &portName) = 0;
+};
+
+// ALSA when /dev/snd/seq exists and RtMidi was built with it, else JACK; KVX_MIDI_API
+// overrides.
+MidiApi chooseMidiApi();
+
+// The factory in use: an RtMidi factory on chooseMidiApi()'s back end (or the shared
+// loopback bus when it chose the loopback) unless one was installed.
+MidiPortFactory &midiPortFactory();
+// Installs `f` (not owned); nullptr restores the default.
+void setMidiPortFactory(MidiPortFactory *f);
+
+} // namespace kvx::midi

@@ -1,0 +1,78 @@
+#pragma once
+// MIDI ports over RtMidi, on the ALSA sequencer or JACK MIDI. Each port is one RtMidi
+// client; the devices it lists are the other programs' ports, never this program's own.
+// UI thread only, except that RtMidi calls the input callback on its own thread, which
+// only hands the bytes to MidiInputPort::deliver().
+#include "platform/midi/midi_port_factory.h"
+
+#include <memory>
+
+class RtMidiIn;
+class RtMidiOut;
+
+namespace kvx::midi {
+
+// The client name every port of this program carries; device lists leave such ports out.
+inline constexpr char kMidiClientPrefix[] = "KVX ";
+
+class RtMidiOutputPort : public MidiOutputPort
+{
+public:
+    RtMidiOutputPort(MidiApi api, const QString &portName);
+    ~RtMidiOutputPort() override;
+
+    int deviceCount() override;
+    std::optional<QString> deviceName(int index) override;
+    bool open(int index) override;
+    void close() override;
+    bool isOpen() const override { return m_open; }
+    bool send(const uint8_t *bytes, std::size_t length) override;
+
+private:
+    bool ensureClient();
+    QStringList devices();
+
+    MidiApi m_api;
+    QString m_portName;
+    std::unique_ptr<RtMidiOut> m_out;
+    bool m_open = false;
+};
+
+class RtMidiInputPort : public MidiInputPort
+{
+public:
+    RtMidiInputPort(MidiApi api, const QString &portName);
+    ~RtMidiInputPort() override;
+
+    int deviceCount() override;
+    std::optional<QString> deviceName(int index) override;
+
+protected:
+    bool openDevice(int index) override;
+    void closeDevice() override;
+
+private:
+    bool ensureClient();
+    QStringList devices();
+
+    MidiApi m_api;
+    QString m_portName;
+    std::unique_ptr<RtMidiIn> m_in;
+};
+
+class RtMidiPortFactory : public MidiPortFactory
+{
+public:
+    explicit RtMidiPortFactory(MidiApi api)
+        : m_api(api)
+    {
+    }
+    MidiApi api() const override { return m_api; }
+    std::unique_ptr<MidiOutputPort> createOutput(const QString &portName) override;
+    std::unique_ptr<MidiInputPort> createInput(const QString &portName) override;
+
+private:
+    MidiApi m_api;
+};
+
+} // namespace kvx::midi
