@@ -1,6 +1,7 @@
 #include "shell/ui/application_startup.h"
 
 #include "cuelist/cue_list.h"
+#include "midi/events/ui/midi_events_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
@@ -138,6 +139,7 @@ void ApplicationStartup::wireServices()
 
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one
     // call per module, so the start-up names no module's internals.
+    wireMidiEventsModule(s);
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
