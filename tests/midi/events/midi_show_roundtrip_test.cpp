@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstring>
+
 namespace kvx::test {
 namespace {
 
@@ -79,6 +81,34 @@ TEST_F(MidiShowRoundTripTest, EditorChangesSurviveSaveAndReadByteForByte)
     const QString resaved = dir.filePath(QStringLiteral("resaved.kvx3"));
     ASSERT_EQ(saveShowFile(again, resaved), -1);
     EXPECT_EQ(bytesOf(resaved), bytesOf(saved));
+}
+
+} // namespace
+} // namespace kvx::test
+
+namespace kvx::test {
+namespace {
+
+TEST_F(MidiShowRoundTripTest, AnOlderShowDoesNotInheritThePreviousShowsFavourites)
+{
+    control.load();
+    control.chooseDevice(0);
+    control.chooseKind(QStringLiteral("Program Change"));
+    control.setVal1Text(QStringLiteral("1"));
+    control.addFavourites();
+    ASSERT_EQ(show.midiFavourites.size(), 2u);
+
+    QTemporaryDir dir;
+    for (const char *format : { "1430", "1420" }) {
+        const QString path = dir.filePath(QLatin1String(format) + QStringLiteral(".kvx3"));
+        runPython(QStringLiteral("/tests/show/show_file_generate.py"),
+                  { QLatin1String(format), path });
+        show.midiFavourites.resize(5); // the previous show's
+        ASSERT_EQ(ShowFileReader(show).readShow(bytesOf(path)), ShowFileReader::Result::Loaded);
+        // 1430 brings its own list (two elements); 1420 has none, so none are left.
+        EXPECT_EQ(show.midiFavourites.size(), std::strcmp(format, "1430") == 0 ? 2u : 1u)
+            << format;
+    }
 }
 
 } // namespace
