@@ -96,7 +96,8 @@ MidiControlWindow::MidiControlWindow(MidiControl &control, QWidget *parent)
     m_list->setRootIsDecorated(false);
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_list->setColumnWidth(1, 0);
+    // The second column only carries the event's index.
+    m_list->setColumnHidden(1, true);
     m_list->header()->hide();
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(m_list);
@@ -194,6 +195,8 @@ PkButtonMod *MidiControlWindow::makeButton(const QString &name, const QString &t
     auto *b = new PkButtonMod(this, name);
     b->setObjectName(name);
     b->setCaption(QString());
+    // A face that paints its back colour: Apply turns green in edit mode.
+    b->setButtonStyle(styleStandard);
     b->setToolTip(tip);
     const QIcon icon = style()->standardIcon(QStyle::StandardPixmap(standardIcon));
     b->setPictureNormal(ButtonPicture(icon.pixmap(20, 20).toImage().convertToFormat(

@@ -149,10 +149,10 @@ void MidiFavouritesWindow::cancelEdit()
 {
     if (!m_editor)
         return;
-    QWidget *editor = m_editor;
+    // The grid deletes the editor it held once the event loop runs; hide it now.
+    m_editor->hide();
     m_editor = nullptr;
     m_grid->removeCellWidget(m_editRow - 1, m_editColumn - 1);
-    editor->deleteLater();
 }
 
 bool MidiFavouritesWindow::eventFilter(QObject *watched, QEvent *event)
