@@ -88,8 +88,8 @@ QString KeyZoneExplorer::noteCell(int note)
 
 QString &KeyZoneExplorer::zoneText(int channel, int note) const
 {
-    Array2D<QString> &table = m_port == QLatin1String("A") ? m_show.keyZoneNamesA
-                                                            : m_show.keyZoneNamesB;
+    Array2D<QString> &table
+        = m_port == QLatin1String("A") ? m_show.keyZoneNamesA : m_show.keyZoneNamesB;
     // A show reset makes the tables; a table of another size is made anew rather than
     // read outside its bounds.
     if (table.upperBound1() != 16 || table.upperBound2() != 127)
@@ -106,8 +106,8 @@ QString KeyZoneExplorer::descriptionCell(int row) const
 
 QStringList KeyZoneExplorer::channelNames() const
 {
-    const auto &names = m_port == QLatin1String("A") ? m_show.midiChannelNamesA
-                                                      : m_show.midiChannelNamesB;
+    const auto &names
+        = m_port == QLatin1String("A") ? m_show.midiChannelNamesA : m_show.midiChannelNamesB;
     QStringList out;
     for (int ch = 1; ch <= 16; ++ch)
         out << (std::size_t(ch) < names.size() ? names[std::size_t(ch)] : QString());

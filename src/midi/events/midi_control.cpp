@@ -280,7 +280,7 @@ void MidiControl::val2FocusLost()
 int MidiControl::val1Number(const QString &kind) const
 {
     int value = (isNoteKind(kind) && m_form.noteNamesMode) ? m_form.val1Index
-                                                            : fieldNumber(m_form.val1Text);
+                                                           : fieldNumber(m_form.val1Text);
     if (kind == kProgramChange && !m_form.programsFromZero)
         value -= 1;
     return value;
@@ -289,7 +289,9 @@ int MidiControl::val1Number(const QString &kind) const
 std::optional<MidiEvent> MidiControl::readEditorEvent(ReadFor purpose)
 {
     MidiEditorForm &f = m_form;
-    if (f.val1Text.isEmpty() || f.kindText.isEmpty() || f.deviceIndex < 0)
+    // A favourite needs only its kind; an event for a cue or a test needs all three.
+    if (f.kindText.isEmpty()
+        || (purpose != ReadFor::Favourite && (f.val1Text.isEmpty() || f.deviceIndex < 0)))
         return std::nullopt;
     if (purpose == ReadFor::Store && f.cuenum == kHeaderCue) {
         showMessage(PromptIcon::Critical, QStringLiteral("MIDI Command"),
@@ -338,8 +340,9 @@ QString MidiControl::rowText(const MidiEvent &e) const
             const MidiChannelOption &o = m_show.midiChannelOptions[std::size_t(e.device)];
             byName = (e.port != 0 ? o.notesA : o.notesB) != 0;
         }
-        parts << (byName && e.value1 >= 0 && e.value1 <= 127 ? noteNameTable()[std::size_t(e.value1)]
-                                                              : QString::number(e.value1));
+        parts << (byName && e.value1 >= 0 && e.value1 <= 127
+                      ? noteNameTable()[std::size_t(e.value1)]
+                      : QString::number(e.value1));
         if (e.kind == kNoteOn)
             parts << QString::number(e.value2);
     } else {
@@ -556,7 +559,8 @@ int MidiControl::pasteMidiCue(int originalCue, int newCue)
     return m_store.pasteMidiCue(originalCue, newCue);
 }
 
-// --- Sending -----------------------------------------------------------------------------------------
+// --- Sending
+// -----------------------------------------------------------------------------------------
 
 bool MidiControl::CueMIDI()
 {
@@ -590,26 +594,12 @@ void MidiControl::resetcontrollers()
 
 void MidiControl::addFavourites()
 {
-    MidiEditorForm &f = m_form;
-    if (f.portText.isEmpty())
-        f.portText = QStringLiteral("A");
-    if (f.kindText.isEmpty())
+    const std::optional<MidiEvent> fav = readEditorEvent(ReadFor::Favourite);
+    if (!fav)
         return;
-    if (f.kindText == kNoteOn && f.val2Text.isEmpty())
-        f.val2Text = QStringLiteral("100");
-    if (needsValue2(f.kindText) && f.val2Text.isEmpty())
-        return;
-    MidiEvent fav;
-    fav.kind = f.kindText;
-    fav.device = int16_t(f.deviceIndex);
-    fav.value1 = toStored(val1Number(f.kindText));
-    fav.value2 = toStored(fieldNumber(f.val2Text));
-    fav.comment = f.comment;
-    fav.next = MIDI_CHAIN_END;
-    fav.port = f.portText == QLatin1String("A") ? MIDI_PORT_A : MIDI_PORT_B;
     if (m_show.midiFavourites.empty())
         m_show.midiFavourites.emplace_back();
-    m_show.midiFavourites.push_back(fav);
+    m_show.midiFavourites.push_back(*fav);
     emit formChanged();
 }
 

@@ -114,8 +114,7 @@ public:
     // --- Favourites and key zones -----------------------------------------------------------
     void addFavourites(); // addFavourites_Click
     void addFromMidiFavourites(int favouritesIndex);
-    void zoneExplorerInput(int channel, int note, const QString &description,
-                           const QString &port);
+    void zoneExplorerInput(int channel, int note, const QString &description, const QString &port);
 
     // The text a stored event shows in the list (and in the expanded cue list).
     QString rowText(const MidiEvent &e) const;
@@ -126,7 +125,7 @@ signals:
     void editModeChanged();
 
 private:
-    enum class ReadFor { Store, Test };
+    enum class ReadFor { Store, Test, Favourite };
     std::optional<MidiEvent> readEditorEvent(ReadFor purpose);
     int val1Number(const QString &kind) const;
     void channelFlags(int device, bool &notes, bool &fromZero) const;

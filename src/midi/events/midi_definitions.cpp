@@ -124,9 +124,10 @@ void buildControllerNames()
 
 void buildStatusNames()
 {
-    static const char *channelKinds[] = { "Note Off",       "Note On",        "Polyphonic Aftertouch",
-                                          "Control Change", "Program Change", "Channel Aftertouch",
-                                          "Pitch Bend" };
+    static const char *channelKinds[]
+        = { "Note Off",       "Note On",        "Polyphonic Aftertouch",
+            "Control Change", "Program Change", "Channel Aftertouch",
+            "Pitch Bend" };
     static const char *system[] = { "System Exclusive",
                                     "MIDI Time Code Qtr Frame",
                                     "Song Position Pointer",

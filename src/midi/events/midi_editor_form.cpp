@@ -9,10 +9,12 @@ namespace kvx {
 
 const QStringList &midiKindNames()
 {
-    static const QStringList names { QStringLiteral("Note Off"),       QStringLiteral("Note On"),
-                                     QStringLiteral("Key Pressure"),   QStringLiteral("Control Change"),
-                                     QStringLiteral("Program Change"), QStringLiteral("Channel Pressure"),
-                                     QStringLiteral("Pitch Bend") };
+    static const QStringList names {
+        QStringLiteral("Note Off"),       QStringLiteral("Note On"),
+        QStringLiteral("Key Pressure"),   QStringLiteral("Control Change"),
+        QStringLiteral("Program Change"), QStringLiteral("Channel Pressure"),
+        QStringLiteral("Pitch Bend")
+    };
     return names;
 }
 

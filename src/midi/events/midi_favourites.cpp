@@ -185,7 +185,7 @@ MidiFavourites::Editor MidiFavourites::startEdit(int row, int column)
         break;
     }
     e.text = e.position >= 0 && e.position < e.items.size() ? e.items.at(e.position)
-                                                             : cell(row, column);
+                                                            : cell(row, column);
     return e;
 }
 

@@ -16,10 +16,18 @@ protected:
         links.pickForMidiCommand = [this](int ch, int note, const QString &d, const QString &p) {
             calls << QStringLiteral("pick:%1:%2:%3:%4").arg(ch).arg(note).arg(d, p);
         };
-        links.lockMain = [this] { calls << QStringLiteral("lock"); };
-        links.unlockMain = [this] { calls << QStringLiteral("unlock"); };
-        links.showWindow = [this] { calls << QStringLiteral("show"); };
-        links.closeWindow = [this] { calls << QStringLiteral("close"); };
+        links.lockMain = [this] {
+            calls << QStringLiteral("lock");
+        };
+        links.unlockMain = [this] {
+            calls << QStringLiteral("unlock");
+        };
+        links.showWindow = [this] {
+            calls << QStringLiteral("show");
+        };
+        links.closeWindow = [this] {
+            calls << QStringLiteral("close");
+        };
         zones.setLinks(links);
         zones.load();
     }

@@ -37,11 +37,11 @@ TEST_F(MidiEditorTest, ValueFieldClampsOnLeavingAField)
         const char *val1After;
     };
     const Case cases[] = {
-        { "Program Change", true, "800", "762" },   { "Program Change", false, "800", "763" },
-        { "Program Change", false, "0", "1" },      { "Program Change", false, "", "1" },
-        { "Program Change", true, "", "" },         { "Program Change", true, "300", "300" },
-        { "Control Change", false, "200", "127" },  { "Control Change", false, "-4", "0" },
-        { "Pitch Bend", false, "12x", "12x" },      { "Note On", false, "128", "127" },
+        { "Program Change", true, "800", "762" },  { "Program Change", false, "800", "763" },
+        { "Program Change", false, "0", "1" },     { "Program Change", false, "", "1" },
+        { "Program Change", true, "", "" },        { "Program Change", true, "300", "300" },
+        { "Control Change", false, "200", "127" }, { "Control Change", false, "-4", "0" },
+        { "Pitch Bend", false, "12x", "12x" },     { "Note On", false, "128", "127" },
     };
     for (const Case &c : cases) {
         show.midiChannelOptions[2].pcBaseA = c.fromZero ? -1 : 0;
@@ -70,7 +70,7 @@ TEST(MidiValueKeys, DigitsOnlyAndAtMostThreeUnlessReplacing)
         bool accepted;
     };
     const Case cases[] = {
-        { "", 0, '5', true },   { "12", 0, '3', true },  { "123", 0, '4', false },
+        { "", 0, '5', true },    { "12", 0, '3', true },   { "123", 0, '4', false },
         { "123", 3, '4', true }, { "123", 2, '4', false }, { "123", 0, '\b', true },
         { "1", 0, 'a', false },  { "", 0, '-', false },
     };
@@ -165,10 +165,11 @@ TEST_F(MidiEditorTest, ListTextsFollowTheEventsPortAndChannelOptions)
     QStringList texts;
     for (const MidiListRow &r : control.rows())
         texts << r.text;
-    EXPECT_EQ(texts, (QStringList { "Keys Note On C3 100 [Port A]", "Desk Note On 60 100 [Port B]",
-                                    "Keys Note Off C#3 [Port A]", "Keys Program Change 6 [Port A]",
-                                    "Desk Program Change 5 [Port B]",
-                                    "Desk Control Change 7 90 [Port B]", "bend it" }));
+    EXPECT_EQ(texts,
+              (QStringList { "Keys Note On C3 100 [Port A]", "Desk Note On 60 100 [Port B]",
+                             "Keys Note Off C#3 [Port A]", "Keys Program Change 6 [Port A]",
+                             "Desk Program Change 5 [Port B]", "Desk Control Change 7 90 [Port B]",
+                             "bend it" }));
 
     // A click loads the event; the program shows as the channel counts it.
     control.itemClick(3);
@@ -237,16 +238,17 @@ TEST_F(MidiEditorTest, DeleteFromTheExpandedListCountsTheCuesMidiRows)
 {
     config.general.expandedView = -1;
     int refreshed = 0;
-    control.setCueListViews({ .delExpanded = [&] { ++refreshed; } });
+    control.setCueListViews({ .delExpanded = [&] {
+        ++refreshed;
+    } });
     put(2, "Note On", 0, 1, 1);
     put(2, "Note On", 0, 2, 1);
     const int third = put(2, "Note On", 0, 3, 1);
     put(2, "Note On", 0, 4, 1);
     // The cue's own description starts like a MIDI row; its "Cue" column tells it apart.
     const std::vector<ExpandedRow> rows {
-        { "1.00", "Cue 1" },      { "2.00", "-MIDI cue" }, { "", "-MID one" },
-        { "", "-MID two" },       { "", "-MID three" },    { "", "-MID four" },
-        { "", "-MSC something" },
+        { "1.00", "Cue 1" },  { "2.00", "-MIDI cue" }, { "", "-MID one" },       { "", "-MID two" },
+        { "", "-MID three" }, { "", "-MID four" },     { "", "-MSC something" },
     };
     control.DeleteMIDIEvent(rows, 5, 2);
     EXPECT_EQ(chain(2).size(), 3u);

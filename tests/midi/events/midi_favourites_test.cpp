@@ -15,11 +15,21 @@ protected:
         control.load();
         select(1);
         MidiFavourites::Links links;
-        links.addToCue = [this](int i) { control.addFromMidiFavourites(i); };
-        links.addToSequence = [this](int i) { calls << QStringLiteral("seq:%1").arg(i); };
-        links.enableSequenceDialog = [this] { calls << QStringLiteral("enableSeq"); };
-        links.lockMain = [this] { calls << QStringLiteral("lock"); };
-        links.unlockMain = [this] { calls << QStringLiteral("unlock"); };
+        links.addToCue = [this](int i) {
+            control.addFromMidiFavourites(i);
+        };
+        links.addToSequence = [this](int i) {
+            calls << QStringLiteral("seq:%1").arg(i);
+        };
+        links.enableSequenceDialog = [this] {
+            calls << QStringLiteral("enableSeq");
+        };
+        links.lockMain = [this] {
+            calls << QStringLiteral("lock");
+        };
+        links.unlockMain = [this] {
+            calls << QStringLiteral("unlock");
+        };
         favourites.setLinks(links);
     }
     void fields(int device, const char *kind, const QString &v1, const QString &v2)

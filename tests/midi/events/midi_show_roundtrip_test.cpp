@@ -66,7 +66,8 @@ TEST_F(MidiShowRoundTripTest, EditorChangesSurviveSaveAndReadByteForByte)
 
     const QString saved = dir.filePath(QStringLiteral("saved.kvx3"));
     ASSERT_EQ(saveShowFile(show, saved), -1);
-    const QJsonObject check = runPython(QStringLiteral("/tests/show/show_file_check.py"), { saved });
+    const QJsonObject check
+        = runPython(QStringLiteral("/tests/show/show_file_check.py"), { saved });
     EXPECT_EQ(check.value(QStringLiteral("midiKinds")).toArray(),
               QJsonArray({ "", "Note On", "Control Change", "Program Change", "Note Off",
                            "Program Change", "Control Change" }));
@@ -106,8 +107,7 @@ TEST_F(MidiShowRoundTripTest, AnOlderShowDoesNotInheritThePreviousShowsFavourite
         show.midiFavourites.resize(5); // the previous show's
         ASSERT_EQ(ShowFileReader(show).readShow(bytesOf(path)), ShowFileReader::Result::Loaded);
         // 1430 brings its own list (two elements); 1420 has none, so none are left.
-        EXPECT_EQ(show.midiFavourites.size(), std::strcmp(format, "1430") == 0 ? 2u : 1u)
-            << format;
+        EXPECT_EQ(show.midiFavourites.size(), std::strcmp(format, "1430") == 0 ? 2u : 1u) << format;
     }
 }
 

@@ -12,7 +12,9 @@ protected:
     {
         config.midi.mixerPC = 1;
         config.midi.mixerPort = MIDI_PORT_A;
-        control.setCueListViews({ .updateCuelist = [this] { ++refreshes; } });
+        control.setCueListViews({ .updateCuelist = [this] {
+            ++refreshes;
+        } });
     }
     std::vector<int> programValues(int cue)
     {

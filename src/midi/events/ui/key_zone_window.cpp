@@ -134,8 +134,8 @@ void KeyZoneWindow::sync()
     if (m_explorer.selectedRow() >= 1)
         m_list->setCurrentItem(m_list->topLevelItem(m_explorer.selectedRow() - 1));
     QPalette p = m_list->palette();
-    p.setColor(QPalette::Base, m_explorer.pickWaiting() ? QColor(255, 255, 192)
-                                                         : palette().color(QPalette::Base));
+    p.setColor(QPalette::Base,
+               m_explorer.pickWaiting() ? QColor(255, 255, 192) : palette().color(QPalette::Base));
     m_list->setPalette(p);
     if (m_description->text() != m_explorer.description())
         m_description->setText(m_explorer.description());

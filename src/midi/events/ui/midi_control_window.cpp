@@ -86,8 +86,8 @@ MidiControlWindow::MidiControlWindow(MidiControl &control, QWidget *parent)
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(3, 3);
 
-    auto *frame = new QGroupBox(QStringLiteral("Events for Current Cue (Double Click to Edit)"),
-                                this);
+    auto *frame
+        = new QGroupBox(QStringLiteral("Events for Current Cue (Double Click to Edit)"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     m_list = new QTreeWidget(frame);
     m_list->setObjectName(QStringLiteral("Eventlist"));
@@ -118,7 +118,8 @@ MidiControlWindow::MidiControlWindow(MidiControl &control, QWidget *parent)
     buttons->addWidget(makeButton(QStringLiteral("reset"), QStringLiteral("All Notes Off"),
                                   QStyle::SP_MediaStop, [&c] { c.reset(); }));
     buttons->addSpacing(12);
-    buttons->addWidget(makeButton(QStringLiteral("openZone"), QStringLiteral("Show Keyzone Explorer"),
+    buttons->addWidget(makeButton(QStringLiteral("openZone"),
+                                  QStringLiteral("Show Keyzone Explorer"),
                                   QStyle::SP_FileDialogDetailedView, [this] {
                                       if (m_openZone)
                                           m_openZone();
@@ -199,8 +200,8 @@ PkButtonMod *MidiControlWindow::makeButton(const QString &name, const QString &t
     b->setButtonStyle(styleStandard);
     b->setToolTip(tip);
     const QIcon icon = style()->standardIcon(QStyle::StandardPixmap(standardIcon));
-    b->setPictureNormal(ButtonPicture(icon.pixmap(20, 20).toImage().convertToFormat(
-        QImage::Format_ARGB32)));
+    b->setPictureNormal(
+        ButtonPicture(icon.pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32)));
     b->setFixedSize(34, 30);
     connect(b, &PkButtonMod::Click, this, [action = std::move(action)] { action(); });
     return b;
@@ -247,8 +248,7 @@ void MidiControlWindow::syncList()
 {
     m_list->clear();
     for (const MidiListRow &r : m_control.rows())
-        m_list->addTopLevelItem(
-            new QTreeWidgetItem({ r.text, QString::number(r.eventIndex) }));
+        m_list->addTopLevelItem(new QTreeWidgetItem({ r.text, QString::number(r.eventIndex) }));
     if (m_control.selectedRow() >= 0)
         m_list->setCurrentItem(m_list->topLevelItem(m_control.selectedRow()));
 }
@@ -295,8 +295,8 @@ bool MidiControlWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const QString typed = key->text();
         if (typed.size() == 1 && (typed.at(0).isPrint() || typed.at(0) == QChar(8))
-            && !midiValueKeyAccepted(box->currentText(), int(box->lineEdit()->selectedText().size()),
-                                     typed.at(0)))
+            && !midiValueKeyAccepted(box->currentText(),
+                                     int(box->lineEdit()->selectedText().size()), typed.at(0)))
             return true;
     } else if (event->type() == QEvent::FocusOut && watched == box->lineEdit()) {
         if (val1)

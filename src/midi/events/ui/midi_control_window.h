@@ -28,10 +28,7 @@ public:
     void setClosedHandler(std::function<void()> handler) { m_closed = std::move(handler); }
     // The key-zone and favourites buttons open windows that live elsewhere.
     void setOpenZoneHandler(std::function<void()> handler) { m_openZone = std::move(handler); }
-    void setFavouritesHandler(std::function<void()> handler)
-    {
-        m_favourites = std::move(handler);
-    }
+    void setFavouritesHandler(std::function<void()> handler) { m_favourites = std::move(handler); }
 
     // Controls by their names, for tests and screenshots.
     QComboBox *combo(const QString &name) const;

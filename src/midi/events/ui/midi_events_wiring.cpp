@@ -38,10 +38,10 @@ void showTool(QWidget &w)
 void linkKeyZones()
 {
     KeyZoneExplorer::Links links;
-    links.pickForMidiCommand = [](int channel, int note, const QString &description,
-                                  const QString &port) {
-        MIDIControl().zoneExplorerInput(channel, note, description, port);
-    };
+    links.pickForMidiCommand
+        = [](int channel, int note, const QString &description, const QString &port) {
+              MIDIControl().zoneExplorerInput(channel, note, description, port);
+          };
     links.showWindow = [] {
         KeyZoneWindow &w = keyZoneWindow();
         declarations::centreForm(&w);

@@ -95,7 +95,9 @@ protected:
         control->sender().setOutput(out.get());
         cues.setCueArray(&show.cueArray);
         cues.setOperationsLog(&log);
-        cues.hooks().cueMidi = [this] { return control->CueMIDI(); };
+        cues.hooks().cueMidi = [this] {
+            return control->CueMIDI();
+        };
         cues.hooks().updateMidi = [this] {
             control->UpdateMIDI();
             return true;

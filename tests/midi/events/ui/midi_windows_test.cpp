@@ -53,7 +53,8 @@ protected:
 TEST_F(MidiWindowsTest, EditorWindowMirrorsTheFormAndFiltersTyping)
 {
     ASSERT_EQ(window.eventList()->topLevelItemCount(), 4);
-    EXPECT_EQ(window.eventList()->topLevelItem(0)->text(0), QStringLiteral("Keys Note On C3 100 [Port A]"));
+    EXPECT_EQ(window.eventList()->topLevelItem(0)->text(0),
+              QStringLiteral("Keys Note On C3 100 [Port A]"));
     EXPECT_EQ(window.eventList()->topLevelItem(2)->text(1), QStringLiteral("3"));
     EXPECT_EQ(window.field(QStringLiteral("cuenum"))->text(), QStringLiteral("1.00"));
 
