@@ -92,7 +92,8 @@ void MidiIn::MIDIINOpen()
         if (e.port.state() != midi::MidiInputPort::Closed)
             e.port.close();
     for (Entry &e : ports) {
-        if (e.port.deviceCount() < e.setting) {
+        // Counting devices wakes the MIDI service; a port set to none needs no count.
+        if (e.setting > 0 && e.port.deviceCount() < e.setting) {
             e.setting = 0;
             portMessage(e.name, "Port out of range");
         }
@@ -209,8 +210,10 @@ void MidiIn::runDebounced(int slot, const std::function<void()> &action)
 
 MidiIn &midiin()
 {
-    static MidiIn instance;
-    return instance;
+    // Never destroyed: its port notifiers must not outlive the event loop; the shut-down
+    // closes the ports instead.
+    static MidiIn *instance = new MidiIn;
+    return *instance;
 }
 
 } // namespace kvx

@@ -2,6 +2,7 @@
 
 #include "cuelist/cue_list.h"
 #include "midi/events/ui/midi_events_wiring.h"
+#include "midi/ports/ui/midi_ports_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
@@ -139,6 +140,7 @@ void ApplicationStartup::wireServices()
 
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one
     // call per module, so the start-up names no module's internals.
+    wireMidiPorts(s);
     wireMidiEventsModule(s);
 }
 

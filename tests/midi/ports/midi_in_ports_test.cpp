@@ -1,4 +1,5 @@
 // Opening the three inputs from their settings, and the messages for bad settings.
+#include "midi/ports/midi_port_watch.h"
 #include "midi_in_fixture.h"
 
 namespace kvx::test {
@@ -61,6 +62,30 @@ TEST_F(MidiInPorts, OwnIdTextAndActiveSensingFilter)
     EXPECT_EQ(hookCalls(), QStringList { QStringLiteral("monitor:254,0,0,") });
     in->MIDIINOpen(); // reopening sets the filter again
     EXPECT_TRUE(in->MIDIInput1().activeSensingFilter());
+}
+
+TEST_F(MidiInPorts, ADeviceThatGoesAwayIsReportedOnceAndCanBeOpenedAgain)
+{
+    MidiPortWatch watch(*out, *in, &clock);
+    bus.setPresent(Desk, false);
+    bus.setPresent(EchoOut, false);
+    clock.advance(MidiPortWatch::kIntervalMs);
+    clock.advance(3 * MidiPortWatch::kIntervalMs);
+    EXPECT_EQ(in->MIDIInput1().state(), midi::MidiInputPort::Closed);
+    EXPECT_FALSE(out->portAOpen());
+    EXPECT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Started); // untouched
+    QStringList shown;
+    for (const auto &m : prompter.messages)
+        shown << m.text.section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(shown, (QStringList { QStringLiteral("MIDI Output Port A"),
+                                    QStringLiteral("Cue Control MIDI Port") }));
+    // Settings are kept: once the device is back, reopening takes it again.
+    bus.setPresent(Desk, true);
+    bus.setPresent(EchoOut, true);
+    in->MIDIINOpen();
+    out->OpenMIDI();
+    EXPECT_EQ(in->MIDIInput1().state(), midi::MidiInputPort::Started);
+    EXPECT_TRUE(out->portAOpen());
 }
 
 } // namespace

@@ -22,12 +22,35 @@ int indexOf(const QStringList &names, const QString &wanted)
 class JackMidiTest : public MidiInFixture
 {
 public:
-    JackMidiTest() { qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server.name())); }
+    // One server and one pair of peers for the whole suite: JACK allows only a few
+    // servers per machine, and other programs' tests may hold them for a while, so the
+    // start is tried again for up to two minutes.
+    static void SetUpTestSuite()
+    {
+        for (int attempt = 0; attempt < 24 && !server; ++attempt) {
+            server = std::make_unique<audio::test::JackServer>(48000, 512, 2, "kvxmidi_");
+            if (!server->up()) {
+                server.reset();
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+            }
+        }
+        if (!server)
+            return;
+        qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->name()));
+        sender = std::make_unique<MidiPeer>("send", server->name());
+        listener = std::make_unique<MidiPeer>("listen", server->name());
+    }
+    static void TearDownTestSuite()
+    {
+        listener.reset();
+        sender.reset();
+        server.reset();
+    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(server.up()) << "jackd did not come up";
-        ASSERT_TRUE(sender.ready() && listener.ready()) << "python3-rtmidi peer did not start";
+        ASSERT_TRUE(server) << "jackd did not come up";
+        ASSERT_TRUE(sender->ready() && listener->ready()) << "python3-rtmidi peer did not start";
         MidiInFixture::SetUp();
         ASSERT_GE(ms.cueControlInPort, 1) << "peersend:out not listed";
         ASSERT_GE(show.midiPortASetting, 2) << "peerlisten:in not listed";
@@ -56,7 +79,7 @@ public:
     void peerSends(const QStringList &lines)
     {
         for (const QString &l : lines)
-            sender.command(l);
+            sender->command(l);
     }
     // Lets anything still on its way through JACK arrive (a few periods).
     void settle()
@@ -64,9 +87,9 @@ public:
         waitUntil([] { return false; }, 100);
     }
 
-    audio::test::JackServer server { 48000, 512, 2, "kvxmidi_" };
-    MidiPeer sender { "send", server.name() };
-    MidiPeer listener { "listen", server.name() };
+    static inline std::unique_ptr<audio::test::JackServer> server;
+    static inline std::unique_ptr<MidiPeer> sender;
+    static inline std::unique_ptr<MidiPeer> listener;
     midi::RtMidiPortFactory jack { midi::MidiApi::Jack };
 };
 
@@ -106,7 +129,7 @@ TEST_F(JackMidiTest, AnOutsideListenerHearsAllNotesOffAndNothingWhileOutputIsDis
     out->ALLNOTESOFF();
     QStringList heard;
     for (int i = 0; i < 16; ++i)
-        heard << listener.nextLine(3000);
+        heard << listener->nextLine(3000);
     QStringList expected;
     for (int ch = 0; ch < 16; ++ch)
         expected << QStringLiteral("B%1 7B 00").arg(ch, 0, 16).toUpper();
@@ -120,7 +143,7 @@ TEST_F(JackMidiTest, AnOutsideListenerHearsAllNotesOffAndNothingWhileOutputIsDis
     // Output on again: the first thing the listener hears is what is sent now.
     out->setMidiOutputDisabled(false);
     out->MIDISendNow(0x80, 1, 2, QStringLiteral("A"));
-    EXPECT_EQ(listener.nextLine(3000), QStringLiteral("80 01 02"));
+    EXPECT_EQ(listener->nextLine(3000), QStringLiteral("80 01 02"));
 }
 
 } // namespace
