@@ -83,7 +83,9 @@ void KeyZoneExplorer::unload()
 
 QString KeyZoneExplorer::noteCell(int note)
 {
-    return QStringLiteral("%1   %2").arg(note, 3, 10, QLatin1Char('0')).arg(noteName(note));
+    return QStringLiteral("%1   %2")
+        .arg(note, 3, 10, QLatin1Char('0'))
+        .arg(MIDIDefinitions::noteName(note));
 }
 
 QString &KeyZoneExplorer::zoneText(int channel, int note) const

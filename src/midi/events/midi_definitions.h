@@ -1,7 +1,10 @@
 #pragma once
-// The display names beside raw MIDI numbers: controller numbers, status bytes and note
-// numbers (`MIDIDefinitions`). Each builder replaces its whole table, so building again
-// gives the same table. UI thread only.
+// The display name tables beside raw MIDI numbers that the cue MIDI windows index by
+// number: controllers, status bytes and notes (`MIDIDefinitions` builders). The names
+// themselves come from the MIDI port module's one set of names. Each builder replaces
+// its whole table, so building again gives the same table. UI thread only.
+#include "midi/ports/midi_definitions.h"
+
 #include <QString>
 
 #include <vector>
@@ -20,8 +23,5 @@ void buildControllerNames();
 void buildStatusNames();
 void buildNoteNames();
 } // namespace MIDIDefinitions
-
-// The name of one note 0..127, without a table.
-QString noteName(int note);
 
 } // namespace kvx

@@ -21,7 +21,7 @@ QStringList noteItems()
 {
     QStringList items;
     for (int n = 0; n < 128; ++n)
-        items << noteName(n);
+        items << MIDIDefinitions::noteName(n);
     return items;
 }
 
@@ -106,7 +106,7 @@ QString MidiFavourites::data1Text(const MidiEvent &f) const
     if (f.kind == kProgramChange)
         return QString::number(fromZero ? f.value1 : f.value1 + 1);
     if (isNoteKind(f.kind))
-        return notes && f.value1 >= 0 && f.value1 <= 127 ? noteName(f.value1)
+        return notes && f.value1 >= 0 && f.value1 <= 127 ? MIDIDefinitions::noteName(f.value1)
                                                          : QString::number(f.value1);
     if (midiKindNames().contains(f.kind))
         return QString::number(f.value1);

@@ -8,7 +8,6 @@
 #include "midi/events/ui/midi_control_window.h"
 #include "midi/events/ui/midi_favourites_window.h"
 #include "midi/events/ui/midi_mixer_window.h"
-#include "midi/ports/midi_out.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "show/show_data.h"
@@ -75,9 +74,8 @@ void loadMidiControl()
         MIDIControl().UpdateMIDI();
         return true;
     };
-    MidiControl &control = MIDIControl();
-    control.setReopenPorts([] { midiout().OpenMIDI(); });
-    control.load();
+    // The MIDI port module reopens ports A and B as this window loads.
+    MIDIControl().load();
     linkKeyZones();
     linkFavourites();
     midiControlWindow();
@@ -96,11 +94,21 @@ void wireMidiEventsModule(StartupServices &services)
 {
     auto previous = services.loadServiceWindow;
     services.loadServiceWindow = [previous](const QString &window) {
-        if (window == QLatin1String("MIDIControl")) {
+        if (previous && !previous(window))
+            return false;
+        if (window == QLatin1String("MIDIControl"))
             loadMidiControl();
-            return true;
+        return true;
+    };
+    // A show just opened brings its own channel names and events.
+    auto openShow = services.openShow;
+    services.openShow = [openShow](bool checkMedia) {
+        const bool ok = !openShow || openShow(checkMedia);
+        if (MIDIControl().isLoaded()) {
+            MIDIControl().Device_Update();
+            MIDIControl().UpdateMIDI();
         }
-        return previous ? previous(window) : true;
+        return ok;
     };
 }
 
