@@ -101,8 +101,6 @@ void MidiControl::load()
     Device_Update();
     m_show.workspaceLayout.MIDIControl.loaded = -1;
     m_loaded = true;
-    if (m_reopenPorts)
-        m_reopenPorts();
     emit formChanged();
 }
 

@@ -63,11 +63,9 @@ public:
     void setCueListViews(CueListViews views);
 
     // --- Opening and refresh -------------------------------------------------------------
-    // The window's load: lists filled, port A chosen, no kind or device selected, the
-    // output ports reopened (through `reopenPorts`, when set).
+    // The window's load: lists filled, port A chosen, no kind or device selected.
     void load();
     bool isLoaded() const { return m_loaded; }
-    void setReopenPorts(std::function<void()> reopen) { m_reopenPorts = std::move(reopen); }
     // UpdateMIDI: the selected cue's events as rows and the cue number field.
     void UpdateMIDI();
     // Device_Update / Device_UpdateB: the device list from port A's / port B's names.
@@ -148,7 +146,6 @@ private:
     MixerProgramChanges m_mixer;
     MidiEditorForm m_form;
     CueListViews m_views;
-    std::function<void()> m_reopenPorts;
     std::vector<MidiListRow> m_rows;
     int m_selectedRow = -1;
     bool m_loaded = false;
