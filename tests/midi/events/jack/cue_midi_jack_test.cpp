@@ -28,15 +28,16 @@
 namespace kvx::test {
 namespace {
 
-// Other tests on the machine may hold JACK's few server slots for a moment.
+// JACK allows only a few servers per machine and other tests may hold them for a while:
+// the start is tried again for up to two minutes.
 std::unique_ptr<audio::test::JackServer> startServer()
 {
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 24; ++attempt) {
         auto server = std::make_unique<audio::test::JackServer>(48000, 512, 2, "kvxmev_");
         if (server->up())
             return server;
         server.reset();
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::this_thread::sleep_for(std::chrono::seconds(5));
     }
     return nullptr;
 }
