@@ -15,15 +15,9 @@ namespace kvx {
 namespace {
 
 const QString kNoteOn = QStringLiteral("Note On");
-const QString kNoteOff = QStringLiteral("Note Off");
 const QString kProgramChange = QStringLiteral("Program Change");
 const QString kHeaderCue = QStringLiteral("0.00");
 const QString kErrorTitle = QStringLiteral("MIDI Control");
-
-bool isNoteKind(const QString &kind)
-{
-    return kind == kNoteOn || kind == kNoteOff;
-}
 
 // The kinds that need a value 2 before they are stored or sent.
 bool needsValue2(const QString &kind)
@@ -32,7 +26,7 @@ bool needsValue2(const QString &kind)
         || kind == QLatin1String("Channel Pressure") || kind == QLatin1String("Key Pressure");
 }
 
-int16_t toStored(int value)
+int16_t clampToInt16(int value)
 {
     return int16_t(std::clamp(value, -32768, 32767));
 }
@@ -155,7 +149,7 @@ void MidiControl::chooseKind(const QString &kind)
     f.val1Items.clear();
     f.val1Index = -1;
     const int n = fieldNumber(carried);
-    if (isNoteKind(kind)) {
+    if (isMidiNoteKind(kind)) {
         if (f.noteNamesMode) {
             f.val1Items = QStringList(noteNameTable().begin(), noteNameTable().begin() + 128);
             if (n >= 0 && n <= 127) {
@@ -193,7 +187,7 @@ void MidiControl::chooseDevice(int position)
         channelFlags(f.deviceIndex, notes, fromZero);
     if (f.kindText == kProgramChange && fromZero != f.programsFromZero)
         chooseKind(f.kindText);
-    if (isNoteKind(f.kindText) && notes != f.noteNamesMode)
+    if (isMidiNoteKind(f.kindText) && notes != f.noteNamesMode)
         chooseKind(f.kindText);
     if (!m_editMode)
         f.comment.clear();
@@ -277,8 +271,8 @@ void MidiControl::val2FocusLost()
 
 int MidiControl::val1Number(const QString &kind) const
 {
-    int value = (isNoteKind(kind) && m_form.noteNamesMode) ? m_form.val1Index
-                                                           : fieldNumber(m_form.val1Text);
+    int value = (isMidiNoteKind(kind) && m_form.noteNamesMode) ? m_form.val1Index
+                                                               : fieldNumber(m_form.val1Text);
     if (kind == kProgramChange && !m_form.programsFromZero)
         value -= 1;
     return value;
@@ -307,8 +301,8 @@ std::optional<MidiEvent> MidiControl::readEditorEvent(ReadFor purpose)
     MidiEvent e;
     e.kind = f.kindText;
     e.device = int16_t(f.deviceIndex);
-    e.value1 = toStored(val1Number(f.kindText));
-    e.value2 = toStored(fieldNumber(f.val2Text));
+    e.value1 = clampToInt16(val1Number(f.kindText));
+    e.value2 = clampToInt16(fieldNumber(f.val2Text));
     e.comment = f.comment;
     e.port = f.portText == QLatin1String("A") ? MIDI_PORT_A : MIDI_PORT_B;
     e.next = MIDI_CHAIN_END;
@@ -332,7 +326,7 @@ QString MidiControl::rowText(const MidiEvent &e) const
     QStringList parts { deviceText(e), e.kind };
     if (e.kind == kProgramChange) {
         parts << QString::number(shownProgramNumber(m_show, e));
-    } else if (isNoteKind(e.kind)) {
+    } else if (isMidiNoteKind(e.kind)) {
         bool byName = false;
         if (e.device >= 0 && std::size_t(e.device) < m_show.midiChannelOptions.size()) {
             const MidiChannelOption &o = m_show.midiChannelOptions[std::size_t(e.device)];
@@ -386,7 +380,7 @@ void MidiControl::itemClick(int row)
     bool fromZero = false;
     if (f.deviceIndex >= 0)
         channelFlags(f.deviceIndex, notes, fromZero);
-    if (isNoteKind(e.kind)) {
+    if (isMidiNoteKind(e.kind)) {
         f.noteNamesMode = notes;
         if (notes) {
             selectVal1(e.value1);

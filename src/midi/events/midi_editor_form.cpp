@@ -18,6 +18,11 @@ const QStringList &midiKindNames()
     return names;
 }
 
+bool isMidiNoteKind(const QString &kind)
+{
+    return kind == QLatin1String("Note On") || kind == QLatin1String("Note Off");
+}
+
 bool midiValueKeyAccepted(const QString &text, int selectedLength, QChar key)
 {
     if (key == QChar(8))

@@ -29,6 +29,8 @@ struct MidiEditorForm
 
 // The seven kinds in list order.
 const QStringList &midiKindNames();
+// "Note On" or "Note Off": value 1 is a note.
+bool isMidiNoteKind(const QString &kind);
 
 // The key filter of the value fields: Backspace always; otherwise digits only, and
 // nothing while the text holds three or more characters with fewer than three selected.

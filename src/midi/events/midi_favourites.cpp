@@ -10,12 +10,7 @@ namespace kvx {
 
 namespace {
 
-const QString kProgramChange = QStringLiteral("Program Change");
-
-bool isNoteKind(const QString &kind)
-{
-    return kind == QLatin1String("Note On") || kind == QLatin1String("Note Off");
-}
+const QString kFavouriteProgramChange = QStringLiteral("Program Change");
 
 QStringList noteItems()
 {
@@ -103,9 +98,9 @@ QString MidiFavourites::data1Text(const MidiEvent &f) const
     bool notes = false;
     bool fromZero = false;
     optionsOf(f, notes, fromZero);
-    if (f.kind == kProgramChange)
+    if (f.kind == kFavouriteProgramChange)
         return QString::number(fromZero ? f.value1 : f.value1 + 1);
-    if (isNoteKind(f.kind))
+    if (isMidiNoteKind(f.kind))
         return notes && f.value1 >= 0 && f.value1 <= 127 ? MIDIDefinitions::noteName(f.value1)
                                                          : QString::number(f.value1);
     if (midiKindNames().contains(f.kind))
@@ -161,10 +156,10 @@ MidiFavourites::Editor MidiFavourites::startEdit(int row, int column)
         break;
     case Data1: {
         optionsOf(*f, m_noteNames, m_zeroBased);
-        if (isNoteKind(f->kind)) {
+        if (isMidiNoteKind(f->kind)) {
             e.items = m_noteNames ? noteItems() : numberItems();
             m_zeroBased = false;
-        } else if (f->kind == kProgramChange) {
+        } else if (f->kind == kFavouriteProgramChange) {
             e.items = numberItems(m_zeroBased ? 0 : 1);
             m_noteNames = false;
         } else {
@@ -207,10 +202,10 @@ QString MidiFavourites::acceptEdit(int row, int column, const QString &text, int
         f->kind = text;
         break;
     case Data1:
-        if (f->kind == kProgramChange) {
+        if (f->kind == kFavouriteProgramChange) {
             const int low = m_zeroBased ? 0 : 1;
             f->value1 = int16_t(std::clamp(number, low, low + 762) - low);
-        } else if (isNoteKind(f->kind) && m_noteNames && position >= 0) {
+        } else if (isMidiNoteKind(f->kind) && m_noteNames && position >= 0) {
             f->value1 = int16_t(position);
         } else {
             f->value1 = int16_t(std::clamp(number, 0, 127));

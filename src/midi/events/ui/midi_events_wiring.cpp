@@ -27,7 +27,7 @@ QPointer<MidiFavouritesWindow> g_favouritesWindow;
 const QString kControlItem = QStringLiteral("mnuControl");
 const QString kKeyzoneItem = QStringLiteral("mnuKeyzone");
 
-void showTool(QWidget &w)
+void raiseMidiWindow(QWidget &w)
 {
     w.show();
     w.raise();
@@ -44,11 +44,12 @@ void linkKeyZones()
     links.showWindow = [] {
         KeyZoneWindow &w = keyZoneWindow();
         declarations::centreForm(&w);
-        showTool(w);
+        raiseMidiWindow(w);
     };
+    // Closing unloads the explorer (its layout flags are cleared).
     links.closeWindow = [] {
         if (g_zoneWindow)
-            g_zoneWindow->hide();
+            g_zoneWindow->close();
     };
     zoneExplorer().setLinks(links);
 }
@@ -129,7 +130,7 @@ MidiMixerWindow &showMidiMixer()
         g_mixerWindow = new MidiMixerWindow(&KVX());
         g_mixerWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
-    showTool(*g_mixerWindow);
+    raiseMidiWindow(*g_mixerWindow);
     return *g_mixerWindow;
 }
 
@@ -143,7 +144,7 @@ MidiFavouritesWindow &showMidiFavourites(int calledFrom)
     g_favouritesWindow = new MidiFavouritesWindow(favourites, &KVX());
     g_favouritesWindow->setAttribute(Qt::WA_DeleteOnClose);
     declarations::centreForm(g_favouritesWindow);
-    showTool(*g_favouritesWindow);
+    raiseMidiWindow(*g_favouritesWindow);
     return *g_favouritesWindow;
 }
 
@@ -159,7 +160,7 @@ void mnuControl_Click()
     MidiControlWindow &w = midiControlWindow();
     showData().workspaceLayout.MIDIControl.visible = -1;
     KVX().setTicked(kControlItem, true);
-    showTool(w);
+    raiseMidiWindow(w);
 }
 
 void mnuKeyzone_Click()
