@@ -314,6 +314,10 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
         readCounted(r, s.serialRecentMessages);
         readCounted(r, s.serialFavourites);
         readCounted(r, s.midiFavourites);
+    } else {
+        // An older show has no MIDI favourites: the previous show's must not be saved
+        // into it.
+        s.midiFavourites.assign(1, MidiEvent {});
     }
     if (format >= 1440)
         readCounted(r, s.keywordRules);

@@ -5,6 +5,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/msc/ui/msc_wiring.h"
+#include "midi/events/ui/midi_events_wiring.h"
 #include "midi/ports/ui/midi_ports_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
@@ -165,6 +166,7 @@ void ApplicationStartup::wireServices()
     wireAudioEngine(s, clist().hooks());
     wireTriggers(s);
     wireMidiPorts(s);
+    wireMidiEventsModule(s);
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)

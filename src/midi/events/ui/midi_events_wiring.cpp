@@ -1,0 +1,172 @@
+#include "midi/events/ui/midi_events_wiring.h"
+
+#include "cuelist/cue_list.h"
+#include "midi/events/key_zone_explorer.h"
+#include "midi/events/midi_control.h"
+#include "midi/events/midi_favourites.h"
+#include "midi/events/ui/key_zone_window.h"
+#include "midi/events/ui/midi_control_window.h"
+#include "midi/events/ui/midi_favourites_window.h"
+#include "midi/events/ui/midi_mixer_window.h"
+#include "shell/startup_services.h"
+#include "shell/ui/main_window.h"
+#include "show/show_data.h"
+#include "show/ui/window_utils.h"
+
+#include <QPointer>
+
+namespace kvx {
+
+namespace {
+
+QPointer<MidiControlWindow> g_controlWindow;
+QPointer<MidiMixerWindow> g_mixerWindow;
+QPointer<KeyZoneWindow> g_zoneWindow;
+QPointer<MidiFavouritesWindow> g_favouritesWindow;
+
+const QString kControlItem = QStringLiteral("mnuControl");
+const QString kKeyzoneItem = QStringLiteral("mnuKeyzone");
+
+void raiseMidiWindow(QWidget &w)
+{
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
+void linkKeyZones()
+{
+    KeyZoneExplorer::Links links;
+    links.pickForMidiCommand
+        = [](int channel, int note, const QString &description, const QString &port) {
+              MIDIControl().zoneExplorerInput(channel, note, description, port);
+          };
+    links.showWindow = [] {
+        KeyZoneWindow &w = keyZoneWindow();
+        declarations::centreForm(&w);
+        raiseMidiWindow(w);
+    };
+    // Closing unloads the explorer (its layout flags are cleared).
+    links.closeWindow = [] {
+        if (g_zoneWindow)
+            g_zoneWindow->close();
+    };
+    zoneExplorer().setLinks(links);
+}
+
+void linkFavourites()
+{
+    MidiFavourites::Links links;
+    links.addToCue = [](int index) {
+        MIDIControl().addFromMidiFavourites(index);
+    };
+    midiFavouritesDisplay().setLinks(links);
+}
+
+} // namespace
+
+void loadMidiControl()
+{
+    CueListHooks &hooks = clist().hooks();
+    hooks.cueMidi = [] {
+        return MIDIControl().CueMIDI();
+    };
+    hooks.updateMidi = [] {
+        MIDIControl().UpdateMIDI();
+        return true;
+    };
+    // The MIDI port module reopens ports A and B as this window loads.
+    MIDIControl().load();
+    linkKeyZones();
+    linkFavourites();
+    midiControlWindow();
+
+    MainWindow &main = KVX();
+    main.setClickHandler(kControlItem, [] { mnuControl_Click(); });
+    main.setClickHandler(kKeyzoneItem, [] { mnuKeyzone_Click(); });
+    main.setClickHandler(QStringLiteral("mnuReplicatePC"),
+                         [] { MIDIControl().mixer().replicateMixerPC(); });
+    main.setColourOperation(
+        QStringLiteral("MIDIControl"), [] { return bool(g_controlWindow); },
+        [] { midiControlWindow().updateColourTheme(); });
+}
+
+void wireMidiEventsModule(StartupServices &services)
+{
+    auto previous = services.loadServiceWindow;
+    services.loadServiceWindow = [previous](const QString &window) {
+        if (previous && !previous(window))
+            return false;
+        if (window == QLatin1String("MIDIControl"))
+            loadMidiControl();
+        return true;
+    };
+    // A show just opened brings its own channel names and events.
+    auto openShow = services.openShow;
+    services.openShow = [openShow](bool checkMedia) {
+        const bool ok = !openShow || openShow(checkMedia);
+        if (MIDIControl().isLoaded()) {
+            MIDIControl().Device_Update();
+            MIDIControl().UpdateMIDI();
+        }
+        return ok;
+    };
+}
+
+MidiControlWindow &midiControlWindow()
+{
+    if (!g_controlWindow) {
+        g_controlWindow = new MidiControlWindow(MIDIControl(), &KVX());
+        g_controlWindow->setClosedHandler([] { KVX().setTicked(kControlItem, false); });
+        g_controlWindow->setOpenZoneHandler([] { zoneExplorer().showFromMC(); });
+        g_controlWindow->setFavouritesHandler([] { showMidiFavourites(1); });
+    }
+    return *g_controlWindow;
+}
+
+MidiMixerWindow &showMidiMixer()
+{
+    if (!g_mixerWindow) {
+        g_mixerWindow = new MidiMixerWindow(&KVX());
+        g_mixerWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    raiseMidiWindow(*g_mixerWindow);
+    return *g_mixerWindow;
+}
+
+MidiFavouritesWindow &showMidiFavourites(int calledFrom)
+{
+    // Closing unloads the window: each opening starts afresh.
+    if (g_favouritesWindow)
+        g_favouritesWindow->close();
+    MidiFavourites &favourites = midiFavouritesDisplay();
+    favourites.open(calledFrom);
+    g_favouritesWindow = new MidiFavouritesWindow(favourites, &KVX());
+    g_favouritesWindow->setAttribute(Qt::WA_DeleteOnClose);
+    declarations::centreForm(g_favouritesWindow);
+    raiseMidiWindow(*g_favouritesWindow);
+    return *g_favouritesWindow;
+}
+
+KeyZoneWindow &keyZoneWindow()
+{
+    if (!g_zoneWindow)
+        g_zoneWindow = new KeyZoneWindow(zoneExplorer(), &KVX());
+    return *g_zoneWindow;
+}
+
+void mnuControl_Click()
+{
+    MidiControlWindow &w = midiControlWindow();
+    showData().workspaceLayout.MIDIControl.visible = -1;
+    KVX().setTicked(kControlItem, true);
+    raiseMidiWindow(w);
+}
+
+void mnuKeyzone_Click()
+{
+    zoneExplorer().browse();
+    showData().workspaceLayout.zoneExplorer.visible = -1;
+}
+
+} // namespace kvx

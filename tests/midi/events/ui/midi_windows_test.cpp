@@ -1,0 +1,166 @@
+// The MIDI windows drive the editor's logic: fields mirror the form, typed keys are
+// filtered, edit mode shows on the buttons, closing only hides, and the channel mixer is a
+// display that sends nothing. With KVX_SCREENSHOT_DIR set, each window is saved as PNG.
+#include "../midi_events_fixture.h"
+
+#include "midi/events/key_zone_explorer.h"
+#include "midi/events/midi_favourites.h"
+#include "midi/events/ui/key_zone_window.h"
+#include "midi/events/ui/midi_control_window.h"
+#include "midi/events/ui/midi_favourites_window.h"
+#include "midi/events/ui/midi_mixer_window.h"
+#include "widgets/pk_button_mod.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace kvx::test {
+namespace {
+
+void screenshot(QWidget &w, const char *name)
+{
+    const QString dir = qEnvironmentVariable("KVX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    w.show();
+    QCoreApplication::processEvents();
+    w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+class MidiWindowsTest : public MidiEventsFixture
+{
+protected:
+    MidiWindowsTest()
+    {
+        show.midiChannelNamesA[1] = QStringLiteral("Keys");
+        show.midiChannelNamesA[2] = QStringLiteral("Strings");
+        show.midiChannelNamesB[16] = QStringLiteral("FOH Desk");
+        show.midiDeviceNames.name(0) = QStringLiteral("Keys");
+        control.load();
+        put(1, "Note On", 0, 60, 100);
+        put(1, "Control Change", 1, 7, 90);
+        put(1, "Program Change", 15, 4, 0, false);
+        put(1, "Note Off", 0, 60, 0, true, QStringLiteral("Release the pad"));
+        select(1);
+    }
+    MidiControlWindow window { control };
+};
+
+TEST_F(MidiWindowsTest, EditorWindowMirrorsTheFormAndFiltersTyping)
+{
+    ASSERT_EQ(window.eventList()->topLevelItemCount(), 4);
+    EXPECT_EQ(window.eventList()->topLevelItem(0)->text(0),
+              QStringLiteral("Keys Note On C3 100 [Port A]"));
+    EXPECT_EQ(window.eventList()->topLevelItem(2)->text(1), QStringLiteral("3"));
+    EXPECT_EQ(window.field(QStringLiteral("cuenum"))->text(), QStringLiteral("1.00"));
+
+    // A click loads the event into the fields.
+    window.eventList()->setCurrentItem(window.eventList()->topLevelItem(1));
+    control.itemClick(1);
+    EXPECT_EQ(window.combo(QStringLiteral("actionCombo"))->currentText(),
+              QStringLiteral("Control Change"));
+    EXPECT_EQ(window.combo(QStringLiteral("val2Combo"))->currentText(), QStringLiteral("90"));
+
+    // Typing into a value: digits only, three at most.
+    QComboBox *val2 = window.combo(QStringLiteral("val2Combo"));
+    val2->lineEdit()->clear();
+    control.setVal2Text(QString());
+    QTest::keyClicks(val2->lineEdit(), QStringLiteral("1a2345"));
+    EXPECT_EQ(val2->currentText(), QStringLiteral("123"));
+    EXPECT_EQ(control.form().val2Text, QStringLiteral("123"));
+
+    // Edit mode: Apply enabled and green, Add and Delete and the list disabled.
+    control.doubleClick();
+    EXPECT_TRUE(window.button(QStringLiteral("apply"))->isEnabled());
+    EXPECT_EQ(window.button(QStringLiteral("apply"))->backcolor(), rgbColor(192, 255, 192));
+    EXPECT_FALSE(window.button(QStringLiteral("add"))->isEnabled());
+    EXPECT_FALSE(window.eventList()->isEnabled());
+    screenshot(window, "midi_command_edit_mode");
+    QTest::keyClick(&window, Qt::Key_Return); // Enter applies
+    EXPECT_FALSE(control.editMode());
+    EXPECT_EQ(show.midiEvents[2].value2, 123);
+    EXPECT_TRUE(window.button(QStringLiteral("add"))->isEnabled());
+
+    int closed = 0;
+    window.setClosedHandler([&] { ++closed; });
+    window.show();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(show.workspaceLayout.MIDIControl.visible, 0);
+    screenshot(window, "midi_command");
+}
+
+TEST_F(MidiWindowsTest, ChannelMixerShowsLevelsAndSendsNothing)
+{
+    MidiMixerWindow mixer;
+    EXPECT_EQ(mixer.windowTitle(), QStringLiteral("MIDI Channel Mixer"));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(mixer.text1(i)->text(), QStringLiteral("127"));
+        EXPECT_EQ(mixer.chanLevel(i)->maximum(), 127);
+        EXPECT_EQ(mixer.chanLevel(i)->tickInterval(), 10);
+    }
+    mixer.chanLevel(0)->setValue(127);
+    mixer.chanLevel(3)->setValue(27);
+    EXPECT_EQ(mixer.text1(0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(mixer.text1(3)->text(), QStringLiteral("100"));
+    mixer.chanLevel(0)->setValue(0);
+    EXPECT_EQ(mixer.text1(0)->text(), QStringLiteral("127"));
+    mixer.chanLevel(5)->setValue(64);
+    EXPECT_TRUE(heard(0).isEmpty() && heard(1).isEmpty());
+    EXPECT_EQ(chain(1).size(), 4u);
+    screenshot(mixer, "midi_channel_mixer");
+}
+
+TEST_F(MidiWindowsTest, FavouritesGridEditsInPlace)
+{
+    control.chooseDevice(0);
+    control.chooseKind(QStringLiteral("Program Change"));
+    control.setVal1Text(QStringLiteral("12"));
+    control.addFavourites();
+    MidiFavourites favourites(show);
+    favourites.open(1);
+    MidiFavouritesWindow w(favourites);
+    ASSERT_EQ(w.grid()->rowCount(), 1);
+    EXPECT_EQ(w.grid()->item(0, 0)->text(), QStringLiteral("Keys"));
+    EXPECT_EQ(w.grid()->item(0, 1)->text(), QStringLiteral("A"));
+    EXPECT_EQ(w.grid()->item(0, 3)->text(), QStringLiteral("12"));
+    auto *editor = qobject_cast<QComboBox *>(w.editCell(1, 4));
+    ASSERT_TRUE(editor);
+    editor->lineEdit()->selectAll();
+    QTest::keyClicks(editor->lineEdit(), QStringLiteral("800"));
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.grid()->item(0, 3)->text(), QStringLiteral("763"));
+    EXPECT_EQ(show.midiFavourites[1].value1, 762);
+    auto *comment = qobject_cast<QLineEdit *>(w.editCell(1, 6));
+    ASSERT_TRUE(comment);
+    QTest::keyClicks(comment, QStringLiteral("Scene 2"));
+    QTest::keyClick(comment, Qt::Key_Escape); // cancelled
+    EXPECT_EQ(show.midiFavourites[1].comment, QString());
+    EXPECT_EQ(w.grid()->item(0, 0)->text(), QStringLiteral("Keys"));
+    EXPECT_EQ(w.grid()->cellWidget(0, 5), nullptr);
+    screenshot(w, "midi_favourites");
+}
+
+TEST_F(MidiWindowsTest, KeyZoneWindowShowsTheNotes)
+{
+    KeyZoneExplorer zones(show, &out);
+    zones.load();
+    zones.clickRow(61);
+    zones.setDescription(QStringLiteral("Grand piano C3"));
+    zones.showFromMC();
+    KeyZoneWindow w(zones);
+    EXPECT_EQ(w.zoneList()->topLevelItemCount(), 128);
+    EXPECT_EQ(w.zoneList()->topLevelItem(0)->text(1), QStringLiteral("000   C-2"));
+    EXPECT_EQ(w.zoneList()->topLevelItem(60)->text(2), QStringLiteral("Grand piano C3"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("MIDI Keyzone Explorer - Add to MIDI Command"));
+    w.zoneList()->scrollToItem(w.zoneList()->topLevelItem(60));
+    screenshot(w, "key_zone_explorer");
+}
+
+} // namespace
+} // namespace kvx::test
