@@ -278,7 +278,7 @@ QString correctedOscPort(const QString &text)
 
 QString correctedRemotePort(const QString &text)
 {
-    return correctedOutside(text, 1, 65535, QStringLiteral("690"));
+    return correctedOutside(text, 1, 32767, QStringLiteral("690"));
 }
 
 QString correctedPingInterval(const QString &text)

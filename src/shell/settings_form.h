@@ -107,7 +107,8 @@ QString correctedLinkPortOnRole(const QString &text);
 QString correctedLinkPortOnLeave(const QString &text);
 // OSC listen port when OSC is switched on: empty or outside 1024..65535 gives "51000".
 QString correctedOscPort(const QString &text);
-// Remote port when the remote app is switched on: empty or outside 1..65535 gives "690".
+// Remote port when the remote app is switched on: empty or outside 1..65535 gives "690",
+// and so does a port above 32767, which the 16-bit setting cannot hold.
 QString correctedRemotePort(const QString &text);
 // Ping interval outside 2..60 gives "10"; ping timeout outside 1..12 gives "6".
 QString correctedPingInterval(const QString &text);

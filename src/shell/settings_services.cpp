@@ -8,4 +8,10 @@ SettingsServices &settingsServices()
     return services;
 }
 
+OpenSettingsDialog &openSettingsDialog()
+{
+    static OpenSettingsDialog dialog;
+    return dialog;
+}
+
 } // namespace kvx

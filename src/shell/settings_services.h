@@ -57,6 +57,18 @@ struct SettingsServices
 // The program's one set of these services.
 SettingsServices &settingsServices();
 
+// The settings dialog while it is open, for the joystick poller and the machine link:
+// `settingsShown` is -1 then, and the dialog fills the callables (it empties them again
+// when it closes).
+struct OpenSettingsDialog
+{
+    qint16 settingsShown = 0;
+    std::function<void(int button)> gameLEDON; // button pressed (1..8)
+    std::function<void(int button)> gameLEDOFF; // button released
+    std::function<void()> updateconnections; // a slave connected, left or failed
+};
+OpenSettingsDialog &openSettingsDialog();
+
 // Calls `f` when it is assigned.
 template<typename F, typename... Args> void callIfSet(const F &f, Args &&...args)
 {

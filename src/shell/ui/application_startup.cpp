@@ -8,6 +8,7 @@
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/settings_dialog_wiring.h"
 #include "shell/ui/splash_window.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
@@ -146,6 +147,7 @@ void ApplicationStartup::wireServices()
     wireComms(s);
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());
+    wireSettingsAndLock();
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
