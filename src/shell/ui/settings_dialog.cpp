@@ -366,8 +366,9 @@ void SettingsDialog::buildOscPage()
     reference->setReadOnly(true);
     reference->setFont(QFont(QStringLiteral("Arial Narrow"), 10));
     reference->setPlainText(settingsform::oscCommandReference().join(u'\n'));
-    g->addWidget(reference, 1, 2, 7, 1);
+    g->addWidget(reference, 1, 2, 8, 1);
     g->setColumnStretch(2, 1);
+    g->setRowStretch(8, 1);
     v->addWidget(box);
     m_pages->addTab(page, QStringLiteral("OSC Control"));
 }
