@@ -30,6 +30,7 @@ LockWindow::LockWindow(SystemLock &lock, QWidget *parent)
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setEchoMode(QLineEdit::Password);
+    m_text1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     m_text1->setMaxLength(SystemLock::kMaxPasscodeLength);
     m_text1->setAlignment(Qt::AlignCenter);
     // The window sees Enter before its box does.

@@ -28,6 +28,7 @@ SetLockWindow::SetLockWindow(SystemLock &lock, QWidget *parent)
         m_text[i] = new QLineEdit(this);
         m_text[i]->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         m_text[i]->setEchoMode(QLineEdit::Password);
+        m_text[i]->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
         m_text[i]->setMaxLength(SystemLock::kMaxPasscodeLength);
         g->addWidget(l, i + 1, 0);
         g->addWidget(m_text[i], i + 1, 1);

@@ -27,7 +27,8 @@ QPointer<LockWindow> &openLockWindow()
 LockWindow *showSystemLock()
 {
     QPointer<LockWindow> &window = openLockWindow();
-    if (window)
+    // A window left by the passcode may still await deletion; a new lock gets a new one.
+    if (window && systemLock().isLocked())
         return window;
     window = new LockWindow(systemLock(), &KVX());
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTest>
 
 using namespace kvx;
@@ -116,6 +117,7 @@ TEST_F(SystemLockTest, WrongCodeRefusesRightCodeUnlocksAndTriggersComeBackOn)
 
     QLineEdit *box = lock->passcodeBox();
     EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box), '*');
     QTest::keyClicks(box, QStringLiteral("123456789"));
     EXPECT_EQ(box->text(), QStringLiteral("12345678")); // stops at eight
     QTest::keyClick(box, Qt::Key_Return);
@@ -157,6 +159,12 @@ TEST_F(SystemLockTest, TheMastersUnlockNeedsNoPasscodeAndShowsNothing)
     QPointer<LockWindow> lock = showSystemLock();
     systemLock().networkExit();
     EXPECT_FALSE(lock->isVisible());
+    // Locking again before the old window is gone opens a fresh, locking one.
+    QPointer<LockWindow> again = showSystemLock();
+    EXPECT_NE(again.data(), lock.data());
+    EXPECT_TRUE(again->passcodeBox()->text().isEmpty());
+    EXPECT_EQ(outputSwitches().triggersDisabled, -1);
+    systemLock().networkExit();
     EXPECT_EQ(outputSwitches().triggersDisabled, 0);
     // Without a lock shown it only switches incoming triggers on.
     outputSwitches().disableIncomingTriggers();
@@ -192,6 +200,21 @@ TEST_F(SystemLockTest, SettingThePasscode)
         EXPECT_EQ(settings().general.lockPasscode, QLatin1String(c.stored));
         EXPECT_EQ(w.isVisible(), QLatin1String(c.message) != QLatin1String("New Passcode Set!"));
     }
+}
+
+TEST_F(SystemLockTest, LockWindowPaintsItsGradient)
+{
+    QPointer<LockWindow> lock = showSystemLock();
+    const QImage shot = lock->grab().toImage();
+    // Each row's box also covers the row above, so a row shows the next row's colour.
+    const int h = shot.height();
+    EXPECT_EQ(shot.pixel(0, 0), LockWindow::rowColour(1, h).rgb());
+    EXPECT_EQ(shot.pixel(shot.width() - 1, h / 2), LockWindow::rowColour(h / 2 + 1, h).rgb());
+    EXPECT_EQ(shot.pixel(0, h - 1), QColor(200, 220, 255).rgb());
+    const QString dir = qEnvironmentVariable("KVX_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + QStringLiteral("/system_lock.png"));
+    systemLock().networkExit();
 }
 
 TEST(LockWindowPaint, GradientRunsFromTopToBottom)
