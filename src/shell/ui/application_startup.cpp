@@ -1,7 +1,7 @@
 #include "shell/ui/application_startup.h"
 
-#include "audio/engine/engine_wiring.h"
 #include "comms/ui/comms_wiring.h"
+#include "audio/engine/engine_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/msc/ui/msc_wiring.h"
