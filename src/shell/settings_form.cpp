@@ -303,6 +303,23 @@ std::optional<qint32> toInt32Setting(const QString &text)
     return v ? numeric::toInt32(*v) : std::nullopt;
 }
 
+namespace {
+
+// Converts a number box into its setting; false (the setting untouched) when it cannot.
+template<typename T> bool take(T &setting, const QString &text)
+{
+    std::optional<T> v;
+    if constexpr (sizeof(T) == sizeof(qint16))
+        v = toInt16Setting(text);
+    else
+        v = toInt32Setting(text);
+    if (v)
+        setting = *v;
+    return v.has_value();
+}
+
+} // namespace
+
 bool applyForm(SettingsForm &f, Settings &s, ShellState &state)
 {
     GeneralSettings &g = s.general;
@@ -312,10 +329,8 @@ bool applyForm(SettingsForm &f, Settings &s, ShellState &state)
 
     callIfSet(f.joyEnable ? services.joyEnable : services.joyDisable);
 
-    const auto netport = toInt16Setting(f.networkPort);
-    if (!netport)
+    if (!take(n.netport, f.networkPort))
         return false;
-    n.netport = *netport;
     n.netmaster = toSwitch(f.role == NetworkRole::Master);
 
     n.netfiltercue = toSwitch(f.filtercue);
@@ -354,34 +369,23 @@ bool applyForm(SettingsForm &f, Settings &s, ShellState &state)
     n.remoteEnable = toSwitch(f.remoteEnable);
     n.remotePingEnable = toSwitch(f.remotePing);
 
-    const auto remotePort = toInt16Setting(f.setRemotePort);
-    if (!remotePort)
+    if (!take(n.remotePort, f.setRemotePort))
         return false;
-    n.remotePort = *remotePort;
     n.remotePassword = f.setRemotePassword;
-    const auto interval = toInt16Setting(f.remotePingInterval);
-    if (!interval)
+    if (!take(n.remotePingInterval, f.remotePingInterval)
+        || !take(n.remotePingTimeout, f.remotePingTimeout))
         return false;
-    n.remotePingInterval = *interval;
-    const auto timeout = toInt16Setting(f.remotePingTimeout);
-    if (!timeout)
-        return false;
-    n.remotePingTimeout = *timeout;
 
     n.oscEnable = toSwitch(f.checkEnableOsc);
     n.oscFullMixerControl = toSwitch(f.checkEnableMixerControl);
     n.oscAutoDestinationIp = toSwitch(f.checkOscAutoIp);
     n.oscAllowResponse = toSwitch(f.checkAllowResponse);
 
-    const auto oscPort = toInt32Setting(f.textOscPort);
-    if (!oscPort)
+    if (!take(n.oscPort, f.textOscPort))
         return false;
-    n.oscPort = *oscPort;
     n.oscListenAddress = f.textOscAddress;
-    const auto oscPortResponse = toInt32Setting(f.textOscPortResponse);
-    if (!oscPortResponse)
+    if (!take(n.oscPortResponse, f.textOscPortResponse))
         return false;
-    n.oscPortResponse = *oscPortResponse;
     n.oscDestinationIp = f.textOscRemoteHost;
     return true;
 }

@@ -58,6 +58,68 @@ qint32 toColourRef(const QColor &c)
     return qint32(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+// The check boxes and text boxes that hold one value of the form each.
+struct CheckField
+{
+    const char *name;
+    bool SettingsForm::*field;
+};
+const CheckField kCheckFields[] = {
+    { "useDefaultTemplate", &SettingsForm::useDefaultTemplate },
+    { "allowMultipleInstances", &SettingsForm::allowMultipleInstances },
+    { "loadshow", &SettingsForm::loadshow },
+    { "loadwork", &SettingsForm::loadwork },
+    { "linkJumpover", &SettingsForm::linkJumpover },
+    { "shiftodrag", &SettingsForm::shiftodrag },
+    { "disableSpacebar", &SettingsForm::disableSpacebar },
+    { "fadeshowprog", &SettingsForm::fadeshowprog },
+    { "cancelLink", &SettingsForm::cancelLink },
+    { "fireNextCue", &SettingsForm::fireNextCue },
+    { "showNext", &SettingsForm::showNext },
+    { "cancelAuto", &SettingsForm::cancelAuto },
+    { "gridcheck", &SettingsForm::gridcheck },
+    { "showExpBold", &SettingsForm::showExpBold },
+    { "checkAltBackColour", &SettingsForm::checkAltBackColour },
+    { "checkDarkTheme", &SettingsForm::checkDarkTheme },
+    { "useWin2K", &SettingsForm::useWin2K },
+    { "smoothStop", &SettingsForm::smoothStop },
+    { "forceplayer", &SettingsForm::forceplayer },
+    { "canplay", &SettingsForm::canplay },
+    { "audsearch", &SettingsForm::audsearch },
+    { "joyEnable", &SettingsForm::joyEnable },
+    { "joyEnableEx", &SettingsForm::joyEnableEx },
+    { "highPriority", &SettingsForm::highPriority },
+    { "filtercue", &SettingsForm::filtercue },
+    { "filtermessage", &SettingsForm::filtermessage },
+    { "filtercall", &SettingsForm::filtercall },
+    { "filterTList", &SettingsForm::filterTList },
+    { "filterupdate", &SettingsForm::filterupdate },
+    { "remoteEnable", &SettingsForm::remoteEnable },
+    { "remotePing", &SettingsForm::remotePing },
+    { "checkEnableOsc", &SettingsForm::checkEnableOsc },
+    { "checkEnableMixerControl", &SettingsForm::checkEnableMixerControl },
+    { "checkAllowResponse", &SettingsForm::checkAllowResponse },
+    { "checkOscAutoIp", &SettingsForm::checkOscAutoIp },
+};
+
+struct TextField
+{
+    const char *name;
+    QString SettingsForm::*field;
+};
+const TextField kTextFields[] = {
+    { "debounceTime", &SettingsForm::debounceTime },
+    { "networkPort", &SettingsForm::networkPort },
+    { "setRemotePort", &SettingsForm::setRemotePort },
+    { "setRemotePassword", &SettingsForm::setRemotePassword },
+    { "remotePingInterval", &SettingsForm::remotePingInterval },
+    { "remotePingTimeout", &SettingsForm::remotePingTimeout },
+    { "textOscPort", &SettingsForm::textOscPort },
+    { "textOscAddress", &SettingsForm::textOscAddress },
+    { "textOscRemoteHost", &SettingsForm::textOscRemoteHost },
+    { "textOscPortResponse", &SettingsForm::textOscPortResponse },
+};
+
 // The font settings of one window: name, size, bold, italic.
 struct FontSettings
 {
@@ -132,48 +194,27 @@ void SettingsDialog::connectHandlers()
             [timeout] { timeout->setText(settingsform::correctedPingTimeout(timeout->text())); });
 }
 
-// Sets every control as refreshsettings does, then runs the handlers that setting a value
-// would have run, in the same order.
+// Sets every control as refreshsettings does, then runs what setting their values would
+// have run: the handlers and enabling rules, in the order the controls are filled.
 void SettingsDialog::setForm(const SettingsForm &f)
 {
-    auto check = [this](const char *name, bool on) {
-        auto *box = control<QCheckBox>(QLatin1String(name));
-        box->setChecked(on);
-    };
-    auto text = [this](const char *name, const QString &value) {
-        control<QLineEdit>(QLatin1String(name))->setText(value);
-    };
-
-    check("audsearch", f.audsearch);
-    check("canplay", f.canplay);
-    check("loadshow", f.loadshow);
-    check("loadwork", f.loadwork);
-    check("forceplayer", f.forceplayer);
-    check("gridcheck", f.gridcheck);
-    check("shiftodrag", f.shiftodrag);
-    check("fadeshowprog", f.fadeshowprog);
-    optionBoxClicked();
-
-    check("filtercall", f.filtercall);
-    check("filtercue", f.filtercue);
-    check("filtermessage", f.filtermessage);
-    check("filterTList", f.filterTList);
-    check("filterupdate", f.filterupdate);
-
+    for (const CheckField &c : kCheckFields)
+        control<QAbstractButton>(QLatin1String(c.name))->setChecked(f.*c.field);
+    if (!f.highPriority)
+        control<QRadioButton>(QStringLiteral("lowPriority"))->setChecked(true);
+    for (const TextField &t : kTextFields)
+        control<QLineEdit>(QLatin1String(t.name))->setText(f.*t.field);
     const char *roleName = f.role == NetworkRole::Master ? "master"
         : f.role == NetworkRole::Slave                   ? "slave"
                                                          : "nonetwork";
     control<QRadioButton>(QLatin1String(roleName))->setChecked(true);
-    roleClicked(f.role);
-
-    control<QRadioButton>(QLatin1String(f.highPriority ? "highPriority" : "lowPriority"))
-        ->setChecked(true);
-
     for (int i = 1; i <= 8; ++i)
         control<QComboBox>(QStringLiteral("bAction%1").arg(i))->setCurrentIndex(f.bAction[i]);
+    control<QComboBox>(QStringLiteral("comboTimelineColour"))
+        ->setCurrentIndex(f.comboTimelineColour);
 
-    check("joyEnable", f.joyEnable);
-    check("joyEnableEx", f.joyEnableEx);
+    optionBoxClicked();
+    roleClicked(f.role);
     // A ticked box restarts game-port polling, as the operator's tick would; an unticked
     // one only darkens the indicators (its box did not change).
     if (f.joyEnable)
@@ -181,115 +222,28 @@ void SettingsDialog::setForm(const SettingsForm &f)
     else
         disableButtonLEDs();
     joyEnableExClicked();
-
-    text("debounceTime", f.debounceTime);
-
-    check("cancelLink", f.cancelLink);
-    check("fireNextCue", f.fireNextCue);
-    check("showNext", f.showNext);
-    check("showExpBold", f.showExpBold);
-    check("cancelAuto", f.cancelAuto);
-    check("useWin2K", f.useWin2K);
-    check("checkDarkTheme", f.checkDarkTheme);
-    check("allowMultipleInstances", f.allowMultipleInstances);
-    check("disableSpacebar", f.disableSpacebar);
-    check("checkAltBackColour", f.checkAltBackColour);
-    check("linkJumpover", f.linkJumpover);
-    check("useDefaultTemplate", f.useDefaultTemplate);
-    check("smoothStop", f.smoothStop);
-
-    text("networkPort", f.networkPort);
-
-    check("remoteEnable", f.remoteEnable);
     remoteEnableClicked();
-    check("remotePing", f.remotePing);
-    text("setRemotePort", f.setRemotePort);
-    text("setRemotePassword", f.setRemotePassword);
-    text("remotePingInterval", f.remotePingInterval);
-    text("remotePingTimeout", f.remotePingTimeout);
-
-    check("checkEnableOsc", f.checkEnableOsc);
     applyOscRule(f.checkEnableOsc);
-    check("checkEnableMixerControl", f.checkEnableMixerControl);
     applyMixerRule();
-    check("checkOscAutoIp", f.checkOscAutoIp);
-    applyAutoIpRule();
-    check("checkAllowResponse", f.checkAllowResponse);
-
-    text("textOscPort", f.textOscPort);
-    text("textOscPortResponse", f.textOscPortResponse);
-    text("textOscAddress", f.textOscAddress);
-    text("textOscRemoteHost", f.textOscRemoteHost);
-
-    control<QComboBox>(QStringLiteral("comboTimelineColour"))
-        ->setCurrentIndex(f.comboTimelineColour);
 }
 
 SettingsForm SettingsDialog::form() const
 {
     SettingsForm f;
+    for (const CheckField &c : kCheckFields)
+        f.*c.field = control<QAbstractButton>(QLatin1String(c.name))->isChecked();
+    for (const TextField &t : kTextFields)
+        f.*t.field = control<QLineEdit>(QLatin1String(t.name))->text();
     auto checked = [this](const char *name) {
         return control<QAbstractButton>(QLatin1String(name))->isChecked();
     };
-    auto text = [this](const char *name) {
-        return control<QLineEdit>(QLatin1String(name))->text();
-    };
-    f.useDefaultTemplate = checked("useDefaultTemplate");
-    f.allowMultipleInstances = checked("allowMultipleInstances");
-    f.loadshow = checked("loadshow");
-    f.loadwork = checked("loadwork");
-    f.linkJumpover = checked("linkJumpover");
-    f.shiftodrag = checked("shiftodrag");
-    f.disableSpacebar = checked("disableSpacebar");
-    f.fadeshowprog = checked("fadeshowprog");
-    f.cancelLink = checked("cancelLink");
-    f.fireNextCue = checked("fireNextCue");
-    f.showNext = checked("showNext");
-    f.cancelAuto = checked("cancelAuto");
-    f.gridcheck = checked("gridcheck");
-    f.showExpBold = checked("showExpBold");
-    f.checkAltBackColour = checked("checkAltBackColour");
-    f.checkDarkTheme = checked("checkDarkTheme");
-    f.comboTimelineColour
-        = control<QComboBox>(QStringLiteral("comboTimelineColour"))->currentIndex();
-    f.useWin2K = checked("useWin2K");
-    f.smoothStop = checked("smoothStop");
-    f.forceplayer = checked("forceplayer");
-    f.canplay = checked("canplay");
-    f.audsearch = checked("audsearch");
-
-    f.joyEnable = checked("joyEnable");
-    f.joyEnableEx = checked("joyEnableEx");
-    f.debounceTime = text("debounceTime");
-    for (int i = 1; i <= 8; ++i)
-        f.bAction[i] = control<QComboBox>(QStringLiteral("bAction%1").arg(i))->currentIndex();
-
     f.role = checked("master") ? NetworkRole::Master
         : checked("slave")     ? NetworkRole::Slave
                                : NetworkRole::NoNetwork;
-    f.networkPort = text("networkPort");
-    f.highPriority = checked("highPriority");
-    f.filtercue = checked("filtercue");
-    f.filtermessage = checked("filtermessage");
-    f.filtercall = checked("filtercall");
-    f.filterTList = checked("filterTList");
-    f.filterupdate = checked("filterupdate");
-
-    f.remoteEnable = checked("remoteEnable");
-    f.setRemotePort = text("setRemotePort");
-    f.setRemotePassword = text("setRemotePassword");
-    f.remotePing = checked("remotePing");
-    f.remotePingInterval = text("remotePingInterval");
-    f.remotePingTimeout = text("remotePingTimeout");
-
-    f.checkEnableOsc = checked("checkEnableOsc");
-    f.textOscPort = text("textOscPort");
-    f.textOscAddress = text("textOscAddress");
-    f.checkEnableMixerControl = checked("checkEnableMixerControl");
-    f.checkAllowResponse = checked("checkAllowResponse");
-    f.textOscRemoteHost = text("textOscRemoteHost");
-    f.checkOscAutoIp = checked("checkOscAutoIp");
-    f.textOscPortResponse = text("textOscPortResponse");
+    for (int i = 1; i <= 8; ++i)
+        f.bAction[i] = control<QComboBox>(QStringLiteral("bAction%1").arg(i))->currentIndex();
+    f.comboTimelineColour
+        = control<QComboBox>(QStringLiteral("comboTimelineColour"))->currentIndex();
     return f;
 }
 
