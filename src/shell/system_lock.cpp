@@ -7,6 +7,9 @@
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
 
+#include <QFile>
+#include <sodium.h>
+
 namespace kvx {
 
 SystemLock::SystemLock(Settings &settings, OutputSwitches &switches)
@@ -17,10 +20,7 @@ SystemLock::SystemLock(Settings &settings, OutputSwitches &switches)
 
 bool SystemLock::accepts(const QString &passcode) const
 {
-    if (passcode == m_settings.general.lockPasscode)
-        return true;
-    const QString master = m_masterPasscode ? m_masterPasscode() : QString();
-    return !master.isEmpty() && passcode == master;
+    return passcode == m_settings.general.lockPasscode || matchesMasterPasscode(passcode);
 }
 
 void SystemLock::lockTriggers()
@@ -78,6 +78,40 @@ bool SystemLock::setPasscode(const QString &current, const QString &newCode, con
     m_settings.general.lockPasscode = newCode;
     showMessage(PromptIcon::None, title, QStringLiteral("New Passcode Set!"));
     return true;
+}
+
+QString masterPasscodeFilePath()
+{
+    const QString env = qEnvironmentVariable("KVX_MASTER_PASSCODE_FILE");
+    return env.isEmpty() ? QStringLiteral("/etc/kvx/master-passcode") : env;
+}
+
+std::optional<QByteArray> masterPasscodeHash(const QString &passcode)
+{
+    if (passcode.isEmpty() || sodium_init() < 0)
+        return std::nullopt;
+    const QByteArray pw = passcode.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, pw.constData(), quint64(pw.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        return std::nullopt;
+    return QByteArray(hash);
+}
+
+bool matchesMasterPasscode(const QString &typed)
+{
+    // An empty text could only match an empty master passcode, which accepts nothing.
+    if (typed.isEmpty() || sodium_init() < 0)
+        return false;
+    QFile file(masterPasscodeFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray hash = file.readLine(crypto_pwhash_STRBYTES + 2).trimmed();
+    if (hash.isEmpty())
+        return false;
+    const QByteArray pw = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), pw.constData(), quint64(pw.size())) == 0;
 }
 
 SystemLock &systemLock()

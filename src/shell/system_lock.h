@@ -2,8 +2,10 @@
 // The system lock's logic: which passcodes unlock, switching incoming triggers off while
 // locked and on again when left, the master's unlock over the machine link, and changing
 // the passcode. The lock windows only show it and pass the typed text. UI thread only.
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace kvx {
 
@@ -17,11 +19,6 @@ public:
 
     SystemLock(Settings &settings, OutputSwitches &switches);
 
-    // The installation's master passcode; empty (the default) accepts nothing.
-    void setMasterPasscodeSource(std::function<QString()> source)
-    {
-        m_masterPasscode = std::move(source);
-    }
     // Closes the lock window; the window installs it while it is shown.
     void setCloseHandler(std::function<void()> close) { m_close = std::move(close); }
 
@@ -48,10 +45,19 @@ private:
 
     Settings &m_settings;
     OutputSwitches &m_switches;
-    std::function<QString()> m_masterPasscode;
     std::function<void()> m_close;
     bool m_locked = false;
 };
+
+// The installation's master passcode, which unlocks as well as the operator's: kept only as
+// a salted Argon2id hash (libsodium's crypto_pwhash_str text) on the first line of a file
+// the installation owns, /etc/kvx/master-passcode, or the file KVX_MASTER_PASSCODE_FILE
+// names. No file, an empty one or an unreadable one means no master passcode.
+QString masterPasscodeFilePath();
+// The line to put in that file for `passcode`; nothing for an empty passcode.
+std::optional<QByteArray> masterPasscodeHash(const QString &passcode);
+// True when `typed` is the master passcode (never for an empty text).
+bool matchesMasterPasscode(const QString &typed);
 
 // The program's lock, over the program's settings and switches.
 SystemLock &systemLock();

@@ -15,9 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kvx;
@@ -38,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        systemLock().setMasterPasscodeSource({});
         settingsServices() = m_savedServices;
         settings() = m_savedSettings;
         if (systemLock().isLocked())
@@ -60,25 +61,42 @@ private:
 
 TEST_F(SystemLockTest, WhichPasscodesUnlock)
 {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("master-passcode"));
+    const QByteArray previous = qgetenv("KVX_MASTER_PASSCODE_FILE");
+    qputenv("KVX_MASTER_PASSCODE_FILE", file.toLocal8Bit());
+    const auto hash = masterPasscodeHash(QStringLiteral("Mast3r"));
+    ASSERT_TRUE(hash);
+    EXPECT_FALSE(hash->contains("Mast3r"));
+    EXPECT_FALSE(masterPasscodeHash(QString()));
     struct Case
     {
-        const char *stored, *master, *typed;
+        const char *stored;
+        QByteArray masterFile; // null: no file
+        const char *typed;
         bool accepted;
     } cases[] = {
-        { "", "", "", true }, // the default empty passcode: Enter alone unlocks
-        { "Show1", "", "Show1", true },
-        { "Show1", "", "show1", false }, // case counts
+        { "", {}, "", true }, // the default empty passcode: Enter alone unlocks
+        { "Show1", {}, "Show1", true },
+        { "Show1", {}, "show1", false }, // case counts
         { "Show1", "", "", false }, // an empty master passcode accepts nothing
-        { "Show1", "Mast3r", "Mast3r", true },
-        { "Show1", "Mast3r", "Show1", true },
+        { "Show1", *hash + '\n', "Mast3r", true },
+        { "Show1", *hash, "mast3r", false },
+        { "Show1", *hash, "Show1", true },
+        { "Show1", "Mast3r", "Mast3r", false }, // a clear text is not a master passcode
     };
     for (const Case &c : cases) {
         settings().general.lockPasscode = QLatin1String(c.stored);
-        const QString master = QLatin1String(c.master);
-        systemLock().setMasterPasscodeSource([master] { return master; });
+        QFile::remove(file);
+        if (!c.masterFile.isNull()) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.masterFile);
+        }
         EXPECT_EQ(systemLock().accepts(QLatin1String(c.typed)), c.accepted)
-            << c.stored << "/" << c.master << "/" << c.typed;
+            << c.stored << "/" << c.masterFile.constData() << "/" << c.typed;
     }
+    qputenv("KVX_MASTER_PASSCODE_FILE", previous);
 }
 
 TEST_F(SystemLockTest, WrongCodeRefusesRightCodeUnlocksAndTriggersComeBackOn)
