@@ -5,13 +5,16 @@
 #include "platform/ui/prompter.h"
 #include "shell/settings_services.h"
 #include "shell/shell_state.h"
+#include "shell/ui/main_window.h"
 #include "shell/ui/settings_dialog.h"
+#include "shell/ui/settings_dialog_wiring.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace kvx;
 
@@ -390,6 +394,27 @@ TEST_F(SettingsDialogTest, GamePortIndicators)
     auto *debounce = c<QLineEdit>(d, "debounceTime");
     debounce->setText(QStringLiteral("0"));
     EXPECT_EQ(debounce->text(), QStringLiteral("200"));
+}
+
+TEST_F(SettingsDialogTest, TheMenuCommandOpensItModallyOverTheMainWindow)
+{
+    wireSettingsAndLock();
+    QString title;
+    QWidget *owner = nullptr;
+    qint16 shownWhileOpen = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<SettingsDialog *>(QApplication::activeModalWidget())) {
+            title = d->windowTitle();
+            owner = d->parentWidget();
+            shownWhileOpen = openSettingsDialog().settingsShown;
+            d->reject();
+        }
+    });
+    KVX().click(QStringLiteral("mnuSettings"));
+    EXPECT_EQ(title, QStringLiteral("KVX Settings"));
+    EXPECT_EQ(owner, &KVX());
+    EXPECT_EQ(shownWhileOpen, -1);
+    EXPECT_EQ(openSettingsDialog().settingsShown, 0);
 }
 
 // Writes a picture of every page to $KVX_SCREENSHOT_DIR when it is set.
