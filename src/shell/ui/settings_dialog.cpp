@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,9 +138,9 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, [this] { okClick(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     showSettings();
-    unsetCursor();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 SettingsDialog::~SettingsDialog()
