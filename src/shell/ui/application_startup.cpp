@@ -12,6 +12,7 @@
 #include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_wiring.h"
+#include "shell/ui/settings_dialog_wiring.h"
 #include "shell/ui/splash_window.h"
 #include "shell/workspace.h"
 #include "show/settings/registry_controls.h"
@@ -167,6 +168,7 @@ void ApplicationStartup::wireServices()
     wireTriggers(s);
     wireMidiPorts(s);
     wireMidiEventsModule(s);
+    wireSettingsAndLock();
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
