@@ -244,11 +244,11 @@ AudioError AudioLibrary::openOfflineDevice(int sampleRate, int channels, DeviceI
 }
 
 AudioError AudioLibrary::openAlsaDevice(const std::string &pcm, int sampleRate, DeviceId &id,
-                                        int periodFrames)
+                                        int periodFrames, int bufferFrames)
 {
     std::unique_ptr<AlsaDevice> dev;
-    const AudioError e
-        = AlsaDevice::open(*m_reclaimer, m_eventFd, pcm, sampleRate, periodFrames, dev);
+    const AudioError e = AlsaDevice::open(*m_reclaimer, m_eventFd, pcm, sampleRate, periodFrames,
+                                          dev, bufferFrames);
     if (e != AudioError::Ok)
         return e;
     return registerDevice(std::move(dev), id);
