@@ -352,3 +352,30 @@ TEST_F(OfflinePlayback, AnUnpreparedFileStartsFromItsFirstFrameOnceItsDataIsTher
     }
     EXPECT_EQ(played, 48000);
 }
+
+TEST_F(OfflinePlayback, BusesSharingAPairSumAndEachReadsItsOwnLevel)
+{
+    // The first bus at unity renders straight into the pair; the others add on top.
+    Handle buses[3] = {};
+    const float levels[3] = { 0.25f, 0.125f, 0.5f };
+    for (int b = 0; b < 3; ++b) {
+        ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]),
+                  AudioError::Ok);
+        ASSERT_EQ(lib.bindOutput(dev, 0, buses[b]), AudioError::Ok);
+        Handle src = 0;
+        ASSERT_EQ(
+            lib.createStream(constSource(48000, { levels[b], -levels[b] }), kNoSoundDevice, src),
+            AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(buses[b], src, 0), AudioError::Ok);
+    }
+    lib.setAttribute(buses[2], Attribute::Volume, 0.5f);
+    const auto out = render(1024);
+    EXPECT_EQ(out[2 * 1000], 0.25f + 0.125f + 0.25f);
+    EXPECT_EQ(out[2 * 1000 + 1], -(0.25f + 0.125f + 0.25f));
+    for (int b = 0; b < 3; ++b) {
+        float l = 0, r = 0;
+        lib.level(buses[b], 0.01f, l, r);
+        EXPECT_EQ(l, b == 2 ? 0.25f : levels[b]) << "bus " << b;
+        EXPECT_EQ(r, l);
+    }
+}
