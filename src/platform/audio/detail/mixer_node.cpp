@@ -100,6 +100,12 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
             // nothing is measured on its own.
             float inPeak[kMaxChannels];
             bool measured[kMaxChannels] = {};
+            if (r.hasPeaks) {
+                inPeak[0] = r.peak[0];
+                inPeak[1] = r.peak[1];
+                for (int i = 0; i < ins; ++i)
+                    measured[i] = true;
+            }
             for (int o = 0; o < outs; ++o) {
                 for (int i = 0; i < ins; ++i) {
                     const int k = o * ins + i;
@@ -119,12 +125,19 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
                     } else {
                         // The ramp runs until frame `ramp` of the block; the gain holds after.
                         const int inRamp = std::clamp(ramp - produced, 0, n);
-                        if (inRamp > 0)
-                            p = mixAddRampPeak(d, src[i], inRamp, a0 + step * float(produced),
-                                               step);
-                        if (inRamp < n)
-                            p = std::max(p,
-                                         mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp, a1));
+                        const float g = a0 + step * float(produced);
+                        if (measured[i]) {
+                            if (inRamp > 0)
+                                mixAddRamp(d, src[i], inRamp, g, step);
+                            if (inRamp < n)
+                                mixAdd(d + inRamp, src[i] + inRamp, n - inRamp, a1);
+                        } else {
+                            if (inRamp > 0)
+                                p = mixAddRampPeak(d, src[i], inRamp, g, step);
+                            if (inRamp < n)
+                                p = std::max(
+                                    p, mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp, a1));
+                        }
                     }
                     if (!measured[i]) {
                         measured[i] = true;
