@@ -19,7 +19,9 @@ class SplitFeed
 {
 public:
     static constexpr int kFrames = 16384; // power of two
-    static constexpr int kLead = 2 * kBlockFrames; // decoded beyond what the filler needs
+    // Decoded beyond what the filler needs. Readers top up once less than half of it is
+    // left, so a reader on another thread normally finds its frames already there.
+    static constexpr int kLead = 4 * kBlockFrames;
 
     SplitFeed(DecodeNode &source);
 

@@ -55,7 +55,7 @@ PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans
     uint64_t r = m_read.load(std::memory_order_relaxed);
     r = std::max(r, m_feed.flushAt());
     uint64_t w = m_feed.written();
-    if (w < r + uint64_t(frames)) {
+    if (w < r + uint64_t(frames) + SplitFeed::kLead / 2) {
         m_feed.fill(domain, r + uint64_t(frames));
         w = m_feed.written();
     }
