@@ -1,12 +1,15 @@
 // Mixing throughput of the audio library on one core at 48 kHz, in-memory float sources.
 // realtime_factor: 64 stereo players, each into one of 32 stereo buses, volumes sliding.
 // realtime_factor_multi: the same players, each split to all 32 buses (64 outputs) with
-// its own matrix levels.
+// its own matrix levels. ratio_to_reference: the library's factor as a share of a tight,
+// vectorised loop doing the same work (goal: at least 0.5 for both).
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -76,6 +79,9 @@ struct Rig
     }
 };
 
+// The library's factor as a share of the tight reference loop's (defined below).
+void report(benchmark::State &state, int64_t frames, bool multi);
+
 void BM_RealtimeFactor(benchmark::State &state)
 {
     Rig rig(false);
@@ -91,6 +97,7 @@ void BM_RealtimeFactor(benchmark::State &state)
     }
     state.counters["realtime_factor"]
         = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+    report(state, frames, false);
 }
 BENCHMARK(BM_RealtimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -104,52 +111,145 @@ void BM_RealtimeFactorMulti(benchmark::State &state)
     }
     state.counters["realtime_factor_multi"]
         = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+    report(state, frames, true);
 }
 BENCHMARK(BM_RealtimeFactorMulti)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The yardstick: the same mix as a plain loop with no library around it, so the
-// library's own overhead shows as the ratio of the two figures on a busy machine.
-void BM_PlainLoopReference(benchmark::State &state)
+// The yardstick: the same two workloads as tight loops with no library around them,
+// written so the compiler vectorises them (contiguous spans, the source's wrap handled
+// outside the inner loop, the same gains and ramps). The library's figures are reported
+// as a share of these, measured side by side in the same run.
+struct Reference
 {
     std::vector<std::vector<float>> sources;
-    for (int p = 0; p < kPlayers; ++p) {
-        auto src = playerSource(p);
-        std::vector<float> v(size_t(src->lengthFrames()) * 2);
-        src->read(v.data(), src->lengthFrames());
-        sources.push_back(std::move(v));
-    }
-    const int len = int(sources[0].size() / 2);
-    std::vector<float> out(size_t(2 * kBuses) * kBlockFrames);
-    std::vector<float> gains(kPlayers, 1.f);
-    int64_t frames = 0;
+    std::vector<float> out = std::vector<float>(size_t(2 * kBuses) * kBlockFrames);
+    std::vector<float> gains = std::vector<float>(kPlayers, 1.f);
+    std::vector<float> matrix; // players x buses x 2 (left, right)
+    int len = 0;
     int pos = 0;
-    for (auto _ : state) {
-        for (int done = 0; done < kRate; done += kBlockFrames) {
-            std::fill(out.begin(), out.end(), 0.f);
-            for (int p = 0; p < kPlayers; ++p) {
-                const float g0 = gains[size_t(p)];
-                const float g1 = g0 * 0.9999f;
-                gains[size_t(p)] = g1;
-                const float step = (g1 - g0) / kBlockFrames;
-                float *l = out.data() + size_t(2 * (p % kBuses)) * kBlockFrames;
+
+    Reference()
+    {
+        for (int p = 0; p < kPlayers; ++p) {
+            auto src = playerSource(p);
+            std::vector<float> v(size_t(src->lengthFrames()) * 2);
+            src->read(v.data(), src->lengthFrames());
+            sources.push_back(std::move(v));
+            for (int b = 0; b < kBuses; ++b) {
+                matrix.push_back(std::pow(10.f, -float((p + b) % 40) / 20.f));
+                matrix.push_back(std::pow(10.f, -float((p + 2 * b) % 40) / 20.f));
+            }
+        }
+        len = int(sources[0].size() / 2);
+    }
+
+    // The same instruction sets the library's kernels are built for.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __attribute__((target_clones("avx2", "default")))
+#endif
+    static void
+    rampStereo(float *__restrict l, float *__restrict r, const float *__restrict src, int n,
+               float gl, float gr, float stepL, float stepR)
+    {
+        for (int i = 0; i < n; ++i) {
+            l[i] += (gl + stepL * float(i)) * src[2 * i];
+            r[i] += (gr + stepR * float(i)) * src[2 * i + 1];
+        }
+    }
+
+    // One block: every player ramps its volume into one bus (single) or into every bus
+    // through its matrix levels (multi).
+    void block(bool multi)
+    {
+        std::fill(out.begin(), out.end(), 0.f);
+        for (int p = 0; p < kPlayers; ++p) {
+            const float g0 = gains[size_t(p)];
+            const float g1 = g0 * 0.9999f;
+            gains[size_t(p)] = g1;
+            const float step = (g1 - g0) / kBlockFrames;
+            const float *src = sources[size_t(p)].data();
+            const int firstBus = multi ? 0 : p % kBuses;
+            const int lastBus = multi ? kBuses : firstBus + 1;
+            for (int b = firstBus; b < lastBus; ++b) {
+                const float ml = multi ? matrix[size_t((p * kBuses + b) * 2)] : 1.f;
+                const float mr = multi ? matrix[size_t((p * kBuses + b) * 2 + 1)] : 1.f;
+                float *l = out.data() + size_t(2 * b) * kBlockFrames;
                 float *r = l + kBlockFrames;
-                const float *src = sources[size_t(p)].data();
-                for (int i = 0; i < kBlockFrames; ++i) {
-                    const int f = (pos + i) % len;
+                for (int i = 0, f = pos; i < kBlockFrames;) {
+                    const int n = std::min(kBlockFrames - i, len - f);
                     const float g = g0 + step * float(i);
-                    l[i] += g * src[2 * f];
-                    r[i] += g * src[2 * f + 1];
+                    rampStereo(l + i, r + i, src + 2 * f, n, ml * g, mr * g, ml * step, mr * step);
+                    i += n;
+                    f = (f + n) % len;
                 }
             }
-            pos = (pos + kBlockFrames) % len;
-            benchmark::DoNotOptimize(out.data());
         }
+        pos = (pos + kBlockFrames) % len;
+        benchmark::DoNotOptimize(out.data());
+    }
+
+    // Real-time factor over about `seconds` of wall time.
+    double factor(bool multi, double seconds = 0.5)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        int64_t frames = 0;
+        while (std::chrono::duration<double>(Clock::now() - t0).count() < seconds) {
+            for (int done = 0; done < kRate / 4; done += kBlockFrames)
+                block(multi);
+            frames += kRate / 4;
+        }
+        return double(frames) / kRate / std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+};
+
+void report(benchmark::State &state, int64_t frames, bool multi)
+{
+    // The reference runs right after the library, on the same core under the same load.
+    const double ref = Reference().factor(multi);
+    state.counters["reference_factor"] = ref;
+    // A rate counter divides by the library's own time: its real-time factor over the
+    // reference's.
+    state.counters["ratio_to_reference"]
+        = benchmark::Counter(double(frames) / kRate / ref, benchmark::Counter::kIsRate);
+}
+
+void BM_PlainLoopReference(benchmark::State &state)
+{
+    Reference ref;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        for (int done = 0; done < kRate; done += kBlockFrames)
+            ref.block(state.range(0) != 0);
         frames += kRate;
     }
     state.counters["realtime_factor"]
         = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlainLoopReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainLoopReference)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Freeing a whole show's graph (a decode stream with a split on each of 2048 bus
+// entries): the reclaimer must release it in linear time.
+void BM_FreeBigGraph(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        AudioLibrary lib;
+        Handle bus = 0, decode = 0;
+        lib.createMixer(kRate, 2, MixerFlag::NonStop, kNoSoundDevice, bus);
+        lib.createStream(playerSource(0), kNoSoundDevice, decode);
+        for (int i = 0; i < 2048; ++i) {
+            Handle s = 0;
+            lib.createSplit(decode, kNoSoundDevice, s);
+            lib.mixerAdd(bus, s, MixFlag::Matrix);
+        }
+        state.ResumeTiming();
+        lib.freeStream(bus);
+        lib.freeStream(decode);
+        lib.processEvents();
+    }
+}
+BENCHMARK(BM_FreeBigGraph)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

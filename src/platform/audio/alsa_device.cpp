@@ -2,7 +2,11 @@
 
 #include "platform/audio/detail/mix_kernels.h"
 
+#include <QLoggingCategory>
+#include <QString>
 #include <alsa/asoundlib.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +14,8 @@
 #include <cstring>
 
 namespace kvx::audio {
+
+Q_LOGGING_CATEGORY(lcAlsa, "kvx.audio.alsa")
 
 std::vector<DeviceInfo> AlsaDevice::list()
 {
@@ -46,7 +52,8 @@ std::vector<DeviceInfo> AlsaDevice::list()
 }
 
 AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std::string &pcmName,
-                            int sampleRate, int periodFrames, std::unique_ptr<AlsaDevice> &out)
+                            int sampleRate, int periodFrames, std::unique_ptr<AlsaDevice> &out,
+                            int bufferFrames)
 {
     snd_pcm_t *pcm = nullptr;
     int err = snd_pcm_open(&pcm, pcmName.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
@@ -82,14 +89,26 @@ AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std
     unsigned rate = unsigned(sampleRate);
     if (snd_pcm_hw_params_set_rate(pcm, hw, rate, 0) < 0)
         return fail(AudioError::Frequency);
-    snd_pcm_uframes_t period = snd_pcm_uframes_t(std::max(32, periodFrames));
-    snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr);
-    snd_pcm_uframes_t buffer = period * 3;
-    snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer);
+    // The buffer first: it bounds the latency the user chose; the period then divides it.
+    const snd_pcm_uframes_t wantPeriod = snd_pcm_uframes_t(std::max(32, periodFrames));
+    snd_pcm_uframes_t buffer = bufferFrames > 0
+        ? std::max<snd_pcm_uframes_t>(snd_pcm_uframes_t(bufferFrames), 2 * wantPeriod)
+        : 3 * wantPeriod;
+    snd_pcm_uframes_t period = wantPeriod;
+    if (snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) < 0
+        || snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr) < 0)
+        return fail(AudioError::Format);
     if (snd_pcm_hw_params(pcm, hw) < 0)
         return fail(AudioError::Format);
     snd_pcm_hw_params_get_period_size(hw, &period, nullptr);
     snd_pcm_hw_params_get_buffer_size(hw, &buffer);
+    // Start once the buffer is full; wake the writer a period at a time.
+    snd_pcm_sw_params_t *sw;
+    snd_pcm_sw_params_alloca(&sw);
+    if (snd_pcm_sw_params_current(pcm, sw) < 0
+        || snd_pcm_sw_params_set_start_threshold(pcm, sw, buffer - buffer % period) < 0
+        || snd_pcm_sw_params_set_avail_min(pcm, sw, period) < 0 || snd_pcm_sw_params(pcm, sw) < 0)
+        return fail(AudioError::Format);
     const bool paced = snd_pcm_type(pcm) == SND_PCM_TYPE_NULL;
     out.reset(new AlsaDevice(reclaimer, eventFd, pcm, pcmName, sampleRate, int(channels),
                              int(period), int(buffer), format, paced));
@@ -126,6 +145,7 @@ AudioError AlsaDevice::start()
         return AudioError::Start;
     m_running.store(true);
     m_thread = std::thread([this] { run(); });
+    requestRealtime();
     return AudioError::Ok;
 }
 
@@ -136,6 +156,26 @@ void AlsaDevice::stop()
     if (m_thread.joinable())
         m_thread.join();
     snd_pcm_drop(m_pcm);
+}
+
+void AlsaDevice::requestRealtime()
+{
+    sched_param param {};
+    param.sched_priority = std::clamp(kRealtimePriority, sched_get_priority_min(SCHED_FIFO),
+                                      sched_get_priority_max(SCHED_FIFO));
+    const int err = pthread_setschedparam(m_thread.native_handle(), SCHED_FIFO, &param);
+    m_realtime = err == 0;
+    if (m_realtime) {
+        qCInfo(lcAlsa).noquote() << QStringLiteral("ALSA %1: render thread runs at real-time "
+                                                   "priority %2")
+                                        .arg(QString::fromStdString(m_name))
+                                        .arg(param.sched_priority);
+    } else {
+        qCWarning(lcAlsa).noquote()
+            << QStringLiteral("ALSA %1: real-time scheduling refused (%2); the render "
+                              "thread runs at normal priority")
+                   .arg(QString::fromStdString(m_name), QString::fromLocal8Bit(strerror(err)));
+    }
 }
 
 void AlsaDevice::run()

@@ -1,6 +1,7 @@
 #pragma once
 // An ALSA playback PCM as an output device: one render thread per opened device that
-// renders a period and writes it (blocking) to the PCM. UI thread: list, open, start,
+// renders a period and writes it (blocking) to the PCM. The thread asks for real-time
+// (SCHED_FIFO) scheduling and logs when the system refuses. UI thread: list, open, start,
 // stop; the device's own thread renders.
 #include "platform/audio/audio_device.h"
 
@@ -21,8 +22,11 @@ public:
 
     // Every playback PCM that ALSA's name hints list, "default" first.
     static std::vector<DeviceInfo> list();
+    // `bufferFrames` 0: three periods. The PCM may round both; periodFrames() and
+    // latencyFrames() give what it took.
     static AudioError open(detail::Reclaimer &reclaimer, int eventFd, const std::string &pcm,
-                           int sampleRate, int periodFrames, std::unique_ptr<AlsaDevice> &out);
+                           int sampleRate, int periodFrames, std::unique_ptr<AlsaDevice> &out,
+                           int bufferFrames = 0);
     ~AlsaDevice() override;
 
     std::string name() const override { return m_name; }
@@ -33,12 +37,17 @@ public:
     int latencyFrames() const override { return m_bufferFrames; }
     // Write errors the device recovered from (underruns).
     uint64_t xruns() const override { return m_xruns.load(std::memory_order_relaxed); }
+    // Whether the render thread got real-time scheduling when it last started.
+    bool realtime() const { return m_realtime; }
+    // Priority asked for (SCHED_FIFO, clamped to what the system offers).
+    static constexpr int kRealtimePriority = 70;
 
 private:
     AlsaDevice(detail::Reclaimer &reclaimer, int eventFd, snd_pcm_t *pcm, std::string name,
                int sampleRate, int channels, int period, int bufferFrames, SampleFormat format,
                bool paced);
     void run();
+    void requestRealtime();
 
     snd_pcm_t *m_pcm;
     std::string m_name;
@@ -49,6 +58,7 @@ private:
     std::atomic<bool> m_running { false };
     std::atomic<uint64_t> m_xruns { 0 };
     std::thread m_thread;
+    bool m_realtime = false;
 };
 
 } // namespace kvx::audio

@@ -148,6 +148,15 @@ std::vector<MixEntry *> AudioLibrary::containerEntries(Handle mixer, DeviceId de
 
 void AudioLibrary::publishContainer(Handle mixer, DeviceId device, std::vector<MixEntry *> entries)
 {
+    // Which entries are the first to feed their channels (see MixEntry::m_firstWriter).
+    uint64_t fed = 0;
+    for (MixEntry *e : entries) {
+        const int first = std::clamp(e->m_firstOutput, 0, 63);
+        const int count = std::clamp(e->outputs(), 0, 64 - first);
+        const uint64_t span = (count >= 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1)) << first;
+        e->m_firstWriter.store((fed & span) == 0, std::memory_order_relaxed);
+        fed |= span;
+    }
     auto *list = new SourceList { std::move(entries) };
     const SourceList *old = nullptr;
     if (mixer) {
@@ -244,11 +253,11 @@ AudioError AudioLibrary::openOfflineDevice(int sampleRate, int channels, DeviceI
 }
 
 AudioError AudioLibrary::openAlsaDevice(const std::string &pcm, int sampleRate, DeviceId &id,
-                                        int periodFrames)
+                                        int periodFrames, int bufferFrames)
 {
     std::unique_ptr<AlsaDevice> dev;
-    const AudioError e
-        = AlsaDevice::open(*m_reclaimer, m_eventFd, pcm, sampleRate, periodFrames, dev);
+    const AudioError e = AlsaDevice::open(*m_reclaimer, m_eventFd, pcm, sampleRate, periodFrames,
+                                          dev, bufferFrames);
     if (e != AudioError::Ok)
         return e;
     return registerDevice(std::move(dev), id);

@@ -49,8 +49,9 @@ public:
     float cpuLoad() const;
 
     // --- devices ------------------------------------------------------------------
+    // `bufferFrames` 0: three periods.
     AudioError openAlsaDevice(const std::string &pcm, int sampleRate, DeviceId &id,
-                              int periodFrames = 256);
+                              int periodFrames = 256, int bufferFrames = 0);
     AudioError openJackDevice(const JackConfig &options, DeviceId &id);
     AudioError openOfflineDevice(int sampleRate, int channels, DeviceId &id,
                                  int blockFrames = kBlockFrames);

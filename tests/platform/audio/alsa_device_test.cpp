@@ -5,6 +5,8 @@
 #include "platform/audio/alsa_device.h"
 #include "platform/audio/audio_library.h"
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,4 +90,41 @@ TEST(AlsaDevice, FailedRecoveryReportsTheDeviceStoppedOnce)
     // Starting again tries afresh (and fails again, reported again).
     ASSERT_EQ(d->start(), AudioError::Ok);
     EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
+}
+
+namespace {
+QStringList g_logged;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_logged << text;
+}
+} // namespace
+
+TEST(AlsaDevice, PeriodAndBufferReachThePcmAndRealTimeIsAskedFor)
+{
+    struct Case
+    {
+        int period, buffer, expectPeriod, expectBuffer;
+    };
+    for (const Case c : { Case { 256, 0, 256, 768 }, Case { 512, 2048, 512, 2048 },
+                          Case { 128, 1024, 128, 1024 } }) {
+        SCOPED_TRACE(c.period);
+        AudioLibrary lib;
+        DeviceId dev = 0;
+        ASSERT_EQ(lib.openAlsaDevice("null", 48000, dev, c.period, c.buffer), AudioError::Ok);
+        auto *alsa = dynamic_cast<AlsaDevice *>(lib.device(dev));
+        ASSERT_NE(alsa, nullptr);
+        EXPECT_EQ(alsa->periodFrames(), c.expectPeriod);
+        EXPECT_EQ(alsa->latencyFrames(), c.expectBuffer);
+
+        g_logged.clear();
+        const QtMessageHandler old = qInstallMessageHandler(keepMessage);
+        ASSERT_EQ(alsa->start(), AudioError::Ok);
+        qInstallMessageHandler(old);
+        // Granted or refused, the log says which.
+        const QString expected
+            = alsa->realtime() ? "real-time priority" : "real-time scheduling refused";
+        EXPECT_EQ(g_logged.filter(expected).size(), 1) << g_logged.join('\n').toStdString();
+        lib.closeDevice(dev);
+    }
 }

@@ -1,13 +1,13 @@
 // Playback through the offline device: length, volume and pan curves, slides, syncs and
 // seamless loops, checked sample by sample.
 #include "audio_test_util.h"
+#include "offline_fixture.h"
 
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
 #include "platform/audio/sync_context.h"
 #include "support/test_support.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -19,109 +19,10 @@
 
 using namespace kvx::audio;
 using kvx::audio::test::constSource;
+using kvx::audio::test::OfflinePlayback;
 using kvx::audio::test::peak;
+using kvx::audio::test::postFrame;
 using kvx::audio::test::sineSource;
-
-namespace {
-
-class OfflinePlayback : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(lib.openOfflineDevice(48000, 2, dev), AudioError::Ok);
-        off = lib.offlineDevice(dev);
-        ASSERT_NE(off, nullptr);
-        off->start();
-    }
-    std::vector<float> render(int frames)
-    {
-        std::vector<float> v(size_t(frames) * 2);
-        off->render(frames, v.data());
-        return v;
-    }
-    Handle stream(std::unique_ptr<FrameSource> src)
-    {
-        Handle h = 0;
-        EXPECT_EQ(lib.createStream(std::move(src), dev, h), AudioError::Ok);
-        return h;
-    }
-
-    AudioLibrary lib;
-    DeviceId dev = 0;
-    OfflineDevice *off = nullptr;
-};
-
-void postFrame(SyncContext &c, uint64_t)
-{
-    c.post(kFirstUserEvent, uint64_t(c.frame()));
-}
-
-} // namespace
-
-TEST_F(OfflinePlayback, FileAtAnotherRateIsResampledAndKeepsFilePositions)
-{
-    if (!kvx::test::haveProgram("sox"))
-        GTEST_SKIP() << "sox not installed";
-    QTemporaryDir dir;
-    const QString wav = dir.filePath("t44.wav");
-    ASSERT_EQ(QProcess::execute(
-                  "sox", { "-n", "-r", "44100", "-c", "2", wav, "synth", "1", "sine", "1000" }),
-              0);
-    Handle h = 0;
-    ASSERT_EQ(lib.createFileStream(wav, dev, h, 0, true, 2000), AudioError::Ok);
-    StreamInfo info;
-    lib.info(h, info);
-    EXPECT_EQ(info.sampleRate, 48000);
-    EXPECT_EQ(info.lengthFrames, 44100);
-    // A sync in file frames fires where that part of the file plays.
-    SyncHandle s = 0;
-    ASSERT_EQ(lib.setSync(h, SyncType::Position, 22050, SyncFlag::MixTime, postFrame, 0, s),
-              AudioError::Ok);
-    lib.play(h);
-    int64_t firedAt = -1;
-    for (int64_t start = 0; start < 60000; start += 256) {
-        off->render(256);
-        lib.processEvents([&](const UiEvent &) { firedAt = start; });
-    }
-    EXPECT_NEAR(double(firedAt), 24000.0, 256.0);
-    int64_t pos = 0;
-    lib.position(h, pos);
-    EXPECT_EQ(pos, 44100);
-    EXPECT_EQ(lib.state(h), ActiveState::Stopped);
-}
-
-TEST_F(OfflinePlayback, SoxFilePlaysToItsEndAndStops)
-{
-    if (!kvx::test::haveProgram("sox"))
-        GTEST_SKIP() << "sox not installed";
-    QTemporaryDir dir;
-    const QString wav = dir.filePath("t.wav");
-    ASSERT_EQ(QProcess::execute(
-                  "sox", { "-n", "-r", "48000", "-c", "2", wav, "synth", "1", "sine", "1000" }),
-              0);
-    // The whole file fits the read-ahead, so the feeder has seen its end before play.
-    Handle h = 0;
-    ASSERT_EQ(lib.createFileStream(wav, dev, h, 0, true, 2000), AudioError::Ok);
-    int64_t len = 0;
-    lib.length(h, len);
-    ASSERT_EQ(len, 48000);
-    SyncHandle endSync = 0;
-    ASSERT_EQ(lib.setSync(h, SyncType::End, 0, 0, postFrame, 0, endSync), AudioError::Ok);
-    ASSERT_EQ(lib.play(h), AudioError::Ok);
-
-    const auto out = render(60000);
-    int last = -1;
-    for (int i = 0; i < 60000; ++i)
-        if (out[size_t(2 * i)] != 0.f || out[size_t(2 * i + 1)] != 0.f)
-            last = i;
-    EXPECT_EQ(last, 47999);
-    EXPECT_GT(peak(out, 2, 0, 0, 48000), 0.5f);
-    EXPECT_EQ(lib.state(h), ActiveState::Stopped);
-    int ends = 0;
-    lib.processEvents([&](const UiEvent &e) { ends += e.kind == kFirstUserEvent; });
-    EXPECT_EQ(ends, 1);
-}
 
 struct GainCase
 {
@@ -317,38 +218,29 @@ TEST_F(OfflinePlayback, OfflineDeviceWritesWhatAPairPlayed)
     EXPECT_EQ(v[2 * 1000], 0.f);
 }
 
-TEST_F(OfflinePlayback, AnUnpreparedFileStartsFromItsFirstFrameOnceItsDataIsThere)
+TEST_F(OfflinePlayback, BusesSharingAPairSumAndEachReadsItsOwnLevel)
 {
-    if (!kvx::test::haveProgram("sox"))
-        GTEST_SKIP() << "sox not installed";
-    QTemporaryDir dir;
-    // A constant level: the first frame that sounds must carry the file's first sample.
-    const QString wav = kvx::audio::test::soxFile(dir, "dc.wav", { "-r", "48000", "-c", "2" },
-                                                  { "1", "sine", "0", "dcshift", "0.5" });
-    ASSERT_FALSE(wav.isEmpty());
-    Handle h = 0;
-    // As GO does it: no waiting for the read-ahead.
-    ASSERT_EQ(lib.createFileStream(wav, dev, h, 0, false), AudioError::Ok);
-    ASSERT_EQ(lib.play(h), AudioError::Ok);
-    std::vector<float> block(2 * 256);
-    int silentBlocks = 0;
-    for (; silentBlocks < 5000; ++silentBlocks) {
-        off->render(256, block.data());
-        if (block[0] != 0.f)
-            break;
-        ASSERT_EQ(peak(block, 2, 0, 0, 256), 0.f) << "sound began inside a block";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // real time passing
+    // The first bus at unity renders straight into the pair; the others add on top.
+    Handle buses[3] = {};
+    const float levels[3] = { 0.25f, 0.125f, 0.5f };
+    for (int b = 0; b < 3; ++b) {
+        ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]),
+                  AudioError::Ok);
+        ASSERT_EQ(lib.bindOutput(dev, 0, buses[b]), AudioError::Ok);
+        Handle src = 0;
+        ASSERT_EQ(
+            lib.createStream(constSource(48000, { levels[b], -levels[b] }), kNoSoundDevice, src),
+            AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(buses[b], src, 0), AudioError::Ok);
     }
-    ASSERT_LT(silentBlocks, 5000) << "never started";
-    int64_t pos = 0;
-    lib.position(h, pos);
-    EXPECT_EQ(pos, 256); // nothing of the file was skipped while waiting
-    int64_t played = 256;
-    for (int i = 0; i < 400 && lib.state(h) == ActiveState::Playing; ++i) {
-        off->render(256, block.data());
-        lib.prepare(h, 1000);
-        for (int f = 0; f < 256; ++f)
-            played += block[size_t(2 * f)] != 0.f;
+    lib.setAttribute(buses[2], Attribute::Volume, 0.5f);
+    const auto out = render(1024);
+    EXPECT_EQ(out[2 * 1000], 0.25f + 0.125f + 0.25f);
+    EXPECT_EQ(out[2 * 1000 + 1], -(0.25f + 0.125f + 0.25f));
+    for (int b = 0; b < 3; ++b) {
+        float l = 0, r = 0;
+        lib.level(buses[b], 0.01f, l, r);
+        EXPECT_EQ(l, b == 2 ? 0.25f : levels[b]) << "bus " << b;
+        EXPECT_EQ(r, l);
     }
-    EXPECT_EQ(played, 48000);
 }

@@ -94,6 +94,20 @@ void DecodeNode::applyMix(float *const *planes, int n) noexcept
     }
 }
 
+int DecodeNode::pullInterleaved(int frames, const float **data) noexcept
+{
+    if (m_syncs.any() || m_ratio != 1.0 || m_mix.load(std::memory_order_acquire)
+        || m_pendingSeek.load(std::memory_order_acquire) >= 0 || !active())
+        return -1;
+    const int64_t pos = m_pos.load(std::memory_order_relaxed);
+    const int64_t got = m_source->readInPlace(data, frames);
+    if (got <= 0)
+        return -1; // nothing consumed: the full path sees the end and fires End syncs
+    m_pos.store(pos + got, std::memory_order_release);
+    m_checkFrom = pos + got; // no position syncs were armed over these frames
+    return int(got);
+}
+
 PullResult DecodeNode::pull(RenderDomain &domain, int frames, const float **chans,
                             float *const *scratch) noexcept
 {

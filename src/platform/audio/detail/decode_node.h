@@ -33,6 +33,12 @@ public:
     PullResult decode(RenderDomain &domain, int frames, float *const *scratch,
                       int64_t *positions) noexcept;
 
+    // Render thread: the mixer's fast path. Points `*data` at up to `frames` interleaved
+    // frames straight from an in-memory source and moves past them; -1 when this stream
+    // needs the full path (syncs armed, channel mix, seek pending, resampling, no memory,
+    // or at its end). Real-time safe.
+    int pullInterleaved(int frames, const float **data) noexcept;
+
     int64_t position() const noexcept override;
     int64_t length() const noexcept override { return m_source->lengthFrames(); }
     bool requestSeek(int64_t frame) noexcept override;

@@ -32,7 +32,8 @@ void MixEntry::setMatrix(const float *values, int64_t slideFrames)
     const uint32_t v = m_version.load(std::memory_order_relaxed);
     m_version.store(v + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
-    for (size_t k = 0; k < m_cur.size(); ++k)
+    // The size from the constants: the render thread owns the vectors.
+    for (size_t k = 0; k < size_t(m_outs) * size_t(m_ins); ++k)
         m_target[k].store(values[k], std::memory_order_relaxed);
     m_slide.store(std::max<int64_t>(0, slideFrames), std::memory_order_relaxed);
     m_version.store(v + 2, std::memory_order_release);
@@ -40,7 +41,7 @@ void MixEntry::setMatrix(const float *values, int64_t slideFrames)
 
 void MixEntry::matrix(float *values) const
 {
-    for (size_t k = 0; k < m_cur.size(); ++k)
+    for (size_t k = 0; k < size_t(m_outs) * size_t(m_ins); ++k)
         values[k] = m_target[k].load(std::memory_order_relaxed);
 }
 

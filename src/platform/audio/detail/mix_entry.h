@@ -29,6 +29,10 @@ public:
 
     std::atomic<uint32_t> m_flags;
     int m_firstOutput = 0; // device outputs: the first channel fed
+    // No entry before it in its list feeds its channels, so they still hold silence when
+    // it mixes: a unity bus may then render straight into them. Set by the UI thread on
+    // each publish of the list.
+    std::atomic<bool> m_firstWriter { false };
     bool m_endNotified = false; // render thread only
 
 private:

@@ -68,6 +68,26 @@ KVX_CLONES float mixAddRampPeak(float *__restrict dst, const float *__restrict s
     return fromBits(m);
 }
 
+KVX_CLONES void mixStereoRampPeak(float *__restrict l, float *__restrict r,
+                                  const float *__restrict src, int n, float gl, float stepL,
+                                  float gr, float stepR, float &peakL, float &peakR) noexcept
+{
+    int32_t ml = absBits(peakL);
+    int32_t mr = absBits(peakR);
+    for (int i = 0; i < n; ++i) {
+        const float a = src[2 * i];
+        const float b = src[2 * i + 1];
+        l[i] += (gl + stepL * float(i)) * a;
+        r[i] += (gr + stepR * float(i)) * b;
+        const int32_t ba = absBits(a);
+        const int32_t bb = absBits(b);
+        ml = ba > ml ? ba : ml;
+        mr = bb > mr ? bb : mr;
+    }
+    peakL = fromBits(ml);
+    peakR = fromBits(mr);
+}
+
 KVX_CLONES float peakAbs(const float *src, int n) noexcept
 {
     int32_t m = 0;

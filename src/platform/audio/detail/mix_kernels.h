@@ -14,6 +14,12 @@ void mixAddRamp(float *__restrict dst, const float *__restrict src, int n, float
 float mixAddPeak(float *__restrict dst, const float *__restrict src, int n, float g) noexcept;
 float mixAddRampPeak(float *__restrict dst, const float *__restrict src, int n, float g0,
                      float step) noexcept;
+// Interleaved stereo straight into two planes, each side with its own ramp:
+// l[i] += (gl + stepL x i) x src[2i], r[i] += (gr + stepR x i) x src[2i + 1]; gives each
+// side's max |src| in peakL/peakR (raised, never lowered).
+void mixStereoRampPeak(float *__restrict l, float *__restrict r, const float *__restrict src, int n,
+                       float gl, float stepL, float gr, float stepR, float &peakL,
+                       float &peakR) noexcept;
 // max |src[i]|
 float peakAbs(const float *src, int n) noexcept;
 // Splits interleaved frames into planes (dst[c][i] = src[i x channels + c]).

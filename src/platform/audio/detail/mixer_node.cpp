@@ -1,5 +1,6 @@
 #include "platform/audio/detail/mixer_node.h"
 
+#include "platform/audio/detail/decode_node.h"
 #include "platform/audio/detail/mix_kernels.h"
 #include "platform/audio/detail/render_domain.h"
 
@@ -10,7 +11,16 @@ namespace kvx::audio::detail {
 
 namespace {
 constexpr uint32_t kEndedEvent = 1; // library-internal UiEvent kind: a source ended
+
+bool isIdentity(const float *m, int n) noexcept
+{
+    for (int o = 0; o < n; ++o)
+        for (int i = 0; i < n; ++i)
+            if (m[o * n + i] != (o == i ? 1.f : 0.f))
+                return false;
+    return true;
 }
+} // namespace
 
 MixerNode::MixerNode(int sampleRate, int channels, uint32_t flags)
     : StreamNode(Kind::Mixer, channels, sampleRate)
@@ -41,6 +51,46 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
     const float inv = 1.f / float(ramp);
     float peakL = 0.f, peakR = 0.f;
     int produced = 0;
+    // A bus at unity into channels nothing else fed yet: its sources mix straight into
+    // them, saving its own planes, their clearing and a copy; the level is read after.
+    if (node.kind() == StreamNode::Kind::Mixer && ramp == frames && attrRamp == 0 && matrixRamp == 0
+        && e.m_firstWriter.load(std::memory_order_relaxed) && outs == ins && gs.left == 1.f
+        && gs.right == 1.f && ge.left == 1.f && ge.right == 1.f && isIdentity(m0, outs)) {
+        const PullResult r = static_cast<MixerNode &>(node).pullInto(domain, frames, out);
+        if (r.frames > 0) {
+            peakL = peakAbs(out[0], r.frames);
+            peakR = ins > 1 ? peakAbs(out[1], r.frames) : peakL;
+        }
+        node.m_meter.push(peakL, peakR, frames);
+        if (node.m_ended.load(std::memory_order_acquire))
+            notifyEnd(domain, e);
+        return;
+    }
+    // A stereo decode stream fed side to side (no cross-feed), as most players are: mix its
+    // interleaved frames straight from memory in one pass, metering on the way.
+    if (ins == 2 && outs == 2 && node.kind() == StreamNode::Kind::Decode && m0[1] == 0.f
+        && m0[2] == 0.f && m1[1] == 0.f && m1[2] == 0.f) {
+        auto &decode = static_cast<DecodeNode &>(node);
+        const float l0 = m0[0] * gs.left, l1 = m1[0] * ge.left;
+        const float r0 = m0[3] * gs.right, r1 = m1[3] * ge.right;
+        const float stepL = (l1 - l0) * inv, stepR = (r1 - r0) * inv;
+        while (produced < frames) {
+            const float *data = nullptr;
+            const int n = decode.pullInterleaved(frames - produced, &data);
+            if (n <= 0)
+                break;
+            // The ramp runs until frame `ramp` of the block; the gains hold after.
+            const int inRamp = std::clamp(ramp - produced, 0, n);
+            if (inRamp > 0)
+                mixStereoRampPeak(out[0] + produced, out[1] + produced, data, inRamp,
+                                  l0 + stepL * float(produced), stepL, r0 + stepR * float(produced),
+                                  stepR, peakL, peakR);
+            if (inRamp < n)
+                mixStereoRampPeak(out[0] + produced + inRamp, out[1] + produced + inRamp,
+                                  data + 2 * inRamp, n - inRamp, l1, 0.f, r1, 0.f, peakL, peakR);
+            produced += n;
+        }
+    }
     while (produced < frames) {
         const float *src[kMaxChannels];
         const PullResult r = node.pull(domain, frames - produced, src, scratch);
@@ -50,6 +100,12 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
             // nothing is measured on its own.
             float inPeak[kMaxChannels];
             bool measured[kMaxChannels] = {};
+            if (r.hasPeaks) {
+                inPeak[0] = r.peak[0];
+                inPeak[1] = r.peak[1];
+                for (int i = 0; i < ins; ++i)
+                    measured[i] = true;
+            }
             for (int o = 0; o < outs; ++o) {
                 for (int i = 0; i < ins; ++i) {
                     const int k = o * ins + i;
@@ -69,12 +125,19 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
                     } else {
                         // The ramp runs until frame `ramp` of the block; the gain holds after.
                         const int inRamp = std::clamp(ramp - produced, 0, n);
-                        if (inRamp > 0)
-                            p = mixAddRampPeak(d, src[i], inRamp, a0 + step * float(produced),
-                                               step);
-                        if (inRamp < n)
-                            p = std::max(p,
-                                         mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp, a1));
+                        const float g = a0 + step * float(produced);
+                        if (measured[i]) {
+                            if (inRamp > 0)
+                                mixAddRamp(d, src[i], inRamp, g, step);
+                            if (inRamp < n)
+                                mixAdd(d + inRamp, src[i] + inRamp, n - inRamp, a1);
+                        } else {
+                            if (inRamp > 0)
+                                p = mixAddRampPeak(d, src[i], inRamp, g, step);
+                            if (inRamp < n)
+                                p = std::max(
+                                    p, mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp, a1));
+                        }
                     }
                     if (!measured[i]) {
                         measured[i] = true;
@@ -143,14 +206,18 @@ PullResult MixerNode::pull(RenderDomain &domain, int frames, const float **chans
                            float *const *scratch) noexcept
 {
     (void)scratch;
-    const int ch = channels();
     float *out[kMaxChannels];
-    float *scr[kMaxChannels];
-    for (int c = 0; c < ch; ++c) {
+    for (int c = 0; c < channels(); ++c) {
         out[c] = m_out.data() + size_t(c) * kBlockFrames;
         std::memset(out[c], 0, size_t(frames) * sizeof(float));
         chans[c] = out[c];
     }
+    return pullInto(domain, frames, out);
+}
+
+PullResult MixerNode::pullInto(RenderDomain &domain, int frames, float *const *out) noexcept
+{
+    float *scr[kMaxChannels];
     for (int c = 0; c < kMaxChannels; ++c)
         scr[c] = m_scratch.data() + size_t(c) * kBlockFrames;
 

@@ -33,6 +33,10 @@ public:
     // Render thread: tells the UI thread once that an auto-free source ended.
     static void notifyEnd(RenderDomain &domain, MixEntry &entry) noexcept;
 
+    // Render thread: mixes the sources straight into `out` (channels() planes holding
+    // silence), for a bus that passes through at unity. Real-time safe.
+    PullResult pullInto(RenderDomain &domain, int frames, float *const *out) noexcept;
+
     uint32_t flags() const { return m_flags; }
     std::atomic<const SourceList *> m_sources { nullptr };
 

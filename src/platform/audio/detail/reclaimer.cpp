@@ -51,16 +51,18 @@ bool Reclaimer::passed(const Pending &p) const
 
 void Reclaimer::collect()
 {
-    // Releases may retire more (a stream freeing its splits); take the list first.
+    // One pass, keeping order: closing a big show retires thousands of items at once,
+    // and erasing each from the middle would cost quadratic time. Releases may retire
+    // more (a stream freeing its splits), so the ready ones are taken out first.
     std::vector<Pending> ready;
-    for (size_t i = 0; i < m_pending.size();) {
-        if (passed(m_pending[i])) {
+    size_t kept = 0;
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        if (passed(m_pending[i]))
             ready.push_back(std::move(m_pending[i]));
-            m_pending.erase(m_pending.begin() + long(i));
-        } else {
-            ++i;
-        }
+        else if (kept++ != i)
+            m_pending[kept - 1] = std::move(m_pending[i]);
     }
+    m_pending.resize(kept);
     for (auto &p : ready)
         p.release();
 }

@@ -1,5 +1,7 @@
 #include "platform/audio/detail/split_feed.h"
 
+#include "platform/audio/detail/mix_kernels.h"
+
 #include <algorithm>
 
 namespace kvx::audio::detail {
@@ -8,7 +10,22 @@ SplitFeed::SplitFeed(DecodeNode &source)
     : m_source(source)
     , m_planes(size_t(source.channels()), std::vector<float>(kFrames, 0.f))
     , m_positions(kFrames, 0)
+    , m_chunkPeaks(new std::atomic<float>[size_t(kFrames / kChunk) * 2])
 {
+    for (int i = 0; i < kFrames / kChunk * 2; ++i)
+        m_chunkPeaks[size_t(i)].store(0.f, std::memory_order_relaxed);
+}
+
+void SplitFeed::peaks(uint64_t from, int n, float &left, float &right) const noexcept
+{
+    left = right = 0.f;
+    if (n <= 0)
+        return;
+    for (uint64_t c = from / kChunk; c <= (from + uint64_t(n) - 1) / kChunk; ++c) {
+        const size_t k = size_t(c % (kFrames / kChunk)) * 2;
+        left = std::max(left, m_chunkPeaks[k].load(std::memory_order_relaxed));
+        right = std::max(right, m_chunkPeaks[k + 1].load(std::memory_order_relaxed));
+    }
 }
 
 void SplitFeed::fill(RenderDomain &domain, uint64_t upTo) noexcept
@@ -35,6 +52,22 @@ void SplitFeed::fill(RenderDomain &domain, uint64_t upTo) noexcept
         for (int c = 0; c < ch; ++c)
             planes[c] = m_planes[size_t(c)].data() + offset;
         const PullResult r = m_source.decode(domain, n, planes, m_positions.data() + offset);
+        // Measured once here for every split that reads these frames.
+        for (int done = 0; done < r.frames;) {
+            const uint64_t at = w + uint64_t(done);
+            const int len = std::min(r.frames - done, int(kChunk - at % kChunk));
+            const size_t k = size_t((at / kChunk) % (kFrames / kChunk)) * 2;
+            const float pl = peakAbs(planes[0] + done, len);
+            const float pr = ch > 1 ? peakAbs(planes[1] + done, len) : pl;
+            const bool fresh = at % kChunk == 0;
+            auto raise = [fresh](std::atomic<float> &slot, float p) {
+                slot.store(fresh ? p : std::max(p, slot.load(std::memory_order_relaxed)),
+                           std::memory_order_relaxed);
+            };
+            raise(m_chunkPeaks[k], pl);
+            raise(m_chunkPeaks[k + 1], pr);
+            done += len;
+        }
         w += uint64_t(r.frames);
         m_written.store(w, std::memory_order_release);
         if (r.frames < n)

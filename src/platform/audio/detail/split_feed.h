@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kvx::audio::detail {
@@ -18,7 +19,9 @@ class SplitFeed
 {
 public:
     static constexpr int kFrames = 16384; // power of two
-    static constexpr int kLead = 2 * kBlockFrames; // decoded beyond what the filler needs
+    // Decoded beyond what the filler needs. Readers top up once less than half of it is
+    // left, so a reader on another thread normally finds its frames already there.
+    static constexpr int kLead = 4 * kBlockFrames;
 
     SplitFeed(DecodeNode &source);
 
@@ -36,6 +39,11 @@ public:
         return m_source.m_ended.load(std::memory_order_acquire) || !m_source.active();
     }
 
+    // Any render thread: peaks of channels 0 and 1 (0 again for mono) over the frames
+    // [from, from + n) already written, by chunks of kChunk frames (a meter's grain).
+    void peaks(uint64_t from, int n, float &left, float &right) const noexcept;
+    static constexpr int kChunk = kBlockFrames;
+
     const float *plane(int c) const { return m_planes[size_t(c)].data(); }
     const int64_t *positions() const { return m_positions.data(); }
     DecodeNode &source() { return m_source; }
@@ -44,6 +52,7 @@ private:
     DecodeNode &m_source;
     std::vector<std::vector<float>> m_planes;
     std::vector<int64_t> m_positions;
+    std::unique_ptr<std::atomic<float>[]> m_chunkPeaks; // (kFrames / kChunk) x 2
     std::atomic<uint64_t> m_written { 0 };
     std::atomic<uint64_t> m_flushAt { 0 };
     std::atomic_flag m_filling = ATOMIC_FLAG_INIT;

@@ -55,7 +55,7 @@ PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans
     uint64_t r = m_read.load(std::memory_order_relaxed);
     r = std::max(r, m_feed.flushAt());
     uint64_t w = m_feed.written();
-    if (w < r + uint64_t(frames)) {
+    if (w < r + uint64_t(frames) + SplitFeed::kLead / 2) {
         m_feed.fill(domain, r + uint64_t(frames));
         w = m_feed.written();
     }
@@ -73,10 +73,15 @@ PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans
         m_position.store(pos[n - 1] + 1, std::memory_order_release);
     }
     m_read.store(r + uint64_t(n), std::memory_order_release);
+    PullResult result;
+    result.frames = n;
+    result.hasPeaks = true;
+    m_feed.peaks(r, n, result.peak[0], result.peak[1]);
     const bool ended = n < frames && m_feed.sourceDone() && r + uint64_t(n) >= m_feed.written();
     if (ended)
         m_ended.store(true, std::memory_order_release);
-    return { n, ended };
+    result.ended = ended;
+    return result;
 }
 
 } // namespace kvx::audio::detail

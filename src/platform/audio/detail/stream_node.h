@@ -20,6 +20,10 @@ struct PullResult
 {
     int frames = 0; // contiguous frames delivered (chans point at them)
     bool ended = false; // no more data will come
+    // Peaks of the first two channels, when the node already knows them (splits share
+    // those of their feed), so the mixer need not measure each reader again.
+    bool hasPeaks = false;
+    float peak[2] = { 0.f, 0.f };
 };
 
 // Streams linked to a stream: they start and stop with it. Immutable once published.

@@ -1,7 +1,8 @@
 // Loops on file streams through the handle API: the loop section is kept ready in the
 // read-ahead, so every wrap made by a sync plays on at once, on WAV and FLAC files made
 // by sox, on the stream itself and through a split of it.
-#include "audio_test_util.h"
+#include "../audio_test_util.h"
+#include "sox_files.h"
 
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
@@ -50,7 +51,6 @@ void wrap(SyncContext &c, uint64_t user)
 struct LoopCase
 {
     const char *file;
-    QStringList format;
     bool viaSplit;
 };
 
@@ -58,18 +58,17 @@ struct LoopCase
 
 TEST(FileLoops, LoopSectionsMakeEveryWrapSeamless)
 {
-    if (!kvx::test::haveProgram("sox"))
+    if (test::soxMade("loop.wav").isEmpty())
         GTEST_SKIP() << "sox not installed";
-    QTemporaryDir dir;
+    // 3 s sweeps at 48 kHz, 16 and 24 bits.
     const LoopCase cases[] = {
-        { "loop.wav", { "-r", "48000", "-c", "2", "-b", "16" }, false },
-        { "loop.flac", { "-r", "48000", "-c", "2", "-b", "24" }, false },
-        { "split.flac", { "-r", "48000", "-c", "2", "-b", "16" }, true },
+        { "loop.wav", false },
+        { "loop.flac", false },
+        { "split.flac", true },
     };
     for (const LoopCase &c : cases) {
         SCOPED_TRACE(c.file);
-        // A sweep: no two neighbouring stretches of the file look alike.
-        const QString path = test::soxFile(dir, c.file, c.format, { "3", "sine", "200-2000" });
+        const QString path = test::soxMade(c.file);
         ASSERT_FALSE(path.isEmpty());
         const std::vector<float> ref = decodeWithSndfile(path);
         ASSERT_EQ(ref.size(), size_t(3 * kRate * 2));

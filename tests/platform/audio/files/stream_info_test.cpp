@@ -1,6 +1,7 @@
 // Stream info of files and memory sources: both rates, the stored format, and lengths
 // that convert to seconds in the file's own frames whatever rate the stream plays at.
-#include "audio_test_util.h"
+#include "../audio_test_util.h"
+#include "sox_files.h"
 
 #include "platform/audio/audio_library.h"
 #include "support/test_support.h"
@@ -14,7 +15,6 @@ namespace {
 struct FileCase
 {
     const char *name;
-    QStringList format;
     int fileRate;
     int bits;
     bool isFloat;
@@ -25,25 +25,19 @@ struct FileCase
 
 TEST(StreamInfo, FilesReportTheirOwnRateFormatAndLengthInSeconds)
 {
-    if (!kvx::test::haveProgram("sox"))
+    if (test::soxMade("info16.wav").isEmpty())
         GTEST_SKIP() << "sox not installed";
-    QTemporaryDir dir;
     const FileCase cases[] = {
-        { "a.wav", { "-r", "44100", "-c", "2", "-b", "16" }, 44100, 16, false, "WAV" },
-        { "b.wav",
-          { "-r", "48000", "-c", "1", "-e", "floating-point", "-b", "32" },
-          48000,
-          32,
-          true,
-          "WAV" },
-        { "c.flac", { "-r", "96000", "-c", "2", "-b", "24" }, 96000, 24, false, "FLAC" },
+        { "info16.wav", 44100, 16, false, "WAV" },
+        { "info32f.wav", 48000, 32, true, "WAV" },
+        { "info24.flac", 96000, 24, false, "FLAC" },
     };
     AudioLibrary lib;
     DeviceId dev = 0;
     ASSERT_EQ(lib.openOfflineDevice(48000, 2, dev), AudioError::Ok);
     for (const FileCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = test::soxFile(dir, c.name, c.format, { "2", "sine", "440" });
+        const QString path = test::soxMade(c.name);
         ASSERT_FALSE(path.isEmpty());
         // On the 48 kHz device the stream is resampled; on device 0 it keeps its rate.
         for (DeviceId on : { dev, kNoSoundDevice }) {
