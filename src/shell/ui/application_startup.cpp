@@ -1,18 +1,18 @@
 #include "shell/ui/application_startup.h"
 
-#include "comms/ui/comms_wiring.h"
 #include "audio/engine/engine_wiring.h"
+#include "comms/ui/comms_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
-#include "midi/msc/ui/msc_wiring.h"
 #include "midi/events/ui/midi_events_wiring.h"
+#include "midi/msc/ui/msc_wiring.h"
 #include "midi/ports/ui/midi_ports_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/shell_wiring.h"
 #include "shell/ui/settings_dialog_wiring.h"
+#include "shell/ui/shell_wiring.h"
 #include "shell/ui/splash_window.h"
 #include "shell/workspace.h"
 #include "show/settings/registry_controls.h"
@@ -169,24 +169,6 @@ void ApplicationStartup::wireServices()
     wireMidiPorts(s);
     wireMidiEventsModule(s);
     wireSettingsAndLock();
-}
-
-bool ApplicationStartup::openShowAtStart(bool checkMedia)
-{
-    Q_UNUSED(checkMedia); // the media check window does not exist yet
-    ShellState &state = shellState();
-    ShowData &show = showData();
-    // A file the reader refuses has been reported by it; the program stays on a new show.
-    if (!loadShowFile(show, state.showFilePath)) {
-        state.showFilePath = newShowFilePath();
-        state.showFileName = newShowFileName();
-        return true;
-    }
-    KVX().addRecentFile();
-    KVX().updateCaption();
-    KVX().enableShowMenus();
-    show.showSavedOnce = 0;
-    return true;
 }
 
 void ApplicationStartup::onFinished()
