@@ -299,8 +299,11 @@ QLineEdit *MscWindow::makeField(const QString &name, void (MscControl::*setter)(
     auto *e = new QLineEdit(this);
     e->setObjectName(name);
     e->installEventFilter(this);
+    // The control is captured, not the window: the sanitizer's type check of a member
+    // pointer called through a captured `this` misreads the object.
+    MscControl *control = &m_control;
     connect(e, &QLineEdit::textEdited, this,
-            [this, setter](const QString &text) { (m_control.*setter)(text); });
+            [control, setter](const QString &text) { (control->*setter)(text); });
     return e;
 }
 
