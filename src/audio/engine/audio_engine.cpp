@@ -1,5 +1,7 @@
 #include "audio/engine/audio_engine.h"
 
+#include "audio/engine/asio_players.h"
+
 #include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/alsa_device.h"
@@ -60,9 +62,14 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     , m_library(std::make_unique<audio::AudioLibrary>())
     , m_wave(std::make_unique<WaveEngine>(*this))
     , m_asio(std::make_unique<WaveEngineAsio>(*this))
+    , m_players(std::make_unique<AsioPlayers>(*this, *m_asio, m_playerTable))
     , m_deferred([this](uint32_t h) { m_library->freeStream(h); })
 {
     m_failures.setOnFailure([this] { audioEngineRunning = 0; });
+    m_playerTable.reset(playerCount);
+    m_eventHandler = [this](const audio::UiEvent &e) {
+        m_players->drainEvent(e);
+    };
 }
 
 AudioEngine::~AudioEngine()
@@ -118,6 +125,7 @@ void AudioEngine::restartAudioSystem()
     m_failures.rearm();
     m_wave->freeEngine();
     m_wave->initLibrary();
+    m_playerTable.reset(playerCount);
     if (m_active.activeDriverType == 1) {
         if (m_active.activeAsioDevice == -1) {
             audioEngineRunning = 0;
