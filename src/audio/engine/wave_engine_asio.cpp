@@ -198,6 +198,7 @@ int16_t WaveEngineAsio::startAsio()
 int16_t WaveEngineAsio::startOffline(int sampleRate, int pairs, int blockFrames)
 {
     freeEngine();
+    m_engine.resetLibrary();
     asioOutputCount = int16_t(pairs);
     asioOutputNames.assign(1, QString());
     for (int p = 1; p <= pairs; ++p)
