@@ -14,7 +14,9 @@
 #include "show/show_data.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace kvx {
 
@@ -448,6 +450,24 @@ int16_t AsioPlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, i
 
 void AsioPlayers::playPlayers(const std::vector<int> &players)
 {
+    // A file whose read-ahead is not there yet starts once it is: the others would run
+    // ahead of it. Several players wait for each other, at most one period, then go.
+    if (players.size() > 1) {
+        audio::AudioLibrary &lib = m_engine.library();
+        const audio::AudioDevice *dev = lib.device(m_asio.libraryDevice());
+        const auto limit = std::chrono::steady_clock::now()
+            + std::chrono::microseconds(dev ? int64_t(dev->periodFrames()) * 1000000
+                                                / std::max(1, dev->sampleRate())
+                                            : 0);
+        auto allReady = [&] {
+            for (int p : players)
+                if (!lib.ready(decode(p)))
+                    return false;
+            return true;
+        };
+        while (!allReady() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     // Every pause flag is cleared before the device's next block: one call, one frame.
     for (int p : players)
         if (validPlayer(p))
