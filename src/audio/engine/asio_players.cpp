@@ -26,7 +26,6 @@ using audio::Handle;
 namespace {
 
 constexpr int16_t kEndless = 9999;
-constexpr float kFloorDb = -100.f;
 
 // Record values: player in bits 48.., loop in 32..47, pass in 0..31.
 uint64_t packRecord(int player, int loop, int pass)

@@ -70,11 +70,34 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     m_eventHandler = [this](const audio::UiEvent &e) {
         m_players->drainEvent(e);
     };
+    // Until the audio control brings its own: the GUI tick (meters, positions, ends) every
+    // 30 ms and the fade step every 50 ms, each running only while needed.
+    m_guiTimer = std::make_unique<PeriodicTimer>(m_timers);
+    m_guiTimer->setIntervalMs(30);
+    m_guiTimer->setTimeoutHandler([this] { m_players->guiTick(); });
+    m_fadeTimer = std::make_unique<PeriodicTimer>(m_timers);
+    m_fadeTimer->setIntervalMs(m_players->globals.fadeTimerPeriod);
+    m_fadeTimer->setTimeoutHandler([this] { m_players->fadeStep(); });
+    PlayerHooks &hooks = m_players->hooks;
+    hooks.startGuiTimer = [this] {
+        m_guiTimer->setEnabled(true);
+    };
+    hooks.stopGuiTimer = [this] {
+        m_guiTimer->setEnabled(false);
+    };
+    hooks.startFadeTimer = [this] {
+        m_fadeTimer->setEnabled(true);
+    };
+    hooks.stopFadeTimer = [this] {
+        m_fadeTimer->setEnabled(false);
+    };
 }
 
 AudioEngine::~AudioEngine()
 {
     stopPump();
+    m_guiTimer->setEnabled(false);
+    m_fadeTimer->setEnabled(false);
     m_asio->freeEngine();
 }
 

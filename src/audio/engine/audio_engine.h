@@ -108,6 +108,8 @@ private:
     DeviceFailureReporter m_failures;
     declarations::DeferredStreamList m_deferred;
     std::unique_ptr<PeriodicTimer> m_pump;
+    std::unique_ptr<PeriodicTimer> m_guiTimer;
+    std::unique_ptr<PeriodicTimer> m_fadeTimer;
     std::function<void(const audio::UiEvent &)> m_eventHandler;
 };
 

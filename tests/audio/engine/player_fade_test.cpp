@@ -207,3 +207,29 @@ TEST_F(PlayerFadeTest, FadeInAtPrepareStartsSilentAndAutoFollowFiresOnce)
     EXPECT_EQ(follows, 1);
     EXPECT_EQ(state(1).autoFollow, 0);
 }
+
+// The engine's own GUI and fade timers, stepped by the virtual clock, fade the player out,
+// stop it and then stop themselves.
+TEST_F(PlayerFixture, TheEnginesTimersRunTheFadeAndStopWhenIdle)
+{
+    startBuses(1);
+    int ended = 0;
+    players.hooks.playerEnded = [&](int) {
+        ++ended;
+    };
+    PlayerEntry e = entry(sox("tone.wav", { "5", "sine", "500" }));
+    ASSERT_TRUE(prepare(1, e));
+    players.playPlayer(state(1), 1);
+    players.startFadeOut(1, state(1), 1);
+    EXPECT_EQ(players.globals.fadeTimerRunning, -1);
+    for (int i = 0; i < 25 && state(1).playing; ++i) {
+        render(2400, 2400, false);
+        clock.advance(50);
+    }
+    EXPECT_EQ(state(1).playing, 0);
+    EXPECT_EQ(state(1).fadeStepCount, 20);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(players.globals.fadeTimerRunning, 0);
+    EXPECT_EQ(players.globals.guiTimerRunning, 0);
+    EXPECT_FALSE(clock.advanceToNext()); // no timer left waiting
+}

@@ -9,6 +9,7 @@
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
+#include "platform/timer/virtual_timer_clock.h"
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
 
@@ -29,7 +30,8 @@ struct PlayerFixture : ::testing::Test
 {
     QTemporaryDir dir;
     ShowData show;
-    AudioEngine engine { show };
+    VirtualTimerClock clock; // the engine's GUI and fade timers run when it is stepped
+    AudioEngine engine { show, &clock };
     RecordingPrompter prompter;
     AsioPlayers &players = engine.players();
     std::vector<float> out; // every rendered frame, all channels
