@@ -239,12 +239,12 @@ void AsioPlayers::crossFadeToEntryLevels(const PlayerEntry &entry, PlayerState &
     startFade(state);
 }
 
-void AsioPlayers::duckPlayer(const PlayerEntry &entry, PlayerState &state, float depthDb)
+void AsioPlayers::duckTo(const PlayerEntry &entry, PlayerState &state, float targetDb)
 {
-    state.duckReturnLevel = state.level();
-    const float target = dbToFader(std::max(state.level() - depthDb, kFloorDb));
     const int32_t steps = fadeSteps(entry.fadeTime(), 1);
-    levelOnly(state, 2 * m_engine.busCount, dbToFader(state.level()), target, steps);
+    levelOnly(state, 2 * m_engine.busCount, dbToFader(state.level()),
+              dbToFader(std::max(targetDb, kFloorDb)), steps);
+    // The duck entry's pan moves with the level.
     state.panTarget = entry.pan;
     state.panIncrement = (state.panTarget - state.panPosition) / float(steps);
     if (state.panIncrement != 0)
@@ -252,16 +252,15 @@ void AsioPlayers::duckPlayer(const PlayerEntry &entry, PlayerState &state, float
     startFade(state);
 }
 
+void AsioPlayers::duckPlayer(const PlayerEntry &entry, PlayerState &state, float depthDb)
+{
+    state.duckReturnLevel = state.level();
+    duckTo(entry, state, state.level() - depthDb);
+}
+
 void AsioPlayers::unduckPlayer(const PlayerEntry &entry, PlayerState &state)
 {
-    const float target = dbToFader(std::max(state.duckReturnLevel, kFloorDb));
-    const int32_t steps = fadeSteps(entry.fadeTime(), 1);
-    levelOnly(state, 2 * m_engine.busCount, dbToFader(state.level()), target, steps);
-    state.panTarget = entry.pan;
-    state.panIncrement = (state.panTarget - state.panPosition) / float(steps);
-    if (state.panIncrement != 0)
-        state.levelFading[0] = -1;
-    startFade(state);
+    duckTo(entry, state, state.duckReturnLevel);
 }
 
 void AsioPlayers::fadeStep()

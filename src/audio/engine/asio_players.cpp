@@ -292,10 +292,12 @@ int16_t AsioPlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state,
 
     if (m_sync.size() < m_table.states.size())
         m_sync.resize(m_table.states.size());
-    if (!m_sync[size_t(player)])
+    if (!m_sync[size_t(player)]) {
+        // Made once per player: a sync of the stream this one replaces may still read it.
         m_sync[size_t(player)] = std::make_unique<SyncSide>();
+        m_sync[size_t(player)]->player = player;
+    }
     SyncSide &side = *m_sync[size_t(player)];
-    side.player = player;
     side.startFrame.store(toFrames(state, state.startBytes), std::memory_order_relaxed);
     side.repeat.store(state.repeatWhole != 0, std::memory_order_relaxed);
     const int64_t loopStarts[2] = { state.loop1StartBytes, state.loop2StartBytes };

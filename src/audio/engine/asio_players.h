@@ -130,6 +130,7 @@ private:
     int16_t routePlayer(const PlayerEntry &entry, PlayerState &state, int player);
     void freePlayerStreams(int player);
     void startFade(PlayerState &state);
+    void duckTo(const PlayerEntry &entry, PlayerState &state, float targetDb);
     int32_t fadeSteps(float seconds, int minimum) const;
     void setEntryFade(const PlayerEntry &entry, PlayerState &state, bool keepOutputs,
                       bool keepLevel, bool cross);

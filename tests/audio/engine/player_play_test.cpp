@@ -299,3 +299,19 @@ TEST_F(PlayerPlayTest, SixteenPlayersStartedByOneCallStartOnTheSameFrame)
         EXPECT_EQ(firstSounding(2 * (b - 1) + 1), first) << "bus " << b;
     }
 }
+
+TEST_F(PlayerPlayTest, MarkersOfAFileAtAnotherRateCountItsOwnFrames)
+{
+    startBuses(1);
+    PlayerEntry e = entry(sox("cd.wav", { "3", "sine", "440" }, 44100));
+    e.endMarker = 44100; // one second of the file
+    ASSERT_TRUE(prepare(1, e));
+    EXPECT_EQ(state(1).sampleRate, 44100);
+    EXPECT_EQ(state(1).endFrames, 44100);
+    players.playPlayer(state(1), 1);
+    renderUntilIdle(1, 3 * kRate);
+    EXPECT_EQ(state(1).playing, 0);
+    // Resampled to the device: a second of output, give or take the resampler's edges.
+    EXPECT_NEAR(double(firstSounding(0) + soundingFrames(0)), kRate, 200);
+    EXPECT_EQ(peak(0, kRate + 200), 0.f);
+}
