@@ -139,6 +139,14 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
     stored.activeBufferSize = m_active.activeBufferSize;
     m_show.busMap.assign(1, BusMapping {});
     m_show.outputDevices.assign(1, OutputDevice {});
+    PlayerGlobals &g = m_players->globals;
+    g.systemLevelDb = stored.systemLevelDb;
+    g.systemMuted = stored.systemMuted;
+    g.enableLoop2 = stored.enableLoop2;
+    g.cancelLoopMode = stored.cancelLoopMode;
+    g.freeLater = stored.freeLater;
+    if (stored.xFadeCurve > 0)
+        g.activeXFadeCurve = stored.xFadeCurve;
     m_wave->startEngine();
     m_asio->listAsioDevices();
 }
