@@ -39,14 +39,18 @@ void AsioPlayers::applyLevels(PlayerState &state, int player, bool force, bool i
     // The stored level stays: clearing a mute and applying again restores the sound.
     if (a < kFloorDb || globals.systemMuted || state.silenced)
         a = kFloorDb;
+    const bool win = windows();
     if (state.routingUsed != 2) {
-        const Handle h = decode(player);
+        // Driver 0 plays on its primary split, with the linear pan of a stereo position.
+        const Handle h = win ? primarySplit(state, player) : decode(player);
+        if (win)
+            lib.setPanCurve(audio::Curve::Linear);
         lib.setAttribute(h, audio::Attribute::Pan, state.pan / 100.f);
         lib.setAttribute(h, audio::Attribute::Volume, (a + 100.f) / 100.f);
         return;
     }
     const ShowData &show = m_engine.show();
-    const auto &splits = m_asio.handles().asioSplitStreams;
+    const auto &splits = arrays().splits;
     const float pan = std::clamp(state.pan, -100.f, 100.f);
     for (int b = 1; b <= m_engine.busCount && size_t(b) < size_t(splits.upperBound2() + 1); ++b) {
         const size_t l = size_t(2 * b - 1), r = size_t(2 * b);
@@ -61,12 +65,25 @@ void AsioPlayers::applyLevels(PlayerState &state, int player, bool force, bool i
             left -= pan;
         else
             right += pan;
+        const Handle split = splits(player, b);
+        if (win) {
+            // The louder side sets the volume; a logarithmic pan of the difference lowers
+            // the other. Outputs far below the floor would pan past the ends: held there.
+            lib.setPanCurve(audio::Curve::Logarithmic);
+            const float d = std::max(right - left, kFloorDb);
+            lib.setAttribute(split, audio::Attribute::Pan, std::clamp(d / 100.f, -1.f, 1.f));
+            const float loud = std::max(std::max(left, right), kFloorDb);
+            lib.setAttribute(split, audio::Attribute::Volume, (loud + 100.f) / 100.f);
+            state.levelDirty[l] = 0;
+            state.levelDirty[r] = 0;
+            continue;
+        }
         const float gl = WaveEngineAsio::dbToGain(std::max(left, kFloorDb));
         const float gr = WaveEngineAsio::dbToGain(std::max(right, kFloorDb));
         const std::vector<float> rows = state.channels == 2
             ? std::vector<float> { gl, 0.f, 0.f, gr }
             : std::vector<float> { gl, gr };
-        lib.setMatrix(splits(player, b), rows, immediate ? 0.f : globals.levelSlideTime);
+        lib.setMatrix(split, rows, immediate ? 0.f : globals.levelSlideTime);
         state.levelDirty[l] = 0;
         state.levelDirty[r] = 0;
     }

@@ -75,6 +75,28 @@ void syncEnd(audio::SyncContext &ctx, uint64_t user)
     ctx.post(PlayerEvent::Finished, packRecord(s.player, 0, 0));
 }
 
+// Driver 0, the decoder at the end: repeat, or deliver nothing past the end frame.
+void syncEndRepeat(audio::SyncContext &ctx, uint64_t user)
+{
+    SyncSide &s = sideOf(user);
+    if (s.repeat.load(std::memory_order_relaxed)) {
+        ctx.setPosition(s.startFrame.load(std::memory_order_relaxed));
+        return;
+    }
+    ctx.removeSelf();
+    ctx.stop();
+}
+
+// Driver 0, the end heard on the primary split: stop it (its linked splits with it).
+void syncEndStop(audio::SyncContext &ctx, uint64_t user)
+{
+    SyncSide &s = sideOf(user);
+    if (s.repeat.load(std::memory_order_relaxed))
+        return;
+    ctx.stop();
+    ctx.post(PlayerEvent::Finished, packRecord(s.player, 0, 0));
+}
+
 // Loop end reached: jump back and count the pass; the last pass removes the jump.
 void syncLoopWrap(audio::SyncContext &ctx, uint64_t user)
 {
@@ -128,9 +150,39 @@ AsioPlayers::AsioPlayers(AudioEngine &engine, WaveEngineAsio &asio, PlayerTable 
 
 AsioPlayers::~AsioPlayers() = default;
 
+bool AsioPlayers::windows() const
+{
+    return m_engine.active().activeDriverType == 0;
+}
+
+AsioPlayers::Arrays AsioPlayers::arrays() const
+{
+    if (windows()) {
+        WaveHandles &w = m_engine.wave().handles();
+        return { w.decodeStreams,  w.splitStreams,   w.monoFx,       w.loop1WrapSyncs,
+                 w.loop2WrapSyncs, w.endRepeatSyncs, w.cueEventSyncs };
+    }
+    AsioHandles &a = m_asio.handles();
+    return { a.asioDecodeStreams,  a.asioSplitStreams, a.asioMonoFx,       a.asioLoop1WrapSyncs,
+             a.asioLoop2WrapSyncs, a.asioEndSyncs,     a.asioCueEventSyncs };
+}
+
+Handle AsioPlayers::primarySplit(const PlayerState &state, int player) const
+{
+    const Array2D<Handle> &splits = arrays().splits;
+    return splits.contains(player, state.primaryBus) && state.primaryBus > 0
+        ? splits(player, state.primaryBus)
+        : 0;
+}
+
+audio::DeviceId AsioPlayers::firstDevice() const
+{
+    return windows() ? m_engine.wave().libraryDevice(1) : m_asio.libraryDevice();
+}
+
 Handle AsioPlayers::decode(int player) const
 {
-    const auto &d = m_asio.handles().asioDecodeStreams;
+    const auto &d = arrays().decode;
     return player >= 0 && size_t(player) < d.size() ? d[size_t(player)] : 0;
 }
 
@@ -143,7 +195,7 @@ std::vector<Handle> AsioPlayers::playbackChannels(const PlayerState &state, int 
 {
     std::vector<Handle> out;
     if (state.routingUsed == 2) {
-        const auto &splits = m_asio.handles().asioSplitStreams;
+        const auto &splits = arrays().splits;
         for (int b = 1; b <= m_engine.busCount && size_t(b) < size_t(splits.upperBound2() + 1); ++b)
             if (Handle s = splits(player, b))
                 out.push_back(s);
@@ -156,16 +208,19 @@ std::vector<Handle> AsioPlayers::playbackChannels(const PlayerState &state, int 
 void AsioPlayers::freePlayerStreams(int player)
 {
     audio::AudioLibrary &lib = m_engine.library();
-    AsioHandles &h = m_asio.handles();
+    Arrays h = arrays();
+    if (validPlayer(player))
+        if (Handle split = primarySplit(state(player), player))
+            lib.stop(split);
     if (Handle d = decode(player)) {
         lib.stop(d);
         // Freeing the decode stream frees its splits with it.
         lib.freeStream(d);
     }
-    if (size_t(player) < h.asioDecodeStreams.size())
-        h.asioDecodeStreams[size_t(player)] = 0;
-    for (int b = 0; h.asioSplitStreams.contains(player, b); ++b)
-        h.asioSplitStreams(player, b) = 0;
+    if (size_t(player) < h.decode.size())
+        h.decode[size_t(player)] = 0;
+    for (int b = 0; h.splits.contains(player, b); ++b)
+        h.splits(player, b) = 0;
 }
 
 // --- opening and preparing -------------------------------------------------------------------
@@ -173,12 +228,14 @@ void AsioPlayers::freePlayerStreams(int player)
 int16_t AsioPlayers::asioOpenFile(PlayerEntry &entry, PlayerState &state, int player)
 {
     (void)state;
-    if (!validPlayer(player) || size_t(player) >= m_asio.handles().asioDecodeStreams.size())
+    if (!validPlayer(player) || size_t(player) >= arrays().decode.size())
         return 1;
     if (!AudioFileCheck::isPresent(entry.filePath)) {
-        declarations::showErrorBox(QStringLiteral("waveEngineASIO asioOpenFile"),
+        declarations::showErrorBox(windows() ? QStringLiteral("waveEngine wavOpenFile")
+                                             : QStringLiteral("waveEngineASIO asioOpenFile"),
                                    QStringLiteral("Unable to Open specified File Name"),
-                                   QStringLiteral("wavEngineASIO File Open"));
+                                   windows() ? QStringLiteral("wavEngine File Open")
+                                             : QStringLiteral("wavEngineASIO File Open"));
         return 1;
     }
     if (AudioFileCheck::fileDateText(entry.filePath) != entry.fileDateTime)
@@ -191,7 +248,7 @@ int16_t AsioPlayers::asioOpenFile(PlayerEntry &entry, PlayerState &state, int pl
     if (lib.createFileStream(entry.filePath, audio::kNoSoundDevice, h, rate, false)
         != AudioError::Ok)
         return 1;
-    m_asio.handles().asioDecodeStreams[size_t(player)] = h;
+    arrays().decode[size_t(player)] = h;
     return 0;
 }
 
@@ -243,9 +300,14 @@ int16_t AsioPlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state,
     const Handle h = decode(player);
     audio::StreamInfo info;
     if (!validPlayer(player) || lib.info(h, info) != AudioError::Ok || info.channels <= 0) {
-        declarations::showErrorBox(QStringLiteral("waveEngineASIO asioPrepareBuffer"),
-                                   QStringLiteral("Unable to prepare ASIO Stream"),
-                                   QStringLiteral("Prepare ASIO Stream"));
+        if (windows())
+            declarations::showErrorBox(QStringLiteral("waveEngine wavPrepareBuffer"),
+                                       QStringLiteral("Unable to Prepare Playback Buffer"),
+                                       QStringLiteral("Prepare Playback Buffer"));
+        else
+            declarations::showErrorBox(QStringLiteral("waveEngineASIO asioPrepareBuffer"),
+                                       QStringLiteral("Unable to prepare ASIO Stream"),
+                                       QStringLiteral("Prepare ASIO Stream"));
         return 1;
     }
     // Format: the decode stream always delivers 32-bit floats.
@@ -310,23 +372,29 @@ int16_t AsioPlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state,
         side.loops[l].active.store(armed[l], std::memory_order_relaxed);
     }
     const uint64_t user = reinterpret_cast<uint64_t>(&side);
-    AsioHandles &handles = m_asio.handles();
+    Arrays handles = arrays();
     const size_t p = size_t(player);
+    const bool win = windows();
+    // Driver 0 routes first: its heard syncs sit on the primary split.
+    if (win && routePlayer(entry, state, player) != 0)
+        return 1;
+    const Handle heard = win ? primarySplit(state, player) : h;
+    const uint32_t heardFlags = win ? 0u : audio::SyncFlag::MixTime;
 
     // Automatic fade-out: starts the fade time before the end.
     if (state.autoFadeTime > 0) {
         const double fadeBytes = double(state.autoFadeTime) * state.sampleRate * bpf;
         if (fadeBytes < double(state.remainingBytes)) {
             audio::SyncHandle s = 0;
-            lib.setSync(h, audio::SyncType::Position,
-                        toFrames(state, state.endBytes - int64_t(fadeBytes)),
-                        audio::SyncFlag::MixTime, syncAutoFade, user, s);
+            lib.setSync(heard, audio::SyncType::Position,
+                        toFrames(state, state.endBytes - int64_t(fadeBytes)), heardFlags,
+                        syncAutoFade, user, s);
         }
     }
     lib.setPosition(h, toFrames(state, state.startPosBytes));
     int64_t frame = 0;
     PlayerRuntime &runtime = m_table.runtime[p];
-    runtime.position = lib.position(h, frame) == AudioError::Ok ? double(frame) : 0.0;
+    runtime.position = lib.position(heard, frame) == AudioError::Ok ? double(frame) : 0.0;
     if (state.startPosBytes == state.loop1StartBytes && state.loop1Active) {
         state.inLoop1 = -1;
         runtime.inLoop1 = -1;
@@ -334,8 +402,7 @@ int16_t AsioPlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state,
     // Loops: a mix-time jump at the end, kept seamless by the section held in the
     // read-ahead, and a one-time note of entering the section.
     const int64_t loopEnds[2] = { state.loop1EndBytes, state.loop2EndBytes };
-    std::vector<audio::SyncHandle> *wraps[2]
-        = { &handles.asioLoop1WrapSyncs, &handles.asioLoop2WrapSyncs };
+    std::vector<audio::SyncHandle> *wraps[2] = { &handles.loop1Wrap, &handles.loop2Wrap };
     for (int l = 0; l < 2; ++l) {
         (*wraps[l])[p] = 0;
         lib.setLoopSection(h, l, armed[l] ? toFrames(state, loopStarts[l]) : -1);
@@ -349,34 +416,41 @@ int16_t AsioPlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state,
                     audio::SyncFlag::OneTime, syncLoopEnter, user | uint64_t(l), s);
     }
     lib.setLoopSection(h, 2, state.repeatWhole ? side.startFrame.load() : -1);
-    // End: at the file's own end the stream's end sync, else the end marker's frame.
+    // End: at the file's own end the stream's end sync, else the end marker's frame. On
+    // driver 0 the decoder only stops there; the primary split's end, when heard, finishes.
     {
+        const audio::SyncProc proc = win ? syncEndRepeat : syncEnd;
         audio::SyncHandle s = 0;
         if (info.lengthFrames >= 0 && state.endFrames >= info.lengthFrames)
-            lib.setSync(h, audio::SyncType::End, 0, audio::SyncFlag::MixTime, syncEnd, user, s);
+            lib.setSync(h, audio::SyncType::End, 0, audio::SyncFlag::MixTime, proc, user, s);
         else
             lib.setSync(h, audio::SyncType::Position, state.endFrames, audio::SyncFlag::MixTime,
-                        syncEnd, user, s);
-        handles.asioEndSyncs[p] = s;
+                        proc, user, s);
+        handles.end[p] = s;
+        if (win) {
+            // Fires once the last frame before the end has been played.
+            lib.setSync(heard, audio::SyncType::Position, std::max(0, state.endFrames - 1), 0,
+                        syncEndStop, user, s);
+            m_engine.wave().handles().endStopSyncs[p] = s;
+        }
     }
+    audio::SyncHandle length = 0;
     for (int e = 0; e < kCueEventSyncSlots; ++e) {
-        handles.asioCueEventSyncs(player, e) = 0;
+        handles.cueEvents(player, e) = 0;
         const CueEvent &ev = entry.cueEvents[size_t(e)];
         if (!ev.enabled || ev.position < 0 || ev.position >= info.lengthFrames)
             continue;
-        const uint32_t flags
-            = audio::SyncFlag::MixTime | (ev.everyPass ? 0u : audio::SyncFlag::OneTime);
-        audio::SyncHandle s = 0;
-        lib.setSync(h, audio::SyncType::Position, ev.position, flags, syncCueEvent,
-                    WaveEngine::packCueEventData(column, player, e), s);
-        handles.asioCueEventSyncs(player, e) = s;
+        const uint32_t flags = heardFlags | (ev.everyPass ? 0u : audio::SyncFlag::OneTime);
+        lib.setSync(heard, audio::SyncType::Position, ev.position, flags, syncCueEvent,
+                    WaveEngine::packCueEventData(column, player, e), length);
+        handles.cueEvents(player, e) = length;
     }
-    if (routePlayer(entry, state, player) != 0)
+    if (!win && routePlayer(entry, state, player) != 0)
         return 1;
     setupRouting(entry, state, player, fadeIn);
     applyLevels(state, player, true, true);
     // An offline device renders as fast as it is asked: it waits for the disk instead.
-    if (m_engine.library().offlineDevice(m_asio.libraryDevice()))
+    if (m_engine.library().offlineDevice(firstDevice()))
         lib.prepare(h, 5000);
     return 0;
 }
@@ -385,7 +459,8 @@ int16_t AsioPlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, i
 {
     ShowData &show = m_engine.show();
     audio::AudioLibrary &lib = m_engine.library();
-    AsioHandles &handles = m_asio.handles();
+    Arrays handles = arrays();
+    const bool win = windows();
     const Handle h = decode(player);
     int16_t type = entry.routingType;
     int16_t patch = entry.patch;
@@ -394,11 +469,14 @@ int16_t AsioPlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, i
         patch = show.defaultRouting[size_t(player)].patch;
     }
     state.routingUsed = type;
+    // Driver 0: the library device of the bus's output device; driver 1: its pair's mixer.
+    auto deviceOf = [&](int bus) {
+        return m_engine.wave().libraryDevice(show.busMap[size_t(bus)].deviceIndex);
+    };
     auto mixerOf = [&](int bus) -> Handle {
+        const auto &mixers = m_asio.handles().asioBusMixers;
         const int index = show.busMap[size_t(bus)].deviceIndex;
-        return index >= 0 && size_t(index) < handles.asioBusMixers.size()
-            ? handles.asioBusMixers[size_t(index)]
-            : 0;
+        return index >= 0 && size_t(index) < mixers.size() ? mixers[size_t(index)] : 0;
     };
     auto mapped = [&](int bus) {
         return bus >= 1 && bus <= m_engine.busCount && size_t(bus) < show.busMap.size()
@@ -406,27 +484,38 @@ int16_t AsioPlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, i
     };
     if (type == 2) {
         int last = 0;
+        state.primaryBus = 0;
         for (int b = 1; b <= m_engine.busCount; ++b) {
             if (!mapped(b))
                 continue;
             Handle split = 0;
-            if (lib.createSplit(h, audio::kNoSoundDevice, split) != AudioError::Ok)
+            if (lib.createSplit(h, win ? deviceOf(b) : audio::kNoSoundDevice, split)
+                != AudioError::Ok)
                 continue;
-            handles.asioSplitStreams(player, b) = split;
+            handles.splits(player, b) = split;
             last = b;
-        }
-        const bool later = globals.freeLater != 0;
-        for (int b = 1; b <= m_engine.busCount; ++b) {
-            const Handle split = handles.asioSplitStreams(player, b);
-            if (!split)
+            if (!win)
                 continue;
-            uint32_t flags
-                = audio::MixFlag::Matrix | audio::MixFlag::Paused | audio::MixFlag::Buffer;
-            if (later)
-                m_engine.deferredStreams().deferStreamFree(split);
+            // Play, pause and stop act on the lowest bus's split; links carry them.
+            if (!state.primaryBus)
+                state.primaryBus = int16_t(b);
             else
-                flags |= audio::MixFlag::AutoFree;
-            lib.mixerAdd(mixerOf(b), split, flags);
+                lib.setLink(handles.splits(player, state.primaryBus), split);
+        }
+        if (!win) {
+            const bool later = globals.freeLater != 0;
+            for (int b = 1; b <= m_engine.busCount; ++b) {
+                const Handle split = handles.splits(player, b);
+                if (!split)
+                    continue;
+                uint32_t flags
+                    = audio::MixFlag::Matrix | audio::MixFlag::Paused | audio::MixFlag::Buffer;
+                if (later)
+                    m_engine.deferredStreams().deferStreamFree(split);
+                else
+                    flags |= audio::MixFlag::AutoFree;
+                lib.mixerAdd(mixerOf(b), split, flags);
+            }
         }
         state.asioBus = int16_t(last);
         // Nothing would sound without a mapped bus: not prepared.
@@ -436,13 +525,21 @@ int16_t AsioPlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, i
     if (type == 1) {
         // Every source channel on both sides; the pan then picks the output's side.
         lib.setChannelMix(h, { -1, -1 });
-        handles.asioMonoFx[size_t(player)] = h;
+        handles.monoFx[size_t(player)] = h;
         bus = (patch + 1) / 2;
     }
     if (!mapped(bus))
         return 1;
-    lib.mixerAdd(mixerOf(bus), h,
-                 audio::MixFlag::AutoFree | audio::MixFlag::Paused | audio::MixFlag::Buffer);
+    if (win) {
+        state.primaryBus = 1;
+        Handle split = 0;
+        if (lib.createSplit(h, deviceOf(bus), split) != AudioError::Ok)
+            return 1;
+        handles.splits(player, 1) = split;
+    } else {
+        lib.mixerAdd(mixerOf(bus), h,
+                     audio::MixFlag::AutoFree | audio::MixFlag::Paused | audio::MixFlag::Buffer);
+    }
     state.asioBus = int16_t(bus);
     return 0;
 }
@@ -455,7 +552,7 @@ void AsioPlayers::playPlayers(const std::vector<int> &players)
     // ahead of it. Several players wait for each other, at most one period, then go.
     if (players.size() > 1) {
         audio::AudioLibrary &lib = m_engine.library();
-        const audio::AudioDevice *dev = lib.device(m_asio.libraryDevice());
+        const audio::AudioDevice *dev = lib.device(firstDevice());
         const auto limit = std::chrono::steady_clock::now()
             + std::chrono::microseconds(dev ? int64_t(dev->periodFrames()) * 1000000
                                                 / std::max(1, dev->sampleRate())
@@ -475,10 +572,26 @@ void AsioPlayers::playPlayers(const std::vector<int> &players)
             playPlayer(state(p), p);
 }
 
+void AsioPlayers::setSounding(const PlayerState &state, int player, bool sound)
+{
+    audio::AudioLibrary &lib = m_engine.library();
+    if (windows()) {
+        const Handle split = primarySplit(state, player);
+        if (sound)
+            lib.play(split);
+        else
+            lib.pause(split);
+        return;
+    }
+    for (Handle c : playbackChannels(state, player))
+        lib.mixerSetFlags(c, sound ? 0u : audio::MixFlag::Paused, audio::MixFlag::Paused);
+}
+
 void AsioPlayers::playPlayer(PlayerState &state, int player)
 {
-    for (Handle c : playbackChannels(state, player))
-        m_engine.library().mixerSetFlags(c, 0, audio::MixFlag::Paused);
+    setSounding(state, player, true);
+    if (windows())
+        state.restarting = 0;
     state.playing = -1;
     state.paused = 0;
     state.preloadedCue = 0;
@@ -496,8 +609,7 @@ void AsioPlayers::playPlayer(PlayerState &state, int player)
 
 void AsioPlayers::pausePlayer(PlayerState &state, int player)
 {
-    for (Handle c : playbackChannels(state, player))
-        m_engine.library().mixerSetFlags(c, audio::MixFlag::Paused, audio::MixFlag::Paused);
+    setSounding(state, player, false);
     if (validPlayer(player)) {
         m_table.runtime[size_t(player)].levelLeft = 0;
         m_table.runtime[size_t(player)].levelRight = 0;
@@ -508,8 +620,7 @@ void AsioPlayers::pausePlayer(PlayerState &state, int player)
 
 void AsioPlayers::resumePlayer(PlayerState &state, int player)
 {
-    for (Handle c : playbackChannels(state, player))
-        m_engine.library().mixerSetFlags(c, 0, audio::MixFlag::Paused);
+    setSounding(state, player, true);
     state.playing = -1;
     state.paused = 0;
 }
@@ -532,6 +643,9 @@ void AsioPlayers::resetPlayerState(PlayerState &state, int player, bool report)
     state.paused = 0;
     state.fading = 0;
     state.waiting = 0;
+    // Driver 0: a player the audio control restarts does not report its previous end.
+    if (windows() && state.restarting)
+        report = false;
     if (report) {
         // What the audio control does at the end of a play, then its own views.
         state.fileName = QStringLiteral("<No File Playing>");
@@ -563,8 +677,10 @@ void AsioPlayers::readLevels(PlayerState &state, PlayerRuntime &runtime, int pla
 {
     audio::AudioLibrary &lib = m_engine.library();
     Handle meter = decode(player);
-    if (state.routingUsed == 2) {
-        const auto &splits = m_asio.handles().asioSplitStreams;
+    if (windows()) {
+        meter = primarySplit(state, player);
+    } else if (state.routingUsed == 2) {
+        const auto &splits = arrays().splits;
         meter = size_t(state.asioBus) < size_t(splits.upperBound2() + 1)
             ? splits(player, state.asioBus)
             : 0;
@@ -590,15 +706,14 @@ void AsioPlayers::guiTick()
 void AsioPlayers::cancelLoops(PlayerState &state, int player)
 {
     audio::AudioLibrary &lib = m_engine.library();
-    AsioHandles &handles = m_asio.handles();
+    Arrays handles = arrays();
     const size_t p = size_t(player);
-    if (!validPlayer(player) || p >= handles.asioLoop1WrapSyncs.size())
+    if (!validPlayer(player) || p >= handles.loop1Wrap.size())
         return;
     const bool modeActive = globals.cancelLoopMode == 1;
     const bool cancel[2] = { modeActive ? state.inLoop1 != 0 : state.loop1Active != 0,
                              modeActive ? state.inLoop2 != 0 : state.loop2Active != 0 };
-    std::vector<audio::SyncHandle> *wraps[2]
-        = { &handles.asioLoop1WrapSyncs, &handles.asioLoop2WrapSyncs };
+    std::vector<audio::SyncHandle> *wraps[2] = { &handles.loop1Wrap, &handles.loop2Wrap };
     for (int l = 0; l < 2; ++l) {
         if (!cancel[l])
             continue;
@@ -655,7 +770,8 @@ void AsioPlayers::drainEvent(const audio::UiEvent &event)
     else
         player = int(event.value >> 48);
     // Records of a stream the player no longer plays are stale.
-    if (!validPlayer(player) || event.handle != decode(player))
+    if (!validPlayer(player)
+        || (event.handle != decode(player) && event.handle != primarySplit(state(player), player)))
         return;
     PlayerState &s = state(player);
     PlayerRuntime &r = m_table.runtime[size_t(player)];

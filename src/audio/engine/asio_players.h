@@ -6,6 +6,7 @@
 // touch PlayerState: they post records that drainEvent() applies here, in order.
 #include "audio/control/player_state.h"
 #include "platform/audio/audio_types.h"
+#include "platform/containers/array_2d.h"
 
 #include <array>
 #include <atomic>
@@ -118,6 +119,22 @@ public:
     struct SyncSide;
 
 private:
+    // The handle arrays of the active driver (0 the ALSA devices, 1 JACK or offline pairs).
+    struct Arrays
+    {
+        std::vector<audio::Handle> &decode;
+        Array2D<audio::Handle> &splits;
+        std::vector<audio::Handle> &monoFx;
+        std::vector<audio::SyncHandle> &loop1Wrap;
+        std::vector<audio::SyncHandle> &loop2Wrap;
+        std::vector<audio::SyncHandle> &end; // driver 0: the decode stream's end sync
+        Array2D<audio::SyncHandle> &cueEvents;
+    };
+    bool windows() const;
+    Arrays arrays() const;
+    audio::Handle primarySplit(const PlayerState &state, int player) const;
+    audio::DeviceId firstDevice() const;
+    void setSounding(const PlayerState &state, int player, bool sound);
     PlayerState &state(int player) { return m_table.states[size_t(player)]; }
     bool validPlayer(int player) const
     {

@@ -6,6 +6,7 @@
 #include "audio/engine/asio_players.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/audio_file_check.h"
+#include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
@@ -51,6 +52,40 @@ struct PlayerFixture : ::testing::Test
         engine.active().activeDriverType = 1;
         ASSERT_EQ(engine.asio().startOffline(kRate, n, block), -1);
         channels = 2 * n;
+    }
+    // Driver 0: buses 1..n each on an output device of its own, offline.
+    void startDevices(int n, int block = 256)
+    {
+        std::vector<audio::DeviceInfo> list;
+        show.busMap.assign(1, BusMapping {});
+        for (int d = 1; d <= n; ++d) {
+            list.push_back({ "Offline " + std::to_string(d), "null" });
+            BusMapping b;
+            b.deviceNumber = int16_t(d);
+            show.busMap.push_back(b);
+        }
+        engine.wave().setDeviceLister([list] { return list; });
+        engine.active().activeDriverType = 0;
+        engine.wave().initLibrary();
+        engine.wave().setupDevices();
+        ASSERT_EQ(engine.wave().openOfflineDevices(kRate, block), -1);
+        channels = 2 * n;
+    }
+    bool windows() { return engine.active().activeDriverType == 0; }
+    // Renders `n` frames of every device into `buf`, bus b on channels 2b - 2 and 2b - 1.
+    void renderDevices(int n, float *buf)
+    {
+        if (!windows()) {
+            device().render(n, buf);
+            return;
+        }
+        std::vector<float> pair(size_t(n) * 2);
+        for (int d = 1; d <= channels / 2; ++d) {
+            engine.library().offlineDevice(engine.wave().libraryDevice(d))->render(n, pair.data());
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 2; ++c)
+                    buf[size_t(i * channels + 2 * (d - 1) + c)] = pair[size_t(2 * i + c)];
+        }
     }
     audio::OfflineDevice &device()
     {
@@ -103,7 +138,7 @@ struct PlayerFixture : ::testing::Test
         while (frames > 0) {
             const int n = int(std::min<int64_t>(frames, step));
             buf.assign(size_t(n) * size_t(channels), 0.f);
-            device().render(n, buf.data());
+            renderDevices(n, buf.data());
             out.insert(out.end(), buf.begin(), buf.end());
             frames -= n;
             if (drain) {
@@ -117,9 +152,11 @@ struct PlayerFixture : ::testing::Test
     // The feeder keeps up with real time; offline it is given that time.
     void feed()
     {
-        for (audio::Handle h : engine.asio().handles().asioDecodeStreams)
-            if (h)
-                engine.library().prepare(h, 1000);
+        for (const auto *list :
+             { &engine.asio().handles().asioDecodeStreams, &engine.wave().handles().decodeStreams })
+            for (audio::Handle h : *list)
+                if (h)
+                    engine.library().prepare(h, 1000);
     }
     int64_t frames() const { return channels ? int64_t(out.size()) / channels : 0; }
     float sample(int64_t frame, int channel) const
