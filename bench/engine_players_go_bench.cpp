@@ -7,9 +7,9 @@
 #include "../tests/audio/engine/engine_test_util.h"
 
 #include "audio/control/player_entry.h"
-#include "audio/engine/asio_players.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/audio_file_check.h"
+#include "audio/engine/engine_players.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/jack_device.h"
@@ -73,7 +73,7 @@ void busMap(ShowData &show)
 // The GO of the audio control: open, prepare and start every player of the cue.
 double go(AudioEngine &engine, Cue &cue)
 {
-    AsioPlayers &players = engine.players();
+    EnginePlayers &players = engine.players();
     const auto t0 = Clock::now();
     std::vector<int> started;
     for (size_t i = 0; i < cue.entries.size(); ++i) {

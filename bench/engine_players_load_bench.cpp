@@ -7,9 +7,9 @@
 #include "../tests/audio/engine/engine_test_util.h"
 
 #include "audio/control/player_entry.h"
-#include "audio/engine/asio_players.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/audio_file_check.h"
+#include "audio/engine/engine_players.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
@@ -92,7 +92,7 @@ void BM_SustainedPlayers(benchmark::State &state)
     }
     audio::AudioLibrary &lib = engine.library();
     audio::AudioDevice *dev = lib.device(engine.asio().libraryDevice());
-    AsioPlayers &players = engine.players();
+    EnginePlayers &players = engine.players();
     std::vector<int> all;
     for (int p = 1; p <= count; ++p) {
         PlayerState &s = engine.playerTable().states[size_t(p)];

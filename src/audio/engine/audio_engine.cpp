@@ -1,6 +1,6 @@
 #include "audio/engine/audio_engine.h"
 
-#include "audio/engine/asio_players.h"
+#include "audio/engine/engine_players.h"
 
 #include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
@@ -62,7 +62,7 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     , m_library(std::make_unique<audio::AudioLibrary>())
     , m_wave(std::make_unique<WaveEngine>(*this))
     , m_asio(std::make_unique<WaveEngineAsio>(*this))
-    , m_players(std::make_unique<AsioPlayers>(*this, *m_asio, m_playerTable))
+    , m_players(std::make_unique<EnginePlayers>(*this, *m_asio, m_playerTable))
     , m_deferred([this](uint32_t h) { m_library->freeStream(h); })
 {
     m_failures.setOnFailure([this] { audioEngineRunning = 0; });

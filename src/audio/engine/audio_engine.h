@@ -25,7 +25,7 @@ struct ShowData;
 struct AudioSettings;
 class WaveEngine;
 class WaveEngineAsio;
-class AsioPlayers;
+class EnginePlayers;
 class PeriodicTimer;
 class TimerService;
 
@@ -49,7 +49,7 @@ public:
     // playerStates and playerRuntime (zeroed at every start of the audio system) and the
     // players of driver 1, which receive the syncs' records from the event pump.
     PlayerTable &playerTable() { return m_playerTable; }
-    AsioPlayers &players() { return *m_players; }
+    EnginePlayers &players() { return *m_players; }
     // Streams whose release waits until no player plays (freed with the library).
     declarations::DeferredStreamList &deferredStreams() { return m_deferred; }
 
@@ -104,7 +104,7 @@ private:
     std::unique_ptr<WaveEngine> m_wave;
     std::unique_ptr<WaveEngineAsio> m_asio;
     PlayerTable m_playerTable;
-    std::unique_ptr<AsioPlayers> m_players;
+    std::unique_ptr<EnginePlayers> m_players;
     DeviceFailureReporter m_failures;
     declarations::DeferredStreamList m_deferred;
     std::unique_ptr<PeriodicTimer> m_pump;

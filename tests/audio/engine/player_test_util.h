@@ -3,9 +3,9 @@
 // made by sox or written sample by sample, and a render loop that drains the syncs'
 // records and runs the GUI tick between blocks, as the program's timers would.
 #include "audio/control/player_entry.h"
-#include "audio/engine/asio_players.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/audio_file_check.h"
+#include "audio/engine/engine_players.h"
 #include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/audio_library.h"
@@ -34,7 +34,7 @@ struct PlayerFixture : ::testing::Test
     VirtualTimerClock clock; // the engine's GUI and fade timers run when it is stepped
     AudioEngine engine { show, &clock };
     RecordingPrompter prompter;
-    AsioPlayers &players = engine.players();
+    EnginePlayers &players = engine.players();
     std::vector<float> out; // every rendered frame, all channels
     int channels = 0;
     int ticks = 0; // GUI ticks run

@@ -1,9 +1,11 @@
 #pragma once
-// The players of driver 1: a player's file is one decode stream, added (paused) to the
-// mixer of its bus, or split once per mapped bus for multi routing. Opening, preparing,
-// playing, pausing, stopping, loops, end and cue-event syncs, levels, pan, routing and the
-// fades of the fade timer. UI thread only. The syncs run on the render thread and never
-// touch PlayerState: they post records that drainEvent() applies here, in order.
+// The players of both drivers. A player's file is one decode stream: driver 1 adds it
+// (paused) to the mixer of its bus's pair, or splits it once per mapped bus for multi
+// routing; driver 0 splits it onto the output device of each bus it plays on. Opening,
+// preparing, playing, pausing, stopping, loops, end and cue-event syncs, levels, pan,
+// routing and the fades of the fade timer. UI thread only. The syncs run on the render
+// thread and never touch PlayerState: they post records that drainEvent() applies here,
+// in order.
 #include "audio/control/player_state.h"
 #include "platform/audio/audio_types.h"
 #include "platform/containers/array_2d.h"
@@ -60,20 +62,20 @@ inline constexpr uint32_t AutoFade = audio::kFirstUserEvent + 5;
 inline constexpr uint32_t CueEvent = audio::kFirstUserEvent + 6; // value: column/player/event
 } // namespace PlayerEvent
 
-class AsioPlayers
+class EnginePlayers
 {
 public:
-    AsioPlayers(AudioEngine &engine, WaveEngineAsio &asio, PlayerTable &table);
-    ~AsioPlayers();
+    EnginePlayers(AudioEngine &engine, WaveEngineAsio &asio, PlayerTable &table);
+    ~EnginePlayers();
 
     PlayerHooks hooks;
     PlayerGlobals globals;
 
     // --- opening and preparing ------------------------------------------------------------
-    // 0 when the decode stream is open, 1 when not.
+    // 0 when the decode stream is open, 1 when not (wavOpenFile and asioOpenFile).
     int16_t asioOpenFile(PlayerEntry &entry, PlayerState &state, int player);
-    // 0 when ready to play, 1 when not. `startOffset` in frames: absolute, or from the start
-    // marker when `relative`; 0 starts at the start marker.
+    // 0 when ready to play, 1 when not (wavPrepareBuffer and asioPrepareBuffer). `startOffset` in
+    // frames: absolute, or from the start marker when `relative`; 0 starts at the start marker.
     int16_t asioPrepareBuffer(int32_t startOffset, PlayerState &state, const PlayerEntry &entry,
                               int player, int column, bool fadeIn, bool relative);
 

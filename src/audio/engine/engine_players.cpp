@@ -1,4 +1,4 @@
-#include "audio/engine/asio_players.h"
+#include "audio/engine/engine_players.h"
 
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_engine.h"
@@ -37,7 +37,7 @@ uint64_t packRecord(int player, int loop, int pass)
 
 // Written by the UI thread at prepare and cancel, read (and the passes counted) by the
 // syncs on the render thread: atomics only, so neither side sees a torn value.
-struct AsioPlayers::SyncSide
+struct EnginePlayers::SyncSide
 {
     struct Loop
     {
@@ -55,7 +55,7 @@ struct AsioPlayers::SyncSide
 
 namespace {
 
-using SyncSide = AsioPlayers::SyncSide;
+using SyncSide = EnginePlayers::SyncSide;
 
 SyncSide &sideOf(uint64_t user)
 {
@@ -141,21 +141,21 @@ void syncCueEvent(audio::SyncContext &ctx, uint64_t user)
 
 } // namespace
 
-AsioPlayers::AsioPlayers(AudioEngine &engine, WaveEngineAsio &asio, PlayerTable &table)
+EnginePlayers::EnginePlayers(AudioEngine &engine, WaveEngineAsio &asio, PlayerTable &table)
     : m_engine(engine)
     , m_asio(asio)
     , m_table(table)
 {
 }
 
-AsioPlayers::~AsioPlayers() = default;
+EnginePlayers::~EnginePlayers() = default;
 
-bool AsioPlayers::windows() const
+bool EnginePlayers::windows() const
 {
     return m_engine.active().activeDriverType == 0;
 }
 
-AsioPlayers::Arrays AsioPlayers::arrays() const
+EnginePlayers::Arrays EnginePlayers::arrays() const
 {
     if (windows()) {
         WaveHandles &w = m_engine.wave().handles();
@@ -167,7 +167,7 @@ AsioPlayers::Arrays AsioPlayers::arrays() const
              a.asioLoop2WrapSyncs, a.asioEndSyncs,     a.asioCueEventSyncs };
 }
 
-Handle AsioPlayers::primarySplit(const PlayerState &state, int player) const
+Handle EnginePlayers::primarySplit(const PlayerState &state, int player) const
 {
     const Array2D<Handle> &splits = arrays().splits;
     return splits.contains(player, state.primaryBus) && state.primaryBus > 0
@@ -175,23 +175,23 @@ Handle AsioPlayers::primarySplit(const PlayerState &state, int player) const
         : 0;
 }
 
-audio::DeviceId AsioPlayers::firstDevice() const
+audio::DeviceId EnginePlayers::firstDevice() const
 {
     return windows() ? m_engine.wave().libraryDevice(1) : m_asio.libraryDevice();
 }
 
-Handle AsioPlayers::decode(int player) const
+Handle EnginePlayers::decode(int player) const
 {
     const auto &d = arrays().decode;
     return player >= 0 && size_t(player) < d.size() ? d[size_t(player)] : 0;
 }
 
-int64_t AsioPlayers::toFrames(const PlayerState &state, int64_t bytes) const
+int64_t EnginePlayers::toFrames(const PlayerState &state, int64_t bytes) const
 {
     return state.bytesPerFrame > 0 ? bytes / state.bytesPerFrame : 0;
 }
 
-std::vector<Handle> AsioPlayers::playbackChannels(const PlayerState &state, int player) const
+std::vector<Handle> EnginePlayers::playbackChannels(const PlayerState &state, int player) const
 {
     std::vector<Handle> out;
     if (state.routingUsed == 2) {
@@ -205,7 +205,7 @@ std::vector<Handle> AsioPlayers::playbackChannels(const PlayerState &state, int 
     return out;
 }
 
-void AsioPlayers::freePlayerStreams(int player)
+void EnginePlayers::freePlayerStreams(int player)
 {
     audio::AudioLibrary &lib = m_engine.library();
     Arrays h = arrays();
@@ -225,7 +225,7 @@ void AsioPlayers::freePlayerStreams(int player)
 
 // --- opening and preparing -------------------------------------------------------------------
 
-int16_t AsioPlayers::asioOpenFile(PlayerEntry &entry, PlayerState &state, int player)
+int16_t EnginePlayers::asioOpenFile(PlayerEntry &entry, PlayerState &state, int player)
 {
     (void)state;
     if (!validPlayer(player) || size_t(player) >= arrays().decode.size())
@@ -252,7 +252,7 @@ int16_t AsioPlayers::asioOpenFile(PlayerEntry &entry, PlayerState &state, int pl
     return 0;
 }
 
-void AsioPlayers::setLoop(const PlayerEntry &entry, PlayerState &state, int loop, bool considered)
+void EnginePlayers::setLoop(const PlayerEntry &entry, PlayerState &state, int loop, bool considered)
 {
     const int64_t bpf = state.bytesPerFrame;
     const bool one = loop == 0;
@@ -292,9 +292,9 @@ void AsioPlayers::setLoop(const PlayerEntry &entry, PlayerState &state, int loop
     }
 }
 
-int16_t AsioPlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state,
-                                       const PlayerEntry &entry, int player, int column,
-                                       bool fadeIn, bool relative)
+int16_t EnginePlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state,
+                                         const PlayerEntry &entry, int player, int column,
+                                         bool fadeIn, bool relative)
 {
     audio::AudioLibrary &lib = m_engine.library();
     const Handle h = decode(player);
@@ -455,7 +455,7 @@ int16_t AsioPlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state,
     return 0;
 }
 
-int16_t AsioPlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, int player)
+int16_t EnginePlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, int player)
 {
     ShowData &show = m_engine.show();
     audio::AudioLibrary &lib = m_engine.library();
@@ -546,7 +546,7 @@ int16_t AsioPlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, i
 
 // --- playing ---------------------------------------------------------------------------------
 
-void AsioPlayers::playPlayers(const std::vector<int> &players)
+void EnginePlayers::playPlayers(const std::vector<int> &players)
 {
     // A file whose read-ahead is not there yet starts once it is: the others would run
     // ahead of it. Several players wait for each other, at most one period, then go.
@@ -572,7 +572,7 @@ void AsioPlayers::playPlayers(const std::vector<int> &players)
             playPlayer(state(p), p);
 }
 
-void AsioPlayers::setSounding(const PlayerState &state, int player, bool sound)
+void EnginePlayers::setSounding(const PlayerState &state, int player, bool sound)
 {
     audio::AudioLibrary &lib = m_engine.library();
     if (windows()) {
@@ -587,7 +587,7 @@ void AsioPlayers::setSounding(const PlayerState &state, int player, bool sound)
         lib.mixerSetFlags(c, sound ? 0u : audio::MixFlag::Paused, audio::MixFlag::Paused);
 }
 
-void AsioPlayers::playPlayer(PlayerState &state, int player)
+void EnginePlayers::playPlayer(PlayerState &state, int player)
 {
     setSounding(state, player, true);
     if (windows())
@@ -607,7 +607,7 @@ void AsioPlayers::playPlayer(PlayerState &state, int player)
     }
 }
 
-void AsioPlayers::pausePlayer(PlayerState &state, int player)
+void EnginePlayers::pausePlayer(PlayerState &state, int player)
 {
     setSounding(state, player, false);
     if (validPlayer(player)) {
@@ -618,20 +618,20 @@ void AsioPlayers::pausePlayer(PlayerState &state, int player)
     state.paused = -1;
 }
 
-void AsioPlayers::resumePlayer(PlayerState &state, int player)
+void EnginePlayers::resumePlayer(PlayerState &state, int player)
 {
     setSounding(state, player, true);
     state.playing = -1;
     state.paused = 0;
 }
 
-void AsioPlayers::stopPlayer(PlayerState &state, int player, bool report)
+void EnginePlayers::stopPlayer(PlayerState &state, int player, bool report)
 {
     freePlayerStreams(player);
     resetPlayerState(state, player, report);
 }
 
-void AsioPlayers::resetPlayerState(PlayerState &state, int player, bool report)
+void EnginePlayers::resetPlayerState(PlayerState &state, int player, bool report)
 {
     if (validPlayer(player)) {
         PlayerRuntime &r = m_table.runtime[size_t(player)];
@@ -658,7 +658,7 @@ void AsioPlayers::resetPlayerState(PlayerState &state, int player, bool report)
     stopGuiTimerIfIdle();
 }
 
-void AsioPlayers::finishPlayer(int player)
+void EnginePlayers::finishPlayer(int player)
 {
     if (!validPlayer(player))
         return;
@@ -673,7 +673,7 @@ void AsioPlayers::finishPlayer(int player)
     }
 }
 
-void AsioPlayers::readLevels(PlayerState &state, PlayerRuntime &runtime, int player)
+void EnginePlayers::readLevels(PlayerState &state, PlayerRuntime &runtime, int player)
 {
     audio::AudioLibrary &lib = m_engine.library();
     Handle meter = decode(player);
@@ -696,14 +696,14 @@ void AsioPlayers::readLevels(PlayerState &state, PlayerRuntime &runtime, int pla
         finishPlayer(player);
 }
 
-void AsioPlayers::guiTick()
+void EnginePlayers::guiTick()
 {
     for (int p = 1; p <= m_table.count(); ++p)
         if (state(p).playing)
             readLevels(state(p), m_table.runtime[size_t(p)], p);
 }
 
-void AsioPlayers::cancelLoops(PlayerState &state, int player)
+void EnginePlayers::cancelLoops(PlayerState &state, int player)
 {
     audio::AudioLibrary &lib = m_engine.library();
     Arrays handles = arrays();
@@ -734,7 +734,7 @@ void AsioPlayers::cancelLoops(PlayerState &state, int player)
     }
 }
 
-void AsioPlayers::stopGuiTimerIfIdle()
+void EnginePlayers::stopGuiTimerIfIdle()
 {
     for (const PlayerState &s : m_table.states)
         if (s.playing)
@@ -746,7 +746,7 @@ void AsioPlayers::stopGuiTimerIfIdle()
         m_engine.deferredStreams().freeDeferredStreams();
 }
 
-void AsioPlayers::stopFadeTimerIfIdle()
+void EnginePlayers::stopFadeTimerIfIdle()
 {
     for (const PlayerState &s : m_table.states)
         if (s.fading && !s.waiting)
@@ -756,13 +756,13 @@ void AsioPlayers::stopFadeTimerIfIdle()
         hooks.stopFadeTimer();
 }
 
-void AsioPlayers::stopIdleTimers()
+void EnginePlayers::stopIdleTimers()
 {
     stopFadeTimerIfIdle();
     stopGuiTimerIfIdle();
 }
 
-void AsioPlayers::drainEvent(const audio::UiEvent &event)
+void EnginePlayers::drainEvent(const audio::UiEvent &event)
 {
     int player = 0;
     if (event.kind == PlayerEvent::CueEvent)

@@ -1,7 +1,7 @@
-// Levels, pan and routing of driver 1's players, and the fades of the fade timer.
+// Levels, pan and routing of the players of both drivers, and the fades of the fade timer.
 #include "audio/control/player_entry.h"
-#include "audio/engine/asio_players.h"
 #include "audio/engine/audio_engine.h"
+#include "audio/engine/engine_players.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/audio_library.h"
 #include "platform/numeric/numeric.h"
@@ -32,7 +32,7 @@ const DefaultRouting *fixedRouting(const ShowData &show, int player)
 
 // --- levels and routing ----------------------------------------------------------------------
 
-void AsioPlayers::applyLevels(PlayerState &state, int player, bool force, bool immediate)
+void EnginePlayers::applyLevels(PlayerState &state, int player, bool force, bool immediate)
 {
     audio::AudioLibrary &lib = m_engine.library();
     float a = globals.systemLevelDb + state.level();
@@ -89,7 +89,7 @@ void AsioPlayers::applyLevels(PlayerState &state, int player, bool force, bool i
     }
 }
 
-float AsioPlayers::entryOutputLevel(const PlayerEntry &entry, int16_t group, int output) const
+float EnginePlayers::entryOutputLevel(const PlayerEntry &entry, int16_t group, int output) const
 {
     const ShowData &show = m_engine.show();
     if (group > 0 && size_t(group) < show.routingGroups.size())
@@ -97,7 +97,7 @@ float AsioPlayers::entryOutputLevel(const PlayerEntry &entry, int16_t group, int
     return entry.levels[size_t(output)];
 }
 
-void AsioPlayers::applyRouting(const PlayerEntry &entry, PlayerState &state, int player)
+void EnginePlayers::applyRouting(const PlayerEntry &entry, PlayerState &state, int player)
 {
     state.level() = entry.level();
     const DefaultRouting *fixed = fixedRouting(m_engine.show(), player);
@@ -121,8 +121,8 @@ void AsioPlayers::applyRouting(const PlayerEntry &entry, PlayerState &state, int
     }
 }
 
-void AsioPlayers::setupRouting(const PlayerEntry &entry, PlayerState &state, int player,
-                               bool fadeIn)
+void EnginePlayers::setupRouting(const PlayerEntry &entry, PlayerState &state, int player,
+                                 bool fadeIn)
 {
     applyRouting(entry, state, player);
     if (fadeIn && entry.fadeTime() > 0) {
@@ -133,14 +133,14 @@ void AsioPlayers::setupRouting(const PlayerEntry &entry, PlayerState &state, int
 
 // --- fades -----------------------------------------------------------------------------------
 
-int32_t AsioPlayers::fadeSteps(float seconds, int minimum) const
+int32_t EnginePlayers::fadeSteps(float seconds, int minimum) const
 {
     const int32_t steps = int32_t(
         numeric::roundHalfEven(double(seconds) * 1000.0 / std::max(1, globals.fadeTimerPeriod)));
     return std::max(steps, minimum);
 }
 
-void AsioPlayers::startFade(PlayerState &state)
+void EnginePlayers::startFade(PlayerState &state)
 {
     state.fading = -1;
     if (!globals.fadeTimerRunning) {
@@ -170,7 +170,7 @@ void levelOnly(PlayerState &state, int outputs, float from, float to, int32_t st
 
 } // namespace
 
-void AsioPlayers::startFadeOut(int32_t seconds, PlayerState &state, int player)
+void EnginePlayers::startFadeOut(int32_t seconds, PlayerState &state, int player)
 {
     (void)player;
     levelOnly(state, 2 * m_engine.busCount, dbToFader(state.level()), kFloorDb,
@@ -180,8 +180,8 @@ void AsioPlayers::startFadeOut(int32_t seconds, PlayerState &state, int player)
         hooks.refresh(-1);
 }
 
-void AsioPlayers::startFadeIn(PlayerState &state, int player, float startDb, float targetDb,
-                              int32_t milliseconds)
+void EnginePlayers::startFadeIn(PlayerState &state, int player, float startDb, float targetDb,
+                                int32_t milliseconds)
 {
     state.level() = startDb;
     applyLevels(state, player, true, false);
@@ -190,8 +190,8 @@ void AsioPlayers::startFadeIn(PlayerState &state, int player, float startDb, flo
     startFade(state);
 }
 
-void AsioPlayers::setEntryFade(const PlayerEntry &entry, PlayerState &state, bool keepOutputs,
-                               bool keepLevel, bool cross)
+void EnginePlayers::setEntryFade(const PlayerEntry &entry, PlayerState &state, bool keepOutputs,
+                                 bool keepLevel, bool cross)
 {
     const int32_t steps = fadeSteps(entry.fadeTime(), cross ? 2 : 1);
     state.fadeSteps = steps;
@@ -240,23 +240,23 @@ void AsioPlayers::setEntryFade(const PlayerEntry &entry, PlayerState &state, boo
     }
 }
 
-void AsioPlayers::fadeToEntryLevels(const PlayerEntry &entry, PlayerState &state, int player,
-                                    bool keepOutputs, bool keepLevel)
+void EnginePlayers::fadeToEntryLevels(const PlayerEntry &entry, PlayerState &state, int player,
+                                      bool keepOutputs, bool keepLevel)
 {
     (void)player;
     setEntryFade(entry, state, keepOutputs, keepLevel, false);
     startFade(state);
 }
 
-void AsioPlayers::crossFadeToEntryLevels(const PlayerEntry &entry, PlayerState &state, int player,
-                                         bool keepOutputs, bool keepLevel)
+void EnginePlayers::crossFadeToEntryLevels(const PlayerEntry &entry, PlayerState &state, int player,
+                                           bool keepOutputs, bool keepLevel)
 {
     (void)player;
     setEntryFade(entry, state, keepOutputs, keepLevel, true);
     startFade(state);
 }
 
-void AsioPlayers::duckTo(const PlayerEntry &entry, PlayerState &state, float targetDb)
+void EnginePlayers::duckTo(const PlayerEntry &entry, PlayerState &state, float targetDb)
 {
     const int32_t steps = fadeSteps(entry.fadeTime(), 1);
     levelOnly(state, 2 * m_engine.busCount, dbToFader(state.level()),
@@ -269,18 +269,18 @@ void AsioPlayers::duckTo(const PlayerEntry &entry, PlayerState &state, float tar
     startFade(state);
 }
 
-void AsioPlayers::duckPlayer(const PlayerEntry &entry, PlayerState &state, float depthDb)
+void EnginePlayers::duckPlayer(const PlayerEntry &entry, PlayerState &state, float depthDb)
 {
     state.duckReturnLevel = state.level();
     duckTo(entry, state, state.level() - depthDb);
 }
 
-void AsioPlayers::unduckPlayer(const PlayerEntry &entry, PlayerState &state)
+void EnginePlayers::unduckPlayer(const PlayerEntry &entry, PlayerState &state)
 {
     duckTo(entry, state, state.duckReturnLevel);
 }
 
-void AsioPlayers::fadeStep()
+void EnginePlayers::fadeStep()
 {
     const int outputs = std::min(2 * int(m_engine.busCount), kLevelSlots - 1);
     for (int p = 0; p <= m_table.count(); ++p) {
@@ -324,7 +324,7 @@ void AsioPlayers::fadeStep()
     }
 }
 
-void AsioPlayers::cancelFade(int player)
+void EnginePlayers::cancelFade(int player)
 {
     if (!validPlayer(player) || !state(player).fading)
         return;
@@ -332,7 +332,7 @@ void AsioPlayers::cancelFade(int player)
     stopFadeTimerIfIdle();
 }
 
-void AsioPlayers::endAllFades()
+void EnginePlayers::endAllFades()
 {
     const int outputs = std::min(2 * int(m_engine.busCount), kLevelSlots - 1);
     for (int p = 0; p <= m_table.count(); ++p) {
