@@ -233,3 +233,32 @@ TEST_F(PlayerFixture, TheEnginesTimersRunTheFadeAndStopWhenIdle)
     EXPECT_EQ(players.globals.guiTimerRunning, 0);
     EXPECT_FALSE(clock.advanceToNext()); // no timer left waiting
 }
+
+TEST_F(PlayerFadeTest, FadeInStepsRoundHalvesToEvenAndGroupFadesMoveOnlyThePanInBusRouting)
+{
+    PlayerEntry e = entry(tone);
+    play(e);
+    struct Case
+    {
+        int32_t ms, steps;
+    };
+    for (const Case c : { Case { 125, 2 }, Case { 75, 2 }, Case { 25, 1 }, Case { 0, 1 } }) {
+        players.startFadeIn(state(1), 1, -40.f, 0.f, c.ms);
+        EXPECT_EQ(state(1).fadeSteps, c.steps) << c.ms;
+        EXPECT_EQ(state(1).level(), -40.f);
+    }
+    players.endAllFades();
+    EXPECT_NEAR(state(1).level(), 0.f, 1e-4f);
+
+    // GRP FADE keeps the player's level; in bus routing only its pan moves.
+    PlayerEntry group = e;
+    group.level() = -30.f;
+    group.pan = 50;
+    group.fadeTime() = 0.5f;
+    state(1).fadeKind = 1;
+    players.fadeToEntryLevels(group, state(1), 1, false, true);
+    for (int i = 0; i < 10; ++i)
+        tick();
+    EXPECT_NEAR(state(1).level(), 0.f, 1e-4f);
+    EXPECT_NEAR(state(1).pan, 50.f, 1e-3f);
+}
