@@ -1,5 +1,7 @@
 #include "audio/engine/audio_engine.h"
 
+#include "audio/engine/engine_players.h"
+
 #include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/alsa_device.h"
@@ -60,14 +62,42 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     , m_library(std::make_unique<audio::AudioLibrary>())
     , m_wave(std::make_unique<WaveEngine>(*this))
     , m_asio(std::make_unique<WaveEngineAsio>(*this))
+    , m_players(std::make_unique<EnginePlayers>(*this, *m_asio, m_playerTable))
     , m_deferred([this](uint32_t h) { m_library->freeStream(h); })
 {
     m_failures.setOnFailure([this] { audioEngineRunning = 0; });
+    m_playerTable.reset(playerCount);
+    m_eventHandler = [this](const audio::UiEvent &e) {
+        m_players->drainEvent(e);
+    };
+    // Until the audio control brings its own: the GUI tick (meters, positions, ends) every
+    // 30 ms and the fade step every 50 ms, each running only while needed.
+    m_guiTimer = std::make_unique<PeriodicTimer>(m_timers);
+    m_guiTimer->setIntervalMs(30);
+    m_guiTimer->setTimeoutHandler([this] { m_players->guiTick(); });
+    m_fadeTimer = std::make_unique<PeriodicTimer>(m_timers);
+    m_fadeTimer->setIntervalMs(m_players->globals.fadeTimerPeriod);
+    m_fadeTimer->setTimeoutHandler([this] { m_players->fadeStep(); });
+    PlayerHooks &hooks = m_players->hooks;
+    hooks.startGuiTimer = [this] {
+        m_guiTimer->setEnabled(true);
+    };
+    hooks.stopGuiTimer = [this] {
+        m_guiTimer->setEnabled(false);
+    };
+    hooks.startFadeTimer = [this] {
+        m_fadeTimer->setEnabled(true);
+    };
+    hooks.stopFadeTimer = [this] {
+        m_fadeTimer->setEnabled(false);
+    };
 }
 
 AudioEngine::~AudioEngine()
 {
     stopPump();
+    m_guiTimer->setEnabled(false);
+    m_fadeTimer->setEnabled(false);
     m_asio->freeEngine();
 }
 
@@ -109,6 +139,14 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
     stored.activeBufferSize = m_active.activeBufferSize;
     m_show.busMap.assign(1, BusMapping {});
     m_show.outputDevices.assign(1, OutputDevice {});
+    PlayerGlobals &g = m_players->globals;
+    g.systemLevelDb = stored.systemLevelDb;
+    g.systemMuted = stored.systemMuted;
+    g.enableLoop2 = stored.enableLoop2;
+    g.cancelLoopMode = stored.cancelLoopMode;
+    g.freeLater = stored.freeLater;
+    if (stored.xFadeCurve > 0)
+        g.activeXFadeCurve = stored.xFadeCurve;
     m_wave->startEngine();
     m_asio->listAsioDevices();
 }
@@ -118,6 +156,7 @@ void AudioEngine::restartAudioSystem()
     m_failures.rearm();
     m_wave->freeEngine();
     m_wave->initLibrary();
+    m_playerTable.reset(playerCount);
     if (m_active.activeDriverType == 1) {
         if (m_active.activeAsioDevice == -1) {
             audioEngineRunning = 0;

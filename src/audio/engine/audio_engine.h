@@ -3,6 +3,7 @@
 // counters the rest of the program reads (audioEngineRunning, busCount, deviceCount) and
 // the two drivers, and (re)starts and shuts down the audio system. UI thread only; the
 // library's render threads never call into it.
+#include "audio/control/player_state.h"
 #include "audio/engine/device_failure_reporter.h"
 #include "audio/engine/engine_settings.h"
 #include "platform/audio/audio_types.h"
@@ -24,6 +25,7 @@ struct ShowData;
 struct AudioSettings;
 class WaveEngine;
 class WaveEngineAsio;
+class EnginePlayers;
 class PeriodicTimer;
 class TimerService;
 
@@ -44,6 +46,10 @@ public:
     WaveEngine &wave() { return *m_wave; }
     WaveEngineAsio &asio() { return *m_asio; }
     DeviceFailureReporter &failures() { return m_failures; }
+    // playerStates and playerRuntime (zeroed at every start of the audio system) and the
+    // players of driver 1, which receive the syncs' records from the event pump.
+    PlayerTable &playerTable() { return m_playerTable; }
+    EnginePlayers &players() { return *m_players; }
     // Streams whose release waits until no player plays (freed with the library).
     declarations::DeferredStreamList &deferredStreams() { return m_deferred; }
 
@@ -97,9 +103,13 @@ private:
     std::unique_ptr<audio::AudioLibrary> m_library;
     std::unique_ptr<WaveEngine> m_wave;
     std::unique_ptr<WaveEngineAsio> m_asio;
+    PlayerTable m_playerTable;
+    std::unique_ptr<EnginePlayers> m_players;
     DeviceFailureReporter m_failures;
     declarations::DeferredStreamList m_deferred;
     std::unique_ptr<PeriodicTimer> m_pump;
+    std::unique_ptr<PeriodicTimer> m_guiTimer;
+    std::unique_ptr<PeriodicTimer> m_fadeTimer;
     std::function<void(const audio::UiEvent &)> m_eventHandler;
 };
 

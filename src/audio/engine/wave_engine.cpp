@@ -193,6 +193,23 @@ int16_t WaveEngine::openOutputDevices()
     return -1;
 }
 
+int16_t WaveEngine::openOfflineDevices(int sampleRate, int blockFrames)
+{
+    m_engine.audioEngineRunning = 0;
+    m_handles.dimension(m_engine.playerCount, m_engine.busCount, m_engine.deviceCount);
+    audio::AudioLibrary &lib = m_engine.library();
+    m_engine.active().activeSampleRate = float(sampleRate);
+    for (int i = 1; i <= m_engine.deviceCount; ++i) {
+        audio::DeviceId id = 0;
+        if (lib.openOfflineDevice(sampleRate, 2, id, blockFrames) != audio::AudioError::Ok
+            || lib.device(id)->start() != audio::AudioError::Ok)
+            return int16_t(i);
+        m_handles.devices[size_t(i)] = id;
+    }
+    m_engine.audioEngineRunning = -1;
+    return -1;
+}
+
 audio::DeviceId WaveEngine::libraryDevice(int index) const
 {
     return index >= 0 && size_t(index) < m_handles.devices.size() ? m_handles.devices[size_t(index)]

@@ -52,6 +52,9 @@ public:
     // -1 when every output device opened; else the index of the one that failed, 0 when
     // there was none to open.
     int16_t openOutputDevices();
+    // The same output devices as offline stereo devices, each rendered by the caller: for
+    // bouncing and exact tests. -1 when all opened, else the index that failed.
+    int16_t openOfflineDevices(int sampleRate, int blockFrames = audio::kBlockFrames);
     void initSyncBuffers();
     void freeSyncBuffers();
     bool syncMixersActive() const { return m_syncMixersActive != 0; }

@@ -106,6 +106,11 @@ void WaveEngineAsio::closeAsioDevice()
 void WaveEngineAsio::createDevices()
 {
     openAsioDevice(m_engine.active().activeAsioDevice);
+    mapBuses();
+}
+
+void WaveEngineAsio::mapBuses()
+{
     ShowData &show = m_engine.show();
     const int n = asioOutputCount;
     asioOutputs.assign(1, AsioOutput {});
@@ -187,7 +192,48 @@ int16_t WaveEngineAsio::startAsio()
         return failed(QStringLiteral("Open Device."), err);
     }
     asioInitialised = -1;
-    // Every mixer runs at the server's rate, and so does the rest of the engine.
+    return startMixers(QStringLiteral("Start device."));
+}
+
+int16_t WaveEngineAsio::startOffline(int sampleRate, int pairs, int blockFrames)
+{
+    freeEngine();
+    m_engine.resetLibrary();
+    asioOutputCount = int16_t(pairs);
+    asioOutputNames.assign(1, QString());
+    for (int p = 1; p <= pairs; ++p)
+        asioOutputNames.push_back(
+            QStringLiteral("offline_%1 + offline_%2").arg(2 * p - 1).arg(2 * p));
+    mapBuses();
+    m_engine.audioEngineRunning = 0;
+    m_handles.dimension(m_engine.playerCount, m_engine.busCount, m_engine.deviceCount);
+    m_engine.deferredStreams().clear();
+    const audio::AudioError err
+        = m_engine.library().openOfflineDevice(sampleRate, 2 * pairs, m_device, blockFrames);
+    if (err != audio::AudioError::Ok) {
+        m_device = 0;
+        return 0;
+    }
+    asioInitialised = -1;
+    return startMixers(QStringLiteral("Start device."));
+}
+
+int16_t WaveEngineAsio::startMixers(const QString &what)
+{
+    const int pairs = m_engine.deviceCount;
+    audio::AudioLibrary &lib = m_engine.library();
+    audio::AudioError err = audio::AudioError::Ok;
+    auto failed = [&](audio::AudioError e) -> int16_t {
+        m_engine.audioEngineRunning = 0;
+        showMessage(PromptIcon::Critical, kAsioTitle,
+                    QStringLiteral("Unable to %1 Device may already be in use or not connected. "
+                                   "[Error=%2]")
+                        .arg(what)
+                        .arg(audio::errorCode(e)));
+        stopAndFree();
+        return 0;
+    };
+    // Every mixer runs at the device's rate, and so does the rest of the engine.
     audio::AudioDevice *device = lib.device(m_device);
     m_engine.active().activeSampleRate = float(device->sampleRate());
     for (int i = 1; i <= pairs; ++i) {
@@ -197,13 +243,13 @@ int16_t WaveEngineAsio::startAsio()
         if (err == audio::AudioError::Ok)
             err = lib.bindOutput(m_device, asioOutputs[size_t(i)].firstChannel, mixer);
         if (err != audio::AudioError::Ok)
-            return failed(QStringLiteral("Start device."), err);
+            return failed(err);
         m_handles.asioBusMixers[size_t(i)] = mixer;
     }
     asioThreads = m_engine.active().activeAsioMultipleThread ? pairs : 1;
     err = device->start();
     if (err != audio::AudioError::Ok)
-        return failed(QStringLiteral("Start device."), err);
+        return failed(err);
     asioStarted = -1;
     readDriverInfo();
     m_engine.audioEngineRunning = -1;

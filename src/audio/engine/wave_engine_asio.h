@@ -43,6 +43,9 @@ public:
     void createDevices();
     // -1 when the client runs; 0 when it cannot be opened or started.
     int16_t startAsio();
+    // The same buses on an offline device of `pairs` stereo pairs instead of a JACK
+    // server, rendered by the caller (offlineDevice()): for bouncing and exact tests.
+    int16_t startOffline(int sampleRate, int pairs, int blockFrames = audio::kBlockFrames);
     void readDriverInfo();
     // A JACK server has no control panel of ours to open: says so.
     void showControlPanel();
@@ -81,6 +84,8 @@ public:
 private:
     bool validDevice(int16_t device) const { return device == 0; }
     void fillDriverInfo(const audio::JackServerInfo &info);
+    void mapBuses();
+    int16_t startMixers(const QString &what);
     void stopAndFree();
 
     AudioEngine &m_engine;

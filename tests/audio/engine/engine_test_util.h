@@ -83,12 +83,13 @@ inline bool runProgram(const QString &program, const QStringList &args, QByteArr
     return pid > 0 && detail::waitExit(pid) == 0;
 }
 
-// jackd --no-realtime -d dummy under a name of its own (prefix "kvxeng_"), waited for until
-// clients can connect; stopped when destroyed or by stop().
+// jackd --no-realtime -d dummy under a name of its own (prefix "kvxeng_" unless given), waited for
+// until clients can connect; stopped when destroyed or by stop().
 class JackTestServer
 {
 public:
-    explicit JackTestServer(int playbackPorts = 4, int period = 256, int rate = 48000);
+    explicit JackTestServer(int playbackPorts = 4, int period = 256, int rate = 48000,
+                            const char *prefix = "kvxeng_");
     ~JackTestServer();
     JackTestServer(const JackTestServer &) = delete;
     JackTestServer &operator=(const JackTestServer &) = delete;
@@ -104,10 +105,10 @@ private:
     bool m_up = false;
 };
 
-inline JackTestServer::JackTestServer(int playbackPorts, int period, int rate)
+inline JackTestServer::JackTestServer(int playbackPorts, int period, int rate, const char *prefix)
 {
     static std::atomic<int> serial { 0 };
-    m_name = "kvxeng_" + std::to_string(::getpid()) + "_" + std::to_string(serial++);
+    m_name = prefix + std::to_string(::getpid()) + "_" + std::to_string(serial++);
     const std::vector<QByteArray> args
         = { "jackd", "--no-realtime", "-n", QByteArray::fromStdString(m_name), "-d", "dummy", "-r",
             QByteArray::number(rate), "-p", QByteArray::number(period), "-P",
