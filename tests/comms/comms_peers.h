@@ -2,6 +2,7 @@
 // Real peers for the comms tests, all on this machine: a socat pty pair, a TCP server, a
 // UDP listener and a child program whose output is read. Each stops what it started.
 #include <QByteArray>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSerialPort>
 #include <QString>
@@ -37,8 +38,10 @@ public:
         m_socat.waitForFinished(3000);
     }
     bool ready() const { return m_ready; }
-    QString programEnd() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString deviceEnd() const { return m_dir.filePath(QStringLiteral("device")); }
+    // Serial ports lock by their file's base name (LCK..name), so the names are unique
+    // to this pair: test programs running side by side never share a lock.
+    QString programEnd() const { return m_dir.filePath(uniqueBase() + QStringLiteral("-program")); }
+    QString deviceEnd() const { return m_dir.filePath(uniqueBase() + QStringLiteral("-device")); }
 
     // What the device end received, once `count` bytes arrived or after a short wait.
     QByteArray read(qsizetype count, int ms = 3000)
@@ -53,6 +56,8 @@ public:
     }
 
 private:
+    QString uniqueBase() const { return QFileInfo(m_dir.path()).fileName(); }
+
     QTemporaryDir m_dir;
     QProcess m_socat;
     QSerialPort m_reader;
