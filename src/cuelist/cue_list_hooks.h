@@ -89,6 +89,32 @@ struct CueListHooks
     // --- Expanded view ----------------------------------------------------------------------
     std::function<bool(int player)> dsListSelect; // wavPlayer.dsListSelect
 
+    // --- Editing the show ------------------------------------------------------------------
+    Action showEdited; // the show changed: closing or opening another asks to save
+    Action showEdit; // Edit.showedit: opens the cue editor in the mode clist().editMode()
+    std::function<int(int sourceCue)> pasteNewCue; // Edit.pasteNewCue: the new cue, 0 none
+    // Each event module removes the events of a cue being deleted (MIDI, MSC and the legacy
+    // media player work on selectedCueIndex) and copies a cue's events onto a pasted cue.
+    Action deleteMediaEvent; // mediaPlayer.Clear_click
+    Action deleteMidiEvents; // MIDIControl.DeleteAll
+    std::function<bool(int playerColumn, int cueIndex)> clearAudioColumn;
+    Action deleteMscEvents; // MSC.DeleteAll
+    std::function<bool(int row)> deleteSeqAssignment; // midiSeq.killcue
+    std::function<bool(int slot)> deleteSerialEvents; // serial.killcue
+    std::function<bool(int slot)> deleteCommandEvents; // sysCommand.killcue
+    // References other tables hold to a deleted cue: hot buttons, trigger lists, cue
+    // events inside audio files.
+    std::function<bool(int cueIndex)> dropCueReferences;
+    Action orderTimecode; // timecode.orderTC after the timecode table changed
+    Action timelineCueDeleted; // timeline.mainCueDeleted while the timeline is shown
+    using PasteEvents = std::function<bool(int sourceCue, int newCue)>;
+    PasteEvents pasteAudioEvents; // audioSystem.copyAudioColumn
+    PasteEvents pasteMidiEvents; // MIDIControl.pasteMidiCue
+    PasteEvents pasteMscEvents; // MSC.pasteMscCue
+    PasteEvents pasteSerialEvents; // serial.pasteSerialCue
+    PasteEvents pasteCommandEvents; // sysCommand.pasteSysCommandCue
+    PasteEvents pasteSeqEvents; // midiSeq.pasteMidiSeqCue
+
     // --- Failures of the list rebuild ---------------------------------------------------------
     Action saveAs; // KVX.mnuSaveas_Click
 };

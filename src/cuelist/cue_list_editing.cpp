@@ -1,0 +1,301 @@
+#include "cuelist/cue_list_editing.h"
+
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
+#include "cuelist/cue_numbers.h"
+#include "platform/ui/prompter.h"
+#include "show/declarations.h"
+#include "show/show_data.h"
+
+#include <algorithm>
+
+namespace kvx {
+
+namespace {
+
+const QString kHeaderNumber = QStringLiteral("0.00");
+
+} // namespace
+
+CueListEditing::CueListEditing(CueList &list, CueListModel &rows, CueListOperator &op)
+    : m_list(list)
+    , m_rows(rows)
+    , m_op(op)
+    , m_show(&showData())
+{
+}
+
+QString CueListEditing::selectedCueCell() const
+{
+    const int row = m_list.view().selectedRow;
+    return row > 0 ? m_rows.cell(row, CueListModel::Cue) : QString();
+}
+
+int CueListEditing::selectedRowCue() const
+{
+    const int row = m_list.view().selectedRow;
+    if (row <= 0 || m_rows.cell(row, CueListModel::Cue).isEmpty())
+        return -1;
+    const int index = m_rows.cueIndexOfRow(row);
+    return index >= 0 && size_t(index) < m_list.cueArray()->size() ? index : -1;
+}
+
+void CueListEditing::focusList()
+{
+    runHook(m_list.hooks().focusCueList);
+}
+
+void CueListEditing::changed()
+{
+    runHook(m_list.hooks().showEdited);
+}
+
+void CueListEditing::addCueClick()
+{
+    editMode = kAddCue;
+    runHook(m_list.hooks().showEdit);
+}
+
+void CueListEditing::insertCueClick()
+{
+    const int s = selectedRowCue();
+    if (s < 0)
+        return;
+    const std::vector<CueRecord> &cues = *m_list.cueArray();
+    const int next = cues[size_t(s)].nextCue;
+    std::optional<int> number;
+    if (next != NO_NEXT_CUE && next >= 0 && size_t(next) < cues.size())
+        number = numberBetween(cueHundredths(cues[size_t(s)].cueNumber),
+                               cueHundredths(cues[size_t(next)].cueNumber));
+    if (!number) {
+        showMessage(PromptIcon::Critical, QStringLiteral("Insert Cue"),
+                    QStringLiteral("Cannot Insert Cue at this point!"));
+        focusList();
+        return;
+    }
+    newCueNumber = cueNumberText(*number);
+    editMode = kInsertCue;
+    runHook(m_list.hooks().showEdit);
+}
+
+void CueListEditing::editCue()
+{
+    if (m_list.view().selectedRow <= 0)
+        return;
+    const QString cell = selectedCueCell();
+    if (cell.isEmpty())
+        return; // an event or trigger row
+    if (cell == kHeaderNumber) {
+        showMessage(PromptIcon::Warning, QStringLiteral("Edit Cue"),
+                    QStringLiteral("Cannot edit Default Header!"));
+        focusList();
+        return;
+    }
+    editMode = kEditCue;
+    runHook(m_list.hooks().showEdit);
+}
+
+void CueListEditing::queryDelete()
+{
+    const int w = selectedRowCue();
+    if (w < 0)
+        return;
+    const QString c = selectedCueCell();
+    if (c == kHeaderNumber || w == 0) {
+        showMessage(PromptIcon::Critical, QStringLiteral("Delete Cue"),
+                    QStringLiteral("Cannot delete Default Header Cue!"));
+        return;
+    }
+    if (!m_list.isLiveCue(w)) {
+        declarations::showErrorBox(
+            QStringLiteral("clist DeleteCue"),
+            QStringLiteral("Delete cue has failed, an incorrect parameter present. Suggest a "
+                           "backup save"),
+            QStringLiteral("Delete Cue"));
+        return;
+    }
+    const QString question
+        = QStringLiteral("Are you sure you want to delete cue ") + c + QLatin1Char('?');
+    PromptAnswer answer;
+    if (w == copyReferenceCue) {
+        answer = showMessage(PromptIcon::Warning, QStringLiteral("Delete Copy/Paste Reference Cue"),
+                             question
+                                 + QStringLiteral("\r\n\r\nThis cue is currently the reference for "
+                                                  "copy/paste which will be unavailable once "
+                                                  "deleted!"),
+                             PromptButtons::YesNo);
+    } else {
+        answer = showMessage(PromptIcon::Question, QStringLiteral("Delete Cue"), question,
+                             PromptButtons::YesNo);
+    }
+    if (answer == PromptAnswer::Yes)
+        deleteCue(w);
+}
+
+void CueListEditing::deleteCue(int w)
+{
+    if (w <= 0 || !m_list.isLiveCue(w))
+        return;
+    std::vector<CueRecord> &cues = *m_list.cueArray();
+    CueListHooks &h = m_list.hooks();
+    CueListState &st = m_list.state();
+    const auto step = [](bool ok) {
+        // A failing step is reported and the worker goes on: a half-deleted cue is worse.
+        if (!ok)
+            declarations::showErrorBox(QStringLiteral("clist Delete"),
+                                       QStringLiteral("Failure in Cue delete"),
+                                       QStringLiteral("Delete Cue"));
+    };
+    const auto valid = [&cues](int i) {
+        return i >= 0 && size_t(i) < cues.size();
+    };
+    const int p = cues[size_t(w)].prevCue;
+    const int n = cues[size_t(w)].nextCue;
+
+    // 1. Out of the running order.
+    if (valid(p))
+        cues[size_t(p)].nextCue = int16_t(n);
+    if (n != NO_NEXT_CUE && valid(n))
+        cues[size_t(n)].prevCue = int16_t(p);
+    if (copyReferenceCue == w)
+        copyReferenceCue = 0;
+
+    // 3. Each module removes the cue's events; three of them work on the selected cue.
+    CueRecord &c = cues[size_t(w)];
+    st.selectedCueIndex = w;
+    if (c.mediaPlayerEvent != 0)
+        step(runHook(h.deleteMediaEvent));
+    if (c.midiEvent != 0)
+        step(runHook(h.deleteMidiEvents));
+    if (c.playerColumn != 0 && h.clearAudioColumn)
+        step(h.clearAudioColumn(c.playerColumn, w));
+    if (c.mscEvent != 0)
+        step(runHook(h.deleteMscEvents));
+    if (c.sequenceRow != 0 && h.deleteSeqAssignment)
+        step(h.deleteSeqAssignment(c.sequenceRow));
+    if (c.serialSlot != 0 && h.deleteSerialEvents)
+        step(h.deleteSerialEvents(c.serialSlot));
+    if (c.commandSlot != 0 && h.deleteCommandEvents)
+        step(h.deleteCommandEvents(c.commandSlot));
+
+    // 4. References other tables hold.
+    if (h.dropCueReferences)
+        step(h.dropCueReferences(w));
+
+    // 5. The deleted-slot values; the trigger and the act are still read below.
+    c.cueNumber = QStringLiteral("997");
+    c.description.clear();
+    c.notes.clear();
+    c.nextCue = DELETED_CUE;
+    c.prevCue = 0;
+    c.linkCue = 0;
+    c.linkTime = 0;
+    c.mediaPlayerEvent = c.midiEvent = c.playerColumn = c.mscEvent = 0;
+    c.sequenceRow = c.serialSlot = c.commandSlot = 0;
+    c.colour = 0;
+
+    ShowData &s = *m_show;
+    // 6. Timecode trigger.
+    if (c.triggerType == 3) {
+        const auto two = [](int v) {
+            return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+        };
+        const QString key = two(c.triggerHours) + two(c.triggerMinutes) + two(c.triggerSeconds)
+            + two(c.triggerFrames);
+        s.timecodeTable.remove(key);
+        step(runHook(h.orderTimecode));
+    }
+    // 7. MIDI trigger map.
+    for (size_t i = 0; i < s.midiCueTriggers.size() && i <= 128; ++i) {
+        if (s.midiCueTriggers[i].programCue == w)
+            s.midiCueTriggers[i].programCue = 0;
+        if (s.midiCueTriggers[i].noteCue == w)
+            s.midiCueTriggers[i].noteCue = 0;
+    }
+    // 8. The act goes when no cue is left in it ("Act 1" always stays).
+    if (c.actName != QLatin1String("Act 1")) {
+        bool used = false;
+        int guard = 0;
+        for (int i = valid(0) ? cues[0].nextCue : NO_NEXT_CUE;
+             i != NO_NEXT_CUE && valid(i) && guard++ < int(cues.size());
+             i = cues[size_t(i)].nextCue) {
+            if (cues[size_t(i)].actName == c.actName) {
+                used = true;
+                break;
+            }
+        }
+        if (!used)
+            s.actDictionary.removeAll(c.actName);
+    }
+    // 9. The rest of the slot.
+    c.triggerHours = c.triggerMinutes = c.triggerSeconds = c.triggerFrames = 0;
+    c.triggerProgram = c.triggerNote = 0;
+    c.actName = QStringLiteral("0");
+    c.page.clear();
+    c.dataOnly = 0;
+
+    // 10. Jumps and auto-links to the deleted cue are removed, never redirected.
+    for (CueRecord &other : cues) {
+        if (other.linkCue == w) {
+            other.linkCue = 0;
+            other.linkTime = 0;
+        }
+    }
+    // 11-12. GO history and the current cue.
+    std::vector<int> &history = st.goHistory;
+    if (!history.empty()) {
+        const int top = history.back();
+        history.pop_back();
+        history.erase(std::remove(history.begin(), history.end(), w), history.end());
+        history.push_back(top);
+    }
+    if (st.currentCueIndex == w) {
+        st.currentCueIndex = p;
+        if (history.size() > 1)
+            history.pop_back();
+    }
+    // 13. The slot waits for the next new cue; element 0 of the free list is unused.
+    if (s.cueFreeList.empty())
+        s.cueFreeList.push_back(0);
+    s.cueFreeList.push_back(int16_t(w));
+
+    // 14-17. Rebuild with the previous cue selected.
+    st.currentCueRow = valid(st.currentCueIndex) ? cues[size_t(st.currentCueIndex)].listRow : 1;
+    m_op.updateCuelist();
+    if (valid(st.currentCueIndex))
+        st.currentCueRow = cues[size_t(st.currentCueIndex)].listRow;
+    const int pRow = valid(p) ? cues[size_t(p)].listRow : 1;
+    m_list.selectRow(pRow);
+    st.selectedCueIndex = std::max(m_rows.cueIndexOfRow(pRow), 0);
+    m_list.setCueBoxes(valid(st.currentCueIndex) ? cues[size_t(st.currentCueIndex)].cueNumber
+                                                 : kHeaderNumber,
+                       cues[size_t(st.selectedCueIndex)].cueNumber);
+    emit m_list.rowScrolled(pRow, true);
+    m_list.updatecuestatus();
+    focusList();
+    // 18-20. Module windows, the timeline and OSC.
+    step(m_list.updateModules());
+    step(runHook(h.timelineCueDeleted));
+    runHook(h.oscSendCueCurrentName, st.currentCueName);
+    runHook(h.oscSendCueNextName, st.nextCueName);
+    changed();
+}
+
+void CueListEditing::copyCue()
+{
+    const int c = selectedRowCue();
+    if (c > 0 && m_list.isLiveCue(c))
+        copyReferenceCue = c;
+}
+
+int CueListEditing::pasteCue()
+{
+    // After New Show or a delete the reference may name a slot that is no cue any more.
+    if (copyReferenceCue <= 0 || !m_list.isLiveCue(copyReferenceCue) || selectedRowCue() < 0)
+        return 0;
+    const auto &paste = m_list.hooks().pasteNewCue;
+    return paste ? paste(copyReferenceCue) : 0;
+}
+
+} // namespace kvx
