@@ -254,8 +254,11 @@ bool CueEditor::ok(CueEditForm &form)
         return false;
     }
     if (!form.linkTo.isEmpty()) {
-        const QString wanted = formatCueText(form.linkTo);
-        if (cueHundredths(wanted) == 0) {
+        // Text that is no number formats to itself and so finds no cue.
+        bool number = false;
+        form.linkTo.trimmed().toDouble(&number);
+        const QString wanted = number ? formatCueText(form.linkTo) : form.linkTo;
+        if (number && cueHundredths(wanted) == 0) {
             showMessage(PromptIcon::Warning, QStringLiteral("Link Cue"),
                         QStringLiteral("Cannot link to Default Header!"));
             form.linkTo.clear();
