@@ -587,7 +587,7 @@ std::optional<int> CueEditor::numberAfterSelected(int selected, const QString &t
 
 int CueEditor::autoInsertCue(const QString &description)
 {
-    const int selected = m_editing.selectedRowCue();
+    const int selected = m_editing.selectedRowArrayPos();
     if (selected < 0 || !m_list.isLiveCue(selected))
         return 0;
     const auto number
@@ -619,7 +619,7 @@ int CueEditor::autoInsertCue(const QString &description)
 
 int CueEditor::pasteNewCue(int sourceCue)
 {
-    const int selected = m_editing.selectedRowCue();
+    const int selected = m_editing.selectedRowArrayPos();
     if (selected < 0 || sourceCue <= 0 || !m_list.isLiveCue(sourceCue))
         return 0;
     const auto number

@@ -6,6 +6,7 @@
 #include "cuelist/cue_numbers.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
+#include "show/settings/settings.h"
 #include "show/show_data.h"
 
 #include <algorithm>
@@ -30,6 +31,13 @@ QString CueListEditing::selectedCueCell() const
 {
     const int row = m_list.view().selectedRow;
     return row > 0 ? m_rows.cell(row, CueListModel::Cue) : QString();
+}
+
+int CueListEditing::selectedRowArrayPos() const
+{
+    const int row = m_list.view().selectedRow;
+    const int index = row > 0 ? m_rows.cueIndexOfRow(row) : -1;
+    return index >= 0 && size_t(index) < m_list.cueArray()->size() ? index : -1;
 }
 
 int CueListEditing::selectedRowCue() const
@@ -284,18 +292,73 @@ void CueListEditing::deleteCue(int w)
 
 void CueListEditing::copyCue()
 {
-    const int c = selectedRowCue();
-    if (c > 0 && m_list.isLiveCue(c))
+    // Any row copies the cue it belongs to; the header's row leaves nothing to paste.
+    const int c = selectedRowArrayPos();
+    if (c >= 0)
         copyReferenceCue = c;
 }
 
 int CueListEditing::pasteCue()
 {
-    // After New Show or a delete the reference may name a slot that is no cue any more.
-    if (copyReferenceCue <= 0 || !m_list.isLiveCue(copyReferenceCue) || selectedRowCue() < 0)
+    // After a delete or a new show the reference may name a slot that holds no cue.
+    if (copyReferenceCue <= 0 || !m_list.isLiveCue(copyReferenceCue) || selectedRowArrayPos() < 0)
         return 0;
     const auto &paste = m_list.hooks().pasteNewCue;
     return paste ? paste(copyReferenceCue) : 0;
+}
+
+int CueListEditing::audioRowPlayer(int row) const
+{
+    const CueListModel::Row *r = m_rows.row(row);
+    if (!r || r->kind != CueListModel::RowKind::Event)
+        return 0;
+    const QString text = r->cells[CueListModel::Description];
+    if (settings().audio.usePlayerNames != 0) {
+        if (r->textColour != 0xFF0000 && r->textColour != 0xFFFF00)
+            return 0;
+        const QString name = text.mid(1, text.indexOf(QLatin1Char(':')) - 1);
+        for (int p = int(m_show->playerNames.size()) - 1; p >= 1; --p)
+            if (m_show->playerNames[size_t(p)] == name)
+                return p;
+        return 0;
+    }
+    if (!text.startsWith(QLatin1String("-WA")))
+        return 0;
+    // "-WAV 5: ..." or "-WAV 12: ...": the number sits at the fifth character.
+    const QString digits = text.mid(4, text.mid(5, 1) == QLatin1String(":") ? 1 : 2);
+    bool ok = false;
+    const int player = digits.toInt(&ok);
+    return ok ? player : 0;
+}
+
+void CueListEditing::copyWavEvent()
+{
+    const int c = selectedRowArrayPos();
+    if (c < 0)
+        return;
+    if (settings().general.expandedView != 0 && askHook(m_list.hooks().audioEngineRunning)) {
+        if (const int player = audioRowPlayer(m_list.view().selectedRow))
+            copiedPlayer = player;
+    }
+    copiedPlayerColumn = (*m_list.cueArray())[size_t(c)].playerColumn;
+}
+
+void CueListEditing::copyAllWavEvents()
+{
+    const int c = selectedRowArrayPos();
+    if (c < 0)
+        return;
+    copiedPlayer = -1;
+    copiedPlayerColumn = (*m_list.cueArray())[size_t(c)].playerColumn;
+}
+
+void CueListEditing::pasteAudioEvents()
+{
+    const auto &paste = m_list.hooks().pastePlayerEntries;
+    if (copiedPlayer == 0 || !paste)
+        return;
+    if (paste(copiedPlayer, copiedPlayerColumn, m_list.state().selectedCueIndex))
+        changed();
 }
 
 } // namespace kvx

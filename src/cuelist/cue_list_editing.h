@@ -30,6 +30,9 @@ public:
     QString newCueNumber;
     // The cue the next paste copies; 0 when none.
     int copyReferenceCue = 0;
+    // The audio events copied: one player, -1 every player of the column, 0 none.
+    int copiedPlayer = 0;
+    int copiedPlayerColumn = 0;
 
     void addCueClick();
     void insertCueClick();
@@ -41,9 +44,18 @@ public:
     void copyCue();
     // A copy of the reference cue after the selected cue; the new cue, or 0.
     int pasteCue();
+    // A new or opened show: the copied cue names nothing in it.
+    void forgetCopiedCue() { copyReferenceCue = 0; }
+    void copyWavEvent();
+    void copyAllWavEvents();
+    void pasteAudioEvents();
+    // The player of an audio event row's description ("-WAV 12: ..."); 0 when it is none.
+    int audioRowPlayer(int row) const;
 
     // The selected row's cue when it is a cue row (not an event or trigger row); -1 none.
     int selectedRowCue() const;
+    // The cue of the selected row, whatever its kind; -1 when no row is selected.
+    int selectedRowArrayPos() const;
 
 private:
     QString selectedCueCell() const;

@@ -114,6 +114,9 @@ struct CueListHooks
     PasteEvents pasteSerialEvents; // serial.pasteSerialCue
     PasteEvents pasteCommandEvents; // sysCommand.pasteSysCommandCue
     PasteEvents pasteSeqEvents; // midiSeq.pasteMidiSeqCue
+    // audioSystem.pastePlayerEntries: player (-1 all), source column, target cue; true when
+    // something was pasted.
+    std::function<bool(int player, int column, int cueIndex)> pastePlayerEntries;
 
     // --- Failures of the list rebuild ---------------------------------------------------------
     Action saveAs; // KVX.mnuSaveas_Click
