@@ -60,6 +60,11 @@ bool CueEditor::isOpen() const
     return m_editing.editMode != CueListEditing::kNoEdit;
 }
 
+bool CueEditor::isEditing() const
+{
+    return m_editing.editMode == CueListEditing::kEditCue;
+}
+
 void CueEditor::focusList() const
 {
     runHook(m_list.hooks().focusCueList);

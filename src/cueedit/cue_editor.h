@@ -34,6 +34,7 @@ public:
     bool ok(CueEditForm &form);
     void cancel();
     bool isOpen() const;
+    bool isEditing() const;
     // Leaving the number field: the text rewritten as the commit would read it.
     QString checkedCueNumber(const QString &typed) const;
 

@@ -17,6 +17,13 @@ namespace {
 
 const QString kHeaderNumber = QStringLiteral("0.00");
 
+// Audio event rows of a running engine are blue (light theme) or cyan (dark theme); a
+// greyed-out audio row and the red trigger rows are not.
+bool isAudioRowColour(int64_t rgb)
+{
+    return rgb == 0x0000FF || rgb == 0x00FFFF;
+}
+
 } // namespace
 
 CueListEditing::CueListEditing(CueList &list, CueListModel &rows, CueListOperator &op)
@@ -31,6 +38,61 @@ QString CueListEditing::selectedCueCell() const
 {
     const int row = m_list.view().selectedRow;
     return row > 0 ? m_rows.cell(row, CueListModel::Cue) : QString();
+}
+
+CueListEditing::PopupMenu CueListEditing::popupFor(int row, bool *audioCopyItems) const
+{
+    const CueListModel::Row *r = row > 0 ? m_rows.row(row) : nullptr;
+    if (!r || !r->cells[CueListModel::Cue].isEmpty())
+        return PopupMenu::Cue;
+    if (audioCopyItems)
+        *audioCopyItems = isAudioRowColour(r->textColour);
+    return PopupMenu::Event;
+}
+
+QString CueListEditing::eventRowWindow(const QString &d)
+{
+    // Compared in this order, case-sensitively: a player named "MIxer" opens the MIDI
+    // editor, as the list has always done.
+    static const std::pair<const char *, const char *> kinds[] = {
+        { "-WA", "wavPlayer" },   { "-MI", "MIDIControl" }, { "Tr", "" },
+        { "-MS", "MSC" },         { "-SY", "MSC" },         { "-MM", "MSC" },
+        { "-MP", "mediaPlayer" }, { "-SEQ", "midiSeq" },    { "-COM", "serial" },
+        { "-CMD", "sysCommand" },
+    };
+    for (const auto &[prefix, window] : kinds)
+        if (d.startsWith(QLatin1String(prefix)))
+            return QLatin1String(window);
+    return {};
+}
+
+void CueListEditing::doubleClick()
+{
+    const int row = m_list.view().selectedRow;
+    if (row <= 0 || !m_rows.row(row))
+        return;
+    if (!m_rows.cell(row, CueListModel::Cue).isEmpty()) {
+        editCue();
+        return;
+    }
+    const QString window = eventRowWindow(m_rows.cell(row, CueListModel::Description));
+    if (!window.isEmpty())
+        runHook(m_list.hooks().openModuleWindow, window);
+}
+
+void CueListEditing::deleteEventRow()
+{
+    const int row = m_list.view().selectedRow;
+    if (row <= 0 || !m_rows.row(row))
+        return;
+    if (showMessage(PromptIcon::Question, QStringLiteral("Delete Event"),
+                    QStringLiteral("Are you sure you want to delete the selected event?"),
+                    PromptButtons::YesNo)
+        != PromptAnswer::Yes)
+        return;
+    const auto &del = m_list.hooks().deleteEventRow;
+    if (del && del(row))
+        changed();
 }
 
 int CueListEditing::selectedRowArrayPos() const
@@ -314,7 +376,7 @@ int CueListEditing::audioRowPlayer(int row) const
         return 0;
     const QString text = r->cells[CueListModel::Description];
     if (settings().audio.usePlayerNames != 0) {
-        if (r->textColour != 0xFF0000 && r->textColour != 0xFFFF00)
+        if (!isAudioRowColour(r->textColour))
             return 0;
         const QString name = text.mid(1, text.indexOf(QLatin1Char(':')) - 1);
         for (int p = int(m_show->playerNames.size()) - 1; p >= 1; --p)

@@ -52,6 +52,21 @@ public:
     // The player of an audio event row's description ("-WAV 12: ..."); 0 when it is none.
     int audioRowPlayer(int row) const;
 
+    // --- Pop-up menus and double click ---------------------------------------------------------
+    enum class PopupMenu { Cue, Event };
+    // The menu a right click opens (`row` 0: below the rows) and, for the event menu,
+    // whether its two audio copy items show.
+    PopupMenu popupFor(int row, bool *audioCopyItems) const;
+    // The double click on the selected row: the cue editor for a cue row, the owning
+    // module's window for an event row (through the openModuleWindow hook).
+    void doubleClick();
+    // The window a double click on an event row opens, by the start of its description
+    // ("wavPlayer", "MIDIControl", "MSC", "mediaPlayer", "midiSeq", "serial", "sysCommand");
+    // empty for a trigger row or text of no kind.
+    static QString eventRowWindow(const QString &description);
+    // "Delete Event" of the event menu: asks, then the module deletes the row's event.
+    void deleteEventRow();
+
     // The selected row's cue when it is a cue row (not an event or trigger row); -1 none.
     int selectedRowCue() const;
     // The cue of the selected row, whatever its kind; -1 when no row is selected.

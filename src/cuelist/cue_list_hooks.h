@@ -114,6 +114,8 @@ struct CueListHooks
     PasteEvents pasteSerialEvents; // serial.pasteSerialCue
     PasteEvents pasteCommandEvents; // sysCommand.pasteSysCommandCue
     PasteEvents pasteSeqEvents; // midiSeq.pasteMidiSeqCue
+    TextAction openModuleWindow; // shows a module's window by name (double click)
+    std::function<bool(int row)> deleteEventRow; // clist.deleteevent of an expanded-view row
     // audioSystem.pastePlayerEntries: player (-1 all), source column, target cue; true when
     // something was pasted.
     std::function<bool(int player, int column, int cueIndex)> pastePlayerEntries;

@@ -2,6 +2,7 @@
 
 #include "comms/ui/comms_wiring.h"
 #include "audio/engine/engine_wiring.h"
+#include "cueedit/ui/cue_edit_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/msc/ui/msc_wiring.h"
@@ -146,6 +147,7 @@ void ApplicationStartup::wireServices()
     wireComms(s);
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());
+    wireCueEditing(s);
 }
 
 bool ApplicationStartup::openShowAtStart(bool checkMedia)
