@@ -5,6 +5,7 @@
 // when the module failed (the cue list then reports or skips the step as the operation
 // requires). Filled once on the UI thread; called on the UI thread only.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -114,6 +115,14 @@ struct CueListHooks
     PasteEvents pasteSerialEvents; // serial.pasteSerialCue
     PasteEvents pasteCommandEvents; // sysCommand.pasteSysCommandCue
     PasteEvents pasteSeqEvents; // midiSeq.pasteMidiSeqCue
+    // Files dropped on the list: audioSystem.isSupportedAudioType (upper-case extension)
+    // and audioSystem.importDroppedFiles with the files, the drop row's cue and the drop
+    // mode (1 onto that cue, 2 a new cue after it, 0 neither shown).
+    std::function<bool(const QString &extension)> isSupportedAudioType;
+    std::function<bool(const QStringList &files, int targetCue, int dropMode)> importDroppedFiles;
+    // The audio control puts dropped files on free players of a cue (audioSystem.addFileToCue
+    // for each, from player 1 upward); true when at least one file was placed.
+    std::function<bool(int cueIndex, const QStringList &files)> addDroppedFilesToCue;
     TextAction openModuleWindow; // shows a module's window by name (double click)
     std::function<bool(int row)> deleteEventRow; // clist.deleteevent of an expanded-view row
     // audioSystem.pastePlayerEntries: player (-1 all), source column, target cue; true when
