@@ -1,6 +1,7 @@
 #include "cueedit/ui/cue_edit_wiring.h"
 
 #include "cueedit/cue_editor.h"
+#include "cueedit/dropped_file_import.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
@@ -70,6 +71,9 @@ void fillHooks()
     };
     h.pasteNewCue = [](int source) {
         return cueEditor().pasteNewCue(source);
+    };
+    h.importDroppedFiles = [](const QStringList &files, int cue, int mode) {
+        return importDroppedFiles(cueEditor(), clist(), files, cue, mode) > 0;
     };
     h.openModuleWindow = [](const QString &window) {
         const QString id = menuOfWindow(window);

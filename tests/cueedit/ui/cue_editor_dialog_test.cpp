@@ -5,18 +5,22 @@
 #include "cueedit/ui/cue_edit_wiring.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_drag.h"
 #include "cuelist/cue_list_editing.h"
 #include "cuelist/cue_list_model.h"
+#include "cuelist/ui/cue_list_drag_handler.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "shell/command_line.h"
 #include "shell/ui/application_startup.h"
 #include "shell/ui/main_window.h"
+#include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/show_file_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
@@ -24,11 +28,13 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace kvx::test {
 namespace {
@@ -155,6 +161,67 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     eventMenu->grab().save(shotPath(dir, QStringLiteral("event_popup_menu.png")));
     eventMenu->hide();
     main.click(QStringLiteral("mnuQExpand"));
+
+    // Synthetic drops of sox-made WAV files under the last row: a new cue named after the
+    // first file, whose files go to the audio control; a text file first refuses the drop.
+    ASSERT_TRUE(QProcess::execute(QStringLiteral("sox"),
+                                  { QStringLiteral("-n"), dir.filePath(QStringLiteral("rain.wav")),
+                                    QStringLiteral("synth"), QStringLiteral("0.2"),
+                                    QStringLiteral("sine"), QStringLiteral("440") })
+                == 0);
+    QProcess::execute(
+        QStringLiteral("cp"),
+        { dir.filePath(QStringLiteral("rain.wav")), dir.filePath(QStringLiteral("wind.wav")) });
+    std::vector<std::pair<int, QStringList>> placed;
+    clist().hooks().addDroppedFilesToCue = [&placed](int cue, const QStringList &files) {
+        placed.emplace_back(cue, files);
+        return true;
+    };
+    const auto dropFiles = [view](const QStringList &names, const QPoint &at) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &n : names)
+            urls << QUrl::fromLocalFile(n);
+        data.setUrls(urls);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        return true;
+    };
+    const QRect lastRow = view->visualRect(view->model()->index(rows.rowCount() - 1, 1));
+    const QPoint below(lastRow.center().x(), lastRow.bottom() + 5);
+    EXPECT_FALSE(dropFiles(
+        { dir.filePath(QStringLiteral("notes.txt")), dir.filePath(QStringLiteral("rain.wav")) },
+        below));
+    ASSERT_TRUE(dropFiles(
+        { dir.filePath(QStringLiteral("rain.wav")), dir.filePath(QStringLiteral("wind.wav")) },
+        below));
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(rows.cell(5, CueListModel::Description), QStringLiteral("rain"));
+    EXPECT_EQ(rows.cell(5, CueListModel::Cue), QStringLiteral("4.00"));
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].second.size(), 2);
+
+    // A cue drag: the last cue dragged up over its neighbour and dropped renumbers it.
+    settings().general.optionsHoldShift = 0; // no Shift needed to move
+    ASSERT_TRUE(cueListDrag().startDrag(5));
+    QMimeData cueData;
+    cueData.setData(QLatin1String(CueListDragHandler::kCueMime), "5");
+    const QPoint over = view->visualRect(view->model()->index(3, 1)).center();
+    QDragEnterEvent enter(over, Qt::MoveAction, &cueData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter); // the drag now targets the list
+    QDragMoveEvent move(over, Qt::MoveAction, &cueData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QDropEvent drop(QPointF(over), Qt::MoveAction, &cueData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    cueListDrag().endDrag();
+    EXPECT_EQ(rows.cell(4, CueListModel::Description), QStringLiteral("rain"));
+    EXPECT_EQ(rows.cell(4, CueListModel::Cue), QStringLiteral("2.10"));
 }
 
 } // namespace
