@@ -5,6 +5,7 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/cue_numbers.h"
+#include "cuelist/running_order.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 #include "show/settings/settings.h"
@@ -538,27 +539,23 @@ void CueEditor::checkActName(const QString &act)
     if (originalActName.isEmpty() || originalActName == act
         || originalActName == QLatin1String("Act 1"))
         return;
-    const auto &cues = *m_list.cueArray();
-    int guard = 0;
-    for (int i = cues.empty() ? NO_NEXT_CUE : cues[0].nextCue;
-         i != NO_NEXT_CUE && valid(i) && guard++ < int(cues.size()); i = cues[size_t(i)].nextCue)
-        if (cues[size_t(i)].actName == originalActName)
-            return;
+    bool used = false;
+    walkRunningOrder(*m_list.cueArray(),
+                     [&](int, const CueRecord &c) { return used = c.actName == originalActName; });
+    if (used)
+        return;
     acts.removeAll(originalActName);
 }
 
 void CueEditor::buildActNames()
 {
-    auto &cues = *m_list.cueArray();
-    int guard = 0;
-    for (int i = cues.empty() ? NO_NEXT_CUE : cues[0].nextCue;
-         i != NO_NEXT_CUE && valid(i) && guard++ < int(cues.size()); i = cues[size_t(i)].nextCue) {
-        CueRecord &c = cues[size_t(i)];
+    walkRunningOrder(*m_list.cueArray(), [this](int, CueRecord &c) {
         if (c.actName.isEmpty())
             c.actName = QStringLiteral("<default>");
         if (!m_show->actDictionary.contains(c.actName))
             m_show->actDictionary.append(c.actName);
-    }
+        return false;
+    });
 }
 
 // --- Cues made without the dialog ------------------------------------------------------------
@@ -590,19 +587,27 @@ std::optional<int> CueEditor::numberAfterSelected(int selected, const QString &t
     return std::nullopt;
 }
 
-int CueEditor::autoInsertCue(const QString &description)
+int CueEditor::newCueAfterSelected(const QString &title, const QString &verb,
+                                   const QString &fullTitle)
 {
     const int selected = m_editing.selectedRowArrayPos();
     if (selected < 0 || !m_list.isLiveCue(selected))
         return 0;
-    const auto number
-        = numberAfterSelected(selected, QStringLiteral("Add Cue"), QStringLiteral("add"));
-    if (!number || !roomForAnotherCue(*m_show, QStringLiteral("Insert Cue")))
+    const auto number = numberAfterSelected(selected, title, verb);
+    if (!number || !roomForAnotherCue(*m_show, fullTitle))
         return 0;
     m_editing.newCueNumber = cueNumberText(*number);
     m_linkPrev = selected;
     m_linkNext = cue(selected).nextCue;
-    const int w = takeSlot();
+    return takeSlot();
+}
+
+int CueEditor::autoInsertCue(const QString &description)
+{
+    const int w = newCueAfterSelected(QStringLiteral("Add Cue"), QStringLiteral("add"),
+                                      QStringLiteral("Insert Cue"));
+    if (w == 0)
+        return 0;
     CueRecord &c = cue(w);
     c.cueNumber = m_editing.newCueNumber;
     c.description = description;
@@ -624,17 +629,12 @@ int CueEditor::autoInsertCue(const QString &description)
 
 int CueEditor::pasteNewCue(int sourceCue)
 {
-    const int selected = m_editing.selectedRowArrayPos();
-    if (selected < 0 || sourceCue <= 0 || !m_list.isLiveCue(sourceCue))
+    if (sourceCue <= 0 || !m_list.isLiveCue(sourceCue))
         return 0;
-    const auto number
-        = numberAfterSelected(selected, QStringLiteral("Paste Cue"), QStringLiteral("paste"));
-    if (!number || !roomForAnotherCue(*m_show, QStringLiteral("Paste Cue")))
+    const int w = newCueAfterSelected(QStringLiteral("Paste Cue"), QStringLiteral("paste"),
+                                      QStringLiteral("Paste Cue"));
+    if (w == 0)
         return 0;
-    m_editing.newCueNumber = cueNumberText(*number);
-    m_linkPrev = selected;
-    m_linkNext = cue(selected).nextCue;
-    const int w = takeSlot();
     CueRecord &c = cue(w);
     c = cue(sourceCue);
     c.cueNumber = m_editing.newCueNumber;

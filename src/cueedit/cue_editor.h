@@ -62,6 +62,9 @@ private:
     int takeSlot();
     int lastCue() const;
     std::optional<int> numberAfterSelected(int selected, const QString &title, const QString &verb);
+    // The slot of a cue about to go after the selected cue, its number chosen; 0 when
+    // refused (reported).
+    int newCueAfterSelected(const QString &title, const QString &verb, const QString &fullTitle);
     void linkBetween(int newCue, int prev, int next);
     void finishNewCue(int newCue);
     void closeEditor();

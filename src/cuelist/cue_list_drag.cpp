@@ -73,31 +73,24 @@ void CueListDrag::instantMove(int o)
         return;
     CueRecord &d = cues[size_t(m_dragCue)];
     CueRecord &oc = cues[size_t(o)];
-    if (o == d.nextCue) {
-        const int p = d.prevCue;
-        const int n = oc.nextCue;
-        oc.prevCue = int16_t(p);
-        d.nextCue = int16_t(n);
-        oc.nextCue = int16_t(m_dragCue);
-        d.prevCue = int16_t(o);
-        if (valid(p))
-            cues[size_t(p)].nextCue = int16_t(o);
-        if (n != NO_NEXT_CUE && valid(n))
-            cues[size_t(n)].prevCue = int16_t(m_dragCue);
-    } else if (o == d.prevCue) {
-        const int p = oc.prevCue;
-        const int n = d.nextCue;
-        d.prevCue = int16_t(p);
-        oc.nextCue = int16_t(n);
-        d.nextCue = int16_t(o);
-        oc.prevCue = int16_t(m_dragCue);
-        if (valid(p))
-            cues[size_t(p)].nextCue = int16_t(m_dragCue);
-        if (n != NO_NEXT_CUE && valid(n))
-            cues[size_t(n)].prevCue = int16_t(o);
-    } else {
-        return; // only direct neighbours change places
-    }
+    // Only direct neighbours change places; either way the earlier one of the pair goes
+    // behind the later one.
+    if (o != d.nextCue && o != d.prevCue)
+        return;
+    const int first = o == d.nextCue ? m_dragCue : o;
+    const int second = o == d.nextCue ? o : m_dragCue;
+    CueRecord &a = cues[size_t(first)];
+    CueRecord &b = cues[size_t(second)];
+    const int p = a.prevCue;
+    const int n = b.nextCue;
+    b.prevCue = int16_t(p);
+    a.nextCue = int16_t(n);
+    b.nextCue = int16_t(first);
+    a.prevCue = int16_t(second);
+    if (valid(p))
+        cues[size_t(p)].nextCue = int16_t(second);
+    if (n != NO_NEXT_CUE && valid(n))
+        cues[size_t(n)].prevCue = int16_t(first);
     const int dRow = d.listRow;
     const int oRow = oc.listRow;
     writeRow(dRow, o);

@@ -4,6 +4,7 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/cue_numbers.h"
+#include "cuelist/running_order.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 #include "show/settings/settings.h"
@@ -286,15 +287,8 @@ void CueListEditing::deleteCue(int w)
     // 8. The act goes when no cue is left in it ("Act 1" always stays).
     if (c.actName != QLatin1String("Act 1")) {
         bool used = false;
-        int guard = 0;
-        for (int i = valid(0) ? cues[0].nextCue : NO_NEXT_CUE;
-             i != NO_NEXT_CUE && valid(i) && guard++ < int(cues.size());
-             i = cues[size_t(i)].nextCue) {
-            if (cues[size_t(i)].actName == c.actName) {
-                used = true;
-                break;
-            }
-        }
+        walkRunningOrder(
+            cues, [&](int, const CueRecord &other) { return used = other.actName == c.actName; });
         if (!used)
             s.actDictionary.removeAll(c.actName);
     }
