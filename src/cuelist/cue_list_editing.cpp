@@ -224,7 +224,7 @@ void CueListEditing::deleteCue(int w)
     const int p = cues[size_t(w)].prevCue;
     const int n = cues[size_t(w)].nextCue;
 
-    // 1. Out of the running order.
+    // Out of the running order.
     if (valid(p))
         cues[size_t(p)].nextCue = int16_t(n);
     if (n != NO_NEXT_CUE && valid(n))
@@ -232,7 +232,7 @@ void CueListEditing::deleteCue(int w)
     if (copyReferenceCue == w)
         copyReferenceCue = 0;
 
-    // 3. Each module removes the cue's events; three of them work on the selected cue.
+    // Each module removes the cue's events; three of them work on the selected cue.
     CueRecord &c = cues[size_t(w)];
     st.selectedCueIndex = w;
     if (c.mediaPlayerEvent != 0)
@@ -250,11 +250,11 @@ void CueListEditing::deleteCue(int w)
     if (c.commandSlot != 0 && h.deleteCommandEvents)
         step(h.deleteCommandEvents(c.commandSlot));
 
-    // 4. References other tables hold.
+    // References other tables hold.
     if (h.dropCueReferences)
         step(h.dropCueReferences(w));
 
-    // 5. The deleted-slot values; the trigger and the act are still read below.
+    // The deleted-slot values; the trigger and the act are still read below.
     c.cueNumber = QStringLiteral("997");
     c.description.clear();
     c.notes.clear();
@@ -267,7 +267,7 @@ void CueListEditing::deleteCue(int w)
     c.colour = 0;
 
     ShowData &s = *m_show;
-    // 6. Timecode trigger.
+    // Timecode trigger.
     if (c.triggerType == 3) {
         const auto two = [](int v) {
             return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
@@ -277,14 +277,14 @@ void CueListEditing::deleteCue(int w)
         s.timecodeTable.remove(key);
         step(runHook(h.orderTimecode));
     }
-    // 7. MIDI trigger map.
+    // MIDI trigger map.
     for (size_t i = 0; i < s.midiCueTriggers.size() && i <= 128; ++i) {
         if (s.midiCueTriggers[i].programCue == w)
             s.midiCueTriggers[i].programCue = 0;
         if (s.midiCueTriggers[i].noteCue == w)
             s.midiCueTriggers[i].noteCue = 0;
     }
-    // 8. The act goes when no cue is left in it ("Act 1" always stays).
+    // The act goes when no cue is left in it ("Act 1" always stays).
     if (c.actName != QLatin1String("Act 1")) {
         bool used = false;
         walkRunningOrder(
@@ -292,21 +292,21 @@ void CueListEditing::deleteCue(int w)
         if (!used)
             s.actDictionary.removeAll(c.actName);
     }
-    // 9. The rest of the slot.
+    // The rest of the slot.
     c.triggerHours = c.triggerMinutes = c.triggerSeconds = c.triggerFrames = 0;
     c.triggerProgram = c.triggerNote = 0;
     c.actName = QStringLiteral("0");
     c.page.clear();
     c.dataOnly = 0;
 
-    // 10. Jumps and auto-links to the deleted cue are removed, never redirected.
+    // Jumps and auto-links to the deleted cue are removed, never redirected.
     for (CueRecord &other : cues) {
         if (other.linkCue == w) {
             other.linkCue = 0;
             other.linkTime = 0;
         }
     }
-    // 11-12. GO history and the current cue.
+    // GO history and the current cue.
     std::vector<int> &history = st.goHistory;
     if (!history.empty()) {
         const int top = history.back();
@@ -319,12 +319,12 @@ void CueListEditing::deleteCue(int w)
         if (history.size() > 1)
             history.pop_back();
     }
-    // 13. The slot waits for the next new cue; element 0 of the free list is unused.
+    // The slot waits for the next new cue; element 0 of the free list is unused.
     if (s.cueFreeList.empty())
         s.cueFreeList.push_back(0);
     s.cueFreeList.push_back(int16_t(w));
 
-    // 14-17. Rebuild with the previous cue selected.
+    // Rebuild with the previous cue selected.
     st.currentCueRow = valid(st.currentCueIndex) ? cues[size_t(st.currentCueIndex)].listRow : 1;
     m_op.updateCuelist();
     if (valid(st.currentCueIndex))
@@ -338,7 +338,7 @@ void CueListEditing::deleteCue(int w)
     emit m_list.rowScrolled(pRow, true);
     m_list.updatecuestatus();
     focusList();
-    // 18-20. Module windows, the timeline and OSC.
+    // Module windows, the timeline and OSC.
     step(m_list.updateModules());
     step(runHook(h.timelineCueDeleted));
     runHook(h.oscSendCueCurrentName, st.currentCueName);
