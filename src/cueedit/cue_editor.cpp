@@ -289,8 +289,36 @@ bool CueEditor::ok(CueEditForm &form)
 
 void CueEditor::cancel()
 {
+    // Opening (and a refused OK) took the edited cue's own trigger out of the tables; left
+    // out, the cue would silently stop firing from its note, program or timecode.
+    if (isEditing() && m_list.isLiveCue(m_editCueIndex))
+        restoreOwnTrigger(m_editCueIndex);
     m_editing.editMode = CueListEditing::kNoEdit;
     focusList();
+}
+
+void CueEditor::restoreOwnTrigger(int w)
+{
+    const CueRecord &c = cue(w);
+    auto &triggers = m_show->midiCueTriggers;
+    if (c.triggerType == 1 && c.triggerNote >= 0 && size_t(c.triggerNote) < triggers.size()
+        && triggers[size_t(c.triggerNote)].noteCue == 0)
+        triggers[size_t(c.triggerNote)].noteCue = int16_t(w);
+    if (c.triggerType == 2 && c.triggerProgram >= 0 && size_t(c.triggerProgram) < triggers.size()
+        && triggers[size_t(c.triggerProgram)].programCue == 0)
+        triggers[size_t(c.triggerProgram)].programCue = int16_t(w);
+    if (c.triggerType == 3) {
+        CueEditForm f;
+        f.hours = c.triggerHours;
+        f.minutes = c.triggerMinutes;
+        f.seconds = c.triggerSeconds;
+        f.frames = c.triggerFrames;
+        const QString key = timecodeKey(f);
+        if (!m_show->timecodeTable.contains(key)) {
+            m_show->timecodeTable.insert(key, int16_t(w));
+            runHook(m_list.hooks().orderTimecode);
+        }
+    }
 }
 
 void CueEditor::closeEditor()

@@ -66,6 +66,7 @@ private:
     // refused (reported).
     int newCueAfterSelected(const QString &title, const QString &verb, const QString &fullTitle);
     void linkBetween(int newCue, int prev, int next);
+    void restoreOwnTrigger(int cueIndex);
     void finishNewCue(int newCue);
     void closeEditor();
     void changed();

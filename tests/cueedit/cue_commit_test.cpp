@@ -197,6 +197,30 @@ TEST_F(CueCommit, DuplicateTimecodeRefusedOwnTimecodeKept)
     EXPECT_EQ(show.timecodeTable.value(QStringLiteral("00020000")), 4);
 }
 
+TEST_F(CueCommit, CancelledEditKeepsTheCuesOwnTriggers)
+{
+    show.cueArray[4].triggerType = 3;
+    show.cueArray[4].triggerMinutes = 2;
+    show.timecodeTable.insert(QStringLiteral("00020000"), 4);
+    open(CueListEditing::kEditCue, 4);
+    editor.cancel();
+    EXPECT_EQ(show.timecodeTable.value(QStringLiteral("00020000")), 4);
+
+    // A refused OK has cleared its note; closing then puts it back.
+    show.cueArray[2].triggerType = 1;
+    show.cueArray[2].triggerNote = 60;
+    show.midiCueTriggers[60].noteCue = 2;
+    show.midiCueTriggers[61].noteCue = 3;
+    CueEditForm form = open(CueListEditing::kEditCue, 2);
+    form.note = 61;
+    prompter.answers = { PromptAnswer::No };
+    EXPECT_FALSE(editor.ok(form));
+    EXPECT_EQ(show.midiCueTriggers[60].noteCue, 0);
+    editor.cancel();
+    EXPECT_EQ(show.midiCueTriggers[60].noteCue, 2);
+    EXPECT_EQ(show.midiCueTriggers[61].noteCue, 3);
+}
+
 TEST_F(CueCommit, ActNamesFollowTheCues)
 {
     show.cueArray[3].actName = QStringLiteral("Act 2");
