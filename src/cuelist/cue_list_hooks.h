@@ -5,6 +5,7 @@
 // when the module failed (the cue list then reports or skips the step as the operation
 // requires). Filled once on the UI thread; called on the UI thread only.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -88,6 +89,45 @@ struct CueListHooks
 
     // --- Expanded view ----------------------------------------------------------------------
     std::function<bool(int player)> dsListSelect; // wavPlayer.dsListSelect
+
+    // --- Editing the show ------------------------------------------------------------------
+    Action showEdited; // the show changed: closing or opening another asks to save
+    Action showEdit; // Edit.showedit: opens the cue editor in the mode clist().editMode()
+    std::function<int(int sourceCue)> pasteNewCue; // Edit.pasteNewCue: the new cue, 0 none
+    // Each event module removes the events of a cue being deleted (MIDI, MSC and the legacy
+    // media player work on selectedCueIndex) and copies a cue's events onto a pasted cue.
+    Action deleteMediaEvent; // mediaPlayer.Clear_click
+    Action deleteMidiEvents; // MIDIControl.DeleteAll
+    std::function<bool(int playerColumn, int cueIndex)> clearAudioColumn;
+    Action deleteMscEvents; // MSC.DeleteAll
+    std::function<bool(int row)> deleteSeqAssignment; // midiSeq.killcue
+    std::function<bool(int slot)> deleteSerialEvents; // serial.killcue
+    std::function<bool(int slot)> deleteCommandEvents; // sysCommand.killcue
+    // References other tables hold to a deleted cue: hot buttons, trigger lists, cue
+    // events inside audio files.
+    std::function<bool(int cueIndex)> dropCueReferences;
+    Action orderTimecode; // timecode.orderTC after the timecode table changed
+    Action timelineCueDeleted; // timeline.mainCueDeleted while the timeline is shown
+    using PasteEvents = std::function<bool(int sourceCue, int newCue)>;
+    PasteEvents pasteAudioEvents; // audioSystem.copyAudioColumn
+    PasteEvents pasteMidiEvents; // MIDIControl.pasteMidiCue
+    PasteEvents pasteMscEvents; // MSC.pasteMscCue
+    PasteEvents pasteSerialEvents; // serial.pasteSerialCue
+    PasteEvents pasteCommandEvents; // sysCommand.pasteSysCommandCue
+    PasteEvents pasteSeqEvents; // midiSeq.pasteMidiSeqCue
+    // Files dropped on the list: audioSystem.isSupportedAudioType (upper-case extension)
+    // and audioSystem.importDroppedFiles with the files, the drop row's cue and the drop
+    // mode (1 onto that cue, 2 a new cue after it, 0 neither shown).
+    std::function<bool(const QString &extension)> isSupportedAudioType;
+    std::function<bool(const QStringList &files, int targetCue, int dropMode)> importDroppedFiles;
+    // The audio control puts dropped files on free players of a cue (audioSystem.addFileToCue
+    // for each, from player 1 upward); true when at least one file was placed.
+    std::function<bool(int cueIndex, const QStringList &files)> addDroppedFilesToCue;
+    TextAction openModuleWindow; // shows a module's window by name (double click)
+    std::function<bool(int row)> deleteEventRow; // clist.deleteevent of an expanded-view row
+    // audioSystem.pastePlayerEntries: player (-1 all), source column, target cue; true when
+    // something was pasted.
+    std::function<bool(int player, int column, int cueIndex)> pastePlayerEntries;
 
     // --- Failures of the list rebuild ---------------------------------------------------------
     Action saveAs; // KVX.mnuSaveas_Click

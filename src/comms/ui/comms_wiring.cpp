@@ -156,6 +156,12 @@ void wireComms(StartupServices &s)
     hooks.cueSerial = [] {
         return comms().events().cueSerial();
     };
+    hooks.deleteSerialEvents = [](int slot) {
+        return comms().events().killcue(slot), true;
+    };
+    hooks.pasteSerialEvents = [](int a, int b) {
+        return comms().events().pasteSerialCue(a, b), true;
+    };
     hooks.updateSerial = [] {
         serial().updateSerial();
         return true;

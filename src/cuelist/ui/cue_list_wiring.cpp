@@ -1,8 +1,11 @@
 #include "cuelist/ui/cue_list_wiring.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_drag.h"
+#include "cuelist/cue_list_file_drop.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/cue_list_drag_handler.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_notes_window.h"
 #include "cuelist/ui/go_button_window.h"
@@ -195,6 +198,18 @@ CueListOperator &cueListOperator()
     return *op;
 }
 
+CueListDrag &cueListDrag()
+{
+    static CueListDrag drag(clist(), cueListRows(), cueListOperator());
+    return drag;
+}
+
+CueListFileDrop &cueListFileDrop()
+{
+    static CueListFileDrop drop(clist(), cueListRows());
+    return drop;
+}
+
 bool cueListWindowExists()
 {
     return !g_cueList.isNull();
@@ -211,6 +226,7 @@ CueListWindow &cueListWindow()
         g_cueList = new CueListWindow(clist(), cueListRows(), cueListOperator());
         QMdiSubWindow *frame = addChild(g_cueList);
         g_cueList->setMenuCommand([](const QString &id) { KVX().click(id); });
+        new CueListDragHandler(*g_cueList, cueListDrag(), cueListFileDrop());
         QObject::connect(g_cueList, &CueListWindow::hiddenByOperator, [] {
             WorkspaceLayout &ws = showData().workspaceLayout;
             ws.clist.visible = 0;

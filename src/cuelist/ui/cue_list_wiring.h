@@ -14,7 +14,13 @@ class GoButtonWindow;
 class OperationsLogWindow;
 class TransportPanel;
 
+class CueListDrag;
+class CueListFileDrop;
+
 CueListModel &cueListRows();
+// Moving cues and dropping files on the list.
+CueListDrag &cueListDrag();
+CueListFileDrop &cueListFileDrop();
 CueListOperator &cueListOperator();
 // The windows, created (and loaded) on first use as children of the main window.
 CueListWindow &cueListWindow();

@@ -2,6 +2,7 @@
 
 #include "audio/engine/engine_wiring.h"
 #include "comms/ui/comms_wiring.h"
+#include "cueedit/ui/cue_edit_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/events/ui/midi_events_wiring.h"
@@ -169,6 +170,25 @@ void ApplicationStartup::wireServices()
     wireMidiPorts(s);
     wireMidiEventsModule(s);
     wireSettingsAndLock();
+    wireCueEditing(s);
+}
+
+bool ApplicationStartup::openShowAtStart(bool checkMedia)
+{
+    Q_UNUSED(checkMedia); // the media check window does not exist yet
+    ShellState &state = shellState();
+    ShowData &show = showData();
+    // A file the reader refuses has been reported by it; the program stays on a new show.
+    if (!loadShowFile(show, state.showFilePath)) {
+        state.showFilePath = newShowFilePath();
+        state.showFileName = newShowFileName();
+        return true;
+    }
+    KVX().addRecentFile();
+    KVX().updateCaption();
+    KVX().enableShowMenus();
+    show.showSavedOnce = 0;
+    return true;
 }
 
 void ApplicationStartup::onFinished()

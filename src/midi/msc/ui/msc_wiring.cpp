@@ -85,6 +85,12 @@ void mnuMachineControl_Click()
 
 void wireMscModule(StartupServices &services)
 {
+    clist().hooks().deleteMscEvents = [] {
+        return MSC().deleteAll(), true;
+    };
+    clist().hooks().pasteMscEvents = [](int a, int b) {
+        return MSC().pasteMscCue(a, b), true;
+    };
     auto previous = services.loadServiceWindow;
     services.loadServiceWindow = [previous](const QString &window) {
         if (window == QLatin1String("MSC")) {

@@ -1,0 +1,170 @@
+#include "cueedit/ui/cue_edit_wiring.h"
+
+#include "cueedit/cue_editor.h"
+#include "cueedit/dropped_file_import.h"
+#include "cueedit/ui/cue_editor_dialog.h"
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_editing.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/cue_list_window.h"
+#include "cuelist/ui/cue_list_wiring.h"
+#include "shell/startup_services.h"
+#include "shell/ui/main_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+
+namespace kvx {
+
+namespace {
+
+QPointer<CueEditorDialog> g_dialog;
+
+// The main-window item that shows each module's window.
+QString menuOfWindow(const QString &window)
+{
+    static const QHash<QString, QString> menus = {
+        { QStringLiteral("wavPlayer"), QStringLiteral("mnuDsplayer") },
+        { QStringLiteral("MIDIControl"), QStringLiteral("mnuControl") },
+        { QStringLiteral("MSC"), QStringLiteral("mnuShowControl") },
+        { QStringLiteral("midiSeq"), QStringLiteral("mnuMidiSeq") },
+        { QStringLiteral("serial"), QStringLiteral("mnuSerial") },
+        { QStringLiteral("sysCommand"), QStringLiteral("mnuSysCommand") },
+    };
+    return menus.value(window);
+}
+
+void registerMenus(MainWindow &main)
+{
+    CueListEditing &e = cueListEditing();
+    const auto on = [&main](const char *id, std::function<void()> f) {
+        main.setClickHandler(QLatin1String(id), std::move(f));
+    };
+    on("mnuAdd", [&e] { e.addCueClick(); });
+    on("mnuQadd", [&e] { e.addCueClick(); });
+    on("mnuInsert", [&e] { e.insertCueClick(); });
+    on("mnuQinsert", [&e] { e.insertCueClick(); });
+    on("mnuEditCue", [&e] { e.editCue(); });
+    on("mnuDelete", [&e] { e.queryDelete(); });
+    on("mnuQdelete", [&e] { e.queryDelete(); });
+    on("mnuCopyCue", [&e] { e.copyCue(); });
+    on("mnuQcopy", [&e] { e.copyCue(); });
+    on("mnuPasteCue", [&e] { e.pasteCue(); });
+    on("mnuQPaste", [&e] { e.pasteCue(); });
+    on("mnuQPasteEvent", [&e] { e.pasteAudioEvents(); });
+    on("mnuQEcopy", [&e] { e.copyWavEvent(); });
+    on("mnuQEAllCopy", [&e] { e.copyAllWavEvents(); });
+    on("mnuQEdelete", [&e] { e.deleteEventRow(); });
+    if (cueListWindowExists())
+        attachCueListWindow();
+}
+
+void fillHooks()
+{
+    CueListHooks &h = clist().hooks();
+    h.showEdit = [] {
+        cueEditorDialog().showedit();
+        return true;
+    };
+    h.pasteNewCue = [](int source) {
+        return cueEditor().pasteNewCue(source);
+    };
+    h.importDroppedFiles = [](const QStringList &files, int cue, int mode) {
+        return importDroppedFiles(cueEditor(), clist(), files, cue, mode) > 0;
+    };
+    h.openModuleWindow = [](const QString &window) {
+        const QString id = menuOfWindow(window);
+        if (!id.isEmpty())
+            KVX().click(id);
+        return true;
+    };
+}
+
+} // namespace
+
+CueListEditing &cueListEditing()
+{
+    static CueListEditing editing(clist(), cueListRows(), cueListOperator());
+    return editing;
+}
+
+CueEditor &cueEditor()
+{
+    static CueEditor editor(clist(), cueListRows(), cueListOperator(), cueListEditing());
+    return editor;
+}
+
+CueEditorDialog &cueEditorDialog()
+{
+    if (!g_dialog) {
+        g_dialog = new CueEditorDialog(cueEditor());
+        g_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    return *g_dialog;
+}
+
+void popUpCueListMenu(const QPoint &pos)
+{
+    QTableView *view = cueListWindow().listView();
+    const QModelIndex index = view->indexAt(pos);
+    const int row = index.isValid() ? index.row() + 1 : 0;
+    if (row > 0)
+        cueListOperator().rowClick(row);
+    bool audioItems = false;
+    const bool eventMenu
+        = cueListEditing().popupFor(row, &audioItems) == CueListEditing::PopupMenu::Event;
+    MainWindow &main = KVX();
+    if (eventMenu) {
+        for (const char *id : { "mnuQEcopy", "mnuQEAllCopy" })
+            if (QAction *a = main.menuAction(QLatin1String(id)))
+                a->setVisible(audioItems);
+    }
+    if (QMenu *menu = main.popupMenu(eventMenu ? QStringLiteral("mnuQE") : QStringLiteral("mnuQ")))
+        menu->popup(view->viewport()->mapToGlobal(pos));
+}
+
+void attachCueListWindow()
+{
+    QTableView *view = cueListWindow().listView();
+    if (view->property("kvxEditing").toBool())
+        return;
+    view->setProperty("kvxEditing", true);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, view, &popUpCueListMenu);
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view,
+                     [](const QModelIndex &) { cueListEditing().doubleClick(); });
+}
+
+void wireCueEditing(StartupServices &s)
+{
+    fillHooks();
+    auto showMain = s.showMainWindowDisabled;
+    s.showMainWindowDisabled = [showMain] {
+        if (showMain)
+            showMain();
+        registerMenus(KVX());
+    };
+    for (StartupServices::Step *step : { &s.placeCueList, &s.defaultLayout }) {
+        if (!*step)
+            continue; // the shell places the windows itself
+        auto previous = *step;
+        *step = [previous] {
+            const bool ok = previous();
+            attachCueListWindow();
+            return ok;
+        };
+    }
+    // An opened show brings its own acts, and the copied cue means nothing in it.
+    auto open = s.openShow;
+    s.openShow = [open](bool checkMedia) {
+        const bool ok = open ? open(checkMedia) : true;
+        cueListEditing().forgetCopiedCue();
+        cueEditor().buildActNames();
+        return ok;
+    };
+}
+
+} // namespace kvx

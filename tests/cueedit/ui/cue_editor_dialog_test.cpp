@@ -1,0 +1,228 @@
+// The cue editor in the running program: Add Cue from the menu opens the dialog, the
+// operator types a cue with a link and an act, and the cue appears in the list and in
+// the saved file. Also the two pop-up menus of the list.
+#include "cueedit/cue_editor.h"
+#include "cueedit/ui/cue_edit_wiring.h"
+#include "cueedit/ui/cue_editor_dialog.h"
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_drag.h"
+#include "cuelist/cue_list_editing.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/ui/cue_list_drag_handler.h"
+#include "cuelist/ui/cue_list_window.h"
+#include "cuelist/ui/cue_list_wiring.h"
+#include "shell/command_line.h"
+#include "shell/ui/application_startup.h"
+#include "shell/ui/main_window.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+#include "show/show_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace kvx::test {
+namespace {
+
+// Where the screenshots go: KVX_SCREENSHOT_DIR, or the test's temporary folder.
+QString shotPath(const QTemporaryDir &dir, const QString &name)
+{
+    const QString out = qEnvironmentVariable("KVX_SCREENSHOT_DIR", dir.path());
+    QDir().mkpath(out);
+    return QDir(out).filePath(name);
+}
+
+QJsonObject readCues(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"),
+            { QDir::cleanPath(QStringLiteral(KVX_TEST_FIXTURES "/../cueedit/cue_chain_check.py")),
+              path });
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+    ApplicationStartup startup;
+    bool finished = false;
+    QObject::connect(&startup, &ApplicationStartup::finished, [&finished] { finished = true; });
+    ASSERT_TRUE(startup.start(commandLineText({}), dir.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 30000));
+    ASSERT_TRUE(cueListWindowExists());
+    MainWindow &main = KVX();
+    CueEditorDialog &dialog = cueEditorDialog();
+
+    // Two cues: "Preshow" first, then one that links back to it, in a new act.
+    const auto addCue = [&](const QString &name, const QString &link, const QString &act) {
+        main.click(QStringLiteral("mnuAdd"));
+        EXPECT_TRUE(dialog.isVisible());
+        typeInto(dialog.cuename(), name);
+        typeInto(dialog.linkto(), link);
+        typeInto(dialog.linktime(), link.isEmpty() ? QStringLiteral("0") : QStringLiteral("1m5"));
+        dialog.actCombo()->setCurrentText(act);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+    };
+    addCue(QStringLiteral("Preshow"), QString(), QStringLiteral("Act 1"));
+    main.click(QStringLiteral("mnuAdd"));
+    EXPECT_EQ(dialog.cuenum()->text(), QStringLiteral("2.00"));
+    typeInto(dialog.cuename(), QStringLiteral("Storm"));
+    typeInto(dialog.linkto(), QStringLiteral("1"));
+    typeInto(dialog.linktime(), QStringLiteral("1m5"));
+    dialog.actCombo()->setCurrentText(QStringLiteral("Act 2"));
+    dialog.grab().save(shotPath(dir, QStringLiteral("cue_editor_dialog.png")));
+    QTest::keyClick(dialog.cuename(), Qt::Key_Return); // Enter commits
+    EXPECT_FALSE(dialog.isVisible());
+
+    const CueListModel &rows = cueListRows();
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.cell(2, CueListModel::Description), QStringLiteral("Preshow"));
+    EXPECT_EQ(rows.cell(3, CueListModel::Cue), QStringLiteral("2.00"));
+    EXPECT_EQ(rows.cell(3, CueListModel::Description), QStringLiteral("Storm"));
+    EXPECT_EQ(rows.cell(3, CueListModel::Link), QStringLiteral("1.00"));
+    const CueRecord &storm = showData().cueArray[2];
+    EXPECT_EQ(storm.actName, QStringLiteral("Act 2"));
+    EXPECT_EQ(storm.linkTime, 65.0f);
+    EXPECT_TRUE(showData().actDictionary.contains(QStringLiteral("Act 2")));
+
+    const QString path = dir.filePath(QStringLiteral("saved.kvx3"));
+    ASSERT_EQ(saveShowFile(showData(), path), -1);
+    const QJsonArray cues = readCues(path).value(QStringLiteral("cues")).toArray();
+    ASSERT_EQ(cues.size(), 3);
+    EXPECT_EQ(cues[0].toObject().value(QStringLiteral("next")).toInt(), 1);
+    EXPECT_EQ(cues[2].toObject().value(QStringLiteral("number")).toString(),
+              QStringLiteral("2.00"));
+    EXPECT_EQ(cues[2].toObject().value(QStringLiteral("link")).toInt(), 1);
+    EXPECT_EQ(cues[2].toObject().value(QStringLiteral("linkTime")).toDouble(), 65.0);
+
+    // A double click on the cue's row opens it for editing; Cancel is off while editing.
+    QTableView *view = cueListWindow().listView();
+    const QRect rowRect = view->visualRect(view->model()->index(2, CueListModel::Description));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowRect.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rowRect.center());
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.cuename()->text(), QStringLiteral("Storm"));
+    EXPECT_EQ(dialog.linktime()->text(), QStringLiteral("1m5"));
+    EXPECT_FALSE(dialog.cancelButton()->isEnabled());
+    typeInto(dialog.cuename(), QStringLiteral("Big storm"));
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    EXPECT_EQ(rows.cell(3, CueListModel::Description), QStringLiteral("Big storm"));
+
+    // The cue menu on a cue row and below the rows; its items act on the selection.
+    popUpCueListMenu(rowRect.center());
+    QMenu *cueMenu = main.popupMenu(QStringLiteral("mnuQ"));
+    ASSERT_TRUE(QTest::qWaitFor([cueMenu] { return cueMenu->isVisible(); }, 5000));
+    cueMenu->grab().save(shotPath(dir, QStringLiteral("cue_popup_menu.png")));
+    cueMenu->hide();
+    main.click(QStringLiteral("mnuQcopy"));
+    main.click(QStringLiteral("mnuQPaste"));
+    ASSERT_EQ(rows.rowCount(), 4);
+    EXPECT_EQ(rows.cell(4, CueListModel::Cue), QStringLiteral("3.00"));
+    EXPECT_EQ(rows.cell(4, CueListModel::Description), QStringLiteral("Big storm"));
+
+    // The event menu on a trigger row of the expanded view: "Delete Event" only.
+    showData().cueArray[1].triggerType = 1;
+    main.click(QStringLiteral("mnuQExpand"));
+    const int triggerRow = rows.rowOfKey(QStringLiteral("TRIG1"));
+    ASSERT_GT(triggerRow, 0);
+    const QRect trigRect
+        = view->visualRect(view->model()->index(triggerRow - 1, CueListModel::Description));
+    popUpCueListMenu(trigRect.center());
+    QMenu *eventMenu = main.popupMenu(QStringLiteral("mnuQE"));
+    ASSERT_TRUE(QTest::qWaitFor([eventMenu] { return eventMenu->isVisible(); }, 5000));
+    EXPECT_FALSE(main.menuAction(QStringLiteral("mnuQEcopy"))->isVisible());
+    EXPECT_TRUE(main.menuAction(QStringLiteral("mnuQEdelete"))->isVisible());
+    eventMenu->grab().save(shotPath(dir, QStringLiteral("event_popup_menu.png")));
+    eventMenu->hide();
+    main.click(QStringLiteral("mnuQExpand"));
+
+    // Synthetic drops of sox-made WAV files under the last row: a new cue named after the
+    // first file, whose files go to the audio control; a text file first refuses the drop.
+    ASSERT_TRUE(QProcess::execute(QStringLiteral("sox"),
+                                  { QStringLiteral("-n"), dir.filePath(QStringLiteral("rain.wav")),
+                                    QStringLiteral("synth"), QStringLiteral("0.2"),
+                                    QStringLiteral("sine"), QStringLiteral("440") })
+                == 0);
+    QProcess::execute(
+        QStringLiteral("cp"),
+        { dir.filePath(QStringLiteral("rain.wav")), dir.filePath(QStringLiteral("wind.wav")) });
+    std::vector<std::pair<int, QStringList>> placed;
+    clist().hooks().addDroppedFilesToCue = [&placed](int cue, const QStringList &files) {
+        placed.emplace_back(cue, files);
+        return true;
+    };
+    const auto dropFiles = [view](const QStringList &names, const QPoint &at) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &n : names)
+            urls << QUrl::fromLocalFile(n);
+        data.setUrls(urls);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        return true;
+    };
+    const QRect lastRow = view->visualRect(view->model()->index(rows.rowCount() - 1, 1));
+    const QPoint below(lastRow.center().x(), lastRow.bottom() + 5);
+    EXPECT_FALSE(dropFiles(
+        { dir.filePath(QStringLiteral("notes.txt")), dir.filePath(QStringLiteral("rain.wav")) },
+        below));
+    ASSERT_TRUE(dropFiles(
+        { dir.filePath(QStringLiteral("rain.wav")), dir.filePath(QStringLiteral("wind.wav")) },
+        below));
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(rows.cell(5, CueListModel::Description), QStringLiteral("rain"));
+    EXPECT_EQ(rows.cell(5, CueListModel::Cue), QStringLiteral("4.00"));
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].second.size(), 2);
+
+    // A cue drag: the last cue dragged up over its neighbour and dropped renumbers it.
+    settings().general.optionsHoldShift = 0; // no Shift needed to move
+    ASSERT_TRUE(cueListDrag().startDrag(5));
+    QMimeData cueData;
+    cueData.setData(QLatin1String(CueListDragHandler::kCueMime), "5");
+    const QPoint over = view->visualRect(view->model()->index(3, 1)).center();
+    QDragEnterEvent enter(over, Qt::MoveAction, &cueData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter); // the drag now targets the list
+    QDragMoveEvent move(over, Qt::MoveAction, &cueData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QDropEvent drop(QPointF(over), Qt::MoveAction, &cueData, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    cueListDrag().endDrag();
+    EXPECT_EQ(rows.cell(4, CueListModel::Description), QStringLiteral("rain"));
+    EXPECT_EQ(rows.cell(4, CueListModel::Cue), QStringLiteral("2.10"));
+}
+
+} // namespace
+} // namespace kvx::test
