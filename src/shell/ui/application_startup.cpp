@@ -173,24 +173,6 @@ void ApplicationStartup::wireServices()
     wireCueEditing(s);
 }
 
-bool ApplicationStartup::openShowAtStart(bool checkMedia)
-{
-    Q_UNUSED(checkMedia); // the media check window does not exist yet
-    ShellState &state = shellState();
-    ShowData &show = showData();
-    // A file the reader refuses has been reported by it; the program stays on a new show.
-    if (!loadShowFile(show, state.showFilePath)) {
-        state.showFilePath = newShowFilePath();
-        state.showFileName = newShowFileName();
-        return true;
-    }
-    KVX().addRecentFile();
-    KVX().updateCaption();
-    KVX().enableShowMenus();
-    show.showSavedOnce = 0;
-    return true;
-}
-
 void ApplicationStartup::onFinished()
 {
     // Every module has installed its commands by now: the rest say they are not built,
