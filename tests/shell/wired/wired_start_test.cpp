@@ -1,10 +1,12 @@
-// The operator's switches through the real start-up: a stored mute shows on the toolbar,
-// the toolbar and the system commands move the flags the MIDI and serial/network senders
-// and the MIDI trigger input test, and the lock command holds triggers off until unlocked.
+// The modules as the real start-up wires them. The operator's switches: a stored mute
+// shows on the toolbar, the toolbar and the system commands move the flags the MIDI and
+// serial/network senders and the MIDI trigger input test, and the lock command holds
+// triggers off until unlocked. The cue list's windows are placed by the layout registry.
 #include "../fresh_settings.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/ui/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "platform/ui/prompter.h"
@@ -15,6 +17,7 @@
 #include "shell/ui/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_wiring.h"
+#include "shell/workspace.h"
 #include "show/settings/settings.h"
 #include "triggers/system_commands.h"
 #include "triggers/triggers_service.h"
@@ -39,7 +42,7 @@ void runCommand(const char *code)
     systemCommands().executeSystemCommand(QLatin1String(code), 0, 0, 0, 0, QString());
 }
 
-class SwitchesAtStart : public ::testing::Test
+class WiredAtStart : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -60,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(SwitchesAtStart, StoredMuteIsShownAndTheToolbarTogglesIt)
+TEST_F(WiredAtStart, StoredMuteIsShownAndTheToolbarTogglesIt)
 {
     MainWindow &main = KVX();
     EXPECT_TRUE(outputSwitches().systemMuted());
@@ -81,7 +84,7 @@ TEST_F(SwitchesAtStart, StoredMuteIsShownAndTheToolbarTogglesIt)
     EXPECT_EQ(tipOf("MUTEOUT"), "Mute Audio Output");
 }
 
-TEST_F(SwitchesAtStart, SwitchesReachTheModulesThatTestThem)
+TEST_F(WiredAtStart, SwitchesReachTheModulesThatTestThem)
 {
     struct Case
     {
@@ -123,7 +126,7 @@ TEST_F(SwitchesAtStart, SwitchesReachTheModulesThatTestThem)
     }
 }
 
-TEST_F(SwitchesAtStart, LockCommandHoldsTriggersOffUntilUnlocked)
+TEST_F(WiredAtStart, LockCommandHoldsTriggersOffUntilUnlocked)
 {
     RecordingPrompter prompter;
     runCommand("LKS");
@@ -139,7 +142,7 @@ TEST_F(SwitchesAtStart, LockCommandHoldsTriggersOffUntilUnlocked)
     EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 52);
 }
 
-TEST_F(SwitchesAtStart, PlayerButtonsSayTheyAreNotBuiltAndTopShowRestarts)
+TEST_F(WiredAtStart, PlayerButtonsSayTheyAreNotBuiltAndTopShowRestarts)
 {
     RecordingPrompter prompter;
     KVX().toolbarButtonClick(QStringLiteral("PAUSEALL"));
@@ -153,6 +156,34 @@ TEST_F(SwitchesAtStart, PlayerButtonsSayTheyAreNotBuiltAndTopShowRestarts)
     clist().state().currentCueIndex = 3;
     KVX().toolbarButtonClick(QStringLiteral("TOPSHOW"));
     EXPECT_EQ(clist().state().currentCueIndex, 0);
+}
+
+TEST_F(WiredAtStart, LayoutRegistryPlacesTheCueListWindows)
+{
+    Workspace &ws = workspace();
+    for (const char *name : { "clist", "Comments", "transport", "goButton" })
+        EXPECT_NE(ws.window(QLatin1String(name)), nullptr) << name;
+    // The template's layout at start: the list over the notepad, both shown.
+    ASSERT_TRUE(cueListWindowExists());
+    EXPECT_TRUE(ws.window(QStringLiteral("clist"))->isShown().value_or(false));
+    EXPECT_TRUE(ws.window(QStringLiteral("Comments"))->isShown().value_or(false));
+    const TwipsRect notes = ws.window(QStringLiteral("Comments"))->geometry();
+    EXPECT_EQ(notes.left, 0);
+    EXPECT_NEAR(notes.width, 10000, 15);
+
+    // A new show without the template: the list alone at its default place.
+    RecordingPrompter prompter;
+    prompter.answers = { PromptAnswer::No };
+    settings().general.useDefaultTemplate = 0;
+    showCommands().mnuNew_Click();
+    settings().general.useDefaultTemplate = 1;
+    EXPECT_TRUE(ws.window(QStringLiteral("clist"))->isShown().value_or(false));
+    EXPECT_FALSE(ws.window(QStringLiteral("Comments"))->isShown().value_or(false));
+    const TwipsRect list = ws.window(QStringLiteral("clist"))->geometry();
+    EXPECT_EQ(list.left, 0);
+    EXPECT_NEAR(list.width, 8640, 15);
+    EXPECT_NEAR(list.height, 9000, 15);
+    EXPECT_TRUE(KVX().isTicked(QStringLiteral("mnuCuelist")));
 }
 
 } // namespace
