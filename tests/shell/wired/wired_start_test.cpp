@@ -13,11 +13,13 @@
 #include "shell/command_line.h"
 #include "shell/output_switches.h"
 #include "shell/show_commands.h"
+#include "shell/shut_down.h"
 #include "shell/system_lock.h"
 #include "shell/ui/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_wiring.h"
 #include "shell/workspace.h"
+#include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "triggers/system_commands.h"
 #include "triggers/triggers_service.h"
@@ -184,6 +186,17 @@ TEST_F(WiredAtStart, LayoutRegistryPlacesTheCueListWindows)
     EXPECT_NEAR(list.width, 8640, 15);
     EXPECT_NEAR(list.height, 9000, 15);
     EXPECT_TRUE(KVX().isTicked(QStringLiteral("mnuCuelist")));
+}
+
+// Last: the shut-down ends this program's run.
+TEST_F(WiredAtStart, ShutDownKeepsTheMuteForTheNextRun)
+{
+    if (!outputSwitches().systemMuted())
+        KVX().toolbarButtonClick(QStringLiteral("MUTEOUT"));
+    shutDown().unload();
+    settings().audio.systemMuted = 0;
+    registrycontrols::readSettings(registrycontrols::SettingsSection::Audio);
+    EXPECT_TRUE(outputSwitches().systemMuted()); // the next run starts muted
 }
 
 } // namespace
