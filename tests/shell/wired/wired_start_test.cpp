@@ -108,19 +108,18 @@ TEST_F(WiredAtStart, SwitchesReachTheModulesThatTestThem)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         const QString key = QLatin1String(c.key);
+        const auto expectShown = [&](bool on) {
+            EXPECT_EQ(c.moduleFlag(), on);
+            EXPECT_EQ(main.toolbarImageOf(key), on ? c.onImage : c.offImage);
+            EXPECT_EQ(tipOf(c.key), on ? c.onTip : c.offTip);
+        };
         ASSERT_FALSE(c.moduleFlag());
         main.toolbarButtonClick(key);
-        EXPECT_TRUE(c.moduleFlag());
-        EXPECT_EQ(main.toolbarImageOf(key), c.onImage);
-        EXPECT_EQ(tipOf(c.key), c.onTip);
-        // A disable while disabled keeps it so.
-        runCommand(c.disable);
-        EXPECT_TRUE(c.moduleFlag());
-        EXPECT_EQ(main.toolbarImageOf(key), c.onImage);
+        expectShown(true);
+        runCommand(c.disable); // a disable while disabled keeps it so
+        expectShown(true);
         main.toolbarButtonClick(key);
-        EXPECT_FALSE(c.moduleFlag());
-        EXPECT_EQ(main.toolbarImageOf(key), c.offImage);
-        EXPECT_EQ(tipOf(c.key), c.offTip);
+        expectShown(false);
         runCommand(c.disable);
         EXPECT_TRUE(c.moduleFlag());
         runCommand(c.enable);
