@@ -31,6 +31,8 @@ void OutputSwitches::setSwitch(qint16 &flag, bool on, const QString &key, int on
 {
     // The flag first: the switch holds even when the button cannot be updated.
     flag = toSwitch(on);
+    if (m_flagsChanged)
+        m_flagsChanged();
     showButton(key, on ? onImage : offImage, on ? onTip : offTip);
 }
 
@@ -92,19 +94,21 @@ void OutputSwitches::disableNetOut()
 void OutputSwitches::muteAudioOutput()
 {
     showButton(QStringLiteral("MUTEOUT"), 57, QStringLiteral("Un-Mute Audio Output"));
+    muteSystem(true);
+}
+
+void OutputSwitches::muteSystem(bool mute)
+{
     if (m_audioMute)
-        m_audioMute(true);
+        m_audioMute(mute);
     else
-        m_settings.audio.systemMuted = numeric::kOn;
+        m_settings.audio.systemMuted = mute ? numeric::kOn : numeric::kOff;
 }
 
 void OutputSwitches::unmuteAudioOutput()
 {
     showButton(QStringLiteral("MUTEOUT"), 58, QStringLiteral("Mute Audio Output"));
-    if (m_audioMute)
-        m_audioMute(false);
-    else
-        m_settings.audio.systemMuted = numeric::kOff;
+    muteSystem(false);
 }
 
 void OutputSwitches::muteToggle()

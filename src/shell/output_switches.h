@@ -25,6 +25,9 @@ public:
     // The audio system's mute (on) and un-mute (off); both set systemMuted. Without one,
     // only the setting changes.
     void setAudioMute(std::function<void(bool mute)> mute) { m_audioMute = std::move(mute); }
+    // Told after a trigger or output flag has been set, before its button is updated, so the
+    // senders and receivers hold the new state even when the toolbar fails.
+    void setFlagsChanged(std::function<void()> changed) { m_flagsChanged = std::move(changed); }
 
     qint16 triggersDisabled = 0;
     qint16 midiOutputDisabled = 0;
@@ -45,6 +48,8 @@ public:
     void muteToggle();
     // Shows the stored mute on the button; the audio is not touched.
     void showMuteStatus();
+    // The audio system's part of a mute or un-mute alone (the button is not touched).
+    void muteSystem(bool mute);
 
 private:
     void setSwitch(qint16 &flag, bool on, const QString &key, int onImage, int offImage,
@@ -54,6 +59,7 @@ private:
     Settings &m_settings;
     View m_view;
     std::function<void(bool)> m_audioMute;
+    std::function<void()> m_flagsChanged;
 };
 
 // The program's switches, over the program's settings.

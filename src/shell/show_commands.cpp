@@ -63,6 +63,18 @@ QString ShowCommands::backupPathFor(const QString &showFilePath)
     return showFilePath + QStringLiteral(".kvx3bak");
 }
 
+void appendHook(std::function<void()> &hook, std::function<void()> step)
+{
+    if (!hook) {
+        hook = std::move(step);
+        return;
+    }
+    hook = [first = std::move(hook), then = std::move(step)] {
+        first();
+        then();
+    };
+}
+
 void ShowCommands::setNewShowName()
 {
     m_state.showFilePath = newShowFilePath();
@@ -210,6 +222,7 @@ bool ShowCommands::openShow(bool checkMedia)
         m_workspace.restoreWorkspace();
     call(m_hooks.applyShowMediaSettings);
     m_cueList.resetForNewShow();
+    call(m_hooks.showOpened);
     call(m_hooks.refreshWindows);
     return true;
 }
@@ -311,6 +324,7 @@ void ShowCommands::mnuClose_Click()
     call(m_hooks.closeComms);
     Startup::resetNewShow(m_show, m_settings.general.useDefaultTemplate != 0);
     m_cueList.resetForNewShow();
+    call(m_hooks.refreshWindows);
     call(m_hooks.disableShowMenus);
 }
 

@@ -28,12 +28,16 @@ struct ShowCommandHooks
     std::function<void()> showCueList; // make the cue list window visible
     std::function<void()> closeComms; // ports and connections before a new show
     std::function<void()> restartAudio; // devices and buses of the show just read
-    std::function<void()> refreshWindows; // module windows after a new or opened show
+    std::function<void()> refreshWindows; // module windows after a new, opened or closed show
+    std::function<void()> showOpened; // the modules take up the show just read
     std::function<bool()> netMaster;
     std::function<void()> masterSendUpdate; // the link's slaves fetch the saved show
     // Progress of the export's copy: before each file, and done == total at the end.
     std::function<void(int done, int total, const QString &fileName)> exportProgress;
 };
+
+// Adds a step after those a hook already has, so that several modules can take part.
+void appendHook(std::function<void()> &hook, std::function<void()> step);
 
 class ShowCommands
 {

@@ -125,6 +125,34 @@ TEST(ShellWiring, UnbuiltWindowsSaySoOnce)
     workspace().unregisterWindow(QStringLiteral("clock"));
 }
 
+TEST(ShellWiring, DeleteEventAsksFirst)
+{
+    Program p;
+    int deleted = 0;
+    for (PromptAnswer answer : { PromptAnswer::No, PromptAnswer::Yes }) {
+        p.prompter.messages.clear();
+        p.prompter.answers = { answer };
+        KVX().click(QStringLiteral("mnuQEdelete"));
+        ASSERT_EQ(p.prompter.messages.size(), answer == PromptAnswer::Yes ? 2u : 1u);
+        const MessageRequest &m = p.prompter.messages[0];
+        EXPECT_EQ(m.text, "Are you sure you want to delete the selected event?");
+        EXPECT_EQ(m.title, "Delete Event");
+        EXPECT_EQ(m.icon, PromptIcon::Question);
+        EXPECT_EQ(m.buttons, PromptButtons::YesNo);
+    }
+    // Yes with no cue list to act on says so rather than doing nothing.
+    EXPECT_EQ(p.prompter.messages[1].text, "Delete Event is not available in this version.");
+
+    setDeleteEventAction([&deleted] { ++deleted; });
+    p.prompter.answers = { PromptAnswer::No };
+    KVX().click(QStringLiteral("mnuQEdelete"));
+    EXPECT_EQ(deleted, 0);
+    p.prompter.answers = { PromptAnswer::Yes };
+    KVX().click(QStringLiteral("mnuQEdelete"));
+    EXPECT_EQ(deleted, 1);
+    setDeleteEventAction({});
+}
+
 TEST(ShellWiring, CloseShowLeavesFileToolsAndHelp)
 {
     Program p;

@@ -180,6 +180,39 @@ TEST(ShowCommands, NewAndCloseResetTheCueListState)
     }
 }
 
+// Several modules join the same hook; each command tells them in order, and a module
+// learns of the show being replaced before the data goes and of the new one after.
+TEST(ShowCommands, ModulesAreToldOfEachShowChange)
+{
+    ShowSession s;
+    ASSERT_EQ(s.saveAs(QStringLiteral("s.kvx3")), ShowCommands::SaveResult::Saved);
+    QStringList told;
+    ShowCommandHooks &h = s.commands.hooks();
+    for (const char *module : { "comms", "midi" }) {
+        appendHook(h.closeComms, [&told, module] { told << QStringLiteral("close ") + module; });
+        appendHook(h.showOpened, [&told, module] { told << QStringLiteral("opened ") + module; });
+        appendHook(h.refreshWindows,
+                   [&told, module] { told << QStringLiteral("refresh ") + module; });
+    }
+    const QStringList close = { "close comms", "close midi" };
+    const QStringList refresh = { "refresh comms", "refresh midi" };
+    const QStringList opened = { "opened comms", "opened midi" };
+
+    s.prompter.answers = { PromptAnswer::No };
+    s.commands.mnuNew_Click();
+    EXPECT_EQ(told, close + refresh);
+
+    told.clear();
+    s.state.showFilePath = s.path(QStringLiteral("s.kvx3"));
+    ASSERT_TRUE(s.commands.openShow(false));
+    EXPECT_EQ(told, opened + refresh);
+
+    told.clear();
+    s.prompter.answers = { PromptAnswer::No };
+    s.commands.mnuClose_Click();
+    EXPECT_EQ(told, close + refresh);
+}
+
 TEST(ShowCommands, CloseEmptiesTheNameAndCaption)
 {
     ShowSession s;

@@ -2,6 +2,7 @@
 
 #include "audio/engine/audio_engine.h"
 #include "cuelist/cue_list_hooks.h"
+#include "shell/shut_down.h"
 #include "shell/startup_services.h"
 #include "show/settings/settings.h"
 
@@ -18,6 +19,9 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
     };
     hooks.audioEngineRunning = [] {
         return audioEngine().audioEngineRunning != 0;
+    };
+    shutDown().hooks().shutdownAudio = [] {
+        audioEngine().shutdownAudioSystem();
     };
 }
 

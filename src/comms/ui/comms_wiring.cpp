@@ -7,6 +7,7 @@
 #include "comms/ui/telnet_terminal_window.h"
 #include "cuelist/cue_list.h"
 #include "shell/operations_log.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "show/declarations.h"
@@ -193,12 +194,12 @@ void wireComms(StartupServices &s)
             showMain();
         installMenuCommands();
     };
-    auto openShow = s.openShow;
-    s.openShow = [openShow](bool checkMedia) {
-        const bool ok = openShow ? openShow(checkMedia) : true;
-        afterShowOpened();
-        return ok;
-    };
+    ShowCommandHooks &show = showCommands().hooks();
+    appendHook(show.closeComms, [] {
+        comms().ports().closeSerial();
+        comms().ports().closeTelnetAll();
+    });
+    appendHook(show.showOpened, afterShowOpened);
 
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
         SerialWindow::setAppExiting(true);

@@ -15,7 +15,9 @@
 #include "shell/shell_state.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/mdi_module_window.h"
 #include "shell/ui/operations_log_window.h"
+#include "shell/workspace.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
@@ -343,28 +345,18 @@ void wireCueList(StartupServices &s)
         KVX().setTicked(QStringLiteral("mnuCuelist"), true);
         return true;
     };
-    // The shell's default layout places every window; until it exists the cue list and the
-    // notepad take their places so that a new user sees the running order at once.
-    if (!s.defaultLayout) {
-        s.defaultLayout = [] {
-            CueListWindow &w = cueListWindow();
-            const bool withTemplate = settings().general.useDefaultTemplate != 0;
-            frameOf(&w)->setGeometry(0, 0, pixels(withTemplate ? 10000 : 8640), pixels(9000));
-            showChild(&w);
-            WorkspaceLayout &ws = showData().workspaceLayout;
-            ws.clist.visible = -1;
-            KVX().setTicked(QStringLiteral("mnuCuelist"), true);
-            if (withTemplate) {
-                CueNotesWindow &notes = notesWindow();
-                frameOf(&notes)->setGeometry(0, pixels(9000), pixels(10000), pixels(2850));
-                showChild(&notes);
-                ws.Comments.visible = -1;
-                KVX().setTicked(QStringLiteral("mnuComments"), true);
-            }
-            w.listView()->setFocus();
-            return true;
-        };
-    }
+    // The layout record and the View commands reach the windows through the registry.
+    workspace().registerWindow(
+        QStringLiteral("clist"),
+        mdiModuleWindow([] { return &cueListWindow(); }, cueListWindowExists));
+    workspace().registerWindow(QStringLiteral("Comments"),
+                               mdiModuleWindow([] { return &notesWindow(); }, notesWindowExists));
+    workspace().registerWindow(
+        QStringLiteral("transport"),
+        mdiModuleWindow([] { return &transportPanel(); }, [] { return !g_transport.isNull(); }));
+    workspace().registerWindow(
+        QStringLiteral("goButton"),
+        mdiModuleWindow([] { return &goButtonWindow(); }, [] { return !g_goButton.isNull(); }));
     s.setExpandedView = [] {
         cueListWindow().setWindowTitle(QStringLiteral("Cuelist (Expanded)"));
         KVX().setTicked(QStringLiteral("mnuQExpand"), true);

@@ -490,15 +490,20 @@ void MainWindow::enableShowMenus()
     m_toolbar->setEnabled(true);
 }
 
+OutputSwitches::View MainWindow::switchView()
+{
+    return { [this](const QString &key, int image) { setToolbarImage(key, image); },
+             [this](const QString &key, const QString &tip) {
+                 setToolbarTooltip(key, tip);
+             } };
+}
+
 void MainWindow::showMuteStatus()
 {
-    if (m_settings.audio.systemMuted) {
-        setToolbarImage(QStringLiteral("MUTEOUT"), 57);
-        setToolbarTooltip(QStringLiteral("MUTEOUT"), QStringLiteral("Un-Mute Audio Output"));
-    } else {
-        setToolbarImage(QStringLiteral("MUTEOUT"), 58);
-        setToolbarTooltip(QStringLiteral("MUTEOUT"), QStringLiteral("Mute Audio Output"));
-    }
+    // The switches own the picture rules; this window's settings hold the stored mute.
+    OutputSwitches switches(m_settings);
+    switches.setView(switchView());
+    switches.showMuteStatus();
 }
 
 void MainWindow::rebuildWindowList()

@@ -3,6 +3,8 @@
 // pop-up menus, toolbar, caption and colour theme. Menu commands run through named
 // handlers ("mnuSave" runs mnuSave_Click) that the owning modules install.
 // UI thread only.
+#include "shell/output_switches.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
@@ -103,6 +105,8 @@ public:
     void disableShowMenus();
     void enableShowMenus();
     void showMuteStatus();
+    // The output switches' pictures and tooltips on this window's toolbar.
+    OutputSwitches::View switchView();
 
     // Menu icon source; by default the shell's drawn icons. A null icon stands for a key
     // that the source does not hold.

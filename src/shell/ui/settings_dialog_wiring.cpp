@@ -1,10 +1,10 @@
 #include "shell/ui/settings_dialog_wiring.h"
 
-#include "shell/output_switches.h"
 #include "shell/settings_services.h"
 #include "shell/system_lock.h"
 #include "shell/ui/lock_window.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/output_switches_wiring.h"
 #include "shell/ui/set_lock_window.h"
 #include "shell/ui/settings_dialog.h"
 
@@ -43,14 +43,7 @@ void wireSettingsAndLock()
 {
     MainWindow &main = KVX();
 
-    OutputSwitches::View view;
-    view.setImage = [](const QString &key, int image) {
-        KVX().setToolbarImage(key, image);
-    };
-    view.setTooltip = [](const QString &key, const QString &tip) {
-        KVX().setToolbarTooltip(key, tip);
-    };
-    outputSwitches().setView(std::move(view));
+    wireOutputSwitches();
 
     SettingsServices &svc = settingsServices();
     svc.updateColours = [] {

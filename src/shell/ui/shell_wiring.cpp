@@ -1,6 +1,7 @@
 #include "shell/ui/shell_wiring.h"
 
 #include "cuelist/cue_list.h"
+#include "platform/ui/prompter.h"
 #include "shell/auto_save.h"
 #include "shell/menu_table.h"
 #include "shell/shell_state.h"
@@ -27,6 +28,12 @@
 namespace kvx {
 
 namespace {
+
+std::function<void()> &deleteEventAction()
+{
+    static std::function<void()> action;
+    return action;
+}
 
 QString captionOf(const MainWindow &main, const QString &id)
 {
@@ -152,6 +159,17 @@ void installCueCommands(MainWindow &main)
         s.goSelectedTarget = s.selectedCueIndex;
         clist().cueadvance();
     });
+    main.setClickHandler("mnuQEdelete", [&main] {
+        if (showMessage(PromptIcon::Question, QStringLiteral("Delete Event"),
+                        QStringLiteral("Are you sure you want to delete the selected event?"),
+                        PromptButtons::YesNo)
+            != PromptAnswer::Yes)
+            return;
+        if (const auto &action = deleteEventAction())
+            action();
+        else
+            showNotAvailable(captionOf(main, QStringLiteral("mnuQEdelete")));
+    });
     main.setClickHandler("mnuSendPrev", [] { clist().cueback(); });
     main.setClickHandler("mnuSendCur", [] { clist().sendCurrent(); });
     main.setClickHandler("mnuForceUpdate", [&main] {
@@ -264,6 +282,11 @@ QStringList itemsWithoutCommand(const MainWindow &main)
             missing.append(id);
     }
     return missing;
+}
+
+void setDeleteEventAction(std::function<void()> deleteEvent)
+{
+    deleteEventAction() = std::move(deleteEvent);
 }
 
 void installTerminationSignals()

@@ -4,6 +4,7 @@
 // menu side, auto-save, Quit and the close of the window, the termination signals, and
 // the one message for commands whose module is not built. UI thread only.
 #include <QStringList>
+#include <functional>
 
 namespace kvx {
 
@@ -20,6 +21,10 @@ void installUnavailableCommands(MainWindow &main);
 // that run a command but have none. Both empty in a sound build.
 QStringList misspeltCommandIds(const MainWindow &main);
 QStringList itemsWithoutCommand(const MainWindow &main);
+
+// What "Delete Event" of the cue list's event pop-up runs once the operator confirms: the
+// cue list fills it. Until then the confirmed command says it is not available.
+void setDeleteEventAction(std::function<void()> deleteEvent);
 
 // SIGTERM, SIGINT and SIGHUP end the program through the event loop: recovery backup of
 // the open show, the shut-down (settings written), then quit.

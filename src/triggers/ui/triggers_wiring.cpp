@@ -5,6 +5,7 @@
 #include "cuelist/cue_list.h"
 #include "shell/operations_log.h"
 #include "shell/shell_state.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
@@ -155,12 +156,7 @@ void wireTriggers(StartupServices &s)
             showMain();
         installMenuCommands();
     };
-    auto openShow = s.openShow;
-    s.openShow = [openShow](bool checkMedia) {
-        const bool ok = openShow ? openShow(checkMedia) : true;
-        afterShowOpened();
-        return ok;
-    };
+    appendHook(showCommands().hooks().refreshWindows, afterShowOpened);
 
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
         SysCommandWindow::setAppExiting(true);

@@ -8,6 +8,7 @@
 #include "midi/events/ui/midi_control_window.h"
 #include "midi/events/ui/midi_favourites_window.h"
 #include "midi/events/ui/midi_mixer_window.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "show/show_data.h"
@@ -102,15 +103,12 @@ void wireMidiEventsModule(StartupServices &services)
         return true;
     };
     // A show just opened brings its own channel names and events.
-    auto openShow = services.openShow;
-    services.openShow = [openShow](bool checkMedia) {
-        const bool ok = !openShow || openShow(checkMedia);
+    appendHook(showCommands().hooks().refreshWindows, [] {
         if (MIDIControl().isLoaded()) {
             MIDIControl().Device_Update();
             MIDIControl().UpdateMIDI();
         }
-        return ok;
-    };
+    });
 }
 
 MidiControlWindow &midiControlWindow()

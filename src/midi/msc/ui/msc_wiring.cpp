@@ -4,6 +4,7 @@
 #include "midi/msc/msc_control.h"
 #include "midi/msc/ui/machine_control_window.h"
 #include "midi/msc/ui/msc_window.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "show/show_data.h"
@@ -99,6 +100,10 @@ void wireMscModule(StartupServices &services)
         }
         return previous ? previous(window) : true;
     };
+    appendHook(showCommands().hooks().refreshWindows, [] {
+        if (MSC().isLoaded())
+            MSC().updatemsc();
+    });
 }
 
 } // namespace kvx

@@ -8,6 +8,7 @@
 #include "midi/ports/ui/midi_mapper_window.h"
 #include "midi/ports/ui/midi_monitor_window.h"
 #include "platform/midi/midi_input_port.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "show/show_data.h"
@@ -84,14 +85,11 @@ void wireMidiPorts(StartupServices &s)
         midiout().openRemote();
         return true;
     };
-    auto openShow = s.openShow;
-    s.openShow = [openShow](bool checkMedia) {
-        const bool ok = !openShow || openShow(checkMedia);
-        // The channel names and port settings follow the show just read.
+    // The channel names and port settings follow the show just read.
+    appendHook(showCommands().hooks().showOpened, [] {
         updateMIDINames(showData());
         midiout().OpenMIDI();
-        return ok;
-    };
+    });
     auto showMain = s.showMainWindowDisabled;
     s.showMainWindowDisabled = [showMain] {
         if (showMain)

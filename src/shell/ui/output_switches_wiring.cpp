@@ -1,0 +1,100 @@
+#include "shell/ui/output_switches_wiring.h"
+
+#include "comms/comms_ports.h"
+#include "comms/comms_service.h"
+#include "midi/ports/midi_in.h"
+#include "midi/ports/midi_out.h"
+#include "platform/numeric/numeric.h"
+#include "shell/output_switches.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/settings_dialog_wiring.h"
+#include "shell/window_commands.h"
+#include "triggers/system_commands.h"
+#include "triggers/triggers_service.h"
+
+#include <QAction>
+
+namespace kvx {
+
+namespace {
+
+using numeric::isOn;
+
+// The flags live in the switches; the senders and receivers keep a copy they test per
+// message, refreshed whenever a switch moves.
+void pushFlags()
+{
+    const OutputSwitches &sw = outputSwitches();
+    midiout().setMidiOutputDisabled(isOn(sw.midiOutputDisabled));
+    midiin().setTriggersDisabled(isOn(sw.triggersDisabled));
+    comms().ports().setNetOutputDisabled(isOn(sw.netOutputDisabled));
+}
+
+SystemCommandHooks::Action step(void (OutputSwitches::*op)())
+{
+    return [op] {
+        (outputSwitches().*op)();
+        return true;
+    };
+}
+
+void installSystemCommands()
+{
+    SystemCommandHooks &h = systemCommands().hooks();
+    h.disableIncomingTriggers = step(&OutputSwitches::disableIncomingTriggers);
+    h.enableIncomingTriggers = step(&OutputSwitches::enableIncomingTriggers);
+    h.disableMidiOutput = step(&OutputSwitches::disableMidiOutput);
+    h.enableMidiOutput = step(&OutputSwitches::enableMidiOutput);
+    h.disableNetOutput = step(&OutputSwitches::disableNetOutput);
+    h.enableNetOutput = step(&OutputSwitches::enableNetOutput);
+    h.muteAudioOutput = step(&OutputSwitches::muteAudioOutput);
+    h.unmuteAudioOutput = step(&OutputSwitches::unmuteAudioOutput);
+    h.muteSystem = [] {
+        outputSwitches().muteSystem(true);
+        return true;
+    };
+    h.unmuteSystem = [] {
+        outputSwitches().muteSystem(false);
+        return true;
+    };
+    h.lockSystem = [] {
+        showSystemLock();
+        return true;
+    };
+}
+
+// Toolbar buttons that are no menu command: the switches, the show's top, and the player
+// commands, which say they are not built until the players are.
+void installToolbar(MainWindow &main)
+{
+    OutputSwitches &sw = outputSwitches();
+    main.setToolbarHandler(QStringLiteral("DISTRIG"), [&sw] { sw.disableTriggers(); });
+    main.setToolbarHandler(QStringLiteral("DISMIDIOUT"), [&sw] { sw.disableMidiOut(); });
+    main.setToolbarHandler(QStringLiteral("DISNETOUT"), [&sw] { sw.disableNetOut(); });
+    main.setToolbarHandler(QStringLiteral("MUTEOUT"), [&sw] { sw.muteToggle(); });
+    main.setToolbarHandler(QStringLiteral("TOPSHOW"),
+                           [&main] { main.click(QStringLiteral("mnuRestart")); });
+    for (const char *key :
+         { "RECORDSEQ", "PAUSEALL", "RESUMEALL", "STOPALL", "COMFADES", "FADEALL" }) {
+        const QString k = QLatin1String(key);
+        main.setToolbarHandler(k, [&main, k] {
+            const QAction *button = main.toolbarButton(k);
+            showNotAvailable(button ? button->toolTip() : k);
+        });
+    }
+}
+
+} // namespace
+
+void wireOutputSwitches()
+{
+    MainWindow &main = KVX();
+    OutputSwitches &sw = outputSwitches();
+    sw.setView(main.switchView());
+    sw.setFlagsChanged(pushFlags);
+    pushFlags();
+    installSystemCommands();
+    installToolbar(main);
+}
+
+} // namespace kvx

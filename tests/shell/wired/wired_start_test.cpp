@@ -1,0 +1,202 @@
+// The modules as the real start-up wires them. The operator's switches: a stored mute
+// shows on the toolbar, the toolbar and the system commands move the flags the MIDI and
+// serial/network senders and the MIDI trigger input test, and the lock command holds
+// triggers off until unlocked. The cue list's windows are placed by the layout registry.
+#include "../fresh_settings.h"
+#include "comms/comms_ports.h"
+#include "comms/comms_service.h"
+#include "cuelist/cue_list.h"
+#include "cuelist/ui/cue_list_wiring.h"
+#include "midi/ports/midi_in.h"
+#include "midi/ports/midi_out.h"
+#include "platform/ui/prompter.h"
+#include "shell/command_line.h"
+#include "shell/output_switches.h"
+#include "shell/show_commands.h"
+#include "shell/shut_down.h"
+#include "shell/system_lock.h"
+#include "shell/ui/application_startup.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/shell_wiring.h"
+#include "shell/workspace.h"
+#include "show/settings/registry_controls.h"
+#include "show/settings/settings.h"
+#include "triggers/system_commands.h"
+#include "triggers/triggers_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace kvx::test {
+namespace {
+
+QString tipOf(const char *key)
+{
+    const QAction *button = KVX().toolbarButton(QLatin1String(key));
+    return button ? button->toolTip() : QString();
+}
+
+void runCommand(const char *code)
+{
+    systemCommands().executeSystemCommand(QLatin1String(code), 0, 0, 0, 0, QString());
+}
+
+class WiredAtStart : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.ini"));
+        writeSettingsFile(file, [](Settings &s) {
+            s.audio.systemMuted = -1; // closed muted last time
+            s.general.lockPasscode = QStringLiteral("4711");
+        });
+        qputenv("KVX_SETTINGS_FILE", file.toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+        static ApplicationStartup startup;
+        bool finished = false;
+        QObject::connect(&startup, &ApplicationStartup::finished, [&finished] { finished = true; });
+        ASSERT_TRUE(startup.start(commandLineText({}), dir.path()));
+        ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 30000));
+    }
+};
+
+TEST_F(WiredAtStart, StoredMuteIsShownAndTheToolbarTogglesIt)
+{
+    MainWindow &main = KVX();
+    EXPECT_TRUE(outputSwitches().systemMuted());
+    EXPECT_EQ(main.toolbarImageOf(QStringLiteral("MUTEOUT")), 57);
+    EXPECT_EQ(tipOf("MUTEOUT"), "Un-Mute Audio Output");
+
+    main.toolbarButtonClick(QStringLiteral("MUTEOUT"));
+    EXPECT_EQ(settings().audio.systemMuted, 0);
+    EXPECT_EQ(main.toolbarImageOf(QStringLiteral("MUTEOUT")), 58);
+    EXPECT_EQ(tipOf("MUTEOUT"), "Mute Audio Output");
+
+    // MAA mutes and runs the system mute a second time: still muted, button on.
+    runCommand("MAA");
+    EXPECT_TRUE(outputSwitches().systemMuted());
+    EXPECT_EQ(main.toolbarImageOf(QStringLiteral("MUTEOUT")), 57);
+    runCommand("UMA");
+    EXPECT_FALSE(outputSwitches().systemMuted());
+    EXPECT_EQ(tipOf("MUTEOUT"), "Mute Audio Output");
+}
+
+TEST_F(WiredAtStart, SwitchesReachTheModulesThatTestThem)
+{
+    struct Case
+    {
+        const char *key, *disable, *enable;
+        std::function<bool()> moduleFlag;
+        int onImage;
+        const char *onTip;
+        int offImage;
+        const char *offTip;
+    } cases[] = {
+        { "DISTRIG", "DIM", "EIM", [] { return midiin().triggersDisabled(); }, 51,
+          "Enable incoming Triggers", 52, "Disable incoming Triggers" },
+        { "DISMIDIOUT", "DMO", "EMO", [] { return midiout().midiOutputDisabled(); }, 53,
+          "Enable MIDI Output", 54, "Disable MIDI Output" },
+        { "DISNETOUT", "DSO", "ESO", [] { return comms().ports().netOutputDisabled(); }, 55,
+          "Enable Serial/Network Output", 56, "Disable Serial/Network Output" },
+    };
+    MainWindow &main = KVX();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QLatin1String(c.key);
+        const auto expectShown = [&](bool on) {
+            EXPECT_EQ(c.moduleFlag(), on);
+            EXPECT_EQ(main.toolbarImageOf(key), on ? c.onImage : c.offImage);
+            EXPECT_EQ(tipOf(c.key), on ? c.onTip : c.offTip);
+        };
+        ASSERT_FALSE(c.moduleFlag());
+        main.toolbarButtonClick(key);
+        expectShown(true);
+        runCommand(c.disable); // a disable while disabled keeps it so
+        expectShown(true);
+        main.toolbarButtonClick(key);
+        expectShown(false);
+        runCommand(c.disable);
+        EXPECT_TRUE(c.moduleFlag());
+        runCommand(c.enable);
+        EXPECT_FALSE(c.moduleFlag());
+    }
+}
+
+TEST_F(WiredAtStart, LockCommandHoldsTriggersOffUntilUnlocked)
+{
+    RecordingPrompter prompter;
+    runCommand("LKS");
+    ASSERT_TRUE(systemLock().isLocked());
+    EXPECT_TRUE(midiin().triggersDisabled());
+    EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 51);
+
+    EXPECT_FALSE(systemLock().checkLockPasscode(QStringLiteral("1234")));
+    EXPECT_TRUE(midiin().triggersDisabled());
+    EXPECT_TRUE(systemLock().checkLockPasscode(QStringLiteral("4711")));
+    EXPECT_FALSE(systemLock().isLocked());
+    EXPECT_FALSE(midiin().triggersDisabled());
+    EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 52);
+}
+
+TEST_F(WiredAtStart, PlayerButtonsSayTheyAreNotBuiltAndTopShowRestarts)
+{
+    RecordingPrompter prompter;
+    KVX().toolbarButtonClick(QStringLiteral("PAUSEALL"));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("Pause all Playing WavPlayers"))
+        << prompter.messages[0].text.toStdString();
+    // Every toolbar command installed names a button.
+    EXPECT_TRUE(misspeltCommandIds(KVX()).isEmpty())
+        << misspeltCommandIds(KVX()).join(' ').toStdString();
+
+    clist().state().currentCueIndex = 3;
+    KVX().toolbarButtonClick(QStringLiteral("TOPSHOW"));
+    EXPECT_EQ(clist().state().currentCueIndex, 0);
+}
+
+TEST_F(WiredAtStart, LayoutRegistryPlacesTheCueListWindows)
+{
+    Workspace &ws = workspace();
+    for (const char *name : { "clist", "Comments", "transport", "goButton" })
+        EXPECT_NE(ws.window(QLatin1String(name)), nullptr) << name;
+    // The template's layout at start: the list over the notepad, both shown.
+    ASSERT_TRUE(cueListWindowExists());
+    EXPECT_TRUE(ws.window(QStringLiteral("clist"))->isShown().value_or(false));
+    EXPECT_TRUE(ws.window(QStringLiteral("Comments"))->isShown().value_or(false));
+    const TwipsRect notes = ws.window(QStringLiteral("Comments"))->geometry();
+    EXPECT_EQ(notes.left, 0);
+    EXPECT_NEAR(notes.width, 10000, 15);
+
+    // A new show without the template: the list alone at its default place.
+    RecordingPrompter prompter;
+    prompter.answers = { PromptAnswer::No };
+    settings().general.useDefaultTemplate = 0;
+    showCommands().mnuNew_Click();
+    settings().general.useDefaultTemplate = 1;
+    EXPECT_TRUE(ws.window(QStringLiteral("clist"))->isShown().value_or(false));
+    EXPECT_FALSE(ws.window(QStringLiteral("Comments"))->isShown().value_or(false));
+    const TwipsRect list = ws.window(QStringLiteral("clist"))->geometry();
+    EXPECT_EQ(list.left, 0);
+    EXPECT_NEAR(list.width, 8640, 15);
+    EXPECT_NEAR(list.height, 9000, 15);
+    EXPECT_TRUE(KVX().isTicked(QStringLiteral("mnuCuelist")));
+}
+
+// Last: the shut-down ends this program's run.
+TEST_F(WiredAtStart, ShutDownKeepsTheMuteForTheNextRun)
+{
+    if (!outputSwitches().systemMuted())
+        KVX().toolbarButtonClick(QStringLiteral("MUTEOUT"));
+    shutDown().unload();
+    settings().audio.systemMuted = 0;
+    registrycontrols::readSettings(registrycontrols::SettingsSection::Audio);
+    EXPECT_TRUE(outputSwitches().systemMuted()); // the next run starts muted
+}
+
+} // namespace
+} // namespace kvx::test
