@@ -18,6 +18,7 @@
 #include "show/show_file_reader.h"
 #include "show/startup.h"
 #include "show/ui/window_utils.h"
+#include "network/ui/network_wiring.h"
 #include "triggers/ui/triggers_wiring.h"
 
 #include <QApplication>
@@ -163,6 +164,7 @@ void ApplicationStartup::wireServices()
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());
     wireTriggers(s);
+    wireNetwork(s);
 }
 
 void ApplicationStartup::onFinished()

@@ -1,0 +1,19 @@
+#pragma once
+// Binds a machine link and an OSC input to a cue list, its operator and its trigger
+// lists: what arrives acts through their operations, and their GO, stop, restart and list
+// moves go out on the link. UI thread only.
+namespace kvx {
+
+class CueList;
+class CueListOperator;
+class MachineLink;
+class OscLink;
+class TriggerLists;
+
+void bindNetworkToCueList(MachineLink &link, OscLink &osc, CueList &list, CueListOperator &op,
+                          TriggerLists &triggers);
+
+// True when this machine is the link's master.
+bool isLinkMaster(const MachineLink &link);
+
+} // namespace kvx

@@ -1,0 +1,128 @@
+#include "network/ui/network_wiring.h"
+
+#include "cuelist/cue_list.h"
+#include "cuelist/ui/cue_list_wiring.h"
+#include "network/link/machine_link.h"
+#include "network/network_binding.h"
+#include "network/network_service.h"
+#include "network/osc/osc_link.h"
+#include "platform/ui/prompter.h"
+#include "shell/shell_state.h"
+#include "shell/show_commands.h"
+#include "shell/startup_services.h"
+#include "shell/ui/main_window.h"
+#include "triggers/system_command_hooks.h"
+#include "triggers/system_commands.h"
+#include "triggers/trigger_lists.h"
+#include "triggers/triggers_service.h"
+#include "widgets/pk_button_mod.h"
+
+#include <QTimer>
+
+namespace kvx {
+
+namespace {
+
+constexpr ColorRef rgb(int r, int g, int b)
+{
+    return ColorRef(r) | (ColorRef(g) << 8) | (ColorRef(b) << 16);
+}
+
+void showIndicator(MachineLink::Indicator state)
+{
+    PkButtonMod *b = KVX().onlineIndicator();
+    if (!b)
+        return;
+    switch (state) {
+    case MachineLink::Indicator::Hidden:
+        b->hide();
+        return;
+    case MachineLink::Indicator::MasterIdle:
+        b->setCaption(QStringLiteral("ONLINE"));
+        b->setBackcolor(rgb(255, 255, 128));
+        break;
+    case MachineLink::Indicator::Connected:
+        b->setCaption(QStringLiteral("ONLINE"));
+        b->setBackcolor(rgb(128, 255, 128));
+        break;
+    case MachineLink::Indicator::Offline:
+        b->setCaption(QStringLiteral("OFFLINE"));
+        b->setBackcolor(rgb(255, 128, 128));
+        break;
+    case MachineLink::Indicator::Error:
+        b->setCaption(QStringLiteral("ERROR"));
+        break;
+    }
+    b->show();
+}
+
+// Boxes raised by network events must not hold up the event loop they came from.
+void reportLater(const QString &title, const QString &text)
+{
+    QTimer::singleShot(0, [title, text] { showMessage(PromptIcon::Critical, title, text); });
+}
+
+// The system group of the OSC input acts through the same switches the system commands use.
+void bindSystemSwitches(OscDispatch::Hooks &d)
+{
+    const auto forward = [](SystemCommandHooks::Action SystemCommandHooks::*member) {
+        return [member] {
+            const auto &action = systemCommands().hooks().*member;
+            if (action)
+                action();
+        };
+    };
+    d.stopAllPlayers = forward(&SystemCommandHooks::stopAllPlayers);
+    d.pauseAllPlayers = forward(&SystemCommandHooks::pauseAllPlayers);
+    d.resumeAllPlayers = forward(&SystemCommandHooks::resumeAllPlayers);
+    d.muteAudio = forward(&SystemCommandHooks::muteAudioOutput);
+    d.unmuteAudio = forward(&SystemCommandHooks::unmuteAudioOutput);
+    d.disableTriggers = forward(&SystemCommandHooks::disableIncomingTriggers);
+    d.enableTriggers = forward(&SystemCommandHooks::enableIncomingTriggers);
+    d.disableMidiOutput = forward(&SystemCommandHooks::disableMidiOutput);
+    d.enableMidiOutput = forward(&SystemCommandHooks::enableMidiOutput);
+    d.disableNetOutput = forward(&SystemCommandHooks::disableNetOutput);
+    d.enableNetOutput = forward(&SystemCommandHooks::enableNetOutput);
+    d.fadeAllPlayers = [](int seconds) {
+        if (const auto &f = systemCommands().hooks().fadeAllPlayers)
+            f(seconds);
+    };
+}
+
+} // namespace
+
+void wireNetwork(StartupServices &s)
+{
+    MachineLink &link = machineLink();
+    OscLink &osc = oscLink();
+    bindNetworkToCueList(link, osc, clist(), cueListOperator(), triggerLists());
+    bindSystemSwitches(osc.dispatch().hooks());
+
+    link.hooks().reloadShow = [] {
+        if (!shellState().showFilePath.isEmpty())
+            showCommands().openShow(false);
+    };
+    link.hooks().showError = reportLater;
+    osc.setErrorReporter(reportLater);
+    QObject::connect(&link, &MachineLink::indicatorChanged, &link, &showIndicator);
+
+    s.initConnectedMachines = [] { return true; };
+    s.disableNetwork = [] {
+        machineLink().disableNetwork();
+        return true;
+    };
+    s.enableMaster = [] {
+        machineLink().enableMaster();
+        return true;
+    };
+    s.enableSlave = [] {
+        machineLink().enableSlave();
+        return true;
+    };
+    s.enableOscNet = [] {
+        oscLink().enableOscNet();
+        return true;
+    };
+}
+
+} // namespace kvx
