@@ -23,23 +23,37 @@ void pressKey(CueListOperator &op, int key)
 void bindLinkInput(MachineLink &link, CueList &list, CueListOperator &op, TriggerLists &triggers)
 {
     MachineLink::Hooks &h = link.hooks();
-    h.cueForKey = [&list](const QString &key) { return cueIndexForLinkKey(list, key); };
+    h.cueForKey = [&list](const QString &key) {
+        return cueIndexForLinkKey(list, key);
+    };
     h.goCue = [&list](int cue) {
         list.state().goSelectedTarget = cue;
         list.state().goSelectedPending = true;
         list.cueadvance();
     };
-    h.back = [&list] { list.cueback(); };
-    h.escapePress = [&op] { pressKey(op, CueListOperator::KeyEscape); };
-    h.restartShow = [&op] { op.restartShow(); };
-    h.sendOnly = [&list](int cue) { list.sendOnly(cue); };
-    h.netSetTrigger = [&triggers](int tList, int pos) { triggers.netSetTrigger(tList, pos); };
+    h.back = [&list] {
+        list.cueback();
+    };
+    h.escapePress = [&op] {
+        pressKey(op, CueListOperator::KeyEscape);
+    };
+    h.restartShow = [&op] {
+        op.restartShow();
+    };
+    h.sendOnly = [&list](int cue) {
+        list.sendOnly(cue);
+    };
+    h.netSetTrigger = [&triggers](int tList, int pos) {
+        triggers.netSetTrigger(tList, pos);
+    };
 }
 
 void bindLinkOutput(MachineLink &link, CueList &list, TriggerLists &triggers)
 {
     CueListHooks &c = list.hooks();
-    c.netMaster = [&link] { return isLinkMaster(link); };
+    c.netMaster = [&link] {
+        return isLinkMaster(link);
+    };
     c.networkAdvance = [&link](const QString &key) {
         link.advance(key);
         return true;
@@ -60,8 +74,12 @@ void bindLinkOutput(MachineLink &link, CueList &list, TriggerLists &triggers)
         return true;
     };
     TriggerLists::Hooks &t = triggers.hooks();
-    t.netMaster = [&link] { return isLinkMaster(link); };
-    t.triggerSend = [&link](int tList, int pos) { link.triggerSend(tList, pos); };
+    t.netMaster = [&link] {
+        return isLinkMaster(link);
+    };
+    t.triggerSend = [&link](int tList, int pos) {
+        link.triggerSend(tList, pos);
+    };
 }
 
 void bindOsc(OscLink &osc, CueList &list, CueListOperator &op, TriggerLists &triggers)
@@ -77,28 +95,70 @@ void bindOsc(OscLink &osc, CueList &list, CueListOperator &op, TriggerLists &tri
     };
 
     OscDispatch::Hooks &d = osc.dispatch().hooks();
-    d.go = [&list] { list.cueadvance(); };
-    d.stopPress = [&op] { pressKey(op, CueListOperator::KeyEscape); };
-    d.backPress = [&op] { pressKey(op, CueListOperator::KeyBack); };
-    d.restartShow = [&op] { op.restartShow(); };
-    d.highlightPrev = [&op](bool standby) { op.highlightPrev(standby); };
-    d.highlightNext = [&op](bool standby) { op.highlightNext(standby); };
-    d.sendSelected = [&list] { list.sendCurrent(); };
-    d.goSelected = [&op] { op.goSelected(); };
-    d.nextAct = [&op] { op.nextAct(); };
-    d.goCueByNumber = [&list](const QString &n) { list.goCueByNumber(n); };
-    d.sendCueByNumber = [&list](const QString &n) { list.sendCueByNumber(n); };
-    d.replyCurrentName = [&list] { list.oscReplyCurrentName(); };
-    d.replyNextName = [&list] { list.oscReplyNextName(); };
-    d.hardStop = [&op] { op.hardStop(); };
-    d.stopAutoLink = [&list] { list.stopAutoLink(); };
-    d.stopMidiSeq = [&op] { op.stopMidiSeq(); };
+    d.go = [&list] {
+        list.cueadvance();
+    };
+    d.stopPress = [&op] {
+        pressKey(op, CueListOperator::KeyEscape);
+    };
+    d.backPress = [&op] {
+        pressKey(op, CueListOperator::KeyBack);
+    };
+    d.restartShow = [&op] {
+        op.restartShow();
+    };
+    d.highlightPrev = [&op](bool standby) {
+        op.highlightPrev(standby);
+    };
+    d.highlightNext = [&op](bool standby) {
+        op.highlightNext(standby);
+    };
+    d.sendSelected = [&list] {
+        list.sendCurrent();
+    };
+    d.goSelected = [&op] {
+        op.goSelected();
+    };
+    d.nextAct = [&op] {
+        op.nextAct();
+    };
+    d.goCueByNumber = [&list](const QString &n) {
+        list.goCueByNumber(n);
+    };
+    d.sendCueByNumber = [&list](const QString &n) {
+        list.sendCueByNumber(n);
+    };
+    d.replyCurrentName = [&list] {
+        list.oscReplyCurrentName();
+    };
+    d.replyNextName = [&list] {
+        list.oscReplyNextName();
+    };
+    d.hardStop = [&op] {
+        op.hardStop();
+    };
+    d.stopAutoLink = [&list] {
+        list.stopAutoLink();
+    };
+    d.stopMidiSeq = [&op] {
+        op.stopMidiSeq();
+    };
 
-    d.fireTrigger = [&triggers](int n) { triggers.fireTrigger(n); };
-    d.prevPosition = [&triggers](int n) { triggers.prevPosition(n); };
-    d.nextPosition = [&triggers](int n) { triggers.nextPosition(n); };
-    d.findMarker = [&triggers](int n, int m) { triggers.findMarker(n, m); };
-    d.resetTrigLists = [&triggers] { triggers.resetTrigLists(); };
+    d.fireTrigger = [&triggers](int n) {
+        triggers.fireTrigger(n);
+    };
+    d.prevPosition = [&triggers](int n) {
+        triggers.prevPosition(n);
+    };
+    d.nextPosition = [&triggers](int n) {
+        triggers.nextPosition(n);
+    };
+    d.findMarker = [&triggers](int n, int m) {
+        triggers.findMarker(n, m);
+    };
+    d.resetTrigLists = [&triggers] {
+        triggers.resetTrigLists();
+    };
 }
 
 } // namespace

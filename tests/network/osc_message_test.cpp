@@ -19,12 +19,14 @@ TEST(OscWriterTest, LaysOutOneArgumentMessages)
     // 19 characters and the terminator fill five words exactly.
     EXPECT_EQ(osc::encodeFloat(QStringLiteral("/mixer/chanFader/12"), 0.5f),
               QByteArray("/mixer/chanFader/12") + hex("00 2C 66 00 00 3F 00 00 00"));
-    const QByteArray name = osc::encodeString(QStringLiteral("/cuelist/currentName"),
-                                              QStringLiteral("Twelve chars"));
+    const QByteArray name
+        = osc::encodeString(QStringLiteral("/cuelist/currentName"), QStringLiteral("Twelve chars"));
     EXPECT_EQ(name.size(), 44);
-    EXPECT_EQ(name, QByteArray("/cuelist/currentName") + hex("00000000 2C730000")
+    EXPECT_EQ(name,
+              QByteArray("/cuelist/currentName") + hex("00000000 2C730000")
                   + QByteArray("Twelve chars") + hex("00000000"));
-    EXPECT_EQ(osc::encodeString(QStringLiteral("/a"), QString()), hex("2F610000 2C730000 00000000"));
+    EXPECT_EQ(osc::encodeString(QStringLiteral("/a"), QString()),
+              hex("2F610000 2C730000 00000000"));
     EXPECT_EQ(osc::encodeInteger(QStringLiteral("/a"), -2), hex("2F610000 2C690000 FFFFFFFE"));
 }
 

@@ -59,8 +59,7 @@ MachineLink::MachineLink(QObject *parent)
 
 MachineLink::~MachineLink() = default;
 
-void MachineLink::setDiscoveryAddresses(const QHostAddress &bindAddress,
-                                        const QHostAddress &target)
+void MachineLink::setDiscoveryAddresses(const QHostAddress &bindAddress, const QHostAddress &target)
 {
     m_bindAddress = bindAddress;
     m_target = target;
@@ -145,8 +144,8 @@ void MachineLink::enableMaster()
         m_server->deleteLater();
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &MachineLink::onNewConnection);
-    const QHostAddress listenOn = m_bindAddress == QHostAddress::AnyIPv4 ? QHostAddress::Any
-                                                                         : m_bindAddress;
+    const QHostAddress listenOn
+        = m_bindAddress == QHostAddress::AnyIPv4 ? QHostAddress::Any : m_bindAddress;
     const bool listening = m_server->listen(listenOn, port);
     openDiscoveryListener();
     if (!listening) {
@@ -260,8 +259,8 @@ void MachineLink::answerSearch()
 {
     m_searchTimer->stop();
     QUdpSocket answer;
-    answer.writeDatagram(link::kMasterLocation + text::toWindows1252(m_masterAddressText),
-                         m_target, linkPort());
+    answer.writeDatagram(link::kMasterLocation + text::toWindows1252(m_masterAddressText), m_target,
+                         linkPort());
     openDiscoveryListener();
 }
 
@@ -359,7 +358,8 @@ void MachineLink::onNewConnection()
         m_slaveOrder.append(index);
         m_slaveAddresses.insert(index, plain(socket->peerAddress()).toString());
         connect(socket, &QTcpSocket::readyRead, this, [this, index] { onMasterSideData(index); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, index] { onSlaveSocketGone(index); });
+        connect(socket, &QTcpSocket::disconnected, this,
+                [this, index] { onSlaveSocketGone(index); });
         connect(socket, &QTcpSocket::errorOccurred, this,
                 [this, index] { onSlaveSocketGone(index); });
         emit connectionsChanged();

@@ -11,8 +11,7 @@ namespace kvx {
 
 namespace {
 
-template<typename F, typename... Args>
-void run(const F &f, Args... args)
+template<typename F, typename... Args> void run(const F &f, Args... args)
 {
     if (f)
         f(args...);

@@ -46,7 +46,10 @@ public:
     void oscReplyCueCurrentName(const QString &title);
     void oscReplyCueNextName(const QString &title);
 
-    QString oscLastSender() const { return m_lastSender.isNull() ? QString() : m_lastSender.toString(); }
+    QString oscLastSender() const
+    {
+        return m_lastSender.isNull() ? QString() : m_lastSender.toString();
+    }
 
     // Hands one datagram from `source` to the dispatcher as if it had arrived.
     void receive(const QByteArray &datagram, const QHostAddress &source);

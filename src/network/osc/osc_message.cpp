@@ -67,8 +67,8 @@ std::optional<OscMessage> parsePacket(const QByteArray &d)
         return std::nullopt;
     ++i;
     const char tag = d[i];
-    m.typeTag = tag == 'f' || tag == 'i' || tag == 's' ? QString(QLatin1Char(tag))
-                                                       : QStringLiteral("u");
+    m.typeTag
+        = tag == 'f' || tag == 'i' || tag == 's' ? QString(QLatin1Char(tag)) : QStringLiteral("u");
     ++i;
     while (i < last && d[i] != '\0')
         ++i;

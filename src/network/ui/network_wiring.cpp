@@ -106,7 +106,9 @@ void wireNetwork(StartupServices &s)
     osc.setErrorReporter(reportLater);
     QObject::connect(&link, &MachineLink::indicatorChanged, &link, &showIndicator);
 
-    s.initConnectedMachines = [] { return true; };
+    s.initConnectedMachines = [] {
+        return true;
+    };
     s.disableNetwork = [] {
         machineLink().disableNetwork();
         return true;
