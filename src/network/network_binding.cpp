@@ -5,6 +5,7 @@
 #include "network/link/machine_link.h"
 #include "network/network_service.h"
 #include "network/osc/osc_link.h"
+#include "network/remote/remote_server.h"
 #include "triggers/trigger_lists.h"
 
 namespace kvx {
@@ -162,6 +163,20 @@ void bindOsc(OscLink &osc, CueList &list, CueListOperator &op, TriggerLists &tri
 }
 
 } // namespace
+
+void bindRemoteServer(RemoteServer &server, TriggerLists &triggers)
+{
+    TriggerLists::Hooks &t = triggers.hooks();
+    t.triggerListStandbyChanged = [&server](int n) {
+        server.triggerListStandbyChanged(n);
+    };
+    t.allListsRestart = [&server] {
+        server.allListsRestart();
+    };
+    t.triggerListOutofRange = [&server](int n) {
+        server.triggerListOutofRange(n);
+    };
+}
 
 bool isLinkMaster(const MachineLink &link)
 {

@@ -8,10 +8,14 @@ class CueList;
 class CueListOperator;
 class MachineLink;
 class OscLink;
+class RemoteServer;
 class TriggerLists;
 
 void bindNetworkToCueList(MachineLink &link, OscLink &osc, CueList &list, CueListOperator &op,
                           TriggerLists &triggers);
+
+// The remote app hears of every move of the trigger lists' markers.
+void bindRemoteServer(RemoteServer &server, TriggerLists &triggers);
 
 // True when this machine is the link's master.
 bool isLinkMaster(const MachineLink &link);

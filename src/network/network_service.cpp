@@ -3,6 +3,8 @@
 #include "cuelist/cue_list.h"
 #include "network/link/machine_link.h"
 #include "network/osc/osc_link.h"
+#include "network/remote/remote_server.h"
+#include "triggers/triggers_service.h"
 
 namespace kvx {
 
@@ -17,6 +19,12 @@ OscLink &oscLink()
 {
     static OscLink *osc = new OscLink;
     return *osc;
+}
+
+RemoteServer &remoteServer()
+{
+    static RemoteServer *server = new RemoteServer(triggerLists());
+    return *server;
 }
 
 int cueIndexForLinkKey(const CueList &list, const QString &key)

@@ -1,5 +1,6 @@
 #pragma once
-// The program's single network service: the machine link and the OSC sockets, created on
+// The program's single network services: the machine link, the OSC sockets and the
+// remote-app server, created on
 // first use. UI thread only.
 #include <QString>
 
@@ -8,9 +9,11 @@ namespace kvx {
 class CueList;
 class MachineLink;
 class OscLink;
+class RemoteServer;
 
 MachineLink &machineLink();
 OscLink &oscLink();
+RemoteServer &remoteServer();
 
 // The cue's index for a machine-link key ("Q" and the cue number with two decimals) in
 // the show's running order; -1 when no row carries it.

@@ -6,6 +6,7 @@
 #include "network/network_binding.h"
 #include "network/network_service.h"
 #include "network/osc/osc_link.h"
+#include "network/remote/remote_server.h"
 #include "platform/ui/prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
@@ -26,6 +27,38 @@ namespace {
 constexpr ColorRef rgb(int r, int g, int b)
 {
     return ColorRef(r) | (ColorRef(g) << 8) | (ColorRef(b) << 16);
+}
+
+void showRemoteIndicator(RemoteServer::Indicator state)
+{
+    PkButtonMod *b = KVX().remoteOnlineIndicator();
+    if (!b)
+        return;
+    switch (state) {
+    case RemoteServer::Indicator::Hidden:
+        b->hide();
+        return;
+    case RemoteServer::Indicator::Waiting:
+        b->setCaption(QStringLiteral("REMOTE"));
+        b->setBackcolor(rgb(255, 128, 128));
+        break;
+    case RemoteServer::Indicator::Connected:
+        b->setCaption(QStringLiteral("REMOTE"));
+        b->setBackcolor(rgb(128, 255, 128));
+        break;
+    case RemoteServer::Indicator::Error:
+        b->setCaption(QStringLiteral("ERROR"));
+        break;
+    }
+    b->show();
+}
+
+void flashRemoteIndicator(int tick)
+{
+    if (PkButtonMod *b = KVX().remoteOnlineIndicator())
+        b->setBackcolor(tick >= 20     ? rgb(0, 255, 0)
+                            : tick % 2 ? rgb(255, 255, 255)
+                                       : rgb(0, 0, 255));
 }
 
 void showIndicator(MachineLink::Indicator state)
@@ -105,6 +138,21 @@ void wireNetwork(StartupServices &s)
     link.hooks().showError = reportLater;
     osc.setErrorReporter(reportLater);
     QObject::connect(&link, &MachineLink::indicatorChanged, &link, &showIndicator);
+
+    RemoteServer &remote = remoteServer();
+    bindRemoteServer(remote, triggerLists());
+    remote.hooks().showFileName = [] {
+        return shellState().showFileName;
+    };
+    remote.hooks().message = [](PromptIcon icon, const QString &title, const QString &text) {
+        QTimer::singleShot(0, [=] { showMessage(icon, title, text); });
+    };
+    QObject::connect(&remote, &RemoteServer::indicatorChanged, &remote, &showRemoteIndicator);
+    QObject::connect(&remote, &RemoteServer::flashStep, &remote, &flashRemoteIndicator);
+    s.enableRemoteNet = [] {
+        remoteServer().enableRemoteNet();
+        return true;
+    };
 
     s.initConnectedMachines = [] {
         return true;
