@@ -4,8 +4,10 @@
 #include "cuelist/cue_list_operator.h"
 #include "network/link/machine_link.h"
 #include "network/network_service.h"
+#include "network/osc/control_surface_bridge.h"
 #include "network/osc/osc_link.h"
 #include "network/remote/remote_server.h"
+#include "show/settings/settings.h"
 #include "triggers/trigger_lists.h"
 
 namespace kvx {
@@ -175,6 +177,39 @@ void bindRemoteServer(RemoteServer &server, TriggerLists &triggers)
     };
     t.triggerListOutofRange = [&server](int n) {
         server.triggerListOutofRange(n);
+    };
+}
+
+void bindControlSurface(ControlSurfaceBridge &bridge, CueList &list, CueListOperator &op)
+{
+    ControlSurfaceBridge::Hooks &h = bridge.hooks();
+    h.go = [&list] {
+        list.cueadvance();
+    };
+    h.stopPress = [&op] {
+        pressKey(op, CueListOperator::KeyEscape);
+    };
+    h.highlightPrev = [&op](bool standby) {
+        op.highlightPrev(standby);
+    };
+    h.highlightNext = [&op](bool standby) {
+        op.highlightNext(standby);
+    };
+    h.sendCurrent = [&list] {
+        list.sendCurrent();
+    };
+    CueListHooks &c = list.hooks();
+    c.forceFeedbackOn = [&bridge] {
+        bridge.forceFeedbackOn();
+        return true;
+    };
+    c.forceFeedbackOff = [&bridge] {
+        bridge.forceFeedbackOff();
+        return true;
+    };
+    c.oscFullMixerControl = [] {
+        const NetworkSettings &n = settings().network;
+        return n.oscEnable != 0 && n.oscFullMixerControl != 0;
     };
 }
 

@@ -4,6 +4,7 @@
 // moves go out on the link. UI thread only.
 namespace kvx {
 
+class ControlSurfaceBridge;
 class CueList;
 class CueListOperator;
 class MachineLink;
@@ -16,6 +17,9 @@ void bindNetworkToCueList(MachineLink &link, OscLink &osc, CueList &list, CueLis
 
 // The remote app hears of every move of the trigger lists' markers.
 void bindRemoteServer(RemoteServer &server, TriggerLists &triggers);
+
+// The surface's master keys act on the cue list; the cue list forces full feedback.
+void bindControlSurface(ControlSurfaceBridge &bridge, CueList &list, CueListOperator &op);
 
 // True when this machine is the link's master.
 bool isLinkMaster(const MachineLink &link);

@@ -2,6 +2,7 @@
 
 #include "cuelist/cue_list.h"
 #include "network/link/machine_link.h"
+#include "network/osc/control_surface_bridge.h"
 #include "network/osc/osc_link.h"
 #include "network/remote/remote_server.h"
 #include "triggers/triggers_service.h"
@@ -25,6 +26,12 @@ RemoteServer &remoteServer()
 {
     static RemoteServer *server = new RemoteServer(triggerLists());
     return *server;
+}
+
+ControlSurfaceBridge &remoteControl()
+{
+    static ControlSurfaceBridge *bridge = new ControlSurfaceBridge(oscLink());
+    return *bridge;
 }
 
 int cueIndexForLinkKey(const CueList &list, const QString &key)

@@ -6,6 +6,7 @@
 
 namespace kvx {
 
+class ControlSurfaceBridge;
 class CueList;
 class MachineLink;
 class OscLink;
@@ -14,6 +15,7 @@ class RemoteServer;
 MachineLink &machineLink();
 OscLink &oscLink();
 RemoteServer &remoteServer();
+ControlSurfaceBridge &remoteControl();
 
 // The cue's index for a machine-link key ("Q" and the cue number with two decimals) in
 // the show's running order; -1 when no row carries it.

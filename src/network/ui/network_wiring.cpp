@@ -5,6 +5,7 @@
 #include "network/link/machine_link.h"
 #include "network/network_binding.h"
 #include "network/network_service.h"
+#include "network/osc/control_surface_bridge.h"
 #include "network/osc/osc_link.h"
 #include "network/remote/remote_server.h"
 #include "platform/ui/prompter.h"
@@ -138,6 +139,8 @@ void wireNetwork(StartupServices &s)
     link.hooks().showError = reportLater;
     osc.setErrorReporter(reportLater);
     QObject::connect(&link, &MachineLink::indicatorChanged, &link, &showIndicator);
+
+    bindControlSurface(remoteControl(), clist(), cueListOperator());
 
     RemoteServer &remote = remoteServer();
     bindRemoteServer(remote, triggerLists());
