@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
     const auto m = kvx::remote::parseRemoteMessage(text);
     if (m
-        && (m->list < 0 || m->list > 9 || m->code + char('0' + m->list) + ':' != text.left(8)
-            || m->code + text.mid(6, 2) + m->payload != text))
+        && (m->list < 0 || m->list > 9 || m->code != text.left(6)
+            || text.at(6) != char('0' + m->list) || m->payload != text.mid(8)))
         std::abort();
     return 0;
 }
