@@ -1,6 +1,7 @@
 #include "network/network_service.h"
 
 #include "cuelist/cue_list.h"
+#include "network/link/chat_console.h"
 #include "network/link/machine_link.h"
 #include "network/osc/control_surface_bridge.h"
 #include "network/osc/osc_link.h"
@@ -32,6 +33,21 @@ ControlSurfaceBridge &remoteControl()
 {
     static ControlSurfaceBridge *bridge = new ControlSurfaceBridge(oscLink());
     return *bridge;
+}
+
+ChatConsole &chatConsole()
+{
+    static ChatConsole *chat = [] {
+        auto *c = new ChatConsole(machineLink());
+        machineLink().hooks().appendChatLine = [c](const QString &l) {
+            c->appendChatLine(l);
+        };
+        machineLink().hooks().startCallFlash = [c] {
+            c->startCallFlash();
+        };
+        return c;
+    }();
+    return *chat;
 }
 
 int cueIndexForLinkKey(const CueList &list, const QString &key)

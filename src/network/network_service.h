@@ -6,6 +6,7 @@
 
 namespace kvx {
 
+class ChatConsole;
 class ControlSurfaceBridge;
 class CueList;
 class MachineLink;
@@ -16,6 +17,7 @@ MachineLink &machineLink();
 OscLink &oscLink();
 RemoteServer &remoteServer();
 ControlSurfaceBridge &remoteControl();
+ChatConsole &chatConsole();
 
 // The cue's index for a machine-link key ("Q" and the cue number with two decimals) in
 // the show's running order; -1 when no row carries it.
