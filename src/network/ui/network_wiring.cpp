@@ -2,17 +2,20 @@
 
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "network/link/chat_console.h"
 #include "network/link/machine_link.h"
 #include "network/network_binding.h"
 #include "network/network_service.h"
 #include "network/osc/control_surface_bridge.h"
 #include "network/osc/osc_link.h"
 #include "network/remote/remote_server.h"
+#include "network/ui/network_window.h"
 #include "platform/ui/prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "show/show_data.h"
 #include "triggers/system_command_hooks.h"
 #include "triggers/system_commands.h"
 #include "triggers/trigger_lists.h"
@@ -123,10 +126,56 @@ void bindSystemSwitches(OscDispatch::Hooks &d)
     };
 }
 
+const QString kMessagingMenu = QStringLiteral("mnuMessaging");
+
+void installMenuCommands()
+{
+    MainWindow &main = KVX();
+    main.setClickHandler(kMessagingMenu, [] { showNetworkWindow(); });
+    main.setClickHandler(QStringLiteral("mnuForceUpdate"), [] {
+        if (isLinkMaster(machineLink()))
+            machineLink().masterforceupdate();
+    });
+    main.setColourOperation(
+        QStringLiteral("network"), [] { return true; },
+        [] { networkWindow().updateColourTheme(); });
+}
+
 } // namespace
+
+NetworkWindow &networkWindow()
+{
+    // Lives until the program ends; closing only hides it.
+    static NetworkWindow *window = [] {
+        auto *w = new NetworkWindow(chatConsole());
+        QObject::connect(w, &NetworkWindow::closedByOperator, [] {
+            KVX().setTicked(kMessagingMenu, false);
+            showData().workspaceLayout.network.visible = 0;
+        });
+        return w;
+    }();
+    return *window;
+}
+
+void showNetworkWindow()
+{
+    NetworkWindow &w = networkWindow();
+    w.show();
+    w.raise();
+    showData().workspaceLayout.network.visible = -1;
+    KVX().setTicked(kMessagingMenu, true);
+}
 
 void wireNetwork(StartupServices &s)
 {
+    chatConsole(); // the link's chat hooks go to it from the start
+    // The menu commands go in once the main window exists.
+    auto showMain = s.showMainWindowDisabled;
+    s.showMainWindowDisabled = [showMain] {
+        if (showMain)
+            showMain();
+        installMenuCommands();
+    };
     MachineLink &link = machineLink();
     OscLink &osc = oscLink();
     bindNetworkToCueList(link, osc, clist(), cueListOperator(), triggerLists());

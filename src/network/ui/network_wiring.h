@@ -4,6 +4,11 @@
 namespace kvx {
 
 struct StartupServices;
+class NetworkWindow;
+
+// The messaging window, created on first use.
+NetworkWindow &networkWindow();
+void showNetworkWindow();
 
 void wireNetwork(StartupServices &services);
 
