@@ -49,6 +49,18 @@ struct PacketCase
     const char *stringValue;
 };
 
+void expectRead(const std::optional<osc::OscMessage> &m, const PacketCase &c)
+{
+    ASSERT_EQ(m.has_value(), c.accepted) << c.name;
+    if (!m)
+        return;
+    EXPECT_EQ(m->address, QLatin1String(c.address)) << c.name;
+    EXPECT_EQ(m->typeTag, QLatin1String(c.tag)) << c.name;
+    EXPECT_EQ(m->intValue, c.intValue) << c.name;
+    EXPECT_EQ(m->floatValue, c.floatValue) << c.name;
+    EXPECT_EQ(m->stringValue, QLatin1String(c.stringValue)) << c.name;
+}
+
 TEST(OscReaderTest, ReadsBinaryMessages)
 {
     const PacketCase cases[] = {
@@ -69,17 +81,8 @@ TEST(OscReaderTest, ReadsBinaryMessages)
         { "empty", QByteArray(), false, "", "", 0, 0, "" },
         { "comma last", QByteArray("/a\0,", 4), false, "", "", 0, 0, "" },
     };
-    for (const PacketCase &c : cases) {
-        const auto m = osc::parsePacket(c.datagram);
-        ASSERT_EQ(m.has_value(), c.accepted) << c.name;
-        if (!m)
-            continue;
-        EXPECT_EQ(m->address, QLatin1String(c.address)) << c.name;
-        EXPECT_EQ(m->typeTag, QLatin1String(c.tag)) << c.name;
-        EXPECT_EQ(m->intValue, c.intValue) << c.name;
-        EXPECT_EQ(m->floatValue, c.floatValue) << c.name;
-        EXPECT_EQ(m->stringValue, QLatin1String(c.stringValue)) << c.name;
-    }
+    for (const PacketCase &c : cases)
+        expectRead(osc::parsePacket(c.datagram), c);
 }
 
 TEST(OscReaderTest, ReadsTheTextForm)
@@ -96,17 +99,8 @@ TEST(OscReaderTest, ReadsTheTextForm)
         // A line end stays in the last piece.
         { "line end", "KVX/cuelist/go\r\n", true, "/cuelist/go\r\n", "", 0, 0, "" },
     };
-    for (const PacketCase &c : cases) {
-        const auto m = osc::parseText(c.datagram);
-        ASSERT_EQ(m.has_value(), c.accepted) << c.name;
-        if (!m)
-            continue;
-        EXPECT_EQ(m->address, QLatin1String(c.address)) << c.name;
-        EXPECT_EQ(m->typeTag, QLatin1String(c.tag)) << c.name;
-        EXPECT_EQ(m->intValue, c.intValue) << c.name;
-        EXPECT_EQ(m->floatValue, c.floatValue) << c.name;
-        EXPECT_EQ(m->stringValue, QLatin1String(c.stringValue)) << c.name;
-    }
+    for (const PacketCase &c : cases)
+        expectRead(osc::parseText(c.datagram), c);
 }
 
 } // namespace

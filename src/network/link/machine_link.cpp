@@ -1,5 +1,6 @@
 #include "network/link/machine_link.h"
 
+#include "network/udp_datagram.h"
 #include "platform/text/windows_1252.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
@@ -268,12 +269,11 @@ void MachineLink::onDiscoveryData()
 {
     QUdpSocket *socket = m_discovery;
     while (socket && socket == m_discovery && socket->hasPendingDatagrams()) {
-        QByteArray datagram(qMax<qint64>(socket->pendingDatagramSize(), 0), '\0');
         QHostAddress source;
-        const qint64 got = socket->readDatagram(datagram.data(), datagram.size(), &source);
-        if (got < 0)
+        const std::optional<QByteArray> read = readDatagram(*socket, source);
+        if (!read)
             continue;
-        datagram.truncate(got);
+        const QByteArray &datagram = *read;
         const QByteArray code = datagram.left(8);
         if (m_role == Role::Master && code == link::kFindMaster) {
             // Searches that come in during the wait are served by the same answer.

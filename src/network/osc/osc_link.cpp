@@ -1,5 +1,6 @@
 #include "network/osc/osc_link.h"
 
+#include "network/udp_datagram.h"
 #include "show/settings/settings.h"
 
 #include <QUdpSocket>
@@ -67,13 +68,9 @@ void OscLink::onReadyRead()
 {
     QUdpSocket *socket = m_in;
     while (socket && socket == m_in && socket->hasPendingDatagrams()) {
-        QByteArray datagram(qMax<qint64>(socket->pendingDatagramSize(), 0), '\0');
         QHostAddress source;
-        const qint64 got = socket->readDatagram(datagram.data(), datagram.size(), &source);
-        if (got < 0)
-            continue;
-        datagram.truncate(got);
-        receive(datagram, source);
+        if (const std::optional<QByteArray> datagram = readDatagram(*socket, source))
+            receive(*datagram, source);
     }
 }
 
