@@ -22,6 +22,7 @@
 #include "show/show_file_reader.h"
 #include "show/startup.h"
 #include "show/ui/window_utils.h"
+#include "network/ui/network_wiring.h"
 #include "triggers/ui/triggers_wiring.h"
 
 #include <QApplication>
@@ -171,6 +172,7 @@ void ApplicationStartup::wireServices()
     wireMidiEventsModule(s);
     wireSettingsAndLock();
     wireCueEditing(s);
+    wireNetwork(s);
 }
 
 void ApplicationStartup::onFinished()

@@ -1,0 +1,132 @@
+#include "network/link/link_message.h"
+
+namespace kvx::link {
+
+namespace {
+
+// Where a message starts at `i`: "KVX" and a code character, or the greeting.
+bool startsMessage(const QByteArray &text, qsizetype i)
+{
+    if (text.mid(i, 3) != "KVX" || i + 3 >= text.size())
+        return false;
+    const char code = text.at(i + 3);
+    if (code >= '1' && code <= '8')
+        return true;
+    return text.mid(i, kGreeting.size()) == kGreeting;
+}
+
+// A non-negative decimal integer with nothing else; -1 for anything else.
+int readCount(const QByteArray &digits)
+{
+    if (digits.isEmpty() || digits.size() > 9)
+        return -1;
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+QList<QByteArray> splitLinkMessages(const QByteArray &received)
+{
+    QList<QByteArray> messages;
+    qsizetype start = 0;
+    for (qsizetype i = 1; i < received.size(); ++i) {
+        if (startsMessage(received, i)) {
+            messages.append(received.mid(start, i - start));
+            start = i;
+        }
+    }
+    if (start < received.size())
+        messages.append(received.mid(start));
+    return messages;
+}
+
+LinkMessage parseLinkMessage(const QByteArray &message)
+{
+    LinkMessage m;
+    if (message == kGreeting) {
+        m.kind = LinkKind::Greeting;
+        return m;
+    }
+    if (message.size() < 4 || !message.startsWith("KVX"))
+        return m;
+    switch (message.at(3)) {
+    case '1': {
+        m.text = message.mid(5);
+        const char action = message.size() > 4 ? message.at(4) : '\0';
+        switch (action) {
+        case '1':
+            m.kind = LinkKind::Go;
+            break;
+        case '2':
+            m.kind = LinkKind::Back;
+            break;
+        case '3':
+            m.kind = LinkKind::Stop;
+            break;
+        case '4':
+            m.kind = LinkKind::Restart;
+            break;
+        case '5':
+            m.kind = LinkKind::DataOnly;
+            break;
+        default:
+            m.kind = LinkKind::CueOther;
+        }
+        break;
+    }
+    case '2':
+        m.kind = LinkKind::Chat;
+        m.text = message.mid(4);
+        break;
+    case '3':
+        m.kind = LinkKind::CallAlert;
+        break;
+    case '4':
+        m.kind = LinkKind::Nothing;
+        break;
+    case '5':
+        m.kind = LinkKind::ShowSaved;
+        break;
+    case '6':
+        m.kind = LinkKind::Reload;
+        break;
+    case '7':
+        m.kind = LinkKind::TriggerPosition;
+        m.text = message.mid(5);
+        m.list = message.size() > 4 ? readCount(message.mid(4, 1)) : -1;
+        m.position = readCount(m.text);
+        m.valid = m.list >= 0 && m.position >= 0;
+        break;
+    case '8':
+        // Only the bare code unlocks; anything after it is some other text.
+        if (message.size() == 4)
+            m.kind = LinkKind::Unlock;
+        break;
+    default:
+        break;
+    }
+    return m;
+}
+
+QByteArray goMessage(const QByteArray &key)
+{
+    return QByteArrayLiteral("KVX11") + key;
+}
+
+QByteArray dataOnlyMessage(const QByteArray &key)
+{
+    return QByteArrayLiteral("KVX15") + key;
+}
+
+QByteArray triggerMessage(int list, int position)
+{
+    return QByteArrayLiteral("KVX7") + QByteArray::number(list) + QByteArray::number(position);
+}
+
+} // namespace kvx::link

@@ -1,0 +1,148 @@
+#pragma once
+// The machine link: one master and any number of slaves on TCP, found by UDP discovery on
+// the same port. Owns the sockets, tracks connected machines, sends the master's messages
+// and acts on what arrives through the hooks. UI thread only: every socket event comes
+// through the event loop, and no send ever waits for a peer.
+#include "network/link/link_message.h"
+
+#include <QHostAddress>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+class QUdpSocket;
+
+namespace kvx {
+
+class MachineLink : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Role { None, Master, Slave };
+    // The main window's link indicator.
+    enum class Indicator { Hidden, MasterIdle, Connected, Offline, Error };
+
+    static constexpr int kDefaultPort = 680;
+    // A slave that takes no data lets its queue grow; past this the connection is dropped
+    // so that a dead slave costs the master nothing.
+    static constexpr qint64 kMaxQueuedBytes = 64 * 1024;
+
+    // What a received message does; an empty member is passed over.
+    struct Hooks
+    {
+        std::function<int(const QString &key)> cueForKey; // -1: no row has the key
+        std::function<void(int cueIndex)> goCue; // GO of this cue
+        std::function<void()> back;
+        std::function<void()> escapePress; // one press and release of Esc
+        std::function<void()> restartShow;
+        std::function<void(int cueIndex)> sendOnly;
+        std::function<void(int list, int position)> netSetTrigger;
+        std::function<void(const QString &line)> appendChatLine;
+        std::function<void()> startCallFlash;
+        std::function<void()> reloadShow; // reopen the current show path, if any
+        std::function<void()> unlock;
+        std::function<void()> connectionsChanged; // the settings dialog's list
+        std::function<void(const QString &title, const QString &text)> showError;
+    };
+
+    explicit MachineLink(QObject *parent = nullptr);
+    ~MachineLink() override;
+
+    Hooks &hooks() { return m_hooks; }
+
+    // Discovery broadcasts from any local address by default. Tests and machines with
+    // several links name the local address to bind and the address to send to.
+    void setDiscoveryAddresses(const QHostAddress &bindAddress, const QHostAddress &target);
+    // The master's answer delay and the slave's search period.
+    void setSearchIntervals(int answerMs, int searchMs);
+    // Runs the link on this port whatever the setting says (0: use the setting).
+    void setFixedPort(quint16 port) { m_fixedPort = port; }
+
+    // --- roles ------------------------------------------------------------------------------
+    void enableMaster();
+    void enableSlave();
+    void disableNetwork();
+    void slaveconnect(const QString &connectaddress);
+    void closemasterconnections();
+    Role role() const { return m_role; }
+
+    // --- the master's messages (callers check that this machine is the master) ---------
+    void advance(const QString &key);
+    void advanceDataOnly(const QString &key);
+    void backcue();
+    void stopcue();
+    void restartcue();
+    void triggerSend(int tList, int pos);
+    void sendUnlock();
+    void mastersendupdate();
+    void masterforceupdate();
+    void sendChat(const QString &line); // either side
+    void callAlert(); // either side
+    void sendnetworkdata(const QByteArray &dataout);
+    void slavenetworksend(const QByteArray &dataout);
+
+    // --- state ----------------------------------------------------------------------------------
+    int connectedMachineCount() const { return m_connectedMachineCount; }
+    // The header "Connected machines", then the address of each connected slave.
+    QStringList connectedMachines() const;
+    QString masterAddressText() const { return m_masterAddressText; }
+    Indicator indicator() const { return m_indicator; }
+    int nextSlaveIndex() const { return m_nextSlaveIndex; }
+    QList<int> slaveIndexList() const { return m_slaveOrder; }
+    quint16 linkPort();
+    // The slave connection: 0 closed, 1 connecting, 2 connected; and its master.
+    int slaveState() const;
+    QString slaveMasterAddress() const;
+
+signals:
+    void indicatorChanged(Indicator indicator);
+    void connectionsChanged();
+    // Every message acted on or passed over, after its handling (tests, the log).
+    void messageReceived(const QByteArray &message, bool atMaster);
+
+private:
+    void openDiscoveryListener();
+    void closeDiscovery();
+    void searchOnce();
+    void answerSearch();
+    void onDiscoveryData();
+    void onNewConnection();
+    void onSlaveSocketGone(int index);
+    void onSlaveData();
+    void onMasterSideData(int index);
+    void handleAtSlave(const QByteArray &message);
+    void handleAtMaster(const QByteArray &message);
+    void setIndicator(Indicator indicator);
+    void updateMasterStatus();
+    void slaveLost(bool wasClosedByMaster);
+    void report(const QString &title, const QString &text);
+
+    Hooks m_hooks;
+    Role m_role = Role::None;
+    Indicator m_indicator = Indicator::Hidden;
+    QTcpServer *m_server = nullptr;
+    QMap<int, QPointer<QTcpSocket>> m_slaves;
+    QList<int> m_slaveOrder;
+    QMap<int, QString> m_slaveAddresses;
+    QTcpSocket *m_slaveSocket = nullptr;
+    QHostAddress m_followedMaster;
+    QUdpSocket *m_discovery = nullptr;
+    QTimer *m_searchTimer = nullptr;
+    QHostAddress m_bindAddress = QHostAddress::AnyIPv4;
+    QHostAddress m_target = QHostAddress::Broadcast;
+    int m_answerMs = 500;
+    int m_searchMs = 4000;
+    quint16 m_fixedPort = 0;
+    int m_nextSlaveIndex = 0;
+    int m_connectedMachineCount = 0;
+    QString m_masterAddressText;
+};
+
+} // namespace kvx

@@ -1,0 +1,349 @@
+#include "network/remote/remote_server.h"
+
+#include "network/remote/remote_message.h"
+#include "platform/numeric/numeric.h"
+#include "platform/text/windows_1252.h"
+#include "show/settings/settings.h"
+#include "triggers/trigger_lists.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <string_view>
+
+namespace kvx {
+
+namespace {
+
+QByteArray ansi(const QString &text)
+{
+    return text::toWindows1252(text);
+}
+
+// The payload's leading number as a position; nothing when it does not start with one.
+std::optional<int> position(const QByteArray &payload, bool emptyIsZero)
+{
+    if (payload.isEmpty())
+        return emptyIsZero ? std::optional<int>(0) : std::nullopt;
+    const char first = payload.at(0);
+    if (!emptyIsZero && !(first >= '0' && first <= '9') && first != '-' && first != '+')
+        return std::nullopt;
+    const double v = numeric::val(std::string_view(payload.constData(), size_t(payload.size())));
+    const std::optional<int16_t> n = numeric::toInt16(v);
+    return n ? std::optional<int>(*n) : std::nullopt;
+}
+
+} // namespace
+
+RemoteServer::RemoteServer(TriggerLists &lists, QObject *parent)
+    : QObject(parent)
+    , m_lists(lists)
+    , m_pingTimer(new QTimer(this))
+    , m_pingTimeout(new QTimer(this))
+    , m_flashTimer(new QTimer(this))
+    , m_relisten(new QTimer(this))
+{
+    m_pingTimer->callOnTimeout(this, [this] {
+        sendRemoteMessage("KVX52:0:?");
+        m_pingTimeout->start();
+        m_pingPending = true;
+    });
+    m_pingTimeout->setSingleShot(true);
+    m_pingTimeout->callOnTimeout(this, [this] {
+        m_pingPending = false;
+        dropApp(0);
+    });
+    m_flashTimer->setInterval(100);
+    m_flashTimer->callOnTimeout(this, [this] {
+        ++m_flashTicks;
+        emit flashStep(m_flashTicks);
+        if (m_flashTicks >= 20) {
+            m_flashTimer->stop();
+            m_flashTicks = 0;
+        }
+    });
+    m_relisten->setSingleShot(true);
+    m_relisten->callOnTimeout(this, &RemoteServer::updateRemoteStatus);
+}
+
+RemoteServer::~RemoteServer() = default;
+
+void RemoteServer::setIndicator(Indicator indicator)
+{
+    if (m_indicator == indicator)
+        return;
+    m_indicator = indicator;
+    emit indicatorChanged(indicator);
+}
+
+bool RemoteServer::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+quint16 RemoteServer::listeningPort() const
+{
+    return isListening() ? m_server->serverPort() : 0;
+}
+
+bool RemoteServer::appConnected() const
+{
+    return m_app && m_app->state() == QAbstractSocket::ConnectedState;
+}
+
+bool RemoteServer::enableRemoteNet()
+{
+    m_relisten->stop();
+    const qint16 setting = settings().network.remotePort;
+    const quint16 port = setting < 1 ? quint16(kDefaultPort) : quint16(setting);
+    if (!isListening() && !m_app) {
+        if (!m_server) {
+            m_server = new QTcpServer(this);
+            connect(m_server, &QTcpServer::newConnection, this, &RemoteServer::onNewConnection);
+        }
+        if (!m_server->listen(QHostAddress::Any, port)) {
+            if (m_hooks.message)
+                m_hooks.message(PromptIcon::Critical, QStringLiteral("Networking"),
+                                QStringLiteral("Remote Network Port in use. Remote Control "
+                                               "networking unavailable"));
+            setIndicator(Indicator::Error);
+            return false;
+        }
+    }
+    if (!m_app) {
+        setIndicator(Indicator::Waiting);
+        stopPing();
+    }
+    return true;
+}
+
+void RemoteServer::disableRemoteNet()
+{
+    m_relisten->stop();
+    if (m_server)
+        m_server->close();
+    if (m_app) {
+        m_app->disconnect(this);
+        m_app->abort();
+        m_app->deleteLater();
+        m_app = nullptr;
+    }
+    setIndicator(Indicator::Hidden);
+    stopPing();
+}
+
+void RemoteServer::updateRemoteStatus()
+{
+    if (settings().network.remoteEnable != 0)
+        enableRemoteNet();
+    else
+        disableRemoteNet();
+}
+
+void RemoteServer::onNewConnection()
+{
+    QTcpSocket *socket = m_server ? m_server->nextPendingConnection() : nullptr;
+    if (!socket)
+        return;
+    // One app at a time: nobody else can connect while this one is there.
+    m_server->close();
+    m_app = socket;
+    m_loggedIn = false;
+    m_pingPending = false;
+    connect(socket, &QTcpSocket::readyRead, this, &RemoteServer::onData);
+    connect(socket, &QTcpSocket::disconnected, this, [this] { dropApp(0); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this] { dropApp(0); });
+    setIndicator(Indicator::Connected);
+    startPing();
+    sendRemoteMessage("KVX10:0:?");
+}
+
+void RemoteServer::dropApp(int relistenAfterMs)
+{
+    if (!m_app)
+        return;
+    QTcpSocket *socket = m_app;
+    m_app = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    m_loggedIn = false;
+    setIndicator(Indicator::Waiting);
+    stopPing();
+    if (relistenAfterMs > 0)
+        m_relisten->start(relistenAfterMs);
+    else
+        updateRemoteStatus();
+}
+
+void RemoteServer::startPing()
+{
+    NetworkSettings &n = settings().network;
+    if (n.remotePingEnable == 0)
+        return;
+    if (n.remotePingInterval < 2 || n.remotePingInterval > 60)
+        n.remotePingInterval = 10;
+    if (n.remotePingTimeout < 1 || n.remotePingTimeout > 10)
+        n.remotePingTimeout = 2;
+    m_pingTimeout->setInterval(n.remotePingTimeout * m_msPerSecond);
+    m_pingTimer->start(n.remotePingInterval * m_msPerSecond);
+}
+
+void RemoteServer::stopPing()
+{
+    m_pingTimer->stop();
+    m_pingTimeout->stop();
+    m_pingPending = false;
+}
+
+void RemoteServer::sendRemoteMessage(const QByteArray &text)
+{
+    if (!appConnected())
+        return;
+    m_app->write(text);
+    m_app->flush();
+}
+
+void RemoteServer::onData()
+{
+    if (!m_app)
+        return;
+    dispatchRemoteMessage(m_app->readAll());
+    emit messageHandled();
+}
+
+void RemoteServer::dispatchRemoteMessage(const QByteArray &text)
+{
+    if (m_pingPending) {
+        m_pingTimeout->stop();
+        m_pingPending = false;
+    }
+    const std::optional<remote::RemoteMessage> m = remote::parseRemoteMessage(text);
+    if (!m)
+        return;
+    if (m->code == "KVX11:") {
+        if (m->payload == ansi(settings().network.remotePassword)) {
+            m_loggedIn = true;
+        } else {
+            sendRemoteMessage("KVX36:0:?");
+            if (m_app)
+                m_app->flush();
+            dropApp(m_wrongPasswordPauseMs);
+        }
+        return;
+    }
+    if (!m_loggedIn)
+        return;
+    const int list = m->list;
+    const QByteArray &code = m->code;
+    if (code == "KVX14:") {
+        sendRemoteMessage(
+            remote::remoteMessage("KVX15:", list, QByteArray::number(returnListCount(list))));
+    } else if (code == "KVX16:" || code == "KVX18:") {
+        const std::optional<int> pos = position(m->payload, false);
+        if (!pos)
+            return;
+        if (code == "KVX16:")
+            sendRemoteMessage(
+                remote::remoteMessage("KVX17:", list, ansi(returnListName(list, *pos))));
+        else
+            sendRemoteMessage(
+                remote::remoteMessage("KVX19:", list, ansi(returnListCueNumber(list, *pos))));
+    } else if (code == "KVX20:") {
+        sendRemoteMessage(
+            remote::remoteMessage("KVX21:", list, QByteArray::number(returnListPosition(list))));
+    } else if (code == "KVX21:") {
+        if (const std::optional<int> pos = position(m->payload, true))
+            m_lists.receiveRemotePositionSet(list, *pos);
+    } else if (code == "KVX30:") {
+        m_lists.receiveRemoteFireList(list);
+    } else if (code == "KVX31:") {
+        m_flashTicks = 0;
+        m_flashTimer->start();
+        sendRemoteMessage("KVX42:0:?");
+    } else if (code == "KVX34:") {
+        const QString name = m_hooks.showFileName ? m_hooks.showFileName() : QString();
+        sendRemoteMessage(QByteArrayLiteral("KVX35:0:") + ansi(name));
+    } else if (code == "KVX40:") {
+        if (m_hooks.message)
+            m_hooks.message(PromptIcon::Warning, QStringLiteral("Remote Device"),
+                            QStringLiteral("Remote Device Sync Fail!"));
+    } else if (code == "KVX41:") {
+        if (m_hooks.message)
+            m_hooks.message(PromptIcon::Information, QStringLiteral("Remote Device"),
+                            QStringLiteral("Remote Device Sync Success!"));
+    }
+}
+
+void RemoteServer::triggerListStandbyChanged(int listnum)
+{
+    if (settings().network.remoteEnable == 0)
+        return;
+    sendRemoteMessage(
+        remote::remoteMessage("KVX21:", listnum, QByteArray::number(returnListPosition(listnum))));
+}
+
+void RemoteServer::allListsRestart()
+{
+    for (int n = 1; n <= TriggerLists::kLists; ++n)
+        triggerListStandbyChanged(n);
+}
+
+void RemoteServer::triggerListOutofRange(int)
+{
+    sendRemoteMessage("KVX37:0:?");
+}
+
+void RemoteServer::refreshRemoteList()
+{
+    sendRemoteMessage("KVX32:0:?");
+}
+
+int RemoteServer::returnListCount(int listnum) const
+{
+    return m_lists.list(listnum) ? m_lists.entryCount(listnum) : 0;
+}
+
+QString RemoteServer::returnListName(int listnum, int listpos) const
+{
+    const std::vector<TriggerListEntry> *l = m_lists.list(listnum);
+    if (!l || listpos < 1 || listpos > m_lists.entryCount(listnum))
+        return QStringLiteral("Unknown");
+    return (*l)[size_t(listpos)].title;
+}
+
+QString RemoteServer::returnListCueNumber(int listnum, int listpos) const
+{
+    const std::vector<TriggerListEntry> *l = m_lists.list(listnum);
+    if (!l || listpos < 1 || listpos > m_lists.entryCount(listnum))
+        return QStringLiteral("---");
+    const int16_t code = (*l)[size_t(listpos)].cueIndex;
+    if (TriggerLists::isCommand(code))
+        return returnListCommandName(code);
+    const QString number = m_lists.cueNumberText(code);
+    return number.isEmpty() ? QStringLiteral("---") : number;
+}
+
+QString RemoteServer::returnListCommandName(int commandNum)
+{
+    switch (commandNum) {
+    case -1:
+        return QStringLiteral("LOOP");
+    case -2:
+        return QStringLiteral("STOP");
+    case -3:
+        return QStringLiteral("GO");
+    case -4:
+        return QStringLiteral("MARK");
+    default:
+        return QString();
+    }
+}
+
+int RemoteServer::returnListPosition(int listnum) const
+{
+    return m_lists.list(listnum) ? m_lists.marker(listnum) : 0;
+}
+
+} // namespace kvx

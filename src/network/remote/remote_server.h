@@ -1,0 +1,101 @@
+#pragma once
+// The remote-app server: one app at a time on TCP, its login, the trigger-list queries and
+// moves it asks for, the pings that notice a lost app, and the remote indicator's state.
+// UI thread only; socket events and timers come through the event loop. The password is
+// compared and never logged, shown or echoed.
+#include "platform/ui/prompter.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace kvx {
+
+class TriggerLists;
+
+class RemoteServer : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultPort = 690;
+    // After a wrong password the port stays shut this long, so guessing is slow.
+    static constexpr int kWrongPasswordPauseMs = 2000;
+
+    enum class Indicator { Hidden, Waiting, Connected, Error };
+
+    struct Hooks
+    {
+        std::function<void(PromptIcon icon, const QString &title, const QString &text)> message;
+        std::function<QString()> showFileName;
+    };
+
+    explicit RemoteServer(TriggerLists &lists, QObject *parent = nullptr);
+    ~RemoteServer() override;
+
+    Hooks &hooks() { return m_hooks; }
+    // Tests run the pings on a faster clock: milliseconds per configured second.
+    void setMsPerSecond(int ms) { m_msPerSecond = ms; }
+    void setWrongPasswordPauseMs(int ms) { m_wrongPasswordPauseMs = ms; }
+
+    bool enableRemoteNet();
+    void disableRemoteNet();
+    void updateRemoteStatus();
+    bool isListening() const;
+    quint16 listeningPort() const;
+    bool appConnected() const;
+    Indicator indicator() const { return m_indicator; }
+    // The identify flash: ticks so far (0 when idle).
+    int flashTicks() const { return m_flashTicks; }
+
+    // --- unsolicited messages ------------------------------------------------------------
+    void triggerListStandbyChanged(int listnum);
+    void allListsRestart();
+    void triggerListOutofRange(int listnum);
+    void refreshRemoteList();
+
+    // --- queries --------------------------------------------------------------------------
+    int returnListCount(int listnum) const;
+    QString returnListName(int listnum, int listpos) const;
+    QString returnListCueNumber(int listnum, int listpos) const;
+    static QString returnListCommandName(int commandNum);
+    int returnListPosition(int listnum) const;
+
+signals:
+    void indicatorChanged(Indicator indicator);
+    // After each received text has been handled.
+    void messageHandled();
+    // The identify flash: ticks 1..19 alternate white and blue, tick 20 ends on green.
+    void flashStep(int tick);
+
+private:
+    void onNewConnection();
+    void onData();
+    void dispatchRemoteMessage(const QByteArray &text);
+    void sendRemoteMessage(const QByteArray &text);
+    void dropApp(int relistenAfterMs);
+    void startPing();
+    void stopPing();
+    void setIndicator(Indicator indicator);
+
+    TriggerLists &m_lists;
+    Hooks m_hooks;
+    QTcpServer *m_server = nullptr;
+    QPointer<QTcpSocket> m_app;
+    bool m_loggedIn = false;
+    bool m_pingPending = false;
+    int m_flashTicks = 0;
+    QTimer *m_pingTimer;
+    QTimer *m_pingTimeout;
+    QTimer *m_flashTimer;
+    QTimer *m_relisten;
+    int m_msPerSecond = 1000;
+    int m_wrongPasswordPauseMs = kWrongPasswordPauseMs;
+    Indicator m_indicator = Indicator::Hidden;
+};
+
+} // namespace kvx

@@ -1,0 +1,230 @@
+#include "network/ui/network_wiring.h"
+
+#include "cuelist/cue_list.h"
+#include "cuelist/ui/cue_list_wiring.h"
+#include "network/link/chat_console.h"
+#include "network/link/machine_link.h"
+#include "network/network_binding.h"
+#include "network/network_service.h"
+#include "network/osc/control_surface_bridge.h"
+#include "network/osc/osc_link.h"
+#include "network/remote/remote_server.h"
+#include "network/ui/network_window.h"
+#include "platform/ui/prompter.h"
+#include "shell/shell_state.h"
+#include "shell/show_commands.h"
+#include "shell/startup_services.h"
+#include "shell/ui/main_window.h"
+#include "show/show_data.h"
+#include "triggers/system_command_hooks.h"
+#include "triggers/system_commands.h"
+#include "triggers/trigger_lists.h"
+#include "triggers/triggers_service.h"
+#include "widgets/pk_button_mod.h"
+
+#include <QTimer>
+
+namespace kvx {
+
+namespace {
+
+constexpr ColorRef rgb(int r, int g, int b)
+{
+    return ColorRef(r) | (ColorRef(g) << 8) | (ColorRef(b) << 16);
+}
+
+void showRemoteIndicator(RemoteServer::Indicator state)
+{
+    PkButtonMod *b = KVX().remoteOnlineIndicator();
+    if (!b)
+        return;
+    switch (state) {
+    case RemoteServer::Indicator::Hidden:
+        b->hide();
+        return;
+    case RemoteServer::Indicator::Waiting:
+        b->setCaption(QStringLiteral("REMOTE"));
+        b->setBackcolor(rgb(255, 128, 128));
+        break;
+    case RemoteServer::Indicator::Connected:
+        b->setCaption(QStringLiteral("REMOTE"));
+        b->setBackcolor(rgb(128, 255, 128));
+        break;
+    case RemoteServer::Indicator::Error:
+        b->setCaption(QStringLiteral("ERROR"));
+        break;
+    }
+    b->show();
+}
+
+void flashRemoteIndicator(int tick)
+{
+    if (PkButtonMod *b = KVX().remoteOnlineIndicator())
+        b->setBackcolor(tick >= 20     ? rgb(0, 255, 0)
+                            : tick % 2 ? rgb(255, 255, 255)
+                                       : rgb(0, 0, 255));
+}
+
+void showIndicator(MachineLink::Indicator state)
+{
+    PkButtonMod *b = KVX().onlineIndicator();
+    if (!b)
+        return;
+    switch (state) {
+    case MachineLink::Indicator::Hidden:
+        b->hide();
+        return;
+    case MachineLink::Indicator::MasterIdle:
+        b->setCaption(QStringLiteral("ONLINE"));
+        b->setBackcolor(rgb(255, 255, 128));
+        break;
+    case MachineLink::Indicator::Connected:
+        b->setCaption(QStringLiteral("ONLINE"));
+        b->setBackcolor(rgb(128, 255, 128));
+        break;
+    case MachineLink::Indicator::Offline:
+        b->setCaption(QStringLiteral("OFFLINE"));
+        b->setBackcolor(rgb(255, 128, 128));
+        break;
+    case MachineLink::Indicator::Error:
+        b->setCaption(QStringLiteral("ERROR"));
+        break;
+    }
+    b->show();
+}
+
+// Boxes raised by network events must not hold up the event loop they came from.
+void reportLater(const QString &title, const QString &text)
+{
+    QTimer::singleShot(0, [title, text] { showMessage(PromptIcon::Critical, title, text); });
+}
+
+// The system group of the OSC input acts through the same switches the system commands use.
+void bindSystemSwitches(OscDispatch::Hooks &d)
+{
+    const auto forward = [](SystemCommandHooks::Action SystemCommandHooks::*member) {
+        return [member] {
+            const auto &action = systemCommands().hooks().*member;
+            if (action)
+                action();
+        };
+    };
+    d.stopAllPlayers = forward(&SystemCommandHooks::stopAllPlayers);
+    d.pauseAllPlayers = forward(&SystemCommandHooks::pauseAllPlayers);
+    d.resumeAllPlayers = forward(&SystemCommandHooks::resumeAllPlayers);
+    d.muteAudio = forward(&SystemCommandHooks::muteAudioOutput);
+    d.unmuteAudio = forward(&SystemCommandHooks::unmuteAudioOutput);
+    d.disableTriggers = forward(&SystemCommandHooks::disableIncomingTriggers);
+    d.enableTriggers = forward(&SystemCommandHooks::enableIncomingTriggers);
+    d.disableMidiOutput = forward(&SystemCommandHooks::disableMidiOutput);
+    d.enableMidiOutput = forward(&SystemCommandHooks::enableMidiOutput);
+    d.disableNetOutput = forward(&SystemCommandHooks::disableNetOutput);
+    d.enableNetOutput = forward(&SystemCommandHooks::enableNetOutput);
+    d.fadeAllPlayers = [](int seconds) {
+        if (const auto &f = systemCommands().hooks().fadeAllPlayers)
+            f(seconds);
+    };
+}
+
+const QString kMessagingMenu = QStringLiteral("mnuMessaging");
+
+void installMenuCommands()
+{
+    MainWindow &main = KVX();
+    main.setClickHandler(kMessagingMenu, [] { showNetworkWindow(); });
+    main.setClickHandler(QStringLiteral("mnuForceUpdate"), [] {
+        if (isLinkMaster(machineLink()))
+            machineLink().masterforceupdate();
+    });
+    main.setColourOperation(
+        QStringLiteral("network"), [] { return true; },
+        [] { networkWindow().updateColourTheme(); });
+}
+
+} // namespace
+
+NetworkWindow &networkWindow()
+{
+    // Lives until the program ends; closing only hides it.
+    static NetworkWindow *window = [] {
+        auto *w = new NetworkWindow(chatConsole());
+        QObject::connect(w, &NetworkWindow::closedByOperator, [] {
+            KVX().setTicked(kMessagingMenu, false);
+            showData().workspaceLayout.network.visible = 0;
+        });
+        return w;
+    }();
+    return *window;
+}
+
+void showNetworkWindow()
+{
+    NetworkWindow &w = networkWindow();
+    w.show();
+    w.raise();
+    showData().workspaceLayout.network.visible = -1;
+    KVX().setTicked(kMessagingMenu, true);
+}
+
+void wireNetwork(StartupServices &s)
+{
+    chatConsole(); // the link's chat hooks go to it from the start
+    // The menu commands go in once the main window exists.
+    auto showMain = s.showMainWindowDisabled;
+    s.showMainWindowDisabled = [showMain] {
+        if (showMain)
+            showMain();
+        installMenuCommands();
+    };
+    MachineLink &link = machineLink();
+    OscLink &osc = oscLink();
+    bindNetworkToCueList(link, osc, clist(), cueListOperator(), triggerLists());
+    bindSystemSwitches(osc.dispatch().hooks());
+
+    link.hooks().reloadShow = [] {
+        if (!shellState().showFilePath.isEmpty())
+            showCommands().openShow(false);
+    };
+    link.hooks().showError = reportLater;
+    osc.setErrorReporter(reportLater);
+    QObject::connect(&link, &MachineLink::indicatorChanged, &link, &showIndicator);
+
+    bindControlSurface(remoteControl(), clist(), cueListOperator());
+
+    RemoteServer &remote = remoteServer();
+    bindRemoteServer(remote, triggerLists());
+    remote.hooks().showFileName = [] {
+        return shellState().showFileName;
+    };
+    remote.hooks().message = [](PromptIcon icon, const QString &title, const QString &text) {
+        QTimer::singleShot(0, [=] { showMessage(icon, title, text); });
+    };
+    QObject::connect(&remote, &RemoteServer::indicatorChanged, &remote, &showRemoteIndicator);
+    QObject::connect(&remote, &RemoteServer::flashStep, &remote, &flashRemoteIndicator);
+    s.enableRemoteNet = [] {
+        remoteServer().enableRemoteNet();
+        return true;
+    };
+
+    s.initConnectedMachines = [] {
+        return true;
+    };
+    s.disableNetwork = [] {
+        machineLink().disableNetwork();
+        return true;
+    };
+    s.enableMaster = [] {
+        machineLink().enableMaster();
+        return true;
+    };
+    s.enableSlave = [] {
+        machineLink().enableSlave();
+        return true;
+    };
+    s.enableOscNet = [] {
+        oscLink().enableOscNet();
+        return true;
+    };
+}
+
+} // namespace kvx

@@ -1,0 +1,82 @@
+// Reading the machine link's texts: where one read holds several messages, and what each
+// message asks for.
+#include "network/link/link_message.h"
+
+#include <gtest/gtest.h>
+
+namespace kvx::test {
+namespace {
+
+using link::LinkKind;
+
+TEST(LinkMessageTest, SplitsAReadAtEachMessage)
+{
+    struct Case
+    {
+        const char *received;
+        QList<QByteArray> expected;
+    };
+    const Case cases[] = {
+        { "KVX11Q12.50", { "KVX11Q12.50" } },
+        { "KVX11Q1.00KVX11Q2.00", { "KVX11Q1.00", "KVX11Q2.00" } },
+        { "KVXMASTERLINKKVX13KVX13", { "KVXMASTERLINK", "KVX13", "KVX13" } },
+        { "KVX715KVX8", { "KVX715", "KVX8" } },
+        // "KVX" followed by anything but a code stays inside the chat line.
+        { "KVX2[PC1] KVXA and KVX", { "KVX2[PC1] KVXA and KVX" } },
+        // A tail cut off by the stream stands alone and is later ignored.
+        { "1.00KVX14", { "1.00", "KVX14" } },
+        { "", {} },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(link::splitLinkMessages(c.received), c.expected) << c.received;
+}
+
+TEST(LinkMessageTest, ReadsEachKind)
+{
+    struct Case
+    {
+        const char *text;
+        LinkKind kind;
+        QByteArray payload;
+    };
+    const Case cases[] = {
+        { "KVXMASTERLINK", LinkKind::Greeting, "" },
+        { "KVX11Q12.50", LinkKind::Go, "Q12.50" },
+        { "KVX12", LinkKind::Back, "" },
+        { "KVX13", LinkKind::Stop, "" },
+        { "KVX14", LinkKind::Restart, "" },
+        { "KVX15Q3.00", LinkKind::DataOnly, "Q3.00" },
+        { "KVX19", LinkKind::CueOther, "" },
+        { "KVX1", LinkKind::CueOther, "" },
+        { "KVX2[PC1] hello", LinkKind::Chat, "[PC1] hello" },
+        { "KVX3", LinkKind::CallAlert, "" },
+        { "KVX4", LinkKind::Nothing, "" },
+        { "KVX5", LinkKind::ShowSaved, "" },
+        { "KVX6", LinkKind::Reload, "" },
+        { "KVX8", LinkKind::Unlock, "" },
+        // The unlock counts only alone.
+        { "KVX8x", LinkKind::Unknown, "" },
+        { "kvx11Q1.00", LinkKind::Unknown, "" },
+        { "KV", LinkKind::Unknown, "" },
+    };
+    for (const Case &c : cases) {
+        const link::LinkMessage m = link::parseLinkMessage(c.text);
+        EXPECT_EQ(m.kind, c.kind) << c.text;
+        EXPECT_EQ(m.text, c.payload) << c.text;
+    }
+}
+
+TEST(LinkMessageTest, TriggerPositionNeedsTwoNumbers)
+{
+    const link::LinkMessage ok = link::parseLinkMessage("KVX7212");
+    EXPECT_TRUE(ok.valid);
+    EXPECT_EQ(ok.list, 2);
+    EXPECT_EQ(ok.position, 12);
+    for (const char *bad : { "KVX7", "KVX71", "KVX7x5", "KVX71x", "KVX71-3", "KVX7199999999999" })
+        EXPECT_FALSE(link::parseLinkMessage(bad).valid) << bad;
+    EXPECT_EQ(link::triggerMessage(1, 5), "KVX715");
+    EXPECT_EQ(link::goMessage("Q12.50"), "KVX11Q12.50");
+}
+
+} // namespace
+} // namespace kvx::test

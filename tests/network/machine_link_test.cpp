@@ -1,0 +1,269 @@
+// The machine link on real loopback sockets: discovery, GO from master to slave, the
+// receive filters, several messages in one read, slaves that stop reading.
+#include "network_fixture.h"
+
+#include "show/settings/registry_controls.h"
+
+#include <QProcess>
+#include <QTcpSocket>
+
+namespace kvx::test {
+namespace {
+
+class MachineLinkTest : public NetworkFixture
+{
+protected:
+    // A master and a slave that found each other by discovery.
+    void linkUp(Machine &master, Machine &slave)
+    {
+        const quint16 port = freeLinkPort();
+        ASSERT_NE(port, 0);
+        master.onLoopback(port, true);
+        slave.onLoopback(port, false);
+        master.link.enableMaster();
+        ASSERT_EQ(master.link.indicator(), MachineLink::Indicator::MasterIdle);
+        slave.link.enableSlave();
+        EXPECT_EQ(slave.link.indicator(), MachineLink::Indicator::Offline);
+        ASSERT_TRUE(waitFor([&] {
+            return slave.link.connectedMachineCount() == 1
+                && master.link.connectedMachineCount() == 1;
+        }));
+        EXPECT_EQ(slave.link.indicator(), MachineLink::Indicator::Connected);
+        EXPECT_EQ(master.link.indicator(), MachineLink::Indicator::Connected);
+        EXPECT_EQ(
+            master.link.connectedMachines(),
+            QStringList({ QStringLiteral("Connected machines"), QStringLiteral("127.0.0.1") }));
+        EXPECT_EQ(slave.link.slaveMasterAddress(), QStringLiteral("127.0.0.1"));
+    }
+};
+
+TEST_F(MachineLinkTest, GoOnTheMasterFiresTheSameCueOnTheSlave)
+{
+    Machine master(6);
+    Machine slave(4); // no cue 5 or 6 on this machine
+    linkUp(master, slave);
+
+    master.list.cueadvance();
+    ASSERT_TRUE(waitFor([&] { return slave.fired.size() == 1; }));
+    EXPECT_EQ(slave.list.state().currentCueIndex, 1);
+
+    master.list.goCueByNumber(QStringLiteral("4"));
+    ASSERT_TRUE(waitFor([&] { return slave.fired.size() == 2; }));
+    EXPECT_EQ(slave.fired.back(), 4);
+
+    // A cue the slave does not have is passed over; the next one still arrives.
+    master.list.goCueByNumber(QStringLiteral("6"));
+    master.list.goCueByNumber(QStringLiteral("2"));
+    ASSERT_TRUE(waitFor([&] { return slave.fired.size() == 3; }));
+    EXPECT_EQ(slave.fired, (std::vector<int> { 1, 4, 2 }));
+    EXPECT_EQ(master.fired, (std::vector<int> { 1, 4, 6, 2 }));
+
+    // Send moves nothing on either side.
+    master.list.sendOnly(3);
+    ASSERT_TRUE(waitFor([&] { return slave.fired.size() == 4; }));
+    EXPECT_EQ(slave.fired.back(), 3);
+    EXPECT_EQ(slave.list.state().currentCueIndex, 2);
+}
+
+TEST_F(MachineLinkTest, AThousandGosArriveOnceEachInOrder)
+{
+    // Cue numbers near 1000 are the cue array's markers, so the show goes round twice.
+    Machine master(500);
+    Machine slave(500);
+    linkUp(master, slave);
+    std::vector<int> expected;
+    for (int i = 0; i < 1000; ++i) {
+        const int cue = i % 500 + 1;
+        master.list.goCueByNumber(QString::number(cue));
+        expected.push_back(cue);
+        // Bursts let several messages meet in one read on the slave.
+        if (i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(master.fired, expected);
+    EXPECT_TRUE(waitFor([&] { return slave.fired.size() >= 1000; }));
+    EXPECT_EQ(slave.fired, expected);
+}
+
+TEST_F(MachineLinkTest, ChatIsRelayedToEverySlaveAndAlertsTwice)
+{
+    Machine master(1), slave(1);
+    linkUp(master, slave);
+    QStringList masterBox, slaveBox;
+    int slaveFlashes = 0;
+    master.link.hooks().appendChatLine = [&](const QString &l) {
+        masterBox << l;
+    };
+    slave.link.hooks().appendChatLine = [&](const QString &l) {
+        slaveBox << l;
+    };
+    slave.link.hooks().startCallFlash = [&] {
+        ++slaveFlashes;
+    };
+
+    slave.link.sendChat(QStringLiteral("[PC2] ready"));
+    ASSERT_TRUE(waitFor([&] { return !slaveBox.isEmpty(); }));
+    EXPECT_EQ(masterBox, QStringList { QStringLiteral("[PC2] ready") });
+    EXPECT_EQ(slaveBox, QStringList { QStringLiteral("[PC2] ready") });
+
+    slave.link.callAlert();
+    ASSERT_TRUE(waitFor([&] { return slaveFlashes == 2; }));
+}
+
+TEST_F(MachineLinkTest, ADeadSlaveNeverHoldsGoAndIsDropped)
+{
+    Machine master(2);
+    const quint16 port = freeLinkPort();
+    master.onLoopback(port, true);
+    master.link.enableMaster();
+    // A peer that connects and never reads: its window fills and the master's queue grows.
+    QTcpSocket dead;
+    dead.setReadBufferSize(1);
+    dead.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), port);
+    ASSERT_TRUE(waitFor([&] { return master.link.connectedMachineCount() == 1; }));
+    const QString key = QStringLiteral("Q") + QString(500, QLatin1Char('9'));
+    int sends = 0;
+    while (master.link.connectedMachineCount() == 1 && sends < 200000) {
+        master.link.advance(key);
+        ++sends;
+    }
+    EXPECT_EQ(master.link.connectedMachineCount(), 0);
+    EXPECT_LT(sends, 200000);
+    EXPECT_EQ(master.link.indicator(), MachineLink::Indicator::MasterIdle);
+}
+
+TEST_F(MachineLinkTest, SlaveFollowsOnlyAMasterThatAnswersForItself)
+{
+    Machine slave(2);
+    const quint16 port = freeLinkPort();
+    slave.onLoopback(port, false);
+    slave.link.setSearchIntervals(50, 60000);
+    QTcpServer fakeMaster;
+    ASSERT_TRUE(fakeMaster.listen(QHostAddress(QStringLiteral("127.0.0.1")), port));
+    slave.link.enableSlave();
+
+    QUdpSocket sender;
+    ASSERT_TRUE(sender.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    const QHostAddress slaveSide(QStringLiteral("127.0.0.2"));
+    sender.writeDatagram("KVXMLOC:127.0.0.9", slaveSide, port);
+    sender.writeDatagram("KVXMLOC:not an address", slaveSide, port);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(waitFor([&] { return slave.link.slaveState() != 0; }, 300));
+
+    sender.writeDatagram("KVXMLOC:127.0.0.1", slaveSide, port);
+    ASSERT_TRUE(waitFor([&] { return fakeMaster.hasPendingConnections(); }));
+    QTcpSocket *conn = fakeMaster.nextPendingConnection();
+    conn->write("KVXMASTERLINK");
+    ASSERT_TRUE(waitFor([&] { return slave.link.connectedMachineCount() == 1; }));
+
+    // Answers from the master it follows do not make it reconnect.
+    sender.writeDatagram("KVXMLOC:127.0.0.1", slaveSide, port);
+    EXPECT_FALSE(waitFor([&] { return fakeMaster.hasPendingConnections(); }, 300));
+    EXPECT_EQ(conn->state(), QAbstractSocket::ConnectedState);
+}
+
+// A master written in Python, from outside the program: its messages come in chunks that
+// hold several messages, and the slave's filters decide what is obeyed.
+TEST_F(MachineLinkTest, PythonMasterDrivesTheSlave)
+{
+    Machine slave(5);
+    const quint16 port = freeLinkPort();
+    slave.onLoopback(port, false);
+    slave.link.setSearchIntervals(50, 60000);
+    QList<QPair<int, int>> markers;
+    int unlocks = 0, reloads = 0;
+    slave.link.hooks().netSetTrigger = [&](int l, int p) {
+        markers.append({ l, p });
+    };
+    slave.link.hooks().unlock = [&] {
+        ++unlocks;
+    };
+    slave.link.hooks().reloadShow = [&] {
+        ++reloads;
+    };
+    int handled = 0;
+    QObject::connect(&slave.link, &MachineLink::messageReceived, [&] { ++handled; });
+
+    const char *script = R"(
+import socket, sys, time
+srv = socket.socket(); srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+srv.bind(("127.0.0.1", int(sys.argv[1]))); srv.listen(1)
+print("listening", flush=True)
+conn, _ = srv.accept()
+for chunk in sys.argv[2:]:
+    conn.sendall(chunk.encode("latin-1")); time.sleep(0.15)
+conn.recv(1)
+)";
+    QProcess py;
+    py.start(QStringLiteral("python3"),
+             { QStringLiteral("-c"), QString::fromLatin1(script), QString::number(port),
+               QStringLiteral("KVXMASTERLINK"), QStringLiteral("KVX11Q2.00KVX11Q3.00"),
+               QStringLiteral("KVX715KVX8x"), QStringLiteral("KVX8"), QStringLiteral("KVX14") });
+    ASSERT_TRUE(py.waitForReadyRead(5000));
+    slave.link.slaveconnect(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitFor([&] { return handled >= 3; }));
+    EXPECT_EQ(slave.link.connectedMachineCount(), 1);
+    EXPECT_EQ(slave.fired, (std::vector<int> { 2, 3 }));
+    settings().network.netfiltercue = 0;
+    ASSERT_TRUE(waitFor([&] { return handled >= 7; }));
+    EXPECT_EQ(markers, (QList<QPair<int, int>> { { 1, 5 } }));
+    EXPECT_EQ(unlocks, 1); // "KVX8x" is not an unlock
+    EXPECT_EQ(slave.list.state().currentCueIndex, 3); // restart filtered out
+    slave.link.disableNetwork();
+    py.waitForFinished(5000);
+}
+
+TEST_F(MachineLinkTest, PortOutsideTheRangeBecomesTheDefaultAndIsSaved)
+{
+    MachineLink link;
+    for (const qint16 bad : { qint16(0), qint16(10000), qint16(-3) }) {
+        settings().network.netport = bad;
+        EXPECT_EQ(link.linkPort(), 680) << bad;
+        EXPECT_EQ(settings().network.netport, 680);
+        settings().network.netport = 0;
+        registrycontrols::readSettings(registrycontrols::SettingsSection::Network);
+        EXPECT_EQ(settings().network.netport, 680) << "saved";
+    }
+    settings().network.netport = 9999;
+    EXPECT_EQ(link.linkPort(), 9999);
+}
+
+TEST_F(MachineLinkTest, AMasterWhosePortIsTakenSaysSo)
+{
+    const quint16 port = freeLinkPort();
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress(QStringLiteral("127.0.0.1")), port));
+    MachineLink link;
+    link.setFixedPort(port);
+    link.setDiscoveryAddresses(QHostAddress(QStringLiteral("127.0.0.1")),
+                               QHostAddress(QStringLiteral("127.0.0.2")));
+    QStringList errors;
+    link.hooks().showError = [&](const QString &t, const QString &m) {
+        errors << t + u'|' + m;
+    };
+    link.enableMaster();
+    EXPECT_EQ(link.indicator(), MachineLink::Indicator::Error);
+    EXPECT_EQ(errors,
+              QStringList { QStringLiteral("Networking|KVX Network tracking port "
+                                           "unavailable. Tracking will not function") });
+    EXPECT_EQ(link.role(), MachineLink::Role::Master);
+}
+
+TEST_F(MachineLinkTest, SwitchingRolesClosesTheOtherSide)
+{
+    Machine master(1), slave(1);
+    linkUp(master, slave);
+    master.link.enableSlave();
+    EXPECT_EQ(master.link.connectedMachines(),
+              QStringList { QStringLiteral("Connected machines") });
+    EXPECT_EQ(master.link.nextSlaveIndex(), 0);
+    // The slave lost its master and searches again.
+    ASSERT_TRUE(waitFor([&] { return slave.link.indicator() == MachineLink::Indicator::Offline; }));
+    slave.link.disableNetwork();
+    EXPECT_EQ(slave.link.indicator(), MachineLink::Indicator::Hidden);
+    EXPECT_EQ(slave.link.slaveState(), 0);
+    master.link.disableNetwork();
+}
+
+} // namespace
+} // namespace kvx::test

@@ -1,0 +1,202 @@
+// The remote-app server on a real port, driven by a small Python app: the greeting, the
+// login, the list queries, a wrong password, and an app that stops answering pings.
+#include "network_fixture.h"
+
+#include "network/network_binding.h"
+#include "network/remote/remote_message.h"
+#include "network/remote/remote_server.h"
+
+#include <QProcess>
+#include <QTcpSocket>
+
+namespace kvx::test {
+namespace {
+
+// Sends each argument as one message and prints what comes back within a short wait
+// ("-" for nothing, "closed" when the server hung up). "LISTEN" prints whatever arrives
+// until the server closes the connection.
+const char *kApp = R"(
+import socket, sys
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
+def read(wait):
+    s.settimeout(wait)
+    try:
+        d = s.recv(4096)
+        return "closed" if d == b"" else d.decode("latin-1")
+    except socket.timeout:
+        return "-"
+    except ConnectionResetError:
+        return "closed"
+print(read(2), flush=True)
+for m in sys.argv[2:]:
+    if m == "LISTEN":
+        while True:
+            r = read(5)
+            print(r, flush=True)
+            if r in ("closed", "-"):
+                break
+        continue
+    s.sendall(m.encode("latin-1"))
+    print(read(0.3), flush=True)
+)";
+
+class RemoteServerTest : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        NetworkSettings &n = settings().network;
+        n.remoteEnable = -1;
+        n.remotePort = qint16(freeLinkPort());
+        n.remotePassword = QStringLiteral("s3cret");
+        std::vector<TriggerListEntry> &l = *machine.triggers.list(1);
+        if (l.empty())
+            l.emplace_back(); // element 0 is never an entry
+        for (const int16_t code : { int16_t(2), TriggerLists::kStop, int16_t(4) }) {
+            TriggerListEntry e;
+            e.cueIndex = code;
+            e.title = machine.triggers.defaultEntryTitle(code);
+            l.push_back(e);
+        }
+        machine.triggers.setMarker(1, 1);
+        bindRemoteServer(server, machine.triggers);
+        server.hooks().showFileName = [] {
+            return QStringLiteral("Hamlet.kvx3");
+        };
+        server.hooks().message = [this](PromptIcon, const QString &t, const QString &x) {
+            boxes << t + u'|' + x;
+        };
+    }
+
+    // Runs the app with these messages; its output lines.
+    QStringList runApp(const QStringList &messages)
+    {
+        QProcess app;
+        app.start(QStringLiteral("python3"),
+                  QStringList { QStringLiteral("-c"), QString::fromLatin1(kApp),
+                                QString::number(settings().network.remotePort) }
+                      + messages);
+        EXPECT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+        return QString::fromLatin1(app.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    Machine machine { 5 };
+    RemoteServer server { machine.triggers };
+    QStringList boxes;
+};
+
+TEST_F(RemoteServerTest, LoginThenQueriesAndMoves)
+{
+    ASSERT_TRUE(server.enableRemoteNet());
+    EXPECT_EQ(server.indicator(), RemoteServer::Indicator::Waiting);
+    const QStringList replies = runApp({
+        QStringLiteral("KVX14:1:?"), // before the password: ignored
+        QStringLiteral("KVX11:0:s3cret"), QStringLiteral("KVX14:1:?"), QStringLiteral("KVX14:9:?"),
+        QStringLiteral("KVX18:1:2"), QStringLiteral("KVX18:1:1"), QStringLiteral("KVX18:1:9"),
+        QStringLiteral("KVX16:1:x"), QStringLiteral("KVX16:1:3"), QStringLiteral("KVX16:1:9"),
+        QStringLiteral("KVX20:1:?"), QStringLiteral("KVX21:1:9"), QStringLiteral("KVX34:0:?"),
+        QStringLiteral("KVX31:0:?"), QStringLiteral("KVX41:0:?"),
+        QStringLiteral("KVX1"), // too short: dropped
+    });
+    EXPECT_EQ(replies,
+              QStringList({
+                  "KVX10:0:?",
+                  "-",
+                  "-",
+                  "KVX15:1:3",
+                  "KVX15:9:0",
+                  "KVX19:1:STOP",
+                  "KVX19:1:2.00",
+                  "KVX19:1:---",
+                  "-",
+                  "KVX17:1:Cue 4",
+                  "KVX17:1:Unknown",
+                  "KVX21:1:1",
+                  "KVX37:0:?",
+                  "KVX35:0:Hamlet.kvx3",
+                  "KVX42:0:?",
+                  "-",
+                  "-",
+              }));
+    EXPECT_EQ(boxes, QStringList { QStringLiteral("Remote Device|Remote Device Sync Success!") });
+    // The app left: the server listens again.
+    ASSERT_TRUE(waitFor([&] { return server.isListening(); }));
+    EXPECT_EQ(server.indicator(), RemoteServer::Indicator::Waiting);
+}
+
+TEST_F(RemoteServerTest, OneAppAtATime)
+{
+    ASSERT_TRUE(server.enableRemoteNet());
+    QTcpSocket first;
+    first.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")),
+                        quint16(settings().network.remotePort));
+    ASSERT_TRUE(waitFor([&] { return server.appConnected(); }));
+    EXPECT_FALSE(server.isListening());
+    EXPECT_EQ(server.indicator(), RemoteServer::Indicator::Connected);
+    QTcpSocket second;
+    second.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")),
+                         quint16(settings().network.remotePort));
+    EXPECT_TRUE(waitFor([&] { return second.state() == QAbstractSocket::UnconnectedState; }));
+    // Moves of the lists reach the app.
+    ASSERT_TRUE(waitFor([&] { return first.bytesAvailable() > 0; }));
+    EXPECT_EQ(first.readAll(), "KVX10:0:?");
+    server.allListsRestart();
+    ASSERT_TRUE(waitFor([&] { return first.bytesAvailable() >= 36; }));
+    EXPECT_EQ(first.readAll(), "KVX21:1:1KVX21:2:1KVX21:3:1KVX21:4:1");
+}
+
+TEST_F(RemoteServerTest, AWrongPasswordClosesAndThePortStaysShutAWhile)
+{
+    server.setWrongPasswordPauseMs(400);
+    ASSERT_TRUE(server.enableRemoteNet());
+    const QStringList replies
+        = runApp({ QStringLiteral("KVX11:0:guess"), QStringLiteral("LISTEN") });
+    EXPECT_EQ(replies, QStringList({ "KVX10:0:?", "KVX36:0:?", "closed" }));
+    EXPECT_FALSE(server.isListening());
+    EXPECT_TRUE(waitFor([&] { return server.isListening(); }));
+    // The password is never shown.
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(RemoteServerTest, ASilentAppIsDroppedAfterThePingTimeout)
+{
+    NetworkSettings &n = settings().network;
+    n.remotePingEnable = -1;
+    n.remotePingInterval = 45; // kept: within 2..60
+    n.remotePingTimeout = 0; // out of range: becomes 2
+    server.setMsPerSecond(10);
+    ASSERT_TRUE(server.enableRemoteNet());
+    const QStringList replies = runApp({ QStringLiteral("LISTEN") });
+    EXPECT_EQ(replies, QStringList({ "KVX10:0:?", "KVX52:0:?", "closed" }));
+    EXPECT_EQ(n.remotePingInterval, 45);
+    EXPECT_EQ(n.remotePingTimeout, 2);
+    EXPECT_TRUE(waitFor([&] { return server.isListening(); }));
+}
+
+TEST_F(RemoteServerTest, APortInUseIsReported)
+{
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::Any, quint16(settings().network.remotePort)));
+    EXPECT_FALSE(server.enableRemoteNet());
+    EXPECT_EQ(server.indicator(), RemoteServer::Indicator::Error);
+    EXPECT_EQ(boxes,
+              QStringList { QStringLiteral("Networking|Remote Network Port in use. Remote "
+                                           "Control networking unavailable") });
+}
+
+TEST(RemoteMessageTest, ReadsCodeListAndPayload)
+{
+    const auto m = remote::parseRemoteMessage("KVX16:2:12");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->code, "KVX16:");
+    EXPECT_EQ(m->list, 2);
+    EXPECT_EQ(m->payload, "12");
+    EXPECT_TRUE(remote::parseRemoteMessage("KVX50:0:"));
+    for (const char *bad : { "", "KVX50:0", "KVX16:x:1" })
+        EXPECT_FALSE(remote::parseRemoteMessage(bad)) << bad;
+}
+
+} // namespace
+} // namespace kvx::test
