@@ -40,13 +40,6 @@ ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
     , m_prompter(prompter)
 {
     wireServices();
-    // The layout operations place the windows registered with the workspace; a module
-    // that places its windows itself has filled the step already.
-    if (!m_services.defaultLayout)
-        m_services.defaultLayout = [] {
-            workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
-            return true;
-        };
     m_sequence
         = std::make_unique<StartupSequence>(shellState(), settings(), showData(), m_services);
     m_sequence->setFinishedHandler([this] { onFinished(); });
@@ -158,6 +151,13 @@ void ApplicationStartup::wireServices()
         // A file the reader refuses has been reported by it; the program stays on a new
         // show, which is no failure of the start-up.
         showCommands().openShow(checkMedia);
+        return true;
+    };
+
+    // The layout operations place the windows registered with the workspace; a module
+    // may replace the step or wrap it (to act on the windows once they are placed).
+    s.defaultLayout = [] {
+        workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
         return true;
     };
 
