@@ -7,6 +7,7 @@
 #include "cuelist/cue_numbers.h"
 #include "cuelist/running_order.h"
 #include "platform/ui/prompter.h"
+#include "show/conversions.h"
 #include "show/declarations.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -18,10 +19,7 @@ namespace kvx {
 
 namespace {
 
-QString twoDigits(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
+using conversions::twoDigits;
 
 QString timecodeKey(const CueEditForm &f)
 {

@@ -15,8 +15,6 @@ namespace kvx {
 
 namespace {
 
-const QString kHeaderNumber = QStringLiteral("0.00");
-
 // A module that throws counts as failed, like one that returns false.
 template<class F> bool guarded(F &&f)
 {

@@ -16,6 +16,9 @@
 
 namespace kvx {
 
+// The header cue's number.
+inline const QString kHeaderNumber = QStringLiteral("0.00");
+
 class OperationsLog;
 
 class CueList : public QObject

@@ -16,8 +16,6 @@ namespace kvx {
 
 namespace {
 
-const QString kHeaderNumber = QStringLiteral("0.00");
-
 // Audio event rows of a running engine are blue (light theme) or cyan (dark theme); a
 // greyed-out audio row and the red trigger rows are not.
 bool isAudioRowColour(int64_t rgb)

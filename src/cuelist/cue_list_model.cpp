@@ -3,6 +3,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_colours.h"
 #include "shell/shell_state.h"
+#include "show/conversions.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
@@ -21,10 +22,7 @@ const QString kHeaders[CueListModel::ColumnCount] = {
     QStringLiteral("Mem"),
 };
 
-QString twoDigits(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
+using conversions::twoDigits;
 
 } // namespace
 

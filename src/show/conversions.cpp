@@ -108,4 +108,9 @@ std::optional<int32_t> shiftRight(int32_t value, uint8_t n)
     return value / (int32_t(1) << n);
 }
 
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace kvx::conversions

@@ -27,6 +27,9 @@ float dbToUnitFader(float db);
 QString formatMinSec(double amount, double rate);
 // "mm:ss.cc" of amount / rate seconds.
 QString formatMinSecHundredths(double amount, double rate);
+// A number of at least two digits, zero-padded ("07").
+QString twoDigits(int value);
+
 // "mm:ss.cc" of a time in milliseconds.
 QString formatMsTime(double ms);
 

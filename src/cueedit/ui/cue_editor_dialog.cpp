@@ -2,6 +2,7 @@
 
 #include "cueedit/cue_editor.h"
 #include "shell/shell_state.h"
+#include "show/conversions.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
@@ -26,10 +27,7 @@ namespace kvx {
 
 namespace {
 
-QString twoDigits(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
+using conversions::twoDigits;
 
 QColor fromRgb(int32_t rgb)
 {

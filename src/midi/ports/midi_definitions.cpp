@@ -8,7 +8,7 @@ namespace {
 
 const QString kEmpty;
 
-std::array<QString, 128> buildControllerNames()
+std::array<QString, 128> makeControllerNames()
 {
     std::array<QString, 128> t;
     const std::pair<int, const char *> named[] = {
@@ -96,7 +96,7 @@ std::array<QString, 128> buildControllerNames()
     return t;
 }
 
-std::array<QString, 128> buildStatusNames()
+std::array<QString, 128> makeStatusNames()
 {
     std::array<QString, 128> t;
     const char *kinds[] = { "Note Off",       "Note On",        "Polyphonic Aftertouch",
@@ -125,7 +125,7 @@ std::array<QString, 128> buildStatusNames()
     return t;
 }
 
-std::array<QString, 128> buildNoteNames()
+std::array<QString, 128> makeNoteNames()
 {
     std::array<QString, 128> t;
     const char *letters[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
@@ -138,19 +138,19 @@ std::array<QString, 128> buildNoteNames()
 
 const QString &controllerName(int number)
 {
-    static const auto table = buildControllerNames();
+    static const auto table = makeControllerNames();
     return number >= 0 && number < 128 ? table[size_t(number)] : kEmpty;
 }
 
 const QString &statusName(int status)
 {
-    static const auto table = buildStatusNames();
+    static const auto table = makeStatusNames();
     return status >= 128 && status < 256 ? table[size_t(status - 128)] : kEmpty;
 }
 
 const QString &noteName(int note)
 {
-    static const auto table = buildNoteNames();
+    static const auto table = makeNoteNames();
     return note >= 0 && note < 128 ? table[size_t(note)] : kEmpty;
 }
 

@@ -1,5 +1,6 @@
 #include "network/osc/control_surface_bridge.h"
 
+#include "network/osc/hook_call.h"
 #include "network/osc/osc_link.h"
 #include "platform/numeric/numeric.h"
 #include "show/conversions.h"
@@ -11,11 +12,7 @@ namespace kvx {
 
 namespace {
 
-template<typename F, typename... Args> void run(const F &f, Args... args)
-{
-    if (f)
-        f(args...);
-}
+using osc::run;
 
 bool validChannel(int channel)
 {

@@ -1,5 +1,6 @@
 #include "network/osc/osc_dispatch.h"
 
+#include "network/osc/hook_call.h"
 #include "platform/numeric/numeric.h"
 #include "show/conversions.h"
 
@@ -11,11 +12,7 @@ namespace kvx {
 
 namespace {
 
-template<typename F, typename... Args> void run(const F &f, Args... args)
-{
-    if (f)
-        f(args...);
-}
+using osc::run;
 
 // The list, player or channel number of address part 3.
 std::optional<int> partNumber(const osc::OscMessage &m)
