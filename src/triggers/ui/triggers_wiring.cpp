@@ -3,14 +3,21 @@
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/cue_list_wiring.h"
 #include "shell/operations_log.h"
 #include "shell/shell_state.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "triggers/clock_triggers.h"
+#include "triggers/joystick_control.h"
 #include "triggers/system_command_editor.h"
 #include "triggers/system_commands.h"
+#include "triggers/timecode_capture.h"
+#include "triggers/timecode_clock.h"
+#include "triggers/timecode_services.h"
 #include "triggers/trigger_lists.h"
 #include "triggers/triggers_service.h"
 #include "triggers/ui/sys_command_window.h"
@@ -24,6 +31,14 @@ namespace {
 
 const QString kSysCommandMenu = QStringLiteral("mnuSysCommand");
 const QString kExtTrigMenu = QStringLiteral("mnuExtTrig");
+
+// The capture window is open: the clock feeds it and each GO is offered to it.
+bool g_captureOpen = false;
+
+bool timecodeCaptureOpen()
+{
+    return g_captureOpen;
+}
 
 void installMenuCommands()
 {
@@ -57,10 +72,132 @@ void installCommandHooks()
     h.expandedView = [] {
         return settings().general.expandedView != 0;
     };
+
+    TimecodeClock &tc = timecodeClock();
+    h.setTimecodeSource = [&tc](int source) {
+        tc.setSource(source);
+        return true;
+    };
+    h.setInternalTime = [&tc](int hours, int minutes, int seconds, int hundredths) {
+        tc.setInternal(hours, minutes, seconds, hundredths);
+        return true;
+    };
+    h.startInternalTimer = [&tc] {
+        tc.startInternal();
+        return true;
+    };
+    h.stopInternalTimer = [&tc] {
+        tc.stopInternal();
+        return true;
+    };
+    h.joyEnable = [] {
+        enableJoystick();
+        return true;
+    };
+    h.joyDisable = [] {
+        disableJoystick();
+        return true;
+    };
+}
+
+// The clock, capture list, clock triggers and joystick reach the cue list through these.
+void wireTimecodeAndClock()
+{
+    TimecodeClock &tc = timecodeClock();
+    TimecodeCapture &capture = timecodeCapture();
+    tc.setCaptureSink([&capture](const TimecodeTime &t) {
+        if (timecodeCaptureOpen())
+            capture.receiveTimeCode(t);
+    });
+    capture.setAfterCopy([&tc] { tc.orderKeys(); },
+                         [] {
+                             if (showData().workspaceLayout.clist.visible
+                                 && settings().general.expandedView)
+                                 cueListOperator().updateCuelist();
+                         });
+
+    ClockTriggerActions &a = clockTriggers().actions();
+    a.go = [] {
+        clist().cueadvance();
+    };
+    a.stopStage = [] {
+        cueListOperator().stopEverything();
+    };
+    a.log = [](const QString &text) {
+        if (operationsLog().logShowOperations())
+            operationsLog().opEvent(text);
+    };
+
+    JoystickHooks &j = joystickControl().hooks();
+    j.modalOpen = [] {
+        return showData().workspaceLayout.modalOpen == -1;
+    };
+    j.cueListVisible = [] {
+        return showData().workspaceLayout.clist.visible != 0;
+    };
+    j.focusCueList = [] {
+        runHook(clist().hooks().focusCueList);
+    };
+    j.go = [] {
+        clist().cueadvance();
+    };
+    j.stopStage = [] {
+        cueListOperator().stopEverything();
+    };
+    j.headerSelected = [] {
+        const auto *cues = clist().cueArray();
+        const int i = clist().state().selectedCueIndex;
+        return cues && i >= 0 && size_t(i) < cues->size()
+            && (*cues)[size_t(i)].cueNumber == QLatin1String("0.00");
+    };
+    j.lastSelected = [] {
+        const auto *cues = clist().cueArray();
+        const int i = clist().state().selectedCueIndex;
+        return !cues || i < 0 || size_t(i) >= cues->size()
+            || (*cues)[size_t(i)].nextCue == NO_NEXT_CUE;
+    };
+    j.highlightPrev = [](bool standby) {
+        cueListOperator().highlightPrev(standby);
+    };
+    j.highlightNext = [](bool standby) {
+        cueListOperator().highlightNext(standby);
+    };
+    j.restartShow = [] {
+        cueListOperator().restartShow();
+    };
+    j.cueBack = [] {
+        clist().cueback();
+    };
+    j.goSelected = [] {
+        cueListOperator().goSelected();
+    };
+    j.nextAct = [] {
+        cueListOperator().nextAct();
+    };
+    const SystemCommandHooks &h = systemCommands().hooks();
+    j.pauseAllAudio = [&h] {
+        runHook(h.pauseAllPlayers);
+    };
+    j.resumeAllAudio = [&h] {
+        runHook(h.resumeAllPlayers);
+    };
+    j.stopAllAudio = [&h] {
+        runHook(h.stopAllPlayers);
+    };
+    j.fadeAllAudio = [&h](int seconds) {
+        if (h.fadeAllPlayers)
+            h.fadeAllPlayers(seconds);
+    };
+    j.fireTriggerList = [](int list) {
+        triggerLists().fireTrigger(list);
+    };
 }
 
 void afterShowOpened()
 {
+    timecodeClock().buildTable();
+    if (showData().workspaceLayout.clockTrigger.visible)
+        clockTriggers().updateFromArray();
     if (extTrig().isLoaded())
         triggerLists().refreshTrigList();
     if (sysCommand().isLoaded())
@@ -135,7 +272,27 @@ void wireTriggers(StartupServices &s)
         triggerLists().updateTriglist();
         return true;
     };
+    hooks.timecodeCaptureLoaded = [] {
+        return timecodeCaptureOpen();
+    };
+    hooks.captureNow = [](int cueIndex) {
+        timecodeCapture().captureNow(cueIndex);
+        return true;
+    };
+    hooks.stopInternalTimecode = [] {
+        timecodeClock().stopInternal();
+        return true;
+    };
     installCommandHooks();
+    wireTimecodeAndClock();
+    s.joyEnable = [] {
+        enableJoystick();
+        return true;
+    };
+    s.joyDisable = [] {
+        disableJoystick();
+        return true;
+    };
 
     auto loadWindow = s.loadServiceWindow;
     s.loadServiceWindow = [loadWindow](const QString &window) {
