@@ -17,6 +17,8 @@ PACKAGES=(
     libsodium-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
+    # an outside MIDI program on JACK for the MIDI port tests (sends and listens)
+    python3-rtmidi
     # real peers and helpers the tests drive: X server for screenshots, pty pairs,
     # OSC sender/dumper, test-tone generation (with MP3 writing)
     xvfb xauth socat liblo-tools sox libsox-fmt-mp3 python3

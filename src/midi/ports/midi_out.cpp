@@ -78,11 +78,11 @@ void MidiOut::OpenMIDI()
     if (m_portB->isOpen())
         m_portB->close();
     // The system port takes list entry 1, so a valid setting is at most count + 1.
-    if (s.midiPortASetting > m_portA->deviceCount() + 1) {
+    if (s.midiPortASetting > 1 && s.midiPortASetting > m_portA->deviceCount() + 1) {
         s.midiPortASetting = 0;
         critical(QLatin1String(kOutputPortsFailed));
     }
-    if (s.midiPortBSetting > m_portB->deviceCount() + 1) {
+    if (s.midiPortBSetting > 1 && s.midiPortBSetting > m_portB->deviceCount() + 1) {
         s.midiPortBSetting = 0;
         critical(QLatin1String(kOutputPortsFailed));
     }
@@ -105,7 +105,7 @@ void MidiOut::openRemote()
     MidiSettings &m = midiSettings();
     if (m_remote->isOpen())
         m_remote->close();
-    if (m.mixerControlOutPort > m_remote->deviceCount()) {
+    if (m.mixerControlOutPort > 0 && m.mixerControlOutPort > m_remote->deviceCount()) {
         m.mixerControlOutPort = 0;
         critical(QStringLiteral("Live Mixer MIDI Out Port: Cannot open specified port [Port out "
                                 "of range]. Please re-map to new device!"));

@@ -33,6 +33,11 @@ public:
         return true;
     }
     void close() override { m_open = false; }
+    bool devicePresent() override
+    {
+        const auto *d = m_open ? m_bus.device(m_device) : nullptr;
+        return !d || d->present;
+    }
     bool isOpen() const override { return m_open; }
     bool send(const uint8_t *bytes, std::size_t length) override
     {
@@ -66,6 +71,11 @@ public:
         return d->name;
     }
     int device() const { return m_device; }
+    bool devicePresent() override
+    {
+        const auto *d = m_device >= 0 ? m_bus.device(m_device) : nullptr;
+        return !d || d->present;
+    }
 
 protected:
     bool openDevice(int index) override
@@ -103,7 +113,9 @@ std::unique_ptr<MidiInputPort> LoopbackMidiBus::createInput(const QString &)
 
 int LoopbackMidiBus::addDevice(const QString &name)
 {
-    m_devices.push_back(Device { name });
+    Device d;
+    d.name = name;
+    m_devices.push_back(d);
     return int(m_devices.size()) - 1;
 }
 
@@ -117,6 +129,12 @@ void LoopbackMidiBus::setNameable(int index, bool nameable)
 {
     if (auto *d = device(index))
         d->nameable = nameable;
+}
+
+void LoopbackMidiBus::setPresent(int index, bool present)
+{
+    if (auto *d = device(index))
+        d->present = present;
 }
 
 LoopbackMidiBus::Device *LoopbackMidiBus::device(int index)

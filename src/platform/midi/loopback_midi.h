@@ -31,6 +31,8 @@ public:
     int deviceCount() const { return int(m_devices.size()); }
     void setOpenable(int device, bool openable);
     void setNameable(int device, bool nameable);
+    // An unplugged device stays listed but no longer counts as present to open ports.
+    void setPresent(int device, bool present);
 
     // The outside world sends `bytes` from device `device` to every input port open on it.
     void inject(int device, const QByteArray &bytes);
@@ -45,6 +47,7 @@ public:
         QString name;
         bool openable = true;
         bool nameable = true;
+        bool present = true;
         QList<QByteArray> sent;
     };
     Device *device(int index);

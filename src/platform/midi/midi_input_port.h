@@ -31,6 +31,8 @@ public:
     virtual int deviceCount() = 0;
     // The name of device `index` (0 .. count - 1), or nothing when it cannot be named.
     virtual std::optional<QString> deviceName(int index) = 0;
+    // False when the open device has gone away. True while closed.
+    virtual bool devicePresent() { return true; }
 
     // Closes the port if open, then opens device `index` (state Open; nothing is queued
     // until start()). False when it cannot be opened; the port is then closed.

@@ -28,6 +28,9 @@ public:
     virtual bool isOpen() const = 0;
     // Sends one complete message at once; false when the port is closed or refuses it.
     virtual bool send(const uint8_t *bytes, std::size_t length) = 0;
+    // False when the open device has gone away (unplugged, its program or the JACK
+    // server ended). True while closed.
+    virtual bool devicePresent() { return true; }
 
     // Milliseconds since the port was last opened (the clock of timed sends).
     int64_t currentTimeMs() const

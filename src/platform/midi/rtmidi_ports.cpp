@@ -82,7 +82,11 @@ QStringList RtMidiOutputPort::devices()
 {
     if (!ensureClient())
         return {};
-    return listForeign(*m_out, nullptr);
+    const QStringList names = listForeign(*m_out, nullptr);
+    // A JACK client takes part in every period while it lives: keep one only while open.
+    if (!m_open)
+        m_out.reset();
+    return names;
 }
 
 int RtMidiOutputPort::deviceCount()
@@ -110,10 +114,11 @@ bool RtMidiOutputPort::open(int index)
             m_out->openVirtualPort(m_portName.toStdString());
         } else {
             std::vector<unsigned> rtIndex;
-            listForeign(*m_out, &rtIndex);
+            const QStringList names = listForeign(*m_out, &rtIndex);
             if (index < 0 || index >= int(rtIndex.size()))
                 return false;
             m_out->openPort(rtIndex[size_t(index)], m_portName.toStdString());
+            m_device = names.at(index);
         }
     } catch (const RtMidiError &) {
         return false;
@@ -138,6 +143,14 @@ void RtMidiOutputPort::close()
     // A virtual port goes only with its client.
     m_out.reset();
     m_open = false;
+    m_device.clear();
+}
+
+bool RtMidiOutputPort::devicePresent()
+{
+    if (!m_open || !m_out || m_device.isEmpty())
+        return true;
+    return listForeign(*m_out, nullptr).contains(m_device);
 }
 
 bool RtMidiOutputPort::send(const uint8_t *bytes, std::size_t length)
@@ -193,7 +206,10 @@ QStringList RtMidiInputPort::devices()
 {
     if (!ensureClient())
         return {};
-    return listForeign(*m_in, nullptr);
+    const QStringList names = listForeign(*m_in, nullptr);
+    if (state() == Closed)
+        m_in.reset();
+    return names;
 }
 
 int RtMidiInputPort::deviceCount()
@@ -215,9 +231,10 @@ bool RtMidiInputPort::openDevice(int index)
         return false;
     try {
         std::vector<unsigned> rtIndex;
-        listForeign(*m_in, &rtIndex);
+        const QStringList names = listForeign(*m_in, &rtIndex);
         if (index < 0 || index >= int(rtIndex.size()))
             return false;
+        m_device = names.at(index);
         // System exclusive and timing pass: MSC, MMC and MTC arrive that way. Active
         // Sensing is filtered by the port itself, so the monitor can switch it.
         m_in->ignoreTypes(false, false, false);
@@ -244,6 +261,14 @@ void RtMidiInputPort::closeDevice()
     } catch (const RtMidiError &) {
     }
     m_in.reset();
+    m_device.clear();
+}
+
+bool RtMidiInputPort::devicePresent()
+{
+    if (state() == Closed || !m_in || m_device.isEmpty())
+        return true;
+    return listForeign(*m_in, nullptr).contains(m_device);
 }
 
 // --- Factory --------------------------------------------------------------------------

@@ -27,6 +27,7 @@ public:
     void close() override;
     bool isOpen() const override { return m_open; }
     bool send(const uint8_t *bytes, std::size_t length) override;
+    bool devicePresent() override;
 
 private:
     bool ensureClient();
@@ -35,6 +36,7 @@ private:
     MidiApi m_api;
     QString m_portName;
     std::unique_ptr<RtMidiOut> m_out;
+    QString m_device; // name of the open device; empty for the system port
     bool m_open = false;
 };
 
@@ -46,6 +48,7 @@ public:
 
     int deviceCount() override;
     std::optional<QString> deviceName(int index) override;
+    bool devicePresent() override;
 
 protected:
     bool openDevice(int index) override;
@@ -58,6 +61,7 @@ private:
     MidiApi m_api;
     QString m_portName;
     std::unique_ptr<RtMidiIn> m_in;
+    QString m_device;
 };
 
 class RtMidiPortFactory : public MidiPortFactory

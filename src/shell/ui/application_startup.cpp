@@ -5,6 +5,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/msc/ui/msc_wiring.h"
+#include "midi/ports/ui/midi_ports_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
@@ -162,6 +163,7 @@ void ApplicationStartup::wireServices()
     wireComms(s);
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());
+    wireMidiPorts(s);
     wireTriggers(s);
 }
 

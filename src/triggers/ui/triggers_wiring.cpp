@@ -4,6 +4,7 @@
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_operator.h"
+#include "midi/ports/midi_in.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "shell/operations_log.h"
 #include "shell/shell_state.h"
@@ -105,6 +106,11 @@ void wireTimecodeAndClock()
 {
     TimecodeClock &tc = timecodeClock();
     TimecodeCapture &capture = timecodeCapture();
+    MidiInHooks &in = midiin().hooks();
+    in.qframe = [&tc](int data) { tc.qframe(data); };
+    in.fframe = [&tc](const QString &h, const QString &m, const QString &sec, const QString &f) {
+        tc.fframe(h, m, sec, f);
+    };
     tc.setCaptureSink([&capture](const TimecodeTime &t) {
         if (timecodeCaptureOpen())
             capture.receiveTimeCode(t);

@@ -19,8 +19,9 @@ namespace kvx::audio::test {
 class JackServer
 {
 public:
-    explicit JackServer(int rate = 48000, int period = 256, int playbackPorts = 4)
-        : m_name(uniqueName())
+    explicit JackServer(int rate = 48000, int period = 256, int playbackPorts = 4,
+                        const std::string &namePrefix = "kvxlib_")
+        : m_name(uniqueName(namePrefix))
     {
         const std::vector<std::string> args
             = { "jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", std::to_string(rate),
@@ -69,10 +70,10 @@ public:
     const std::string &name() const { return m_name; }
 
 private:
-    static std::string uniqueName()
+    static std::string uniqueName(const std::string &prefix)
     {
         static int count = 0;
-        return "kvxlib_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
+        return prefix + std::to_string(::getpid()) + "_" + std::to_string(++count);
     }
 
     std::string m_name;

@@ -1,0 +1,219 @@
+#include "midi/ports/midi_in.h"
+
+#include "cuelist/cue_list.h"
+#include "midi/ports/midi_out.h"
+#include "platform/midi/midi_input_port.h"
+#include "platform/midi/midi_port_factory.h"
+#include "platform/timer/one_shot_timer.h"
+#include "platform/ui/prompter.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+
+#include <algorithm>
+
+namespace kvx {
+
+namespace {
+
+void portMessage(const QString &port, const char *reason)
+{
+    showMessage(PromptIcon::Critical, QStringLiteral("MIDI Devices"),
+                QStringLiteral("%1: Cannot open specified port [%2]. Please re-map to new device!")
+                    .arg(port, QLatin1String(reason)));
+}
+
+} // namespace
+
+MidiIn::MidiIn(const Wiring &wiring, QObject *parent)
+    : QObject(parent)
+    , m_wiring(wiring)
+{
+    midi::MidiPortFactory &f = wiring.factory ? *wiring.factory : midi::midiPortFactory();
+    m_cueIn = f.createInput(QStringLiteral("Cue Control In"));
+    m_mtcIn = f.createInput(QStringLiteral("MTC In"));
+    m_mixerIn = f.createInput(QStringLiteral("Live Mixer In"));
+    connect(m_cueIn.get(), &midi::MidiInputPort::messageQueued, this,
+            &MidiIn::handleCueControlInput);
+    connect(m_mtcIn.get(), &midi::MidiInputPort::messageQueued, this, &MidiIn::handleTimecodeInput);
+    connect(m_mixerIn.get(), &midi::MidiInputPort::messageQueued, this,
+            &MidiIn::handleRemoteMixerInput);
+    for (int slot = 0; slot < kDebounceSlots; ++slot) {
+        m_debounceTimers[size_t(slot)] = std::make_unique<OneShotTimer>(wiring.timers);
+        m_debounceTimers[size_t(slot)]->setTimeoutHandler([this, slot] { endDebounce(slot); });
+    }
+    resetDebounceTimers();
+}
+
+MidiIn::~MidiIn()
+{
+    for (auto *port : { m_cueIn.get(), m_mtcIn.get(), m_mixerIn.get() })
+        if (port->state() != midi::MidiInputPort::Closed)
+            port->close();
+}
+
+ShowData &MidiIn::show() const
+{
+    return m_wiring.show ? *m_wiring.show : showData();
+}
+
+MidiSettings &MidiIn::midiSettings() const
+{
+    return m_wiring.midiSettings ? *m_wiring.midiSettings : settings().midi;
+}
+
+CueList &MidiIn::cueList() const
+{
+    return m_wiring.cueList ? *m_wiring.cueList : clist();
+}
+
+MidiOut &MidiIn::out() const
+{
+    return m_wiring.out ? *m_wiring.out : midiout();
+}
+
+// --- Ports ------------------------------------------------------------------------------
+
+void MidiIn::MIDIINOpen()
+{
+    updateMIDIDebounce();
+    MidiSettings &m = midiSettings();
+    struct Entry
+    {
+        midi::MidiInputPort &port;
+        qint16 &setting;
+        QString name;
+    };
+    Entry ports[] = {
+        { *m_cueIn, m.cueControlInPort, QStringLiteral("Cue Control MIDI Port") },
+        { *m_mtcIn, m.mtcInPort, QStringLiteral("MTC MIDI Port") },
+        { *m_mixerIn, m.mixerControlInPort, QStringLiteral("Live Mixer MIDI In Port") },
+    };
+    for (Entry &e : ports)
+        if (e.port.state() != midi::MidiInputPort::Closed)
+            e.port.close();
+    for (Entry &e : ports) {
+        // Counting devices wakes the MIDI service; a port set to none needs no count.
+        if (e.setting > 0 && e.port.deviceCount() < e.setting) {
+            e.setting = 0;
+            portMessage(e.name, "Port out of range");
+        }
+    }
+    for (Entry &e : ports)
+        if (e.setting >= 1)
+            openPort(e.port, e.setting, e.name);
+}
+
+bool MidiIn::openPort(midi::MidiInputPort &port, qint16 &setting, const QString &name)
+{
+    if (port.open(setting - 1)) {
+        port.setActiveSensingFilter(true);
+        if (&port == m_cueIn.get())
+            midistart();
+        else
+            port.start();
+        if (port.state() == midi::MidiInputPort::Started)
+            return true;
+        port.close();
+    }
+    setting = 0;
+    portMessage(name, "Port unavailable");
+    return false;
+}
+
+void MidiIn::midistart()
+{
+    const auto s = m_cueIn->state();
+    if (s == midi::MidiInputPort::Stopped || s == midi::MidiInputPort::Open)
+        m_cueIn->start();
+    // Two upper-case digits, as the device ID byte reads in a message's text.
+    m_mscIdText = QString::number(midiSettings().mscID, 16).toUpper().rightJustified(2, u'0');
+}
+
+void MidiIn::midistartTC()
+{
+    const auto s = m_mtcIn->state();
+    if (s == midi::MidiInputPort::Stopped || s == midi::MidiInputPort::Open)
+        m_mtcIn->start();
+}
+
+void MidiIn::midiStartRemote()
+{
+    const auto s = m_mixerIn->state();
+    if (s == midi::MidiInputPort::Stopped || s == midi::MidiInputPort::Open)
+        m_mixerIn->start();
+}
+
+void MidiIn::midistop()
+{
+    m_cueIn->stop();
+}
+
+void MidiIn::midistopTC()
+{
+    m_mtcIn->stop();
+}
+
+void MidiIn::filterActiveON()
+{
+    m_cueIn->setActiveSensingFilter(true);
+}
+
+void MidiIn::filterActiveOFF()
+{
+    m_cueIn->setActiveSensingFilter(false);
+}
+
+int MidiIn::getCurrentTime() const
+{
+    return int(m_cueIn->currentTimeMs());
+}
+
+// --- Debounce ---------------------------------------------------------------------------
+
+void MidiIn::resetDebounceTimers()
+{
+    // The options window keeps the time within 1..999; a bad stored value must not make
+    // a timer that never ends or fires at once.
+    const int interval = std::clamp<int>(midiSettings().midiGoDebounce, 1, 999);
+    for (int slot = 0; slot < kDebounceSlots; ++slot) {
+        m_debounceTimers[size_t(slot)]->setIntervalMs(interval);
+        m_debounceTimers[size_t(slot)]->setEnabled(false);
+        m_debounceBlocked[size_t(slot)] = false;
+    }
+}
+
+void MidiIn::startDebounce(int slot)
+{
+    m_debounceBlocked[size_t(slot)] = true;
+    m_debounceTimers[size_t(slot)]->start();
+}
+
+void MidiIn::endDebounce(int slot)
+{
+    m_debounceBlocked[size_t(slot)] = false;
+    m_debounceTimers[size_t(slot)]->setEnabled(false);
+}
+
+bool MidiIn::debounceBlocked(int slot) const
+{
+    return slot >= 0 && slot < kDebounceSlots && m_debounceBlocked[size_t(slot)];
+}
+
+void MidiIn::runDebounced(int slot, const std::function<void()> &action)
+{
+    if (m_debounceBlocked[size_t(slot)])
+        return;
+    m_debounceBlocked[size_t(slot)] = true;
+    action();
+    startDebounce(slot);
+}
+
+MidiIn &midiin()
+{
+    // Never destroyed: its port notifiers must not outlive the event loop; the shut-down
+    // closes the ports instead.
+    static MidiIn *instance = new MidiIn;
+    return *instance;
+}
+
+} // namespace kvx

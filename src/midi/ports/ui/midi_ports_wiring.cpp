@@ -1,0 +1,103 @@
+#include "midi/ports/ui/midi_ports_wiring.h"
+
+#include "midi/ports/midi_in.h"
+#include "midi/ports/midi_out.h"
+#include "midi/ports/midi_output_setup.h"
+#include "midi/ports/midi_port_watch.h"
+#include "midi/ports/ui/midi_controller_map_window.h"
+#include "midi/ports/ui/midi_mapper_window.h"
+#include "midi/ports/ui/midi_monitor_window.h"
+#include "platform/midi/midi_input_port.h"
+#include "shell/startup_services.h"
+#include "shell/ui/main_window.h"
+#include "show/show_data.h"
+
+#include <QCoreApplication>
+
+namespace kvx {
+
+namespace {
+
+void registerMenuCommands()
+{
+    MainWindow &main = KVX();
+    main.setClickHandler(QStringLiteral("mnuMIDInotesoff"), [] { midiout().ALLNOTESOFF(); });
+    main.setClickHandler(QStringLiteral("mnuFullNotesOff"), [] { midiout().EveryNoteOff(); });
+    main.setClickHandler(QStringLiteral("mnuMIDIReset"), [] { midiout().resetcontrollers(); });
+    main.setClickHandler(QStringLiteral("mnuMap"), [] {
+        MidiMapperWindow window(nullptr, nullptr, nullptr, &KVX());
+        window.Form_Load();
+        window.exec();
+    });
+    main.setClickHandler(QStringLiteral("mnuControllerMap"), [] {
+        MidiControllerMapWindow window(nullptr, nullptr, nullptr, nullptr, &KVX());
+        window.Form_Load();
+        window.exec();
+    });
+    main.setClickHandler(QStringLiteral("mnuMidiMonitor"), [] {
+        MidiMonitorWindow &monitor = midiMonitor();
+        monitor.show();
+        monitor.setEnabled(true);
+        showData().workspaceLayout.midiMonitor.visible = -1;
+        monitor.raise();
+        monitor.activateWindow();
+    });
+}
+
+void loadMidiIn()
+{
+    MidiIn &in = midiin();
+    in.hooks().monitorInput
+        = [](int status, int data1, int data2, const QString &sysex, const QString &stamp) {
+              midiMonitor().receiveInput(status, data1, data2, sysex, stamp);
+          };
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &in, [] {
+        for (auto *port :
+             { &midiin().MIDIInput1(), &midiin().MIDIInput2(), &midiin().MIDIRemoteIn() })
+            port->close();
+        midiout().closeMIDI();
+    });
+    static MidiPortWatch *watch = new MidiPortWatch(midiout(), in);
+    Q_UNUSED(watch);
+}
+
+} // namespace
+
+void wireMidiPorts(StartupServices &s)
+{
+    auto loadWindow = s.loadServiceWindow;
+    s.loadServiceWindow = [loadWindow](const QString &window) {
+        if (loadWindow && !loadWindow(window))
+            return false;
+        if (window == QLatin1String("midiin"))
+            loadMidiIn();
+        // The MIDI event window opens ports A and B when it loads.
+        else if (window == QLatin1String("MIDIControl"))
+            midiout().OpenMIDI();
+        return true;
+    };
+    auto initRemote = s.initRemoteControl;
+    s.initRemoteControl = [initRemote] {
+        if (initRemote && !initRemote())
+            return false;
+        midiin().MIDIINOpen();
+        midiout().openRemote();
+        return true;
+    };
+    auto openShow = s.openShow;
+    s.openShow = [openShow](bool checkMedia) {
+        const bool ok = !openShow || openShow(checkMedia);
+        // The channel names and port settings follow the show just read.
+        updateMIDINames(showData());
+        midiout().OpenMIDI();
+        return ok;
+    };
+    auto showMain = s.showMainWindowDisabled;
+    s.showMainWindowDisabled = [showMain] {
+        if (showMain)
+            showMain();
+        registerMenuCommands();
+    };
+}
+
+} // namespace kvx

@@ -1,0 +1,180 @@
+// MIDI across real JACK MIDI ports on a private dummy server: an outside program sends to
+// the cue-control input and listens on output port A.
+#include "../../../platform/audio/jack/jack_server.h"
+#include "../midi_in_fixture.h"
+#include "midi_peer.h"
+
+#include "midi/ports/midi_port_watch.h"
+#include "platform/midi/rtmidi_ports.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <thread>
+
+namespace kvx::test {
+namespace {
+
+int indexOf(const QStringList &names, const QString &wanted)
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).contains(wanted))
+            return i;
+    return -1;
+}
+
+class JackMidiTest : public MidiInFixture
+{
+public:
+    // One server and one pair of peers for the whole suite: JACK allows only a few
+    // servers per machine, and other programs' tests may hold them for a while, so the
+    // start is tried again for up to two minutes.
+    static void SetUpTestSuite()
+    {
+        for (int attempt = 0; attempt < 24 && !server; ++attempt) {
+            server = std::make_unique<audio::test::JackServer>(48000, 512, 2, "kvxmidi_");
+            if (!server->up()) {
+                server.reset();
+                std::this_thread::sleep_for(std::chrono::seconds(5));
+            }
+        }
+        if (!server)
+            return;
+        qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->name()));
+        sender = std::make_unique<MidiPeer>("send", server->name());
+        listener = std::make_unique<MidiPeer>("listen", server->name());
+    }
+    static void TearDownTestSuite()
+    {
+        listener.reset();
+        sender.reset();
+        server.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server) << "jackd did not come up";
+        ASSERT_TRUE(sender->ready() && listener->ready()) << "python3-rtmidi peer did not start";
+        MidiInFixture::SetUp();
+        ASSERT_GE(ms.cueControlInPort, 1) << "peersend:out not listed";
+        ASSERT_GE(show.midiPortASetting, 2) << "peerlisten:in not listed";
+        ASSERT_EQ(in->MIDIInput1().state(), midi::MidiInputPort::Started);
+        ASSERT_TRUE(out->portAOpen());
+    }
+
+    midi::MidiPortFactory &factory() override { return jack; }
+    void configurePorts() override
+    {
+        const auto probeIn = jack.createInput(QStringLiteral("probe"));
+        QStringList sources;
+        for (int i = 0; i < probeIn->deviceCount(); ++i)
+            sources << probeIn->deviceName(i).value_or(QString());
+        const auto probeOut = jack.createOutput(QStringLiteral("probe"));
+        QStringList sinks;
+        for (int i = 0; i < probeOut->deviceCount(); ++i)
+            sinks << probeOut->deviceName(i).value_or(QString());
+        ms.cueControlInPort = int16_t(indexOf(sources, QStringLiteral("peersend:out")) + 1);
+        ms.mtcInPort = 0;
+        ms.mixerControlInPort = 0;
+        show.midiPortASetting = int16_t(indexOf(sinks, QStringLiteral("peerlisten:in")) + 2);
+    }
+
+    // Hands the lines to the peer, which sends them while the test runs the event loop.
+    void peerSends(const QStringList &lines)
+    {
+        for (const QString &l : lines)
+            sender->command(l);
+    }
+    // Lets anything still on its way through JACK arrive (a few periods).
+    void settle()
+    {
+        waitUntil([] { return false; }, 100);
+    }
+
+    static inline std::unique_ptr<audio::test::JackServer> server;
+    static inline std::unique_ptr<MidiPeer> sender;
+    static inline std::unique_ptr<MidiPeer> listener;
+    midi::RtMidiPortFactory jack { midi::MidiApi::Jack };
+};
+
+TEST_F(JackMidiTest, NotesFromAnOutsideSenderFireCuesWithChannelFilterAndDebounce)
+{
+    show.midiCueTriggers[60].noteCue = 1;
+    ms.noteTrig[1] = 61; // GO NEXT CUE
+    show.cueListenChannel = 1;
+    peerSends(
+        { QStringLiteral("90 3C 00"), QStringLiteral("91 3C 64"), QStringLiteral("90 3C 64") });
+    ASSERT_TRUE(waitUntil([this] { return !logLines().isEmpty(); }, 3000));
+    settle();
+    EXPECT_EQ(logLines(), QStringList { QStringLiteral("<GO> 1.00  Cue 1") });
+
+    // Two GO notes 50 ms apart give one GO; a third 300 ms later gives a second.
+    peerSends({ QStringLiteral("90 3D 64"), QStringLiteral("wait 50"), QStringLiteral("90 3D 64"),
+                QStringLiteral("wait 300"), QStringLiteral("90 3D 64") });
+    ASSERT_TRUE(waitUntil([this] { return logLines().size() >= 3; }, 3000));
+    settle();
+    EXPECT_EQ(logLines(),
+              (QStringList { QStringLiteral("<GO> 1.00  Cue 1"), QStringLiteral("<GO> 2.00  Cue 2"),
+                             QStringLiteral("<GO> 3.00  Cue 3") }));
+}
+
+TEST_F(JackMidiTest, MscGoToAllDevicesFiresOneGo)
+{
+    ms.mscID = 0x7F; // the own ID is the all-call ID too
+    in->MIDIINOpen();
+    peerSends({ QStringLiteral("F0 7F 7F 02 10 01 F7") });
+    ASSERT_TRUE(waitUntil([this] { return !logLines().isEmpty(); }, 3000));
+    settle();
+    EXPECT_EQ(logLines(), QStringList { QStringLiteral("<GO> 1.00  Cue 1") });
+}
+
+TEST_F(JackMidiTest, AnOutsideListenerHearsAllNotesOffAndNothingWhileOutputIsDisabled)
+{
+    out->ALLNOTESOFF();
+    QStringList heard;
+    for (int i = 0; i < 16; ++i)
+        heard << listener->nextLine(3000);
+    QStringList expected;
+    for (int ch = 0; ch < 16; ++ch)
+        expected << QStringLiteral("B%1 7B 00").arg(ch, 0, 16).toUpper();
+    EXPECT_EQ(heard, expected);
+
+    out->setMidiOutputDisabled(true);
+    out->ALLNOTESOFF();
+    out->MIDISendNow(0x90, 60, 100, QStringLiteral("A"));
+    out->MIDISendMMC(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Output on again: the first thing the listener hears is what is sent now.
+    out->setMidiOutputDisabled(false);
+    out->MIDISendNow(0x80, 1, 2, QStringLiteral("A"));
+    EXPECT_EQ(listener->nextLine(3000), QStringLiteral("80 01 02"));
+}
+
+TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
+{
+    auto gone = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "vanishing");
+    gone->openVirtualPort("out");
+    const auto probe = jack.createInput(QStringLiteral("probe"));
+    int device = -1;
+    for (int i = 0; i < probe->deviceCount() && device < 0; ++i)
+        if (probe->deviceName(i).value_or(QString()).contains(QLatin1String("vanishing")))
+            device = i;
+    ASSERT_GE(device, 0);
+    ms.mtcInPort = int16_t(device + 1);
+    in->MIDIINOpen();
+    ASSERT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Started);
+
+    MidiPortWatch watch(*out, *in, &clock);
+    gone.reset(); // the other program ends
+    clock.advance(MidiPortWatch::kIntervalMs);
+    clock.advance(MidiPortWatch::kIntervalMs);
+    EXPECT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Closed);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(QStringLiteral("MTC MIDI Port: ")));
+    // The rest still works.
+    show.midiCueTriggers[60].noteCue = 1;
+    peerSends({ QStringLiteral("90 3C 64") });
+    ASSERT_TRUE(waitUntil([this] { return !logLines().isEmpty(); }, 3000));
+}
+
+} // namespace
+} // namespace kvx::test
