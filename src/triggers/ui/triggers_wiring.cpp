@@ -4,8 +4,8 @@
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_operator.h"
-#include "midi/ports/midi_in.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "midi/ports/midi_in.h"
 #include "shell/operations_log.h"
 #include "shell/shell_state.h"
 #include "shell/startup_services.h"
@@ -21,7 +21,9 @@
 #include "triggers/timecode_services.h"
 #include "triggers/trigger_lists.h"
 #include "triggers/triggers_service.h"
+#include "triggers/ui/clock_windows.h"
 #include "triggers/ui/sys_command_window.h"
+#include "triggers/ui/timecode_window.h"
 #include "triggers/ui/trigger_list_window.h"
 
 #include <QCoreApplication>
@@ -41,9 +43,113 @@ bool timecodeCaptureOpen()
     return g_captureOpen;
 }
 
+// A window of this module shown from its menu item, which it ticks; closing it unticks.
+template<typename Window> void showTicked(Window &w, const QString &menu, WindowLayout &layout)
+{
+    w.show();
+    w.raise();
+    layout.visible = -1;
+    layout.loaded = -1;
+    KVX().setTicked(menu, true);
+}
+
+template<typename Window>
+Window &makeWindow(Window *w, const QString &menu, WindowLayout WorkspaceLayout::*layout,
+                   std::function<void()> closed = {})
+{
+    QObject::connect(w, &Window::closedByOperator, [menu, layout, closed] {
+        KVX().setTicked(menu, false);
+        (showData().workspaceLayout.*layout).visible = 0;
+        (showData().workspaceLayout.*layout).loaded = 0;
+        if (closed)
+            closed();
+    });
+    return *w;
+}
+
+TimecodeWindow &timecodeWindow()
+{
+    static TimecodeWindow &w
+        = makeWindow(new TimecodeWindow(timecodeClock()), QStringLiteral("mnuTimecode"),
+                     &WorkspaceLayout::timecode);
+    return w;
+}
+
+TimecodeCaptureWindow &captureWindow()
+{
+    static TimecodeCaptureWindow &w = makeWindow(
+        new TimecodeCaptureWindow(timecodeCapture()), QStringLiteral("mnuTimecodeCapture"),
+        &WorkspaceLayout::timecodeCapture, [] { g_captureOpen = false; });
+    return w;
+}
+
+ClockWindow &clockWindow()
+{
+    static ClockWindow &w = []() -> ClockWindow & {
+        auto *c = new ClockWindow;
+        c->setMainMinimised([] { return KVX().isMinimized(); });
+        QObject::connect(c, &ClockWindow::modeChosen,
+                         [](bool link) { settings().general.showLinkTime = link ? -1 : 0; });
+        return makeWindow(c, QStringLiteral("mnuClock"), &WorkspaceLayout::clock);
+    }();
+    return w;
+}
+
+ClockTriggerWindow &clockTriggerWindow()
+{
+    static ClockTriggerWindow &w
+        = makeWindow(new ClockTriggerWindow(clockTriggers()), QStringLiteral("mnuClockTriggers"),
+                     &WorkspaceLayout::clockTrigger);
+    return w;
+}
+
+void installTimecodeMenus()
+{
+    MainWindow &main = KVX();
+    main.setClickHandler(QStringLiteral("mnuTimecode"), [] {
+        showTicked(timecodeWindow(), QStringLiteral("mnuTimecode"),
+                   showData().workspaceLayout.timecode);
+    });
+    main.setClickHandler(QStringLiteral("mnuStartTimer"), [] { timecodeClock().startInternal(); });
+    main.setClickHandler(QStringLiteral("mnuStopTimer"), [] { timecodeClock().stopInternal(); });
+    main.setClickHandler(QStringLiteral("mnuTimecodeCapture"), [] {
+        TimecodeCaptureWindow &w = captureWindow();
+        g_captureOpen = true;
+        timecodeCapture().receiveTimeCode({});
+        showTicked(w, QStringLiteral("mnuTimecodeCapture"),
+                   showData().workspaceLayout.timecodeCapture);
+    });
+    main.setClickHandler(QStringLiteral("mnuClock"), [] {
+        ClockWindow &w = clockWindow();
+        if (settings().general.showLinkTime)
+            w.showLinkTime();
+        else
+            w.showClock();
+        showTicked(w, QStringLiteral("mnuClock"), showData().workspaceLayout.clock);
+    });
+    main.setClickHandler(QStringLiteral("mnuDispClock"), [] {
+        settings().general.showLinkTime = 0;
+        clockWindow().showClock();
+    });
+    main.setClickHandler(QStringLiteral("mnuDispLink"), [] {
+        settings().general.showLinkTime = -1;
+        clockWindow().showLinkTime();
+    });
+    main.setClickHandler(QStringLiteral("mnuClockTriggers"), [] {
+        ClockTriggerWindow &w = clockTriggerWindow();
+        if (!clockTriggers().isLoaded())
+            clockTriggers().load();
+        showTicked(w, QStringLiteral("mnuClockTriggers"), showData().workspaceLayout.clockTrigger);
+    });
+    main.setColourOperation(
+        QStringLiteral("clockTrigger"), [] { return clockTriggers().isLoaded(); },
+        [] { clockTriggerWindow().updateColourTheme(); });
+}
+
 void installMenuCommands()
 {
     MainWindow &main = KVX();
+    installTimecodeMenus();
     main.setClickHandler(kSysCommandMenu, [] { showSysCommandWindow(); });
     main.setClickHandler(kExtTrigMenu, [] { showTriggerListWindow(); });
     main.setColourOperation(
@@ -107,7 +213,9 @@ void wireTimecodeAndClock()
     TimecodeClock &tc = timecodeClock();
     TimecodeCapture &capture = timecodeCapture();
     MidiInHooks &in = midiin().hooks();
-    in.qframe = [&tc](int data) { tc.qframe(data); };
+    in.qframe = [&tc](int data) {
+        tc.qframe(data);
+    };
     in.fframe = [&tc](const QString &h, const QString &m, const QString &sec, const QString &f) {
         tc.fframe(h, m, sec, f);
     };
@@ -285,12 +393,22 @@ void wireTriggers(StartupServices &s)
         timecodeCapture().captureNow(cueIndex);
         return true;
     };
+    hooks.clockUpdateLink = [](const QString &text) {
+        if (showData().workspaceLayout.clock.visible && settings().general.showLinkTime)
+            clockWindow().updateLink(text);
+        return true;
+    };
     hooks.stopInternalTimecode = [] {
         timecodeClock().stopInternal();
         return true;
     };
     installCommandHooks();
     wireTimecodeAndClock();
+    operationsLog().setTimecodeSource([]() -> std::optional<QString> {
+        if (!showData().workspaceLayout.timecode.visible)
+            return std::nullopt;
+        return timecodeClock().timecodeText();
+    });
     s.joyEnable = [] {
         enableJoystick();
         return true;
