@@ -13,12 +13,8 @@ TimecodeCapture::TimecodeCapture(ShowData *show, QObject *parent)
 
 void TimecodeCapture::receiveTimeCode(const TimecodeTime &t)
 {
-    const auto two = [](int v) {
-        return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-    };
     m_lastTime = t;
-    m_text = two(t.hours) + QLatin1Char(':') + two(t.minutes) + QLatin1Char(':') + two(t.seconds)
-        + QLatin1Char(':') + two(t.frames);
+    m_text = TimecodeClock::textOf(t);
     emit timeChanged(m_text);
 }
 

@@ -74,11 +74,15 @@ QString TimecodeClock::keyOf(const TimecodeTime &t)
     return keyOf(t.hours, t.minutes, t.seconds, t.frames);
 }
 
+QString TimecodeClock::textOf(const TimecodeTime &t)
+{
+    return twoDigits(t.hours) + QLatin1Char(':') + twoDigits(t.minutes) + QLatin1Char(':')
+        + twoDigits(t.seconds) + QLatin1Char(':') + twoDigits(t.frames);
+}
+
 QString TimecodeClock::timecodeText() const
 {
-    return twoDigits(m_shown.hours) + QLatin1Char(':') + twoDigits(m_shown.minutes)
-        + QLatin1Char(':') + twoDigits(m_shown.seconds) + QLatin1Char(':')
-        + twoDigits(m_shown.frames);
+    return textOf(m_shown);
 }
 
 void TimecodeClock::selectRate(int code, bool setCountingRate)

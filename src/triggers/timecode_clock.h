@@ -77,6 +77,8 @@ public:
     QString timecodeText() const;
 
     static QString keyOf(const TimecodeTime &t);
+    // "hh:mm:ss:ff".
+    static QString textOf(const TimecodeTime &t);
     static QString keyOf(int hours, int minutes, int seconds, int frames);
 
     // Switch that stops the exact-key triggers (the internal timer does not consult it).
