@@ -167,8 +167,8 @@ void ApplicationStartup::wireServices()
     wireComms(s);
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());
-    wireTriggers(s);
     wireMidiPorts(s);
+    wireTriggers(s);
     wireMidiEventsModule(s);
     wireSettingsAndLock();
     wireCueEditing(s);

@@ -3,6 +3,9 @@
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/cue_list_wiring.h"
+#include "midi/ports/midi_in.h"
 #include "shell/operations_log.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
@@ -10,11 +13,18 @@
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "triggers/clock_triggers.h"
+#include "triggers/joystick_control.h"
 #include "triggers/system_command_editor.h"
 #include "triggers/system_commands.h"
+#include "triggers/timecode_capture.h"
+#include "triggers/timecode_clock.h"
+#include "triggers/timecode_services.h"
 #include "triggers/trigger_lists.h"
 #include "triggers/triggers_service.h"
+#include "triggers/ui/clock_windows.h"
 #include "triggers/ui/sys_command_window.h"
+#include "triggers/ui/timecode_window.h"
 #include "triggers/ui/trigger_list_window.h"
 
 #include <QCoreApplication>
@@ -26,9 +36,121 @@ namespace {
 const QString kSysCommandMenu = QStringLiteral("mnuSysCommand");
 const QString kExtTrigMenu = QStringLiteral("mnuExtTrig");
 
+// The capture window is open: the clock feeds it and each GO is offered to it.
+bool g_captureOpen = false;
+
+bool timecodeCaptureOpen()
+{
+    return g_captureOpen;
+}
+
+// A window of this module shown from its menu item, which it ticks; closing it unticks.
+template<typename Window> void showTicked(Window &w, const QString &menu, WindowLayout &layout)
+{
+    w.show();
+    w.raise();
+    layout.visible = -1;
+    layout.loaded = -1;
+    KVX().setTicked(menu, true);
+}
+
+template<typename Window>
+Window &makeWindow(Window *w, const QString &menu, WindowLayout WorkspaceLayout::*layout,
+                   std::function<void()> closed = {})
+{
+    QObject::connect(w, &Window::closedByOperator, [menu, layout, closed] {
+        KVX().setTicked(menu, false);
+        (showData().workspaceLayout.*layout).visible = 0;
+        (showData().workspaceLayout.*layout).loaded = 0;
+        if (closed)
+            closed();
+    });
+    return *w;
+}
+
+TimecodeWindow &timecodeWindow()
+{
+    static TimecodeWindow &w
+        = makeWindow(new TimecodeWindow(timecodeClock()), QStringLiteral("mnuTimecode"),
+                     &WorkspaceLayout::timecode);
+    return w;
+}
+
+TimecodeCaptureWindow &captureWindow()
+{
+    static TimecodeCaptureWindow &w = makeWindow(
+        new TimecodeCaptureWindow(timecodeCapture()), QStringLiteral("mnuTimecodeCapture"),
+        &WorkspaceLayout::timecodeCapture, [] { g_captureOpen = false; });
+    return w;
+}
+
+ClockWindow &clockWindow()
+{
+    static ClockWindow &w = []() -> ClockWindow & {
+        auto *c = new ClockWindow;
+        c->setMainMinimised([] { return KVX().isMinimized(); });
+        QObject::connect(c, &ClockWindow::modeChosen,
+                         [](bool link) { settings().general.showLinkTime = link ? -1 : 0; });
+        return makeWindow(c, QStringLiteral("mnuClock"), &WorkspaceLayout::clock);
+    }();
+    return w;
+}
+
+ClockTriggerWindow &clockTriggerWindow()
+{
+    static ClockTriggerWindow &w
+        = makeWindow(new ClockTriggerWindow(clockTriggers()), QStringLiteral("mnuClockTriggers"),
+                     &WorkspaceLayout::clockTrigger);
+    return w;
+}
+
+void installTimecodeMenus()
+{
+    MainWindow &main = KVX();
+    main.setClickHandler(QStringLiteral("mnuTimecode"), [] {
+        showTicked(timecodeWindow(), QStringLiteral("mnuTimecode"),
+                   showData().workspaceLayout.timecode);
+    });
+    main.setClickHandler(QStringLiteral("mnuStartTimer"), [] { timecodeClock().startInternal(); });
+    main.setClickHandler(QStringLiteral("mnuStopTimer"), [] { timecodeClock().stopInternal(); });
+    main.setClickHandler(QStringLiteral("mnuTimecodeCapture"), [] {
+        TimecodeCaptureWindow &w = captureWindow();
+        g_captureOpen = true;
+        timecodeCapture().receiveTimeCode({});
+        showTicked(w, QStringLiteral("mnuTimecodeCapture"),
+                   showData().workspaceLayout.timecodeCapture);
+    });
+    main.setClickHandler(QStringLiteral("mnuClock"), [] {
+        ClockWindow &w = clockWindow();
+        if (settings().general.showLinkTime)
+            w.showLinkTime();
+        else
+            w.showClock();
+        showTicked(w, QStringLiteral("mnuClock"), showData().workspaceLayout.clock);
+    });
+    main.setClickHandler(QStringLiteral("mnuDispClock"), [] {
+        settings().general.showLinkTime = 0;
+        clockWindow().showClock();
+    });
+    main.setClickHandler(QStringLiteral("mnuDispLink"), [] {
+        settings().general.showLinkTime = -1;
+        clockWindow().showLinkTime();
+    });
+    main.setClickHandler(QStringLiteral("mnuClockTriggers"), [] {
+        ClockTriggerWindow &w = clockTriggerWindow();
+        if (!clockTriggers().isLoaded())
+            clockTriggers().load();
+        showTicked(w, QStringLiteral("mnuClockTriggers"), showData().workspaceLayout.clockTrigger);
+    });
+    main.setColourOperation(
+        QStringLiteral("clockTrigger"), [] { return clockTriggers().isLoaded(); },
+        [] { clockTriggerWindow().updateColourTheme(); });
+}
+
 void installMenuCommands()
 {
     MainWindow &main = KVX();
+    installTimecodeMenus();
     main.setClickHandler(kSysCommandMenu, [] { showSysCommandWindow(); });
     main.setClickHandler(kExtTrigMenu, [] { showTriggerListWindow(); });
     main.setColourOperation(
@@ -58,10 +180,139 @@ void installCommandHooks()
     h.expandedView = [] {
         return settings().general.expandedView != 0;
     };
+
+    TimecodeClock &tc = timecodeClock();
+    h.setTimecodeSource = [&tc](int source) {
+        tc.setSource(source);
+        return true;
+    };
+    h.setInternalTime = [&tc](int hours, int minutes, int seconds, int hundredths) {
+        tc.setInternal(hours, minutes, seconds, hundredths);
+        return true;
+    };
+    h.startInternalTimer = [&tc] {
+        tc.startInternal();
+        return true;
+    };
+    h.stopInternalTimer = [&tc] {
+        tc.stopInternal();
+        return true;
+    };
+    h.joyEnable = [] {
+        enableJoystick();
+        return true;
+    };
+    h.joyDisable = [] {
+        disableJoystick();
+        return true;
+    };
+}
+
+// The clock, capture list, clock triggers and joystick reach the cue list through these.
+void wireTimecodeAndClock()
+{
+    TimecodeClock &tc = timecodeClock();
+    TimecodeCapture &capture = timecodeCapture();
+    MidiInHooks &in = midiin().hooks();
+    in.qframe = [&tc](int data) {
+        tc.qframe(data);
+    };
+    in.fframe = [&tc](const QString &h, const QString &m, const QString &sec, const QString &f) {
+        tc.fframe(h, m, sec, f);
+    };
+    tc.setCaptureSink([&capture](const TimecodeTime &t) {
+        if (timecodeCaptureOpen())
+            capture.receiveTimeCode(t);
+    });
+    capture.setAfterCopy([&tc] { tc.orderKeys(); },
+                         [] {
+                             if (showData().workspaceLayout.clist.visible
+                                 && settings().general.expandedView)
+                                 cueListOperator().updateCuelist();
+                         });
+
+    ClockTriggerActions &a = clockTriggers().actions();
+    a.go = [] {
+        clist().cueadvance();
+    };
+    a.stopStage = [] {
+        cueListOperator().stopEverything();
+    };
+    a.log = [](const QString &text) {
+        if (operationsLog().logShowOperations())
+            operationsLog().opEvent(text);
+    };
+
+    JoystickHooks &j = joystickControl().hooks();
+    j.modalOpen = [] {
+        return showData().workspaceLayout.modalOpen == -1;
+    };
+    j.cueListVisible = [] {
+        return showData().workspaceLayout.clist.visible != 0;
+    };
+    j.focusCueList = [] {
+        runHook(clist().hooks().focusCueList);
+    };
+    j.go = [] {
+        clist().cueadvance();
+    };
+    j.stopStage = [] {
+        cueListOperator().stopEverything();
+    };
+    j.headerSelected = [] {
+        const auto *cues = clist().cueArray();
+        const int i = clist().state().selectedCueIndex;
+        return cues && i >= 0 && size_t(i) < cues->size()
+            && (*cues)[size_t(i)].cueNumber == QLatin1String("0.00");
+    };
+    j.lastSelected = [] {
+        const auto *cues = clist().cueArray();
+        const int i = clist().state().selectedCueIndex;
+        return !cues || i < 0 || size_t(i) >= cues->size()
+            || (*cues)[size_t(i)].nextCue == NO_NEXT_CUE;
+    };
+    j.highlightPrev = [](bool standby) {
+        cueListOperator().highlightPrev(standby);
+    };
+    j.highlightNext = [](bool standby) {
+        cueListOperator().highlightNext(standby);
+    };
+    j.restartShow = [] {
+        cueListOperator().restartShow();
+    };
+    j.cueBack = [] {
+        clist().cueback();
+    };
+    j.goSelected = [] {
+        cueListOperator().goSelected();
+    };
+    j.nextAct = [] {
+        cueListOperator().nextAct();
+    };
+    const SystemCommandHooks &h = systemCommands().hooks();
+    j.pauseAllAudio = [&h] {
+        runHook(h.pauseAllPlayers);
+    };
+    j.resumeAllAudio = [&h] {
+        runHook(h.resumeAllPlayers);
+    };
+    j.stopAllAudio = [&h] {
+        runHook(h.stopAllPlayers);
+    };
+    j.fadeAllAudio = [&h](int seconds) {
+        if (h.fadeAllPlayers)
+            h.fadeAllPlayers(seconds);
+    };
+    j.fireTriggerList = [](int list) {
+        triggerLists().fireTrigger(list);
+    };
 }
 
 void afterShowOpened()
 {
+    timecodeClock().buildTable();
+    if (showData().workspaceLayout.clockTrigger.visible)
+        clockTriggers().updateFromArray();
     if (extTrig().isLoaded())
         triggerLists().refreshTrigList();
     if (sysCommand().isLoaded())
@@ -136,7 +387,37 @@ void wireTriggers(StartupServices &s)
         triggerLists().updateTriglist();
         return true;
     };
+    hooks.timecodeCaptureLoaded = [] {
+        return timecodeCaptureOpen();
+    };
+    hooks.captureNow = [](int cueIndex) {
+        timecodeCapture().captureNow(cueIndex);
+        return true;
+    };
+    hooks.clockUpdateLink = [](const QString &text) {
+        if (showData().workspaceLayout.clock.visible && settings().general.showLinkTime)
+            clockWindow().updateLink(text);
+        return true;
+    };
+    hooks.stopInternalTimecode = [] {
+        timecodeClock().stopInternal();
+        return true;
+    };
     installCommandHooks();
+    wireTimecodeAndClock();
+    operationsLog().setTimecodeSource([]() -> std::optional<QString> {
+        if (!showData().workspaceLayout.timecode.visible)
+            return std::nullopt;
+        return timecodeClock().timecodeText();
+    });
+    s.joyEnable = [] {
+        enableJoystick();
+        return true;
+    };
+    s.joyDisable = [] {
+        disableJoystick();
+        return true;
+    };
 
     auto loadWindow = s.loadServiceWindow;
     s.loadServiceWindow = [loadWindow](const QString &window) {

@@ -1,0 +1,234 @@
+#include "triggers/ui/clock_windows.h"
+
+#include "triggers/clock_triggers.h"
+#include "triggers/ui/window_look.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace kvx {
+
+// --- Clock display ---------------------------------------------------------------------------
+
+ClockWindow::ClockWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("clock"));
+    m_timeOfDay = [] {
+        return QTime::currentTime();
+    };
+    m_display = new QLabel(this);
+    m_display->setObjectName(QStringLiteral("timeDisplay"));
+    m_display->setAlignment(Qt::AlignCenter);
+    m_display->setFont(QFont(QStringLiteral("Arial"), 36, QFont::Bold));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_display);
+    resize(300, 80);
+    m_timer.setIntervalMs(500);
+    m_timer.setTimeoutHandler([this] { tick(); });
+    m_timer.start();
+    m_display->setText(timeOfDayText());
+}
+
+QString ClockWindow::timeOfDayText() const
+{
+    return QLocale().toString(m_timeOfDay(), QLocale::LongFormat).section(QLatin1Char(' '), 0, 0);
+}
+
+QString ClockWindow::displayText() const
+{
+    return m_display->text();
+}
+
+void ClockWindow::showClock()
+{
+    m_linkMode = false;
+    m_display->setText(timeOfDayText());
+    setWindowTitle(QStringLiteral("Clock Display"));
+}
+
+void ClockWindow::showLinkTime()
+{
+    m_linkMode = true;
+    m_display->setText(QStringLiteral("0"));
+    setWindowTitle(QStringLiteral("Link Time"));
+}
+
+void ClockWindow::updateLink(const QString &text)
+{
+    m_display->setText(text);
+}
+
+void ClockWindow::tick()
+{
+    if (m_linkMode || (m_minimised && m_minimised()))
+        return;
+    const QString now = timeOfDayText();
+    if (m_display->text() != now)
+        m_display->setText(now);
+}
+
+void ClockWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The digits follow the window's height.
+    QFont f = m_display->font();
+    f.setPixelSize(std::max(8, int(height() * 0.6)));
+    m_display->setFont(f);
+}
+
+void ClockWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    QAction *clock = menu.addAction(QStringLiteral("Show Clock Display"));
+    QAction *link = menu.addAction(QStringLiteral("Show Link Time"));
+    clock->setCheckable(true);
+    link->setCheckable(true);
+    clock->setChecked(!m_linkMode);
+    link->setChecked(m_linkMode);
+    QAction *chosen = menu.exec(event->globalPos());
+    if (chosen == clock) {
+        emit modeChosen(false);
+        showClock();
+    } else if (chosen == link) {
+        emit modeChosen(true);
+        showLinkTime();
+    }
+}
+
+void ClockWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit closedByOperator();
+}
+
+// --- Clock triggers ------------------------------------------------------------------------
+
+ClockTriggerWindow::ClockTriggerWindow(ClockTriggers &triggers, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_model(triggers)
+{
+    setObjectName(QStringLiteral("clockTrigger"));
+    setWindowTitle(QStringLiteral(" Clock Triggers"));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Hour (24hr):"), this), 0, 0);
+    m_hour = new QLineEdit(QStringLiteral("00"), this);
+    m_hour->setObjectName(QStringLiteral("clockHr"));
+    grid->addWidget(m_hour, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Min:"), this), 0, 2);
+    m_minute = new QLineEdit(QStringLiteral("00"), this);
+    m_minute->setObjectName(QStringLiteral("clockMin"));
+    grid->addWidget(m_minute, 0, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Action:"), this), 0, 4);
+    m_action = new QComboBox(this);
+    m_action->setObjectName(QStringLiteral("clockAction"));
+    m_action->addItems({ QStringLiteral("GO"), QStringLiteral("STOP") });
+    grid->addWidget(m_action, 0, 5);
+    m_clock = new QLineEdit(QStringLiteral("00:00"), this);
+    m_clock->setObjectName(QStringLiteral("showClock"));
+    m_clock->setReadOnly(true);
+    grid->addWidget(m_clock, 0, 6);
+
+    const auto button
+        = [this, grid](const char *name, const char *text, int col, std::function<void()> action) {
+              auto *b = new QPushButton(QLatin1String(text), this);
+              b->setObjectName(QLatin1String(name));
+              grid->addWidget(b, 1, col);
+              connect(b, &QPushButton::clicked, this, std::move(action));
+          };
+    button("addTrig", "Add Trigger", 0, [this] { addClick(); });
+    button("delTrig", "Delete Trigger", 1, [this] { deleteClick(); });
+    button("findNext", "FIND", 2, [this] { m_model.findNext(); });
+    button("stopall", "STOP ", 3, [this] { m_model.stopAll(); });
+    button("standbyPrev", "STANDBY -", 4, [this] { m_model.standbyPrev(); });
+    button("standbyNext", "STANDBY +", 5, [this] { m_model.standbyNext(); });
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("trigList"));
+    m_list->setRootIsDecorated(false);
+    m_list->setHeaderLabels({ QStringLiteral("System Clock Time"), QStringLiteral("Action"),
+                              QStringLiteral("timedecimal") });
+    m_list->setColumnHidden(2, true);
+    grid->addWidget(m_list, 2, 0, 1, 7);
+
+    // Leaving a field puts its value in range; entering selects it.
+    m_hour->installEventFilter(this);
+    m_minute->installEventFilter(this);
+
+    connect(&m_model, &ClockTriggers::rowsChanged, this, &ClockTriggerWindow::refreshRows);
+    connect(&m_model, &ClockTriggers::standbyChanged, this, &ClockTriggerWindow::paintStandby);
+    connect(&m_model, &ClockTriggers::clockTextChanged, m_clock, &QLineEdit::setText);
+    updateColourTheme();
+    refreshRows();
+}
+
+bool ClockTriggerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (field && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, field, [field] { field->selectAll(); });
+    if (field && event->type() == QEvent::FocusOut)
+        field->setText(ClockTriggers::normalizeField(field->text(), field == m_hour ? 23 : 59));
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClockTriggerWindow::addClick()
+{
+    m_hour->setText(ClockTriggers::normalizeField(m_hour->text(), 23));
+    m_minute->setText(ClockTriggers::normalizeField(m_minute->text(), 59));
+    m_model.add(m_hour->text(), m_minute->text(), m_action->currentText());
+    m_list->setFocus();
+}
+
+void ClockTriggerWindow::deleteClick()
+{
+    QTreeWidgetItem *item = m_list->currentItem();
+    if (item)
+        m_model.remove(m_list->indexOfTopLevelItem(item) + 1);
+    m_list->setFocus();
+}
+
+void ClockTriggerWindow::updateColourTheme()
+{
+    triggerui::applyListTheme(m_list, Qt::white);
+    paintStandby();
+}
+
+void ClockTriggerWindow::refreshRows()
+{
+    m_list->clear();
+    for (const ClockTriggerEntry &e : m_model.rows())
+        new QTreeWidgetItem(m_list, { e.time, e.action, e.dayFraction });
+    paintStandby();
+}
+
+void ClockTriggerWindow::paintStandby()
+{
+    const QColor normal = m_list->palette().color(QPalette::Text);
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        const QColor c = i + 1 == m_model.standbyIndex() ? QColor(255, 0, 0) : normal;
+        item->setForeground(0, c);
+        item->setForeground(1, c);
+    }
+}
+
+void ClockTriggerWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    m_model.unload(); // closing the window stops the triggers
+    emit closedByOperator();
+}
+
+} // namespace kvx
