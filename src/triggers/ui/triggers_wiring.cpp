@@ -7,6 +7,7 @@
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "shell/operations_log.h"
+#include "shell/output_switches.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
@@ -182,6 +183,8 @@ void installCommandHooks()
     };
 
     TimecodeClock &tc = timecodeClock();
+    // Timecode triggers obey the operator's incoming-trigger switch like every other input.
+    tc.setTriggersDisabled([] { return outputSwitches().triggersDisabled != 0; });
     h.setTimecodeSource = [&tc](int source) {
         tc.setSource(source);
         return true;
