@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUdpSocket>
+#include <utility>
 
 namespace kvx {
 
@@ -134,11 +135,7 @@ void MachineLink::enableMaster()
     settings().network.nonet = 0;
     m_role = Role::Master;
     m_searchTimer->stop();
-    if (m_slaveSocket) {
-        m_slaveSocket->abort();
-        m_slaveSocket->deleteLater();
-        m_slaveSocket = nullptr;
-    }
+    dropSlaveSocket();
     const quint16 port = linkPort();
 
     if (m_server)
@@ -188,11 +185,7 @@ void MachineLink::disableNetwork()
         m_server = nullptr;
     }
     closemasterconnections();
-    if (m_slaveSocket) {
-        m_slaveSocket->abort();
-        m_slaveSocket->deleteLater();
-        m_slaveSocket = nullptr;
-    }
+    dropSlaveSocket();
     m_followedMaster.clear();
     m_connectedMachineCount = 0;
     // A machine taken off the link stops searching too, so it cannot join a master later.
@@ -298,12 +291,7 @@ void MachineLink::onDiscoveryData()
 void MachineLink::slaveconnect(const QString &connectaddress)
 {
     const quint16 port = linkPort();
-    if (m_slaveSocket) {
-        m_slaveSocket->disconnect(this);
-        m_slaveSocket->abort();
-        m_slaveSocket->deleteLater();
-        m_slaveSocket = nullptr;
-    }
+    dropSlaveSocket();
     const QHostAddress address(connectaddress);
     if (address.isNull()) {
         report(QStringLiteral("Network Connect"),
@@ -329,13 +317,7 @@ void MachineLink::slaveconnect(const QString &connectaddress)
 
 void MachineLink::slaveLost(bool wasClosedByMaster)
 {
-    QTcpSocket *socket = m_slaveSocket;
-    m_slaveSocket = nullptr;
-    if (socket) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-    }
+    dropSlaveSocket();
     m_followedMaster.clear();
     if (!wasClosedByMaster || m_connectedMachineCount != 0) {
         m_connectedMachineCount = 0;
@@ -590,6 +572,17 @@ void MachineLink::handleAtMaster(const QByteArray &message)
     } else if (m.kind == link::LinkKind::CallAlert) {
         callAlert();
         sendnetworkdata(QByteArrayLiteral("KVX3"));
+    }
+}
+
+void MachineLink::dropSlaveSocket()
+{
+    // Taken first: abort() reports the disconnection at once, and the handlers that run
+    // then must find the link already without its socket.
+    if (QTcpSocket *socket = std::exchange(m_slaveSocket, nullptr)) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
     }
 }
 

@@ -108,6 +108,8 @@ signals:
     void messageReceived(const QByteArray &message, bool atMaster);
 
 private:
+    // Closes the slave-side socket without running its lost-connection handlers.
+    void dropSlaveSocket();
     void openDiscoveryListener();
     void closeDiscovery();
     void searchOnce();

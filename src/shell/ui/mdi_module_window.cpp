@@ -3,7 +3,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <algorithm>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvx {
@@ -18,14 +20,20 @@ QWidget *frameOf(QWidget *w)
 }
 
 // The record keeps twips (1440 to the inch), the screen pixels.
+// A damaged layout can hold any number: results stay within what a window can take.
+int clampedInt(double value)
+{
+    return int(std::clamp(std::nearbyint(value), -1.0e6, 1.0e6));
+}
+
 int toTwips(const QWidget *w, int pixels)
 {
-    return int(std::nearbyint(pixels * 1440.0 / w->logicalDpiX()));
+    return clampedInt(pixels * 1440.0 / w->logicalDpiX());
 }
 
 int toPixels(const QWidget *w, int twips)
 {
-    return int(std::nearbyint(twips * w->logicalDpiX() / 1440.0));
+    return clampedInt(twips * double(w->logicalDpiX()) / 1440.0);
 }
 
 } // namespace
