@@ -4,6 +4,7 @@
 #include "audio/engine/audio_engine.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
+#include "shell/show_commands.h"
 #include "shell/shut_down.h"
 #include "shell/startup_services.h"
 #include "show/settings/settings.h"
@@ -86,6 +87,11 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
             if (t.at(p, column).autoFollow)
                 return true;
         return false;
+    };
+    // An opened show brings its own buses: what played on the old ones stops first.
+    showCommands().hooks().restartAudio = [] {
+        audioControl().stopAllPlayers();
+        audioEngine().restartAudioSystem();
     };
     shutDown().hooks().shutdownAudio = [] {
         // Players stop before their devices close.
