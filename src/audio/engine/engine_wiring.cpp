@@ -9,6 +9,8 @@
 #include "shell/startup_services.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "triggers/system_commands.h"
+#include "triggers/triggers_service.h"
 
 namespace kvx {
 
@@ -92,6 +94,24 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
     showCommands().hooks().restartAudio = [] {
         audioControl().stopAllPlayers();
         audioEngine().restartAudioSystem();
+    };
+    // The audio commands of system command lines (SAP, PAP, RAP, PBP).
+    SystemCommandHooks &commands = systemCommands().hooks();
+    commands.stopAllPlayers = [] {
+        audioControl().stopAllPlayersAndRefresh();
+        return true;
+    };
+    commands.pauseAllPlayers = [] {
+        audioControl().pauseAllPlayers();
+        return true;
+    };
+    commands.resumeAllPlayers = [] {
+        audioControl().resumeAllPlayers();
+        return true;
+    };
+    commands.preloadPlayerEntry = [](int column, int cue) {
+        audioControl().preloadPlayerEntry(column, cue);
+        return true;
     };
     shutDown().hooks().shutdownAudio = [] {
         // Players stop before their devices close.
