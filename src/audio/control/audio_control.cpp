@@ -337,20 +337,21 @@ void AudioControl::stopAllPlayersAndRefresh()
 
 void AudioControl::pausePlayer(int player, bool refresh)
 {
-    PlayerState *s = state(player);
-    if (!s || !s->playing)
-        return;
-    m_engine.players().pausePlayer(*s, player);
-    if (refresh)
-        requestGuiUpdate(player);
+    onPlayingPlayer(player, refresh, &EnginePlayers::pausePlayer);
 }
 
 void AudioControl::resumePlayer(int player, bool refresh)
 {
+    onPlayingPlayer(player, refresh, &EnginePlayers::resumePlayer);
+}
+
+void AudioControl::onPlayingPlayer(int player, bool refresh,
+                                   void (EnginePlayers::*op)(PlayerState &, int))
+{
     PlayerState *s = state(player);
     if (!s || !s->playing)
         return;
-    m_engine.players().resumePlayer(*s, player);
+    (m_engine.players().*op)(*s, player);
     if (refresh)
         requestGuiUpdate(player);
 }

@@ -15,6 +15,7 @@ namespace kvx {
 
 class AudioEngine;
 class CountdownTimer;
+class EnginePlayers;
 class OneShotTimer;
 class PlayerEntryTable;
 class TimerService;
@@ -85,6 +86,8 @@ private:
     PlayerState *state(int player);
     bool open(PlayerEntry &entry, int player, int column);
     void expired(int player);
+    // A driver operation on a player that plays (paused or not), then its refresh.
+    void onPlayingPlayer(int player, bool refresh, void (EnginePlayers::*op)(PlayerState &, int));
 
     AudioEngine &m_engine;
     PlayerEntryTable &m_entries;
