@@ -75,6 +75,7 @@ struct PlayerState
     int16_t routingGroup = 0;
     int16_t silenced = 0;
     int16_t cueIndex = 0;
+    int16_t startCue = 0; // the cue the player was started for
 
     // Fades, in fader units (see fader_law.h).
     int32_t fadeSteps = 0;

@@ -1,12 +1,51 @@
 #include "audio/engine/engine_wiring.h"
 
+#include "audio/control/audio_control.h"
 #include "audio/engine/audio_engine.h"
+#include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
+#include "shell/show_commands.h"
 #include "shell/shut_down.h"
 #include "shell/startup_services.h"
 #include "show/settings/settings.h"
+#include "show/show_data.h"
+#include "triggers/system_commands.h"
+#include "triggers/triggers_service.h"
 
 namespace kvx {
+
+AudioControl &audioControl()
+{
+    static AudioControl control(audioEngine(), showData().playerEntries);
+    return control;
+}
+
+namespace {
+
+void wireAudioControl(AudioControl &control)
+{
+    AudioCueListHooks &c = control.cueList;
+    c.cueAdvance = [] {
+        clist().cueadvance();
+    };
+    c.goToCue = [](int cue) {
+        clist().state().goSelectedTarget = cue;
+        clist().state().goSelectedPending = true;
+        clist().cueadvance();
+    };
+    c.sendOnly = [](int cue) {
+        clist().sendOnly(cue);
+    };
+    c.cueExists = [](int cue) {
+        return clist().isLiveCue(cue);
+    };
+    c.refreshPlayerDisplays = [](int) {
+        if (clist().hooks().refreshPlayerDisplays)
+            clist().hooks().refreshPlayerDisplays();
+    };
+}
+
+} // namespace
 
 void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
 {
@@ -15,12 +54,68 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         engine.startAudioSystem(settings().audio);
         // A new show's defaults: one bus on the first output, and the engine started.
         engine.initPrimaryDevice();
+        wireAudioControl(audioControl());
         return true;
     };
     hooks.audioEngineRunning = [] {
         return audioEngine().audioEngineRunning != 0;
     };
+    hooks.runAudioCue = [](int column, int cue) {
+        audioControl().runAudioCue(column, cue);
+        return true;
+    };
+    hooks.anyPlayerFading = [] {
+        return audioControl().anyPlayerFading();
+    };
+    hooks.cancelAllFades = [] {
+        audioControl().cancelAllFades();
+        return true;
+    };
+    hooks.stopAllPlayersAndRefresh = [] {
+        audioControl().stopAllPlayersAndRefresh();
+        return true;
+    };
+    hooks.stopAllPlayers = [] {
+        audioControl().stopAllPlayers();
+        return true;
+    };
+    hooks.cueHasAutoFollow = [](int cue) {
+        const auto *cues = clist().cueArray();
+        if (!cues || cue < 0 || size_t(cue) >= cues->size())
+            return false;
+        const int column = (*cues)[size_t(cue)].playerColumn;
+        const PlayerEntryTable &t = showData().playerEntries;
+        for (int p = 1; column > 0 && p <= t.playerUpperBound(); ++p)
+            if (t.at(p, column).autoFollow)
+                return true;
+        return false;
+    };
+    // An opened show brings its own buses: what played on the old ones stops first.
+    showCommands().hooks().restartAudio = [] {
+        audioControl().stopAllPlayers();
+        audioEngine().restartAudioSystem();
+    };
+    // The audio commands of system command lines (SAP, PAP, RAP, PBP).
+    SystemCommandHooks &commands = systemCommands().hooks();
+    commands.stopAllPlayers = [] {
+        audioControl().stopAllPlayersAndRefresh();
+        return true;
+    };
+    commands.pauseAllPlayers = [] {
+        audioControl().pauseAllPlayers();
+        return true;
+    };
+    commands.resumeAllPlayers = [] {
+        audioControl().resumeAllPlayers();
+        return true;
+    };
+    commands.preloadPlayerEntry = [](int column, int cue) {
+        audioControl().preloadPlayerEntry(column, cue);
+        return true;
+    };
     shutDown().hooks().shutdownAudio = [] {
+        // Players stop before their devices close.
+        audioControl().stopAllPlayers();
         audioEngine().shutdownAudioSystem();
     };
 }

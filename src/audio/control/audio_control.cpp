@@ -1,0 +1,464 @@
+#include "audio/control/audio_control.h"
+
+#include "audio/engine/audio_engine.h"
+#include "audio/engine/engine_players.h"
+#include "platform/timer/countdown_timer.h"
+#include "platform/timer/one_shot_timer.h"
+#include "show/player_entry_table.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace kvx {
+
+namespace {
+
+constexpr int kTimedPlayers = 65; // countdowns of players 0..64
+constexpr int kGuiRefreshMs = 100;
+constexpr float kDuckDepthDb = 18.f;
+
+enum Action : int16_t {
+    Play = 0,
+    Stop,
+    Fade,
+    Pause,
+    Resume,
+    CancelLoop,
+    GroupFade,
+    GroupCrossFade,
+    AllFade,
+    AllCrossFade,
+    Duck,
+    Unduck
+};
+
+template<typename F> void call(const F &f, auto &&...args)
+{
+    if (f)
+        f(args...);
+}
+
+} // namespace
+
+AudioControl::AudioControl(AudioEngine &engine, PlayerEntryTable &entries, TimerService *timers)
+    : m_engine(engine)
+    , m_entries(entries)
+    , m_deferredExpiry(kTimedPlayers, 0)
+    , m_guiTimer(std::make_unique<OneShotTimer>(timers))
+{
+    for (int p = 0; p < kTimedPlayers; ++p) {
+        auto t = std::make_unique<CountdownTimer>(timers);
+        t->setTag(p);
+        t->setTickIntervalMs(0);
+        t->setExpiryHandler([this, p] { expired(p); });
+        m_waits.push_back(std::move(t));
+    }
+    m_guiTimer->setIntervalMs(kGuiRefreshMs);
+    m_guiTimer->setTimeoutHandler([this] {
+        m_guiRequestPending = false;
+        const int player = m_guiRequestPlayer;
+        m_guiRequestPlayer = 0;
+        call(cueList.refreshPlayerDisplays, player);
+    });
+    PlayerHooks &hooks = m_engine.players().hooks;
+    hooks.playerEnded = [this](int p) {
+        playerEnded(p);
+    };
+    hooks.autoFollowCue = [this](int p) {
+        autoFollowCue(p);
+    };
+    hooks.cueEvent = [this](int column, int player, int event) {
+        handleCueEvent(column, player, event);
+    };
+    hooks.refresh = [this](int p) {
+        requestGuiUpdate(p);
+    };
+}
+
+AudioControl::~AudioControl()
+{
+    PlayerHooks &hooks = m_engine.players().hooks;
+    hooks.playerEnded = nullptr;
+    hooks.autoFollowCue = nullptr;
+    hooks.cueEvent = nullptr;
+    hooks.refresh = nullptr;
+}
+
+int AudioControl::playerCount() const
+{
+    return std::min<int>(m_engine.playerCount, m_engine.playerTable().count());
+}
+
+PlayerState *AudioControl::state(int player)
+{
+    PlayerTable &t = m_engine.playerTable();
+    return player >= 0 && player <= t.count() ? &t.states[size_t(player)] : nullptr;
+}
+
+bool AudioControl::open(PlayerEntry &entry, int player, int column)
+{
+    EnginePlayers &players = m_engine.players();
+    PlayerState &s = *state(player);
+    return players.asioOpenFile(entry, s, player) == 0
+        && players.asioPrepareBuffer(0, s, entry, player, column, true, false) == 0;
+}
+
+// --- cue execution -----------------------------------------------------------------------------
+
+void AudioControl::runAudioCue(int column, int cueIndex)
+{
+    EnginePlayers &players = m_engine.players();
+    std::vector<int> toWait;
+    std::vector<int> toStart;
+    const int count = playerCount();
+    for (int p = 1; p <= count; ++p) {
+        if (!m_entries.contains(p, column))
+            continue;
+        PlayerEntry &e = m_entries.entry(p, column);
+        PlayerState &s = *state(p);
+        if (e.disabled)
+            continue;
+        const int16_t follow = e.autoFollow ? -1 : 0;
+        auto fadeTarget = [&](int16_t mode) {
+            s.cueIndex = int16_t(cueIndex);
+            s.fadeKind = mode;
+        };
+        switch (e.action) {
+        case Play:
+            if (e.filePath.isEmpty())
+                break;
+            if (s.playing)
+                stopPlayer(p, false);
+            if (s.preloadedCue != cueIndex) {
+                // A missing or unreadable file silences this player only.
+                if (!QFileInfo::exists(e.filePath) || !open(e, p, column))
+                    continue;
+            }
+            s.preloadedCue = 0;
+            if (e.waitTime > 0)
+                toWait.push_back(p);
+            else if (e.syncPlayer)
+                players.playPlayer(s, p); // "Freesync": as soon as it is ready
+            else
+                toStart.push_back(p);
+            s.startCue = int16_t(cueIndex);
+            s.cueIndex = int16_t(cueIndex);
+            s.autoFollow = follow;
+            break;
+        case Stop:
+            if (s.playing || s.waiting)
+                stopPlayer(p, false);
+            break;
+        case Fade:
+            fadeTarget(0);
+            if (s.playing)
+                players.fadeToEntryLevels(e, s, p, true, false);
+            if (e.level() == -100.f && s.waiting)
+                stopPlayer(p, false);
+            s.autoFollow = follow;
+            break;
+        case Pause:
+            pausePlayer(p, false);
+            break;
+        case Resume:
+            resumePlayer(p, false);
+            break;
+        case CancelLoop:
+            cancelLoopsByMode(p);
+            break;
+        case GroupFade:
+        case GroupCrossFade:
+        case AllFade:
+        case AllCrossFade: {
+            const bool cross = e.action == GroupCrossFade || e.action == AllCrossFade;
+            const bool group = e.action == GroupFade || e.action == GroupCrossFade;
+            fadeTarget(cross ? 2 : 1);
+            if (s.playing) {
+                if (cross)
+                    players.crossFadeToEntryLevels(e, s, p, false, group);
+                else
+                    players.fadeToEntryLevels(e, s, p, false, group);
+            }
+            s.autoFollow = follow;
+            break;
+        }
+        case Duck:
+        case Unduck:
+            fadeTarget(0);
+            if (s.playing) {
+                if (e.action == Duck)
+                    players.duckPlayer(e, s, kDuckDepthDb);
+                else
+                    players.unduckPlayer(e, s);
+            }
+            s.autoFollow = follow;
+            break;
+        default:
+            break;
+        }
+    }
+    for (int p : toWait) {
+        setPlayerWaitTimer(p, std::llround(double(m_entries.at(p, column).waitTime)));
+        state(p)->waiting = -1;
+    }
+    players.playPlayers(toStart);
+    players.stopFadeTimerIfIdle();
+    requestGuiUpdate(-1);
+}
+
+void AudioControl::preloadPlayerEntry(int column, int cueIndex)
+{
+    const int count = playerCount();
+    for (int p = 1; p <= count; ++p) {
+        if (!m_entries.contains(p, column))
+            continue;
+        PlayerEntry &e = m_entries.entry(p, column);
+        PlayerState &s = *state(p);
+        if (e.disabled || e.filePath.isEmpty() || e.action != Play || s.playing)
+            continue;
+        s.preloadedCue = 0;
+        if (!QFileInfo::exists(e.filePath) || !open(e, p, column))
+            continue;
+        s.startCue = s.cueIndex = s.preloadedCue = int16_t(cueIndex);
+    }
+}
+
+// --- countdowns and refresh --------------------------------------------------------------------
+
+void AudioControl::setPlayerWaitTimer(int player, int64_t ms)
+{
+    if (player < 0 || player >= kTimedPlayers)
+        return;
+    CountdownTimer &t = *m_waits[size_t(player)];
+    t.setEnabled(false);
+    t.setDurationMs(ms);
+    t.setEnabled(true);
+    m_deferredExpiry[size_t(player)] = 0;
+}
+
+void AudioControl::stopSinglePlayerTimer(int player)
+{
+    if (player < 0 || player >= kTimedPlayers)
+        return;
+    m_waits[size_t(player)]->setEnabled(false);
+    m_deferredExpiry[size_t(player)] = 0;
+}
+
+void AudioControl::stopAllPlayerTimers()
+{
+    for (int p = 1; p <= playerCount() && p < kTimedPlayers; ++p)
+        stopSinglePlayerTimer(p);
+    m_waitStartBusy = false;
+    clearWaitFlags();
+}
+
+void AudioControl::expired(int player)
+{
+    // A start that lets events run may see another countdown run out: that one waits its turn.
+    if (m_waitStartBusy) {
+        m_deferredExpiry[size_t(player)] = -1;
+        return;
+    }
+    m_waitStartBusy = true;
+    startWaitingPlayer(player);
+}
+
+void AudioControl::checkExpiredTimer()
+{
+    for (int p = 0; p <= playerCount() && p < kTimedPlayers; ++p) {
+        if (m_deferredExpiry[size_t(p)]) {
+            m_deferredExpiry[size_t(p)] = 0;
+            startWaitingPlayer(p);
+            return;
+        }
+    }
+    m_waitStartBusy = false;
+}
+
+void AudioControl::requestGuiUpdate(int player)
+{
+    if (!m_guiRequestPending) {
+        m_guiRequestPending = true;
+        m_guiTimer->start();
+    }
+    // Two requests before the refresh runs widen it to every player.
+    m_guiRequestPlayer = m_guiRequestPlayer == 0 ? player : -1;
+}
+
+// --- transport ---------------------------------------------------------------------------------
+
+void AudioControl::startWaitingPlayer(int player)
+{
+    if (PlayerState *s = state(player)) {
+        m_engine.players().playPlayer(*s, player);
+        s->waiting = 0;
+    }
+    checkExpiredTimer();
+    requestGuiUpdate(player);
+}
+
+void AudioControl::stopPlayer(int player, bool refresh)
+{
+    PlayerState *s = state(player);
+    if (!s || (!s->playing && !s->waiting))
+        return;
+    if (s->waiting && !s->playing)
+        stopSinglePlayerTimer(player);
+    else
+        m_engine.players().stopPlayer(*s, player, false);
+    s->fileName = QStringLiteral("<No File Playing>");
+    s->filePath.clear();
+    s->autoFollow = 0;
+    s->waiting = 0;
+    PlayerRuntime &r = m_engine.playerTable().runtime[size_t(player)];
+    r = PlayerRuntime {};
+    if (refresh)
+        call(cueList.refreshPlayerDisplays, player);
+}
+
+void AudioControl::stopAllPlayers()
+{
+    for (int p = 0; p <= playerCount(); ++p)
+        stopPlayer(p, false);
+    EnginePlayers &players = m_engine.players();
+    players.stopIdleTimers();
+    stopAllPlayerTimers();
+    players.globals.fadeTimerRunning = 0;
+    call(players.hooks.stopFadeTimer);
+    call(cueList.refreshPlayerDisplays, -1);
+}
+
+void AudioControl::stopAllPlayersAndRefresh()
+{
+    stopAllPlayers();
+    requestGuiUpdate(-1);
+}
+
+void AudioControl::pausePlayer(int player, bool refresh)
+{
+    onPlayingPlayer(player, refresh, &EnginePlayers::pausePlayer);
+}
+
+void AudioControl::resumePlayer(int player, bool refresh)
+{
+    onPlayingPlayer(player, refresh, &EnginePlayers::resumePlayer);
+}
+
+void AudioControl::onPlayingPlayer(int player, bool refresh,
+                                   void (EnginePlayers::*op)(PlayerState &, int))
+{
+    PlayerState *s = state(player);
+    if (!s || !s->playing)
+        return;
+    (m_engine.players().*op)(*s, player);
+    if (refresh)
+        requestGuiUpdate(player);
+}
+
+void AudioControl::pauseAllPlayers()
+{
+    for (int p = 1; p <= playerCount(); ++p)
+        pausePlayer(p, false);
+    requestGuiUpdate(-1);
+}
+
+void AudioControl::resumeAllPlayers()
+{
+    for (int p = 1; p <= playerCount(); ++p)
+        resumePlayer(p, false);
+    requestGuiUpdate(-1);
+}
+
+void AudioControl::togglePausePlayer(int player)
+{
+    PlayerState *s = state(player);
+    if (!s || !s->playing)
+        return;
+    if (s->paused)
+        resumePlayer(player, true);
+    else
+        pausePlayer(player, true);
+}
+
+void AudioControl::cancelLoopsByMode(int player)
+{
+    PlayerState *s = state(player);
+    if (s && s->playing && (s->loop1Active || s->loop2Active))
+        m_engine.players().cancelLoops(*s, player);
+}
+
+void AudioControl::clearWaitFlags()
+{
+    for (int p = 1; p <= playerCount(); ++p)
+        state(p)->waiting = 0;
+}
+
+bool AudioControl::anyPlayerFading() const
+{
+    const PlayerTable &t = const_cast<AudioEngine &>(m_engine).playerTable();
+    for (int p = 1; p <= playerCount(); ++p)
+        if (t.states[size_t(p)].fading)
+            return true;
+    return false;
+}
+
+void AudioControl::cancelAllFades()
+{
+    for (int p = 1; p <= playerCount(); ++p)
+        if (state(p)->fading)
+            m_engine.players().cancelFade(p);
+    requestGuiUpdate(-1);
+}
+
+void AudioControl::endAllFades()
+{
+    m_engine.players().endAllFades();
+    requestGuiUpdate(-1);
+}
+
+// --- reports of the engine ---------------------------------------------------------------------
+
+void AudioControl::playerEnded(int player)
+{
+    if (PlayerState *s = state(player)) {
+        s->fileName = QStringLiteral("<No File Playing>");
+        s->autoFollow = 0;
+        s->waiting = 0;
+        s->playing = 0;
+        s->paused = 0;
+    }
+    requestGuiUpdate(player);
+}
+
+void AudioControl::autoFollowCue(int player)
+{
+    if (PlayerState *s = state(player))
+        s->autoFollow = 0;
+    call(cueList.cueAdvance);
+}
+
+void AudioControl::handleCueEvent(int column, int player, int event)
+{
+    // The record may name a column released or a cue deleted since the file was prepared.
+    if (column < 1 || column > m_entries.columnUpperBound() || player < 1 || player > 64
+        || player > m_entries.playerUpperBound() || event < 0 || event >= kCueEventsPerEntry)
+        return;
+    const CueEvent &v = m_entries.at(player, column).cueEvents[size_t(event)];
+    if (v.value < 1 || (cueList.cueExists && !cueList.cueExists(v.value)))
+        return;
+    switch (v.eventType) {
+    case 1:
+    case 2:
+        call(cueList.goToCue, int(v.value));
+        break;
+    case 3:
+    case 4:
+        call(cueList.sendOnly, int(v.value));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kvx

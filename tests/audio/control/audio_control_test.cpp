@@ -1,0 +1,202 @@
+// Audio cues fired into a driver-1 engine on an offline device, with the virtual clock
+// timing pre-waits: what plays, when, and what reaches the cue list.
+#include "audio/control/audio_control.h"
+#include "show/player_entry_table.h"
+
+#include "../engine/player_test_util.h"
+
+using namespace kvx;
+using namespace kvx::test;
+
+namespace {
+
+struct AudioControlTest : PlayerFixture
+{
+    PlayerEntryTable entries;
+    AudioControl control { engine, entries, &clock };
+    int advances = 0;
+    std::vector<int> gone; // goToCue targets
+    std::vector<int> sent;
+    QString tone;
+
+    void SetUp() override
+    {
+        entries.redim(64, 4);
+        control.cueList.cueAdvance = [this] {
+            ++advances;
+        };
+        control.cueList.goToCue = [this](int c) {
+            gone.push_back(c);
+        };
+        control.cueList.sendOnly = [this](int c) {
+            sent.push_back(c);
+        };
+        control.cueList.cueExists = [](int c) {
+            return c >= 1 && c <= 10;
+        };
+        tone = sox("tone.wav", { "2", "sine", "500" });
+        startBuses(2);
+    }
+    PlayerEntry &put(int player, int column, const QString &path, int16_t bus = 1)
+    {
+        entries.set(player, column, entry(path, bus));
+        return entries.entry(player, column);
+    }
+    // Runs the virtual clock and the device together, `ms` at a time in 10 ms steps.
+    void run(int ms)
+    {
+        for (int t = 0; t < ms; t += 10) {
+            clock.advance(10);
+            render(480, 480);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(AudioControlTest, GoPlaysEveryEntryAndAMissingFileSilencesOnlyItsPlayer)
+{
+    put(1, 1, tone, 1);
+    put(2, 1, dir.filePath("missing.wav"), 1);
+    put(3, 1, tone, 2);
+    PlayerEntry &off = put(4, 1, tone, 2);
+    off.disabled = -1;
+    control.runAudioCue(1, 5);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(2).playing, 0);
+    EXPECT_EQ(state(3).playing, -1);
+    EXPECT_EQ(state(4).playing, 0);
+    EXPECT_EQ(state(1).startCue, 5);
+    EXPECT_EQ(state(3).cueIndex, 5);
+    render(4800);
+    // Both buses sound from the first block: the players start together.
+    EXPECT_EQ(firstSounding(0), firstSounding(2));
+    EXPECT_LT(firstSounding(0), 256);
+    EXPECT_GT(peak(0), 0.1f);
+}
+
+TEST_F(AudioControlTest, APreWaitStartsItsPlayerAfterItsTimeAndAStopEntryDisarmsIt)
+{
+    put(3, 1, tone, 1);
+    put(7, 1, tone, 2).waitTime = 2000.f;
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(state(3).playing, -1);
+    EXPECT_EQ(state(7).waiting, -1);
+    EXPECT_EQ(state(7).playing, 0);
+    run(1990);
+    EXPECT_EQ(state(7).playing, 0);
+    run(10);
+    EXPECT_EQ(state(7).playing, -1);
+    EXPECT_EQ(state(7).waiting, 0);
+    // Bus 2 stays silent for the 2000 ms (96000 frames), within one render step.
+    EXPECT_NEAR(double(firstSounding(2)), 96000.0, 480.0);
+
+    // A stop entry in another cue reaches a player still in its pre-wait.
+    put(5, 1, tone, 1).waitTime = 500.f;
+    entries.entry(5, 2).action = 1;
+    entries.entry(5, 2).filePath = tone;
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(state(5).waiting, -1);
+    control.runAudioCue(2, 2);
+    EXPECT_EQ(state(5).waiting, 0);
+    run(1000);
+    EXPECT_EQ(state(5).playing, 0);
+}
+
+TEST_F(AudioControlTest, AFadeCueFadesItsNamedPlayersOnly)
+{
+    put(1, 1, tone, 1);
+    put(2, 1, tone, 2);
+    control.runAudioCue(1, 1);
+    render(2400);
+    PlayerEntry &fade = entries.entry(1, 2);
+    fade = entries.at(1, 1);
+    fade.action = 2;
+    fade.level() = -100.f;
+    fade.fadeTime() = 0.5f;
+    control.runAudioCue(2, 2);
+    EXPECT_EQ(state(1).fading, -1);
+    EXPECT_TRUE(control.anyPlayerFading());
+    EXPECT_EQ(state(2).fading, 0);
+    run(700);
+    EXPECT_EQ(state(1).playing, 0);
+    EXPECT_EQ(state(2).playing, -1);
+    EXPECT_FALSE(control.anyPlayerFading());
+}
+
+TEST_F(AudioControlTest, ACueEventInAFileFiresItsTargetAndAFinishedPlayerFollowsOnOnce)
+{
+    const QString shortTone = sox("short.wav", { "0.3", "sine", "500" });
+    PlayerEntry &e = put(1, 1, shortTone, 1);
+    e.autoFollow = -1;
+    e.cueEvents[0] = CueEvent { 4800, 1, 3, 0, 0, -1, {}, -1 }; // GO cue 3 at 100 ms
+    e.cueEvents[1] = CueEvent { 9600, 3, 4, 0, 0, -1, {}, -1 }; // send cue 4 at 200 ms
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(state(1).autoFollow, -1);
+    run(600);
+    EXPECT_EQ(gone, std::vector<int> { 3 });
+    EXPECT_EQ(sent, std::vector<int> { 4 });
+    EXPECT_EQ(state(1).playing, 0);
+    EXPECT_EQ(advances, 1);
+    run(300);
+    EXPECT_EQ(advances, 1);
+}
+
+TEST_F(AudioControlTest, CueEventRecordsOutsideTheTableOrWithoutALiveTargetAreDropped)
+{
+    PlayerEntry &e = entries.entry(2, 3);
+    e.cueEvents[0] = CueEvent { 0, 2, 7, 0, 0, -1, {}, 0 };
+    e.cueEvents[1] = CueEvent { 0, 1, 0, 0, 0, -1, {}, 0 }; // no target
+    e.cueEvents[2] = CueEvent { 0, 1, 11, 0, 0, -1, {}, 0 }; // no such cue
+    e.cueEvents[3] = CueEvent { 0, 5, 7, 0, 0, -1, {}, 0 }; // unknown type
+    struct Case
+    {
+        uint32_t data;
+        bool fires;
+    } cases[] = {
+        { 3u << 16 | 2u << 8 | 0, true },   { 3u << 16 | 2u << 8 | 1, false },
+        { 3u << 16 | 2u << 8 | 2, false },  { 3u << 16 | 2u << 8 | 3, false },
+        { 9u << 16 | 2u << 8 | 0, false },  { 0u << 16 | 2u << 8 | 0, false },
+        { 3u << 16 | 0u << 8 | 0, false },  { 3u << 16 | 65u << 8 | 0, false },
+        { 3u << 16 | 2u << 8 | 33, false }, { 3u << 16 | 2u << 8 | 255, false },
+    };
+    for (const Case &c : cases) {
+        gone.clear();
+        control.handleCueEvent(c.data);
+        EXPECT_EQ(gone.size(), c.fires ? 1u : 0u) << std::hex << c.data;
+    }
+}
+
+TEST_F(AudioControlTest, Transport)
+{
+    put(1, 1, tone, 1);
+    put(2, 1, tone, 2).waitTime = 5000.f;
+    control.runAudioCue(1, 1);
+    render(2400);
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        int16_t playing1, paused1, waiting2;
+        bool sounds; // bus 1 sounds after the step
+    } steps[] = {
+        { "pause", [&] { control.pausePlayer(1, true); }, -1, -1, -1, false },
+        { "pause again", [&] { control.togglePausePlayer(1); }, -1, 0, -1, true },
+        { "pause all", [&] { control.pauseAllPlayers(); }, -1, -1, -1, false },
+        { "resume all", [&] { control.resumeAllPlayers(); }, -1, 0, -1, true },
+        { "stop the waiting one", [&] { control.stopPlayer(2, true); }, -1, 0, 0, true },
+        { "stop all", [&] { control.stopAllPlayers(); }, 0, 0, 0, false },
+        { "resume a stopped one", [&] { control.resumePlayer(1, true); }, 0, 0, 0, false },
+    };
+    for (const Step &s : steps) {
+        s.act();
+        const int64_t from = frames();
+        render(4800);
+        EXPECT_EQ(state(1).playing, s.playing1) << s.what;
+        EXPECT_EQ(state(1).paused, s.paused1) << s.what;
+        EXPECT_EQ(state(2).waiting, s.waiting2) << s.what;
+        EXPECT_EQ(peak(0, from + 1200) > 0.1f, s.sounds) << s.what;
+    }
+    run(6000);
+    EXPECT_EQ(state(2).playing, 0); // its pre-wait was disarmed
+}
