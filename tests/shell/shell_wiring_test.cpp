@@ -102,8 +102,7 @@ TEST(ShellWiring, UnbuiltWindowsSaySoOnce)
     for (const Case &c :
          { Case { "mnuHotScene", "Hot Cues is not available in this version." },
            Case { "mnuAudioSetup", "Audio Setup is not available in this version." },
-           Case { "mnuQNextAct", "GO! Next Act is not available in this version." },
-           Case { "mnuPauseWav", "Pause All WavPlayers is not available in this version." } }) {
+           Case { "mnuQNextAct", "GO! Next Act is not available in this version." } }) {
         p.prompter.messages.clear();
         KVX().click(QString::fromLatin1(c.item));
         ASSERT_EQ(p.prompter.messages.size(), 1u) << c.item;

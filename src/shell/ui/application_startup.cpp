@@ -1,5 +1,6 @@
 #include "shell/ui/application_startup.h"
 
+#include "audio/control/ui/audio_commands_wiring.h"
 #include "audio/engine/engine_wiring.h"
 #include "comms/ui/comms_wiring.h"
 #include "cueedit/ui/cue_edit_wiring.h"
@@ -8,6 +9,7 @@
 #include "midi/events/ui/midi_events_wiring.h"
 #include "midi/msc/ui/msc_wiring.h"
 #include "midi/ports/ui/midi_ports_wiring.h"
+#include "network/ui/network_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
@@ -22,7 +24,6 @@
 #include "show/show_file_reader.h"
 #include "show/startup.h"
 #include "show/ui/window_utils.h"
-#include "network/ui/network_wiring.h"
 #include "triggers/ui/triggers_wiring.h"
 
 #include <QApplication>
@@ -167,6 +168,7 @@ void ApplicationStartup::wireServices()
     wireComms(s);
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());
+    wireAudioCommands(s);
     wireMidiPorts(s);
     wireTriggers(s);
     wireMidiEventsModule(s);
