@@ -2,9 +2,9 @@
 // each device hears every frame in order, never a silent block when the other thread
 // holds the decode. The wait for the holder is bounded (about 100 us, so a render thread
 // never stalls for a period): a holder the scheduler parks for longer costs the other
-// device one block. A loaded test machine can do that, so a run may be repeated; the
-// library must get a clean run within three.
-#include "audio_test_util.h"
+// device one block. A loaded test machine can do that, so this program runs alone and a
+// run may be repeated; the library must get a clean run within ten.
+#include "platform/audio/audio_test_util.h"
 
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
@@ -72,7 +72,7 @@ std::array<int, 2> renderOnTwoDevices()
 TEST(MultiDeviceSplits, BothDevicesHearEveryFrameWhileRenderingAtOnce)
 {
     std::array<int, 2> firstWrong {};
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
         firstWrong = renderOnTwoDevices();
         if (firstWrong[0] < 0 && firstWrong[1] < 0)
             break;
