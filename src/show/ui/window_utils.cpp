@@ -4,7 +4,9 @@
 
 #include <QCursor>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace kvx::declarations {
@@ -98,6 +100,23 @@ void setProgramExiting(bool exiting)
 bool programExiting()
 {
     return g_programExiting;
+}
+
+QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &tooltip)
+{
+    auto *b = new QPushButton(parent);
+    b->setIcon(parent->style()->standardIcon(picture));
+    b->setToolTip(tooltip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void setButtonBack(QPushButton *button, const QColor &colour)
+{
+    QPalette p = button->palette();
+    p.setColor(QPalette::Button, colour);
+    button->setPalette(p);
+    button->setAutoFillBackground(true);
 }
 
 } // namespace kvx::declarations

@@ -4,9 +4,11 @@
 // timers. UI thread only.
 #include <QColor>
 #include <QPoint>
+#include <QStyle>
 
 #include <cstdint>
 
+class QPushButton;
 class QWidget;
 
 namespace kvx::declarations {
@@ -34,6 +36,11 @@ inline QColor storedColour(uint32_t value)
 {
     return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
 }
+
+// A push button showing one of the style's standard pictures, never a default button.
+QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &tooltip);
+// Paints a button's face in `colour` (the edit-mode green of the editors).
+void setButtonBack(QPushButton *button, const QColor &colour);
 
 // Set once the program is shutting down: module windows that only hide on close then
 // really close.

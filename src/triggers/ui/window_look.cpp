@@ -10,23 +10,6 @@
 
 namespace kvx::triggerui {
 
-QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &tooltip)
-{
-    auto *b = new QPushButton(parent);
-    b->setIcon(parent->style()->standardIcon(picture));
-    b->setToolTip(tooltip);
-    b->setAutoDefault(false);
-    return b;
-}
-
-void setButtonBack(QPushButton *button, const QColor &colour)
-{
-    QPalette p = button->palette();
-    p.setColor(QPalette::Button, colour);
-    button->setPalette(p);
-    button->setAutoFillBackground(true);
-}
-
 QColor buttonFace()
 {
     return QApplication::palette().color(QPalette::Button);

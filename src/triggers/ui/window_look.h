@@ -1,5 +1,7 @@
 #pragma once
 // Small look helpers the trigger and system-command windows share. UI thread only.
+#include "show/ui/window_utils.h"
+
 #include <QColor>
 #include <QStyle>
 
@@ -10,8 +12,9 @@ class QWidget;
 
 namespace kvx::triggerui {
 
-QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &tooltip);
-void setButtonBack(QPushButton *button, const QColor &colour);
+using declarations::pictureButton;
+using declarations::setButtonBack;
+
 // The system's button face and window colours.
 QColor buttonFace();
 QColor windowColour();
