@@ -1,5 +1,6 @@
 #include "triggers/joystick_control.h"
 
+#include "shell/settings_form.h"
 #include "platform/ui/prompter.h"
 
 namespace kvx {
@@ -12,30 +13,8 @@ constexpr int kDefaultThreshold = 17000;
 
 const QStringList &JoystickControl::actionNames()
 {
-    static const QStringList names = {
-        QStringLiteral("<No Action>"),
-        QStringLiteral("GO NEXT CUE"),
-        QStringLiteral("STOP"),
-        QStringLiteral("STANDBY -"),
-        QStringLiteral("STANDBY +"),
-        QStringLiteral("RESTART SHOW"),
-        QStringLiteral("CUE BACK"),
-        QStringLiteral("GO SELECTED CUE"),
-        QStringLiteral("PREVIEW -"),
-        QStringLiteral("PREVIEW +"),
-        QStringLiteral("GO NEXT ACT"),
-        QStringLiteral("PAUSE ALL AUDIO"),
-        QStringLiteral("RESUME ALL AUDIO"),
-        QStringLiteral("RWD ALL PLAYERS"),
-        QStringLiteral("FWD ALL PLAYERS"),
-        QStringLiteral("FADE ALL AUDIO"),
-        QStringLiteral("GO TRIGLIST 1"),
-        QStringLiteral("GO TRIGLIST 2"),
-        QStringLiteral("GO TRIGLIST 3"),
-        QStringLiteral("GO TRIGLIST 4"),
-        QStringLiteral("STOP ALL AUDIO"),
-    };
-    return names;
+    // The settings dialog lists the same actions for each button.
+    return settingsform::buttonActionNames();
 }
 
 JoystickControl::JoystickControl(JoystickDevice *device, QObject *parent)

@@ -1,5 +1,6 @@
 #include "widgets/pk_button_mod.h"
 
+#include "widgets/platform_key_code.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -46,56 +47,11 @@ int shiftCode(Qt::KeyboardModifiers m)
         | (m & Qt::AltModifier ? kShiftAlt : 0);
 }
 
-// The platform key code of a Qt key (letters and digits are their upper-case ASCII).
+// The platform key code of a Qt key; other keys below 128 keep their value.
 int keyCode(int key)
 {
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return kKeyEnter;
-    case Qt::Key_Escape:
-        return kKeyEscape;
-    case Qt::Key_Space:
-        return kKeySpace;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        break;
-    }
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 112 + (key - Qt::Key_F1);
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return key;
-    return key < 128 ? key : 0;
+    const int code = platformKeyCode(key);
+    return code ? code : (key < 128 ? key : 0);
 }
 
 } // namespace

@@ -202,7 +202,7 @@ void wireComms(StartupServices &s)
     appendHook(show.showOpened, afterShowOpened);
 
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        SerialWindow::setAppExiting(true);
+        declarations::setProgramExiting(true);
         comms().ports().closeSerial();
         comms().ports().closeTelnetAll();
     });

@@ -38,11 +38,6 @@ using declarations::setButtonBack;
 
 } // namespace
 
-void SerialWindow::setAppExiting(bool exiting)
-{
-    declarations::setProgramExiting(exiting);
-}
-
 SerialWindow::SerialWindow(SerialEvents &events, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_events(events)

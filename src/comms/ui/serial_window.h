@@ -60,9 +60,6 @@ public:
     QCheckBox *includeCr() const { return m_includeCr; }
     QRadioButton *formatButton(int format) const;
 
-    // Set when the program exits: closing then really closes.
-    static void setAppExiting(bool exiting);
-
 signals:
     void favouritesRequested();
     void closedByOperator();

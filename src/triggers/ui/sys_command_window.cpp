@@ -32,11 +32,6 @@ const QColor kApplyGreen(192, 255, 192);
 
 } // namespace
 
-void SysCommandWindow::setAppExiting(bool exiting)
-{
-    declarations::setProgramExiting(exiting);
-}
-
 SysCommandWindow::SysCommandWindow(SystemCommandEditor &editor, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_editor(editor)

@@ -54,8 +54,6 @@ public:
     QPushButton *addButton() const { return m_add; }
     QPushButton *removeButton() const { return m_remove; }
 
-    static void setAppExiting(bool exiting);
-
 signals:
     void closedByOperator();
 

@@ -62,11 +62,6 @@ private:
 
 } // namespace
 
-void TriggerListWindow::setAppExiting(bool exiting)
-{
-    declarations::setProgramExiting(exiting);
-}
-
 QLabel *TriggerListWindow::commandPicture(int16_t code, const QString &tooltip, int left)
 {
     auto *p = new CommandPicture(code, this);

@@ -64,8 +64,6 @@ public:
     QColor ledColour(int list) const;
     int dropTargetRow() const { return m_dropTargetRow; }
 
-    static void setAppExiting(bool exiting);
-
 signals:
     void closedByOperator();
 

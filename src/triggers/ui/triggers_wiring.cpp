@@ -14,6 +14,7 @@
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "show/ui/window_utils.h"
 #include "triggers/clock_triggers.h"
 #include "triggers/joystick_control.h"
 #include "triggers/system_command_editor.h"
@@ -443,8 +444,7 @@ void wireTriggers(StartupServices &s)
     appendHook(showCommands().hooks().refreshWindows, afterShowOpened);
 
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        SysCommandWindow::setAppExiting(true);
-        TriggerListWindow::setAppExiting(true);
+        declarations::setProgramExiting(true);
     });
 }
 
