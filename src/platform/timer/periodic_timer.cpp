@@ -5,7 +5,7 @@
 namespace kvx {
 
 PeriodicTimer::PeriodicTimer(TimerService *service)
-    : TimerClient(service)
+    : IntervalTimer(service)
 {
 }
 
@@ -18,24 +18,6 @@ void PeriodicTimer::setIntervalMs(int64_t ms)
         start();
 }
 
-void PeriodicTimer::setEnabled(bool enabled)
-{
-    if (enabled == m_enabled)
-        return;
-    if (enabled) {
-        start();
-    } else {
-        m_enabled = false;
-        unschedule();
-    }
-}
-
-void PeriodicTimer::start()
-{
-    m_enabled = true;
-    schedule(nowMs() + m_interval);
-}
-
 void PeriodicTimer::timerDue(int64_t dueMs)
 {
     // Keep to the original grid; after a stall (a blocked event loop) skip the missed
@@ -45,9 +27,7 @@ void PeriodicTimer::timerDue(int64_t dueMs)
     if (next <= now)
         next = now + m_interval;
     schedule(next);
-    // A copy: the handler may destroy this timer.
-    if (auto handler = m_onTimeout)
-        handler();
+    callHandler();
 }
 
 } // namespace kvx
