@@ -1,14 +1,19 @@
 #include "cueedit/ui/cue_edit_wiring.h"
 
+#include "audio/setup/add_audio_file.h"
+#include "audio/setup/dropped_import.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/dropped_file_import.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
+#include "cuelist/cue_list_file_drop.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "midi/ports/midi_in.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 
@@ -65,6 +70,10 @@ void registerMenus(MainWindow &main)
 void fillHooks()
 {
     CueListHooks &h = clist().hooks();
+    h.showEdited = [] {
+        showCommands().showEdited();
+        return true;
+    };
     h.showEdit = [] {
         cueEditorDialog().showedit();
         return true;
@@ -75,6 +84,18 @@ void fillHooks()
     h.importDroppedFiles = [](const QStringList &files, int cue, int mode) {
         return importDroppedFiles(cueEditor(), clist(), files, cue, mode) > 0;
     };
+    h.isSupportedAudioType = [](const QString &extension) {
+        return isSupportedAudioType(extension);
+    };
+    h.addDroppedFilesToCue = [](int cue, const QStringList &files) {
+        const CueListFileDrop &drop = cueListFileDrop();
+        const bool placed = droppedImport().importDroppedFiles(files, cue, drop.importDropMode,
+                                                               drop.dropShiftState);
+        // The list shows the cue's new audio (and its rows in the expanded view).
+        cueListOperator().refreshCuelist();
+        return placed;
+    };
+    wireEditorMidiCapture(midiin().hooks());
     h.openModuleWindow = [](const QString &window) {
         const QString id = menuOfWindow(window);
         if (!id.isEmpty())
@@ -136,6 +157,17 @@ void attachCueListWindow()
     QObject::connect(view, &QWidget::customContextMenuRequested, view, &popUpCueListMenu);
     QObject::connect(view, &QAbstractItemView::doubleClicked, view,
                      [](const QModelIndex &) { cueListEditing().doubleClick(); });
+}
+
+void wireEditorMidiCapture(MidiInHooks &in)
+{
+    in.midiCaptureActive = [] {
+        return g_dialog && g_dialog->capturing();
+    };
+    in.editMidiCapture = [](int kind, int number) {
+        if (g_dialog)
+            g_dialog->midiCapture(kind, number);
+    };
 }
 
 void wireCueEditing(StartupServices &s)
