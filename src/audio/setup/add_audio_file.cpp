@@ -1,6 +1,7 @@
 #include "audio/setup/add_audio_file.h"
 
 #include "audio/engine/audio_file_check.h"
+#include "audio/setup/player_entry_columns.h"
 #include "platform/ui/prompter.h"
 #include "show/file_operations.h"
 #include "show/settings/settings.h"
@@ -12,11 +13,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool hasContent(const PlayerEntry &e)
-{
-    return !e.fileName.isEmpty() || e.action != 0;
-}
-
 QString lines(std::initializer_list<QString> parts)
 {
     QStringList l;
@@ -26,28 +22,6 @@ QString lines(std::initializer_list<QString> parts)
 }
 
 } // namespace
-
-int findFreeEntryColumn(PlayerEntryTable &table)
-{
-    for (int c = 1; c <= table.columnUpperBound(); ++c) {
-        if (table.at(1, c).fileName == QLatin1String(kBlankEntryMarker)) {
-            table.entry(1, c).fileName.clear();
-            return c;
-        }
-    }
-    if (table.playerUpperBound() < kShowPlayers) {
-        // A table never sized: every player gets its row whatever playerCount is.
-        const int columns = table.columnUpperBound();
-        PlayerEntryTable grown;
-        grown.redim(kShowPlayers, std::max(columns, 0));
-        for (int p = 0; p <= table.playerUpperBound(); ++p)
-            for (int c = 0; c <= columns; ++c)
-                if (table.isAllocated(p, c))
-                    grown.set(p, c, table.at(p, c));
-        table = std::move(grown);
-    }
-    return table.addColumn();
-}
 
 int matchKeywordRule(const std::vector<KeywordRule> &rules, const QString &text)
 {
@@ -181,7 +155,7 @@ int AudioFileAdder::addFileToCue(int player, int cue, QString &fileName, QString
     PlayerEntryTable &table = m_show.playerEntries;
     CueRecord &record = m_show.cueArray[size_t(cue)];
     if (askBeforeOverwrite && record.playerColumn != 0
-        && hasContent(table.at(player, record.playerColumn))
+        && PlayerEntryColumns::hasContent(table.at(player, record.playerColumn))
         && showMessage(PromptIcon::Question, QStringLiteral("Overwrite Player"),
                        QStringLiteral("Target player contains data. Overwrite?"),
                        PromptButtons::YesNo)
@@ -211,7 +185,7 @@ int AudioFileAdder::addFileToCue(int player, int cue, QString &fileName, QString
     if (record.playerColumn == 0)
         record.playerColumn = int16_t(findFreeEntryColumn(table));
     else
-        hadContent = hasContent(table.at(player, record.playerColumn));
+        hadContent = PlayerEntryColumns::hasContent(table.at(player, record.playerColumn));
     const int column = record.playerColumn;
     PlayerEntry &e = table.entry(player, column);
     e.fileName = fileName;

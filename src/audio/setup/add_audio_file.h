@@ -2,8 +2,7 @@
 // Puts one audio file on one player of one cue: checks it with the engine's file check,
 // refuses the header cue and unplayable files with their messages, asks before replacing
 // an entry with content, gives the cue an entry column when it has none and fills the
-// player's entry from the file. Also the two small table services this needs: taking a free
-// entry column and finding the keyword rule that routes a file. UI thread only.
+// player's entry from the file. Also the keyword rule that routes a file. UI thread only.
 #include <QString>
 
 #include <functional>
@@ -11,13 +10,8 @@
 
 namespace kvx {
 
-class PlayerEntryTable;
 struct KeywordRule;
 struct ShowData;
-
-// Takes the lowest released column (player 1 carries the blank marker), else grows the
-// table by one column; the column's number.
-int findFreeEntryColumn(PlayerEntryTable &table);
 
 // The first rule (1..) whose non-empty keyword occurs in `text`, ignoring case; 0 none.
 int matchKeywordRule(const std::vector<KeywordRule> &rules, const QString &text);

@@ -2,6 +2,7 @@
 
 #include "audio/setup/add_audio_file.h"
 #include "audio/setup/dropped_import.h"
+#include "audio/setup/player_entry_columns.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/dropped_file_import.h"
 #include "cueedit/ui/cue_editor_dialog.h"
@@ -94,6 +95,21 @@ void fillHooks()
         // The list shows the cue's new audio (and its rows in the expanded view).
         cueListOperator().refreshCuelist();
         return placed;
+    };
+    // A deleted cue's audio column is released; pasted cues and events get their own copies.
+    h.clearAudioColumn = [](int column, int cue) {
+        playerEntryColumns().clearAudioColumn(column, cue);
+        return true;
+    };
+    h.pasteAudioEvents = [](int sourceCue, int newCue) {
+        playerEntryColumns().copyAudioColumn(sourceCue, newCue);
+        return true;
+    };
+    h.pastePlayerEntries = [](int player, int column, int cue) {
+        const bool pasted = playerEntryColumns().pastePlayerEntries(player, column, cue);
+        if (pasted)
+            cueListOperator().refreshCuelist();
+        return pasted;
     };
     wireEditorMidiCapture(midiin().hooks());
     h.openModuleWindow = [](const QString &window) {

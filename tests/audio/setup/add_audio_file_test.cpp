@@ -158,19 +158,6 @@ TEST_F(AddAudioFile, AnOccupiedPlayerIsReplacedOnlyWhenTheOperatorSaysSo)
     EXPECT_EQ(entry(2, 1).action, 0);
 }
 
-TEST(EntryColumns, ReleasedColumnsAreTakenLowestFirstThenTheTableGrows)
-{
-    PlayerEntryTable t;
-    t.redim(kShowPlayers, 5);
-    for (int c : { 5, 3 })
-        t.entry(1, c).fileName = QLatin1String(kBlankEntryMarker);
-    EXPECT_EQ(findFreeEntryColumn(t), 3);
-    EXPECT_EQ(findFreeEntryColumn(t), 5);
-    EXPECT_EQ(t.at(1, 5).fileName, QString());
-    EXPECT_EQ(findFreeEntryColumn(t), 6);
-    EXPECT_EQ(t.playerUpperBound(), kShowPlayers);
-}
-
 TEST(KeywordRules, FirstNonEmptyKeywordFoundAnywhereIgnoringCaseWins)
 {
     std::vector<KeywordRule> rules(4);

@@ -240,6 +240,18 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     EXPECT_EQ(showData().playerEntries.at(2, rainColumn).filePath,
               dir.filePath(QStringLiteral("wind.wav")));
 
+    // Copy and paste of that cue: the copy plays the same files from a column of its own.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(4, 1)).center());
+    main.click(QStringLiteral("mnuQcopy"));
+    main.click(QStringLiteral("mnuQPaste"));
+    ASSERT_EQ(rows.rowCount(), 6);
+    const int copyColumn = showData().cueArray[size_t(rows.cueIndexOfRow(6))].playerColumn;
+    EXPECT_GT(copyColumn, 0);
+    EXPECT_NE(copyColumn, rainColumn);
+    EXPECT_EQ(showData().playerEntries.at(2, copyColumn).filePath,
+              dir.filePath(QStringLiteral("wind.wav")));
+
     // A cue drag: the last cue dragged up over its neighbour and dropped renumbers it.
     settings().general.optionsHoldShift = 0; // no Shift needed to move
     ASSERT_TRUE(cueListDrag().startDrag(5));
