@@ -74,6 +74,26 @@ QString AudioFileAdder::failureText(int code)
     }
 }
 
+namespace {
+
+// One of the two conversion questions: asked once until the flags are reset; a Yes turns
+// its media option on, so later files are converted without asking.
+bool askConversion(bool optionOn, int16_t &option, int16_t &asked, const QString &title,
+                   const QString &text)
+{
+    if (optionOn)
+        return true;
+    if (asked != 0)
+        return false;
+    asked = -1;
+    if (showMessage(PromptIcon::Warning, title, text, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return false;
+    option = -1;
+    return true;
+}
+
+} // namespace
+
 bool AudioFileAdder::wantsConversion(const QString &fileName, int32_t isWav, int32_t sampleRate)
 {
     // Without a converter a Yes could not be kept, so neither question is asked.
@@ -82,58 +102,43 @@ bool AudioFileAdder::wantsConversion(const QString &fileName, int32_t isWav, int
     ShowMediaSettings &media = m_show.showMediaSettings;
     bool convert = false;
     if (isWav == 0) {
-        if (media.convertCompressedFiles == -1) {
-            convert = true;
-        } else if (m_show.formatQuestionAsked == 0) {
-            const QString text = lines(
-                { fileName, QString(),
-                  QStringLiteral("The selected file is of a compressed or non-WAV format."),
-                  QStringLiteral("For efficient playback it is recommended to use PCM WAV files "
-                                 "as these require less CPU overheard."),
-                  QString(),
-                  QStringLiteral("Do you wish to convert and import these file types to the "
-                                 "recommended format?"),
-                  QString(),
-                  QStringLiteral("You wont't be asked again this session, but this option can "
-                                 "be changed at any time in the Audio -> Media Manager "
-                                 "dialogue.") });
-            if (showMessage(PromptIcon::Warning, QStringLiteral("File Format"), text,
-                            PromptButtons::YesNo)
-                == PromptAnswer::Yes) {
-                convert = true;
-                media.convertCompressedFiles = -1;
-            }
-            m_show.formatQuestionAsked = -1;
-        }
+        convert = askConversion(
+            media.convertCompressedFiles == -1, media.convertCompressedFiles,
+            m_show.formatQuestionAsked, QStringLiteral("File Format"),
+            lines({ fileName, QString(),
+                    QStringLiteral("The selected file is of a compressed or non-WAV format."),
+                    QStringLiteral("For efficient playback it is recommended to use PCM WAV "
+                                   "files as these require less CPU overheard."),
+                    QString(),
+                    QStringLiteral("Do you wish to convert and import these file types to the "
+                                   "recommended format?"),
+                    QString(),
+                    QStringLiteral("You wont't be asked again this session, but this option "
+                                   "can be changed at any time in the Audio -> Media Manager "
+                                   "dialogue.") }));
     }
     const AudioSettings &audio = settings().audio;
     const int systemRate = int(audio.activeSampleRate);
     if (sampleRate != systemRate && audio.wavCheckSampleRate != 0) {
-        if (media.resampleFiles != 0) {
-            convert = true;
-        } else if (m_show.rateQuestionAsked == 0) {
-            const QString text = lines(
-                { fileName, QString(),
-                  QStringLiteral("The selected file has a sample rate which does not match the "
-                                 "current system sample rate."),
-                  QString(),
-                  QStringLiteral("Be aware that playing this file could cause the soundcard "
-                                 "sample rate to change, and will require more CPU overhead "
-                                 "for resampling."),
-                  QString(),
-                  QStringLiteral("Do you wish to re-sample files to match the system rate (")
-                      + QString::number(systemRate) + QStringLiteral("Hz) ?"),
-                  QString(),
-                  QStringLiteral("You won't be asked again this session, but this option can be "
-                                 "changed at any time in the Audio -> Media Manager dialogue.") });
-            if (showMessage(PromptIcon::Warning, QStringLiteral("Sample Rate Mismatch"), text,
-                            PromptButtons::YesNo)
-                == PromptAnswer::Yes) {
-                convert = true;
-                media.resampleFiles = -1;
-            }
-            m_show.rateQuestionAsked = -1;
-        }
+        // Both questions may come for one file; one conversion serves both.
+        const bool resample = askConversion(
+            media.resampleFiles != 0, media.resampleFiles, m_show.rateQuestionAsked,
+            QStringLiteral("Sample Rate Mismatch"),
+            lines({ fileName, QString(),
+                    QStringLiteral("The selected file has a sample rate which does not match "
+                                   "the current system sample rate."),
+                    QString(),
+                    QStringLiteral("Be aware that playing this file could cause the soundcard "
+                                   "sample rate to change, and will require more CPU overhead "
+                                   "for resampling."),
+                    QString(),
+                    QStringLiteral("Do you wish to re-sample files to match the system rate (")
+                        + QString::number(systemRate) + QStringLiteral("Hz) ?"),
+                    QString(),
+                    QStringLiteral("You won't be asked again this session, but this option can "
+                                   "be changed at any time in the Audio -> Media Manager "
+                                   "dialogue.") }));
+        convert = convert || resample;
     }
     return convert;
 }

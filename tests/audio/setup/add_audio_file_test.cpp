@@ -158,6 +158,55 @@ TEST_F(AddAudioFile, AnOccupiedPlayerIsReplacedOnlyWhenTheOperatorSaysSo)
     EXPECT_EQ(entry(2, 1).action, 0);
 }
 
+TEST_F(AddAudioFile, TheConversionQuestionsComeOnceAndTheCopyIsWhatIsAdded)
+{
+    // A converter that writes a 48000 Hz WAV beside the file, as the media import would.
+    std::vector<QString> converted;
+    adder.importAudioFile = [this, &converted](const QString &path) {
+        const QString out = dir.filePath(QFileInfo(path).completeBaseName() + "_48k.wav");
+        if (!runProgram("sox", { path, "-r", "48000", out }))
+            return QString();
+        converted.push_back(path);
+        return out;
+    };
+    settings().audio.activeSampleRate = 48000.f;
+    settings().audio.wavCheckSampleRate = -1;
+    const QString flac = dir.filePath("song.flac");
+    ASSERT_TRUE(runProgram("sox", { wav("song.wav", "1"), flac }));
+
+    // A FLAC file at 8000 Hz: both questions, format first; Yes to the first converts.
+    prompter.answers = { PromptAnswer::Yes, PromptAnswer::No };
+    QString name = QStringLiteral("song.flac");
+    QString path = flac;
+    EXPECT_EQ(adder.addFileToCue(1, 1, name, path, 0, true, -1, 0), 1);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("File Format"));
+    EXPECT_EQ(prompter.messages[1].title, QStringLiteral("Sample Rate Mismatch"));
+    EXPECT_TRUE(prompter.messages[1].text.contains(QStringLiteral("rate (48000Hz) ?\r\n\r\nYou")));
+    EXPECT_EQ(name, QStringLiteral("song_48k.wav")); // the caller sees the copy
+    EXPECT_EQ(entry(1, 1).filePath, path);
+    EXPECT_EQ(entry(1, 1).sampleRate, 48000);
+    EXPECT_EQ(show.showMediaSettings.convertCompressedFiles, -1);
+    EXPECT_EQ(show.showMediaSettings.resampleFiles, 0);
+
+    // Asked once: a WAV at the wrong rate is now added as it is, without a question.
+    EXPECT_EQ(add(2, 1, dir.filePath("song.wav")), 1);
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(entry(2, 1).sampleRate, 8000);
+
+    // A conversion that makes nothing: no message of its own, name and path emptied.
+    adder.importAudioFile = [](const QString &) {
+        return QString();
+    };
+    name = QStringLiteral("song.flac");
+    path = flac;
+    EXPECT_EQ(adder.addFileToCue(3, 1, name, path, 0, true, -1, 0), -5);
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_TRUE(path.isEmpty());
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(entry(3, 1).fileName, QString());
+}
+
 TEST(KeywordRules, FirstNonEmptyKeywordFoundAnywhereIgnoringCaseWins)
 {
     std::vector<KeywordRule> rules(4);

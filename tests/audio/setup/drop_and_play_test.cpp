@@ -14,6 +14,7 @@
 #include "show/settings/settings.h"
 #include "show/startup.h"
 
+#include "../../cueedit/cue_edit_fixture.h"
 #include "../engine/player_test_util.h"
 
 namespace kvx::test {
@@ -24,18 +25,8 @@ class DropAndPlay : public PlayerFixture
 public:
     void SetUp() override
     {
-        settings() = Settings {};
-        Startup::initNewProgramShow(show, false);
-        show.actDictionary = { QStringLiteral("Act 1") };
-        list.setCueArray(&show.cueArray);
-        rows.setShowData(&show);
-        editing.setShowData(&show);
-        editor.setShowData(&show);
+        prepareCueEditing(show, list, rows, editing, editor, edits);
         CueListHooks &h = list.hooks();
-        h.showEdited = [this] {
-            ++edits;
-            return true;
-        };
         h.isSupportedAudioType = [](const QString &ext) {
             return isSupportedAudioType(ext);
         };
