@@ -68,6 +68,15 @@ void registerMenus(MainWindow &main)
         attachCueListWindow();
 }
 
+// The copied cue and audio events name slots of the show they were copied from.
+void forgetCopies()
+{
+    CueListEditing &e = cueListEditing();
+    e.forgetCopiedCue();
+    e.copiedPlayer = 0;
+    e.copiedPlayerColumn = 0;
+}
+
 void fillHooks()
 {
     CueListHooks &h = clist().hooks();
@@ -209,10 +218,12 @@ void wireCueEditing(StartupServices &s)
     auto open = s.openShow;
     s.openShow = [open](bool checkMedia) {
         const bool ok = open ? open(checkMedia) : true;
-        cueListEditing().forgetCopiedCue();
+        forgetCopies();
         cueEditor().buildActNames();
         return ok;
     };
+    // So does a new, opened or closed show from the File menu: a paste then makes nothing.
+    appendHook(showCommands().hooks().refreshWindows, forgetCopies);
 }
 
 } // namespace kvx

@@ -268,7 +268,12 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     EXPECT_EQ(rows.cell(4, CueListModel::Description), QStringLiteral("rain"));
     EXPECT_EQ(rows.cell(4, CueListModel::Cue), QStringLiteral("2.10"));
 
-    // The edited show: Close asks to save it; No closes without saving.
+    // The edited show: Close asks to save it; No closes without saving. What was copied
+    // belongs to the closed show: after New Show a paste makes nothing.
+    main.click(QStringLiteral("mnuQcopy"));
+    main.click(QStringLiteral("mnuQEAllCopy"));
+    ASSERT_GT(cueListEditing().copyReferenceCue, 0);
+    ASSERT_EQ(cueListEditing().copiedPlayer, -1);
     prompter.answers = { PromptAnswer::No };
     const size_t asked = prompter.messages.size();
     main.click(QStringLiteral("mnuClose"));
@@ -276,6 +281,13 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     EXPECT_EQ(prompter.messages.back().title, QStringLiteral("Close File"));
     EXPECT_TRUE(prompter.messages.back().text.startsWith(QStringLiteral("Do you want to save ")));
     EXPECT_FALSE(showCommands().showChanged());
+    main.click(QStringLiteral("mnuNew"));
+    EXPECT_EQ(cueListEditing().copyReferenceCue, 0);
+    EXPECT_EQ(cueListEditing().copiedPlayer, 0);
+    const int rowsBefore = rows.rowCount();
+    main.click(QStringLiteral("mnuQPaste"));
+    main.click(QStringLiteral("mnuQPasteEvent"));
+    EXPECT_EQ(rows.rowCount(), rowsBefore);
 }
 
 } // namespace
