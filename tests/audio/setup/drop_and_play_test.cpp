@@ -4,6 +4,7 @@
 #include "audio/control/audio_control.h"
 #include "audio/setup/add_audio_file.h"
 #include "audio/setup/dropped_import.h"
+#include "audio/setup/player_entry_columns.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/dropped_file_import.h"
 #include "cuelist/cue_list.h"
@@ -38,6 +39,10 @@ public:
                 = import.importDroppedFiles(files, cue, drop.importDropMode, drop.dropShiftState);
             op.refreshCuelist();
             return placed;
+        };
+        h.clearAudioColumn = [this](int column, int cue) {
+            columns.clearAudioColumn(column, cue);
+            return true;
         };
         h.audioEngineRunning = [] {
             return true;
@@ -78,6 +83,7 @@ public:
     CueListFileDrop drop { list, rows };
     AudioFileAdder adder { show };
     DroppedImport import { show, adder, kShowPlayers };
+    PlayerEntryColumns columns { show, kShowPlayers };
     AudioControl control { engine, show.playerEntries, &clock };
     int edits = 0;
     int y = 0;
@@ -135,6 +141,24 @@ TEST_F(DropAndPlay, ADropOnACueLeavesItsOccupiedPlayersAlone)
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("KVX WavEngine"));
     EXPECT_EQ(entry(3, cue).fileName, QString());
+}
+
+TEST_F(DropAndPlay, ADeletedCuesColumnIsReleasedAndTakenByTheNextDrop)
+{
+    const QString rain = sox("rain.wav", { "1", "sine", "440" });
+    ASSERT_TRUE(dropBelowLastRow({ rain }));
+    const int first = show.cueArray[0].nextCue;
+    const int column = show.cueArray[size_t(first)].playerColumn;
+    ASSERT_GT(column, 0);
+
+    editing.deleteCue(first);
+    EXPECT_EQ(show.playerEntries.at(1, column).fileName, QLatin1String(kBlankEntryMarker));
+    EXPECT_EQ(show.playerEntries.at(1, column).inUse, 0);
+
+    ASSERT_TRUE(dropBelowLastRow({ rain }));
+    const int second = show.cueArray[0].nextCue;
+    EXPECT_EQ(show.cueArray[size_t(second)].playerColumn, column);
+    EXPECT_EQ(entry(1, second).filePath, rain);
 }
 
 } // namespace
