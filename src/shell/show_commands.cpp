@@ -88,6 +88,7 @@ void ShowCommands::nameBlankShow()
     m_showName = m_state.showFileName;
     call(m_hooks.updateCaption);
     m_cueList.resetForNewShow();
+    m_showChanged = false;
 }
 
 bool ShowCommands::saveQuestion()
@@ -222,6 +223,7 @@ bool ShowCommands::openShow(bool checkMedia)
         m_workspace.restoreWorkspace();
     call(m_hooks.applyShowMediaSettings);
     m_cueList.resetForNewShow();
+    m_showChanged = false;
     call(m_hooks.showOpened);
     call(m_hooks.refreshWindows);
     return true;
@@ -261,6 +263,7 @@ ShowCommands::SaveResult ShowCommands::saveShow(int format)
     if (m_hooks.netMaster && m_hooks.netMaster())
         call(m_hooks.masterSendUpdate);
     m_show.showSavedOnce = -1;
+    m_showChanged = false;
     return SaveResult::Saved;
 }
 
@@ -324,6 +327,7 @@ void ShowCommands::mnuClose_Click()
     call(m_hooks.closeComms);
     Startup::resetNewShow(m_show, m_settings.general.useDefaultTemplate != 0);
     m_cueList.resetForNewShow();
+    m_showChanged = false;
     call(m_hooks.refreshWindows);
     call(m_hooks.disableShowMenus);
 }

@@ -18,22 +18,29 @@
 
 namespace kvx::test {
 
+// A new show with "Act 1" behind the cue list and the editing parts; every edit counts.
+inline void prepareCueEditing(ShowData &show, CueList &list, CueListModel &rows,
+                              CueListEditing &editing, CueEditor &editor, int &edits)
+{
+    settings() = Settings {};
+    Startup::initNewProgramShow(show, false);
+    show.actDictionary = { QStringLiteral("Act 1") };
+    list.setCueArray(&show.cueArray);
+    rows.setShowData(&show);
+    editing.setShowData(&show);
+    editor.setShowData(&show);
+    list.hooks().showEdited = [&edits] {
+        ++edits;
+        return true;
+    };
+}
+
 class CueEditFixture : public ::testing::Test
 {
 public:
     void SetUp() override
     {
-        settings() = Settings {};
-        Startup::initNewProgramShow(show, false);
-        show.actDictionary = { QStringLiteral("Act 1") };
-        list.setCueArray(&show.cueArray);
-        rows.setShowData(&show);
-        editing.setShowData(&show);
-        editor.setShowData(&show);
-        list.hooks().showEdited = [this] {
-            ++edits;
-            return true;
-        };
+        prepareCueEditing(show, list, rows, editing, editor, edits);
         list.hooks().pasteNewCue = [this](int source) {
             return editor.pasteNewCue(source);
         };

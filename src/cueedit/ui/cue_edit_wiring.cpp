@@ -1,14 +1,20 @@
 #include "cueedit/ui/cue_edit_wiring.h"
 
+#include "audio/setup/add_audio_file.h"
+#include "audio/setup/dropped_import.h"
+#include "audio/setup/player_entry_columns.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/dropped_file_import.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
+#include "cuelist/cue_list_file_drop.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "midi/ports/midi_in.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 
@@ -62,9 +68,22 @@ void registerMenus(MainWindow &main)
         attachCueListWindow();
 }
 
+// The copied cue and audio events name slots of the show they were copied from.
+void forgetCopies()
+{
+    CueListEditing &e = cueListEditing();
+    e.forgetCopiedCue();
+    e.copiedPlayer = 0;
+    e.copiedPlayerColumn = 0;
+}
+
 void fillHooks()
 {
     CueListHooks &h = clist().hooks();
+    h.showEdited = [] {
+        showCommands().showEdited();
+        return true;
+    };
     h.showEdit = [] {
         cueEditorDialog().showedit();
         return true;
@@ -75,6 +94,33 @@ void fillHooks()
     h.importDroppedFiles = [](const QStringList &files, int cue, int mode) {
         return importDroppedFiles(cueEditor(), clist(), files, cue, mode) > 0;
     };
+    h.isSupportedAudioType = [](const QString &extension) {
+        return isSupportedAudioType(extension);
+    };
+    h.addDroppedFilesToCue = [](int cue, const QStringList &files) {
+        const CueListFileDrop &drop = cueListFileDrop();
+        const bool placed = droppedImport().importDroppedFiles(files, cue, drop.importDropMode,
+                                                               drop.dropShiftState);
+        // The list shows the cue's new audio (and its rows in the expanded view).
+        cueListOperator().refreshCuelist();
+        return placed;
+    };
+    // A deleted cue's audio column is released; pasted cues and events get their own copies.
+    h.clearAudioColumn = [](int column, int cue) {
+        playerEntryColumns().clearAudioColumn(column, cue);
+        return true;
+    };
+    h.pasteAudioEvents = [](int sourceCue, int newCue) {
+        playerEntryColumns().copyAudioColumn(sourceCue, newCue);
+        return true;
+    };
+    h.pastePlayerEntries = [](int player, int column, int cue) {
+        const bool pasted = playerEntryColumns().pastePlayerEntries(player, column, cue);
+        if (pasted)
+            cueListOperator().refreshCuelist();
+        return pasted;
+    };
+    wireEditorMidiCapture(midiin().hooks());
     h.openModuleWindow = [](const QString &window) {
         const QString id = menuOfWindow(window);
         if (!id.isEmpty())
@@ -138,6 +184,17 @@ void attachCueListWindow()
                      [](const QModelIndex &) { cueListEditing().doubleClick(); });
 }
 
+void wireEditorMidiCapture(MidiInHooks &in)
+{
+    in.midiCaptureActive = [] {
+        return g_dialog && g_dialog->capturing();
+    };
+    in.editMidiCapture = [](int kind, int number) {
+        if (g_dialog)
+            g_dialog->midiCapture(kind, number);
+    };
+}
+
 void wireCueEditing(StartupServices &s)
 {
     fillHooks();
@@ -161,10 +218,12 @@ void wireCueEditing(StartupServices &s)
     auto open = s.openShow;
     s.openShow = [open](bool checkMedia) {
         const bool ok = open ? open(checkMedia) : true;
-        cueListEditing().forgetCopiedCue();
+        forgetCopies();
         cueEditor().buildActNames();
         return ok;
     };
+    // So does a new, opened or closed show from the File menu: a paste then makes nothing.
+    appendHook(showCommands().hooks().refreshWindows, forgetCopies);
 }
 
 } // namespace kvx

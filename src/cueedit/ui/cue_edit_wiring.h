@@ -4,6 +4,7 @@
 
 namespace kvx {
 
+struct MidiInHooks;
 struct StartupServices;
 class CueEditor;
 class CueEditorDialog;
@@ -20,6 +21,10 @@ void popUpCueListMenu(const class QPoint &pos);
 
 // Connects the cue list window's double click and right click (once).
 void attachCueListWindow();
+
+// The cue-control MIDI input hands Note On and Program Change to the editor while its
+// capture listens.
+void wireEditorMidiCapture(MidiInHooks &hooks);
 
 void wireCueEditing(StartupServices &services);
 

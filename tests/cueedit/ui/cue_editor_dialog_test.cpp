@@ -11,7 +11,12 @@
 #include "cuelist/ui/cue_list_drag_handler.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "midi/ports/midi_in.h"
+#include "midi/ports/midi_out.h"
+#include "platform/midi/loopback_midi.h"
+#include "platform/ui/prompter.h"
 #include "shell/command_line.h"
+#include "shell/show_commands.h"
 #include "shell/ui/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
@@ -26,11 +31,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +76,7 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
 {
     QTemporaryDir dir;
     qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+    RecordingPrompter prompter;
     ApplicationStartup startup;
     bool finished = false;
     QObject::connect(&startup, &ApplicationStartup::finished, [&finished] { finished = true; });
@@ -89,7 +97,9 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
     };
+    EXPECT_FALSE(showCommands().showChanged());
     addCue(QStringLiteral("Preshow"), QString(), QStringLiteral("Act 1"));
+    EXPECT_TRUE(showCommands().showChanged()); // so closing asks to save
     main.click(QStringLiteral("mnuAdd"));
     EXPECT_EQ(dialog.cuenum()->text(), QStringLiteral("2.00"));
     typeInto(dialog.cuename(), QStringLiteral("Storm"));
@@ -98,6 +108,29 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     dialog.actCombo()->setCurrentText(QStringLiteral("Act 2"));
     dialog.grab().save(shotPath(dir, QStringLiteral("cue_editor_dialog.png")));
     QTest::keyClick(dialog.cuename(), Qt::Key_Return); // Enter commits
+    EXPECT_FALSE(dialog.isVisible());
+
+    // A trigger captured from the cue-control MIDI input (a loopback desk): the editor
+    // listens after a click on "Capture...", takes the first Note On and stops listening.
+    midi::LoopbackMidiBus bus;
+    bus.addDevice(QStringLiteral("desk"));
+    MidiSettings ms;
+    ms.cueControlInPort = 1;
+    MidiOut out(&bus, &showData(), &ms);
+    MidiIn in({ &bus, &showData(), &ms, &clist(), &out, nullptr });
+    wireEditorMidiCapture(in.hooks());
+    in.MIDIINOpen();
+    main.click(QStringLiteral("mnuAdd"));
+    auto *capture = dialog.findChild<QLabel *>(QStringLiteral("labelCapture"));
+    ASSERT_TRUE(capture);
+    QTest::mouseClick(capture, Qt::LeftButton);
+    EXPECT_EQ(capture->text(), QStringLiteral("Listening..."));
+    bus.inject(0, QByteArray::fromHex("903c64")); // Note On, note 60
+    ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.capturing(); }, 5000));
+    EXPECT_EQ(capture->text(), QStringLiteral("Capture..."));
+    EXPECT_EQ(dialog.findChild<QComboBox *>(QStringLiteral("noteoncombo"))->currentIndex(), 60);
+    EXPECT_TRUE(dialog.findChild<QRadioButton *>(QStringLiteral("Option2"))->isChecked());
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
 
     const CueListModel &rows = cueListRows();
@@ -172,11 +205,6 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     QProcess::execute(
         QStringLiteral("cp"),
         { dir.filePath(QStringLiteral("rain.wav")), dir.filePath(QStringLiteral("wind.wav")) });
-    std::vector<std::pair<int, QStringList>> placed;
-    clist().hooks().addDroppedFilesToCue = [&placed](int cue, const QStringList &files) {
-        placed.emplace_back(cue, files);
-        return true;
-    };
     const auto dropFiles = [view](const QStringList &names, const QPoint &at) {
         QMimeData data;
         QList<QUrl> urls;
@@ -204,8 +232,25 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     ASSERT_EQ(rows.rowCount(), 5);
     EXPECT_EQ(rows.cell(5, CueListModel::Description), QStringLiteral("rain"));
     EXPECT_EQ(rows.cell(5, CueListModel::Cue), QStringLiteral("4.00"));
-    ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(placed[0].second.size(), 2);
+    // The files are on players 1 and 2 of the new cue.
+    const int rainColumn = showData().cueArray[size_t(rows.cueIndexOfRow(5))].playerColumn;
+    ASSERT_GT(rainColumn, 0);
+    EXPECT_EQ(showData().playerEntries.at(1, rainColumn).filePath,
+              dir.filePath(QStringLiteral("rain.wav")));
+    EXPECT_EQ(showData().playerEntries.at(2, rainColumn).filePath,
+              dir.filePath(QStringLiteral("wind.wav")));
+
+    // Copy and paste of that cue: the copy plays the same files from a column of its own.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(4, 1)).center());
+    main.click(QStringLiteral("mnuQcopy"));
+    main.click(QStringLiteral("mnuQPaste"));
+    ASSERT_EQ(rows.rowCount(), 6);
+    const int copyColumn = showData().cueArray[size_t(rows.cueIndexOfRow(6))].playerColumn;
+    EXPECT_GT(copyColumn, 0);
+    EXPECT_NE(copyColumn, rainColumn);
+    EXPECT_EQ(showData().playerEntries.at(2, copyColumn).filePath,
+              dir.filePath(QStringLiteral("wind.wav")));
 
     // A cue drag: the last cue dragged up over its neighbour and dropped renumbers it.
     settings().general.optionsHoldShift = 0; // no Shift needed to move
@@ -222,6 +267,27 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     cueListDrag().endDrag();
     EXPECT_EQ(rows.cell(4, CueListModel::Description), QStringLiteral("rain"));
     EXPECT_EQ(rows.cell(4, CueListModel::Cue), QStringLiteral("2.10"));
+
+    // The edited show: Close asks to save it; No closes without saving. What was copied
+    // belongs to the closed show: after New Show a paste makes nothing.
+    main.click(QStringLiteral("mnuQcopy"));
+    main.click(QStringLiteral("mnuQEAllCopy"));
+    ASSERT_GT(cueListEditing().copyReferenceCue, 0);
+    ASSERT_EQ(cueListEditing().copiedPlayer, -1);
+    prompter.answers = { PromptAnswer::No };
+    const size_t asked = prompter.messages.size();
+    main.click(QStringLiteral("mnuClose"));
+    ASSERT_EQ(prompter.messages.size(), asked + 1);
+    EXPECT_EQ(prompter.messages.back().title, QStringLiteral("Close File"));
+    EXPECT_TRUE(prompter.messages.back().text.startsWith(QStringLiteral("Do you want to save ")));
+    EXPECT_FALSE(showCommands().showChanged());
+    main.click(QStringLiteral("mnuNew"));
+    EXPECT_EQ(cueListEditing().copyReferenceCue, 0);
+    EXPECT_EQ(cueListEditing().copiedPlayer, 0);
+    const int rowsBefore = rows.rowCount();
+    main.click(QStringLiteral("mnuQPaste"));
+    main.click(QStringLiteral("mnuQPasteEvent"));
+    EXPECT_EQ(rows.rowCount(), rowsBefore);
 }
 
 } // namespace

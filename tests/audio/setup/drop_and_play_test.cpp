@@ -1,0 +1,165 @@
+// Audio files dropped on the cue list end up on players that play: sox-made WAV files
+// dropped through the list's drop handling, the import and the file adder, then GO of the
+// real cue list runs the audio control on an offline device.
+#include "audio/control/audio_control.h"
+#include "audio/setup/add_audio_file.h"
+#include "audio/setup/dropped_import.h"
+#include "audio/setup/player_entry_columns.h"
+#include "cueedit/cue_editor.h"
+#include "cueedit/dropped_file_import.h"
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_editing.h"
+#include "cuelist/cue_list_file_drop.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
+#include "show/settings/settings.h"
+#include "show/startup.h"
+
+#include "../../cueedit/cue_edit_fixture.h"
+#include "../engine/player_test_util.h"
+
+namespace kvx::test {
+namespace {
+
+class DropAndPlay : public PlayerFixture
+{
+public:
+    void SetUp() override
+    {
+        prepareCueEditing(show, list, rows, editing, editor, edits);
+        CueListHooks &h = list.hooks();
+        h.isSupportedAudioType = [](const QString &ext) {
+            return isSupportedAudioType(ext);
+        };
+        h.importDroppedFiles = [this](const QStringList &files, int cue, int mode) {
+            return importDroppedFiles(editor, list, files, cue, mode) > 0;
+        };
+        h.addDroppedFilesToCue = [this](int cue, const QStringList &files) {
+            const bool placed
+                = import.importDroppedFiles(files, cue, drop.importDropMode, drop.dropShiftState);
+            op.refreshCuelist();
+            return placed;
+        };
+        h.clearAudioColumn = [this](int column, int cue) {
+            columns.clearAudioColumn(column, cue);
+            return true;
+        };
+        h.audioEngineRunning = [] {
+            return true;
+        };
+        h.runAudioCue = [this](int column, int cue) {
+            control.runAudioCue(column, cue);
+            return true;
+        };
+        list.resetForNewShow();
+        op.updateCuelist();
+        startBuses(2);
+    }
+    void TearDown() override { settings() = Settings {}; }
+
+    // Drags over the space below the last row (the insert bar) or onto a cue's row.
+    bool dropBelowLastRow(const QStringList &files, int shift = 0)
+    {
+        drop.dragOver(0, 100000, 0, true);
+        return drop.drop(files, shift);
+    }
+    bool dropOnCue(int cue, const QStringList &files)
+    {
+        op.updateCuelist();
+        ++y; // a new pointer position each time, so the drag-over is handled
+        drop.dragOver(show.cueArray[size_t(cue)].listRow, y, y + 1000, false);
+        return drop.drop(files, 0);
+    }
+    const PlayerEntry &entry(int player, int cue) const
+    {
+        return show.playerEntries.at(player, show.cueArray[size_t(cue)].playerColumn);
+    }
+
+    CueList list;
+    CueListModel rows { list };
+    CueListOperator op { list, rows };
+    CueListEditing editing { list, rows, op };
+    CueEditor editor { list, rows, op, editing };
+    CueListFileDrop drop { list, rows };
+    AudioFileAdder adder { show };
+    DroppedImport import { show, adder, kShowPlayers };
+    PlayerEntryColumns columns { show, kShowPlayers };
+    AudioControl control { engine, show.playerEntries, &clock };
+    int edits = 0;
+    int y = 0;
+};
+
+TEST_F(DropAndPlay, DroppedFilesMakeACueWhosePlayersPlayThemOnGo)
+{
+    const QString rain = sox("rain.wav", { "2", "sine", "440" });
+    const QString wind = sox("wind.wav", { "2", "sine", "700" });
+    show.importHideDialog = -1; // several files, no problems: placed at once
+    ASSERT_TRUE(dropBelowLastRow({ rain, wind }));
+
+    const int cue = show.cueArray[0].nextCue;
+    ASSERT_GT(cue, 0);
+    EXPECT_EQ(show.cueArray[size_t(cue)].description, QStringLiteral("rain"));
+    EXPECT_EQ(entry(1, cue).filePath, rain);
+    EXPECT_EQ(entry(2, cue).filePath, wind);
+    EXPECT_EQ(entry(1, cue).endMarker, 2 * kRate);
+    EXPECT_EQ(edits, 2); // the new cue, then its audio
+    EXPECT_TRUE(prompter.messages.empty());
+
+    list.goCueByNumber(show.cueArray[size_t(cue)].cueNumber);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(2).playing, -1);
+    EXPECT_EQ(state(1).filePath, rain);
+    render(kRate / 2);
+    // Unmatched files route to bus 1: both tones sound there from the first blocks.
+    EXPECT_LT(firstSounding(0), 512);
+    EXPECT_GT(peak(0), 0.5f);
+    EXPECT_LT(peak(2), 1e-6f);
+}
+
+TEST_F(DropAndPlay, ADropOnACueLeavesItsOccupiedPlayersAlone)
+{
+    const QString rain = sox("rain.wav", { "1", "sine", "440" });
+    const QString wind = sox("wind.wav", { "1", "sine", "700" });
+    ASSERT_TRUE(dropBelowLastRow({ rain }));
+    const int cue = show.cueArray[0].nextCue;
+    ASSERT_EQ(entry(1, cue).filePath, rain);
+
+    ASSERT_TRUE(dropOnCue(cue, { wind }));
+    EXPECT_EQ(entry(1, cue).filePath, rain);
+    EXPECT_EQ(entry(2, cue).filePath, wind);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // A file that is no audio gets its message and takes no player.
+    const QString fake = dir.filePath("fake.wav");
+    QFile f(fake);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("text");
+    f.close();
+    const int before = edits;
+    dropOnCue(cue, { fake });
+    EXPECT_EQ(edits, before); // nothing placed, nothing changed
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("KVX WavEngine"));
+    EXPECT_EQ(entry(3, cue).fileName, QString());
+}
+
+TEST_F(DropAndPlay, ADeletedCuesColumnIsReleasedAndTakenByTheNextDrop)
+{
+    const QString rain = sox("rain.wav", { "1", "sine", "440" });
+    ASSERT_TRUE(dropBelowLastRow({ rain }));
+    const int first = show.cueArray[0].nextCue;
+    const int column = show.cueArray[size_t(first)].playerColumn;
+    ASSERT_GT(column, 0);
+
+    editing.deleteCue(first);
+    EXPECT_EQ(show.playerEntries.at(1, column).fileName, QLatin1String(kBlankEntryMarker));
+    EXPECT_EQ(show.playerEntries.at(1, column).inUse, 0);
+
+    ASSERT_TRUE(dropBelowLastRow({ rain }));
+    const int second = show.cueArray[0].nextCue;
+    EXPECT_EQ(show.cueArray[size_t(second)].playerColumn, column);
+    EXPECT_EQ(entry(1, second).filePath, rain);
+}
+
+} // namespace
+} // namespace kvx::test
