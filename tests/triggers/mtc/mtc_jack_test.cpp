@@ -272,13 +272,15 @@ public:
     // adds the stream's latencies to the figures. A JACK client that misses a cycle of an
     // overloaded machine loses that cycle's messages: such a stream adds no figures, and
     // the checks below pin the firing frame by its content, not by counting.
+    // `complete` tells whether the program took the whole stream.
     void streamAndTake(int frame, int count)
     {
         const int before = received;
         const int plainBefore = plain->count();
+        complete = false;
         const std::vector<int64_t> sent = sender->stream(frame, count);
         ASSERT_EQ(int(sent.size()), count) << "the sender did not report its stream";
-        const bool complete = pumpUntil([&] { return received - before >= count; }, 3000);
+        complete = pumpUntil([&] { return received - before >= count; }, 3000);
         pumpUntil([&] { return plain->count() - plainBefore >= count; }, complete ? 200 : 0);
         if (!complete || plain->count() - plainBefore != count) {
             std::printf("quarter frames lost under load: program %d, plain reader %d of %d\n",
@@ -296,6 +298,23 @@ public:
                                         / 1e6);
     }
 
+    // A stream with a gap says nothing about the rule: the clock and the cue list start
+    // again from their load state, and the streams are sent again, up to three times.
+    template<typename Streams> void untilComplete(const Streams &streams)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            tc.reset();
+            list.resetForNewShow();
+            tc.buildTable();
+            fires.clear();
+            received = 0;
+            streams();
+            if (complete || HasFatalFailure())
+                return;
+        }
+        FAIL() << "every stream lost quarter frames";
+    }
+
     static TimecodeTime time(int h, int m, int s, int f) { return { f, s, m, h }; }
 
     static void printFigures()
@@ -309,7 +328,10 @@ public:
             std::printf("  %-48s mean %6.2f ms  worst %6.2f ms  (n=%zu)\n", what,
                         sum / double(v.size()), *std::max_element(v.begin(), v.end()), v.size());
         };
-        std::printf("MTC at 25 fps through JACK MIDI (dummy server, 256 frames at 48 kHz):\n");
+        std::printf(
+            "MTC at 25 fps through JACK MIDI (dummy server, 256 frames at 48 kHz); the\n"
+            "rule fires on the quarter frame sent during the frame before the key,\n"
+            "so a cue fired within 40 ms of that send is out before the key's frame begins:\n");
         line("quarter frame sent -> taken by the clock", figures.program);
         line("quarter frame sent -> plain RtMidi reader", figures.plain);
         line("quarter frame sent -> trigger cue fired", figures.fired);
@@ -348,6 +370,7 @@ public:
     std::unique_ptr<MidiIn> in;
     int received = 0;
     int lastData = -1;
+    bool complete = false;
     std::vector<int64_t> receivedAt;
     std::vector<Fire> fires;
 };
@@ -358,7 +381,7 @@ constexpr int kNineSeconds = 225;
 TEST_F(MtcJackTest, AStreamAcrossTheTriggerFiresItOnceAtTheFrameBeforeIt)
 {
     // Two seconds, 00:00:09:00 to 00:00:11:00.
-    streamAndTake(kNineSeconds, 200);
+    untilComplete([this] { streamAndTake(kNineSeconds, 200); });
     ASSERT_EQ(fires.size(), 1u);
     EXPECT_EQ(fires[0].cue, kTriggerCue);
     // The shown time runs two frames ahead of the running one, which pieces 0 and 4 step
@@ -368,19 +391,34 @@ TEST_F(MtcJackTest, AStreamAcrossTheTriggerFiresItOnceAtTheFrameBeforeIt)
     EXPECT_EQ(fires[0].data, 0x40);
     EXPECT_EQ(fires[0].running, time(0, 0, 10, 13));
     EXPECT_EQ(fires[0].shown, time(0, 0, 10, 15));
-    if (received == 200)
-        EXPECT_EQ(fires[0].receivedCount, 157);
+    EXPECT_EQ(fires[0].receivedCount, 157);
     EXPECT_EQ(tc.frameRate(), 25);
 }
 
 TEST_F(MtcJackTest, AStreamThatJumpsOverTheTriggerFiresNothing)
 {
     // 00:00:09:00 to 00:00:10:07, then a locate to 00:00:11:00 and on.
-    streamAndTake(kNineSeconds, 128);
-    streamAndTake(kNineSeconds + 50, 80);
+    untilComplete([this] {
+        streamAndTake(kNineSeconds, 128);
+        if (complete)
+            streamAndTake(kNineSeconds + 50, 80);
+    });
     EXPECT_TRUE(fires.empty());
-    // The stream after the locate was taken (it ends on 00:00:11:18).
-    EXPECT_GE(TimecodeClock::keyOf(tc.runningTime()), QStringLiteral("00001110"));
+    EXPECT_EQ(tc.runningTime(), time(0, 0, 11, 18)); // the stream after the locate was taken
+}
+
+TEST_F(MtcJackTest, RunsThatStopJustPastTheTriggerFireItEveryTime)
+{
+    // From the sequence of 00:00:10:09: assembled once, the key is reached at piece 4 of
+    // the sequence of 00:00:10:13, the 21st quarter frame. Twenty runs give the figure of
+    // quarter frame sent -> cue fired.
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        untilComplete([this] { streamAndTake(kNineSeconds + 34, 21); });
+        ASSERT_EQ(fires.size(), 1u);
+        EXPECT_EQ(fires[0].receivedCount, 21);
+        EXPECT_EQ(fires[0].running, time(0, 0, 10, 13));
+    }
 }
 
 TEST_F(MtcJackTest, AFullFrameSetsTheTimeAndLandingOnTheTriggerFiresItOnce)
