@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -56,8 +57,16 @@ TEST(ClockWindowResize, TheWindowKeepsItsProportionsAndTheDigitsFollowItsHeight)
     const auto tw = [&](int pixels) {
         return int(std::nearbyint(pixels * twipsPerPixel));
     };
-    const auto points = [&w] {
-        return w.findChild<QLabel *>(QStringLiteral("timeDisplay"))->font().pointSizeF();
+    const QLabel *display = w.findChild<QLabel *>(QStringLiteral("timeDisplay"));
+    // The digits take the size the height gives them unless the width cannot hold it;
+    // then they fill the width.
+    const auto digitsFollow = [display](double rulePoints) {
+        const double points = display->font().pointSizeF();
+        const double advance = QFontMetricsF(display->font()).horizontalAdvance(display->text());
+        EXPECT_LE(points, rulePoints + 0.01);
+        EXPECT_LE(advance, display->width() + 0.5);
+        if (points < rulePoints - 0.01)
+            EXPECT_GT(advance, display->width() * 0.95) << "shrunk more than the width asks";
     };
     const int frame = w.frameGeometry().height() - w.height();
 
@@ -70,7 +79,7 @@ TEST(ClockWindowResize, TheWindowKeepsItsProportionsAndTheDigitsFollowItsHeight)
     settle();
     EXPECT_EQ(w.frameGeometry().height(), px(1230));
     EXPECT_EQ(w.frameGeometry().width(), px(int(std::nearbyint(tw(px(1230)) * 2.5))));
-    EXPECT_NEAR(points(), (tw(px(1230)) - tw(frame)) / 21.0, 0.01);
+    digitsFollow((tw(px(1230)) - tw(frame)) / 21.0);
     screenshot(w, QStringLiteral("clock_display_1230.png"));
 
     // About 2000 twips: 2.7 times as wide, digits a thirtieth of the height.
@@ -79,7 +88,7 @@ TEST(ClockWindowResize, TheWindowKeepsItsProportionsAndTheDigitsFollowItsHeight)
     const int outer = tw(w.frameGeometry().height());
     EXPECT_NEAR(outer, 2000, twipsPerPixel);
     EXPECT_EQ(w.frameGeometry().width(), px(int(std::nearbyint(outer * 2.7))));
-    EXPECT_NEAR(points(), outer / 30.0, 0.01);
+    digitsFollow(outer / 30.0);
     EXPECT_EQ(
         w.displayText(),
         QLocale().toString(QTime(18, 0, 5), QLocale::LongFormat).section(QLatin1Char(' '), 0, 0));

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,13 +101,20 @@ void ClockWindow::resizeEvent(QResizeEvent *event)
         return int(std::nearbyint(tw / twipsPerPixel));
     };
     const ClockResize r = clockResizeRule(toTwips(frameGeometry().height()), toTwips(frameHeight));
-    if (r.fontPoints) {
-        QFont f = m_display->font();
-        f.setPointSizeF(*r.fontPoints);
-        m_display->setFont(f);
-    }
     const int h = r.heightTwips ? std::max(1, toPixels(*r.heightTwips) - frameHeight) : height();
     const int w = r.widthTwips ? std::max(1, toPixels(*r.widthTwips) - frameWidth) : width();
+    if (r.fontPoints) {
+        // The digits are never cut off: where the window is too narrow for the size its
+        // height asks for (a short title bar), they shrink to fit its width.
+        QFont f = m_display->font();
+        f.setPointSizeF(*r.fontPoints);
+        const QFontMetricsF metrics(f);
+        const double needed = std::max(metrics.horizontalAdvance(m_display->text()),
+                                       metrics.horizontalAdvance(timeOfDayText()));
+        if (needed > w)
+            f.setPointSizeF(std::max(1.0, *r.fontPoints * w / needed));
+        m_display->setFont(f);
+    }
     // A new size raises another resize, which the same rule leaves as it is.
     if (h != height() || w != width())
         resize(w, h);
