@@ -64,6 +64,7 @@ void ClockWindow::showClock()
     m_linkMode = false;
     m_display->setText(timeOfDayText());
     setWindowTitle(QStringLiteral("Clock Display"));
+    emit modeShown(false);
 }
 
 void ClockWindow::showLinkTime()
@@ -71,6 +72,7 @@ void ClockWindow::showLinkTime()
     m_linkMode = true;
     m_display->setText(QStringLiteral("0"));
     setWindowTitle(QStringLiteral("Link Time"));
+    emit modeShown(true);
 }
 
 void ClockWindow::updateLink(const QString &text)

@@ -95,6 +95,10 @@ ClockWindow &clockWindow()
         c->setMainMinimised([] { return KVX().isMinimized(); });
         QObject::connect(c, &ClockWindow::modeChosen,
                          [](bool link) { settings().general.showLinkTime = link ? -1 : 0; });
+        QObject::connect(c, &ClockWindow::modeShown, [](bool link) {
+            KVX().setTicked(QStringLiteral("mnuDispClock"), !link);
+            KVX().setTicked(QStringLiteral("mnuDispLink"), link);
+        });
         return makeWindow(c, QStringLiteral("mnuClock"), &WorkspaceLayout::clock);
     }();
     return w;
