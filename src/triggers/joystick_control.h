@@ -70,6 +70,7 @@ public:
         m_settings = std::move(source);
     }
     void setDevice(JoystickDevice *device) { m_device = device; }
+    JoystickDevice *device() const { return m_device; }
 
     void enable(); // polling on
     void disable(); // polling and debounce off

@@ -48,15 +48,20 @@ JoystickControl &joystickControl()
     return instance;
 }
 
+void ensureJoystickDevice()
+{
+    // The reader thread starts with the first use, never for a program that does not use
+    // a joystick.
+    static std::unique_ptr<LinuxJoystick> device;
+    if (joystickControl().device())
+        return;
+    device = std::make_unique<LinuxJoystick>();
+    joystickControl().setDevice(device.get());
+}
+
 void enableJoystick()
 {
-    // The reader thread starts with the first enable, never for a program that does not
-    // use a joystick.
-    static std::unique_ptr<LinuxJoystick> device;
-    if (!device) {
-        device = std::make_unique<LinuxJoystick>();
-        joystickControl().setDevice(device.get());
-    }
+    ensureJoystickDevice();
     joystickControl().enable();
 }
 

@@ -15,5 +15,8 @@ JoystickControl &joystickControl();
 // Polling on (opening the first joystick) and off.
 void enableJoystick();
 void disableJoystick();
+// Gives the joystick control the first Linux joystick unless it has a device already (a
+// test's double); calibration reads the device with polling off too.
+void ensureJoystickDevice();
 
 } // namespace kvx

@@ -79,8 +79,15 @@ TEST(TimecodeWiring, CommandsHooksAndMenusReachTheClockAndItsWindows)
     settings().general.showLinkTime = -1;
     main.click(QStringLiteral("mnuClock"));
     EXPECT_EQ(window("clock")->windowTitle(), QStringLiteral("Link Time"));
+    EXPECT_TRUE(main.isTicked(QStringLiteral("mnuDispLink")));
+    EXPECT_FALSE(main.isTicked(QStringLiteral("mnuDispClock")));
     clist().hooks().clockUpdateLink(QStringLiteral("4.50"));
     EXPECT_TRUE(window("clock")->findChild<QWidget *>(QStringLiteral("timeDisplay")));
+    main.click(QStringLiteral("mnuDispClock"));
+    EXPECT_EQ(window("clock")->windowTitle(), QStringLiteral("Clock Display"));
+    EXPECT_EQ(settings().general.showLinkTime, 0);
+    EXPECT_TRUE(main.isTicked(QStringLiteral("mnuDispClock")));
+    EXPECT_FALSE(main.isTicked(QStringLiteral("mnuDispLink")));
     window("clock")->close();
     settings().general.showLinkTime = 0;
 

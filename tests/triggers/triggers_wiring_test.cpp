@@ -29,6 +29,9 @@ TEST(TriggersWiring, FillsTheCueListHooksAndLoadsBothWindows)
     wireTriggers(services);
     CueListHooks &h = clist().hooks();
     ASSERT_TRUE(h.cueCommand && h.cueCommandArrayPos && h.updateCommand && h.updateTriglist);
+    // The commands that are the cue list's own operations reach its operator.
+    const SystemCommandHooks &commands = systemCommands().hooks();
+    EXPECT_TRUE(commands.restartShow && commands.stopEverything && commands.stopMidiSequences);
 
     EXPECT_TRUE(services.loadServiceWindow(QStringLiteral("serial")));
     EXPECT_TRUE(services.loadServiceWindow(QStringLiteral("sysCommand")));

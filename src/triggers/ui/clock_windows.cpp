@@ -1,11 +1,13 @@
 #include "triggers/ui/clock_windows.h"
 
+#include "triggers/clock_resize_rule.h"
 #include "triggers/clock_triggers.h"
 #include "triggers/ui/window_look.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +17,9 @@
 #include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kvx {
 
@@ -31,10 +36,13 @@ ClockWindow::ClockWindow(QWidget *parent)
     m_display->setObjectName(QStringLiteral("timeDisplay"));
     m_display->setAlignment(Qt::AlignCenter);
     m_display->setFont(QFont(QStringLiteral("Arial"), 36, QFont::Bold));
+    // The digits follow the window, never the other way round.
+    m_display->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_display);
-    resize(300, 80);
+    // 855 twips of display below the title bar; the width follows from the resize rule.
+    resize(300, int(std::nearbyint(855.0 * std::max(1, logicalDpiY()) / 1440.0)));
     m_timer.setIntervalMs(500);
     m_timer.setTimeoutHandler([this] { tick(); });
     m_timer.start();
@@ -56,6 +64,7 @@ void ClockWindow::showClock()
     m_linkMode = false;
     m_display->setText(timeOfDayText());
     setWindowTitle(QStringLiteral("Clock Display"));
+    emit modeShown(false);
 }
 
 void ClockWindow::showLinkTime()
@@ -63,6 +72,7 @@ void ClockWindow::showLinkTime()
     m_linkMode = true;
     m_display->setText(QStringLiteral("0"));
     setWindowTitle(QStringLiteral("Link Time"));
+    emit modeShown(true);
 }
 
 void ClockWindow::updateLink(const QString &text)
@@ -82,10 +92,34 @@ void ClockWindow::tick()
 void ClockWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The digits follow the window's height.
-    QFont f = m_display->font();
-    f.setPixelSize(std::max(8, int(height() * 0.6)));
-    m_display->setFont(f);
+    // The rule speaks of the outer size in twips; Qt sizes the inner area in pixels.
+    const double twipsPerPixel = 1440.0 / std::max(1, logicalDpiY());
+    const int frameHeight = frameGeometry().height() - height();
+    const int frameWidth = frameGeometry().width() - width();
+    const auto toTwips = [twipsPerPixel](int px) {
+        return int(std::nearbyint(px * twipsPerPixel));
+    };
+    const auto toPixels = [twipsPerPixel](int tw) {
+        return int(std::nearbyint(tw / twipsPerPixel));
+    };
+    const ClockResize r = clockResizeRule(toTwips(frameGeometry().height()), toTwips(frameHeight));
+    const int h = r.heightTwips ? std::max(1, toPixels(*r.heightTwips) - frameHeight) : height();
+    const int w = r.widthTwips ? std::max(1, toPixels(*r.widthTwips) - frameWidth) : width();
+    if (r.fontPoints) {
+        // The digits are never cut off: where the window is too narrow for the size its
+        // height asks for (a short title bar), they shrink to fit its width.
+        QFont f = m_display->font();
+        f.setPointSizeF(*r.fontPoints);
+        const QFontMetricsF metrics(f);
+        const double needed = std::max(metrics.horizontalAdvance(m_display->text()),
+                                       metrics.horizontalAdvance(timeOfDayText()));
+        if (needed > w)
+            f.setPointSizeF(std::max(1.0, *r.fontPoints * w / needed));
+        m_display->setFont(f);
+    }
+    // A new size raises another resize, which the same rule leaves as it is.
+    if (h != height() || w != width())
+        resize(w, h);
 }
 
 void ClockWindow::contextMenuEvent(QContextMenuEvent *event)

@@ -34,6 +34,8 @@ public:
 signals:
     void closedByOperator();
     void modeChosen(bool linkTime);
+    // The window now shows this mode; the main window ticks its menu item.
+    void modeShown(bool linkTime);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -8,6 +8,7 @@
 #include "midi/ports/midi_in.h"
 #include "shell/operations_log.h"
 #include "shell/output_switches.h"
+#include "shell/settings_services.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
@@ -16,6 +17,7 @@
 #include "show/show_data.h"
 #include "show/ui/window_utils.h"
 #include "triggers/clock_triggers.h"
+#include "triggers/cue_list_commands.h"
 #include "triggers/joystick_control.h"
 #include "triggers/system_command_editor.h"
 #include "triggers/system_commands.h"
@@ -93,6 +95,10 @@ ClockWindow &clockWindow()
         c->setMainMinimised([] { return KVX().isMinimized(); });
         QObject::connect(c, &ClockWindow::modeChosen,
                          [](bool link) { settings().general.showLinkTime = link ? -1 : 0; });
+        QObject::connect(c, &ClockWindow::modeShown, [](bool link) {
+            KVX().setTicked(QStringLiteral("mnuDispClock"), !link);
+            KVX().setTicked(QStringLiteral("mnuDispLink"), link);
+        });
         return makeWindow(c, QStringLiteral("mnuClock"), &WorkspaceLayout::clock);
     }();
     return w;
@@ -163,10 +169,12 @@ void installMenuCommands()
         [] { extTrig().updateColourTheme(); });
 }
 
-// The commands this module can carry out itself today; the rest wait for their modules.
+// The commands this module carries out through the cue list and its own neighbours; the
+// audio, main-window and other modules fill theirs in their own wiring.
 void installCommandHooks()
 {
     SystemCommandHooks &h = systemCommands().hooks();
+    bindCueListCommands(h, cueListOperator());
     h.saveOperationsLog = [] {
         const ShellState &s = shellState();
         return operationsLog().saveLog(s.showFileName, s.showFilePath);
@@ -209,6 +217,39 @@ void installCommandHooks()
     h.joyDisable = [] {
         disableJoystick();
         return true;
+    };
+}
+
+// The settings dialog's game-port page: its switches, debounce time and calibration reach
+// the joystick, and while it is shown the joystick's presses light its indicators.
+void wireJoystickSettings()
+{
+    JoystickHooks &j = joystickControl().hooks();
+    j.settingsShown = [] {
+        return openSettingsDialog().settingsShown == -1;
+    };
+    j.indicator = [](int button, bool on) {
+        const OpenSettingsDialog &d = openSettingsDialog();
+        callIfSet(on ? d.gameLEDON : d.gameLEDOFF, button);
+    };
+    SettingsServices &s = settingsServices();
+    s.joyEnable = [] {
+        enableJoystick();
+    };
+    s.joyDisable = [] {
+        disableJoystick();
+    };
+    s.updateDebounceTime = [] {
+        joystickControl().updateDebounceTime();
+    };
+    s.calibrateEx = [] {
+        ensureJoystickDevice();
+        GeneralSettings &g = settings().general;
+        if (const std::optional<int> threshold = joystickControl().calibrate(g.joyAxisThreshold))
+            g.joyAxisThreshold = *threshold;
+    };
+    s.resetCalib = [] {
+        settings().general.joyAxisThreshold = joystickControl().resetCalibration();
     };
 }
 
@@ -310,6 +351,7 @@ void wireTimecodeAndClock()
     j.fireTriggerList = [](int list) {
         triggerLists().fireTrigger(list);
     };
+    wireJoystickSettings();
 }
 
 void afterShowOpened()
@@ -443,9 +485,8 @@ void wireTriggers(StartupServices &s)
     };
     appendHook(showCommands().hooks().refreshWindows, afterShowOpened);
 
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        declarations::setProgramExiting(true);
-    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                     [] { declarations::setProgramExiting(true); });
 }
 
 } // namespace kvx
