@@ -1,0 +1,10 @@
+#pragma once
+// Connects the players' levels, mutes, fades and starts from a position to the program:
+// the audio mute switch, the system commands, the cue list and the remote surfaces.
+namespace kvx {
+
+class AudioControl;
+
+void wireAudioLevels(AudioControl &control);
+
+} // namespace kvx
