@@ -36,24 +36,45 @@ float entryStartOffset(int32_t fadeLengthMs, int32_t pointMs, float levelDb, boo
     return conversions::faderToDb(float(nearest(v)));
 }
 
-StartPoint planStartPoint(float waitTimeMs, int32_t playLengthMs, bool loopAll, int64_t positionMs,
-                          int32_t fileRate)
+namespace {
+
+// A file of `lengthMs` whose repetition (when `loopAll`) comes every `periodMs`.
+StartPoint placeAt(double waitMs, int64_t lengthMs, int64_t periodMs, bool loopAll,
+                   int64_t positionMs, int32_t rate)
 {
     StartPoint s;
-    const double wait = waitTimeMs;
     const double position = double(positionMs);
-    if (!loopAll && wait + playLengthMs <= position) {
+    if (!loopAll && waitMs + double(lengthMs) <= position) {
         s.passedOver = true;
         return s;
     }
-    if (wait > position) {
-        s.remainingWaitMs = nearest(wait - position);
+    if (waitMs > position) {
+        s.remainingWaitMs = nearest(waitMs - position);
         return s;
     }
-    s.elapsedMs = nearest(position - wait);
-    const int64_t t = loopAll && playLengthMs > 0 ? s.elapsedMs % playLengthMs : s.elapsedMs;
-    s.startFrames = nearest(double(t) / 1000.0 * fileRate);
+    s.elapsedMs = nearest(position - waitMs);
+    if (loopAll && periodMs <= 0) {
+        s.passedOver = true; // nothing to repeat
+        return s;
+    }
+    const int64_t t = loopAll ? s.elapsedMs % periodMs : s.elapsedMs;
+    s.startFrames = nearest(double(t) / 1000.0 * rate);
     return s;
+}
+
+} // namespace
+
+StartPoint planStartPoint(float waitTimeMs, int32_t playLengthMs, bool loopAll, int64_t positionMs,
+                          int32_t fileRate)
+{
+    return placeAt(waitTimeMs, playLengthMs, playLengthMs, loopAll, positionMs, fileRate);
+}
+
+StartPoint planTimelineStartPoint(float waitTimeMs, int32_t fileLengthMs, int32_t clipWidthPx,
+                                  bool loopAll, int64_t cursorMs, int32_t trackRate)
+{
+    return placeAt(waitTimeMs, fileLengthMs, int64_t(clipWidthPx) * 10, loopAll, cursorMs,
+                   trackRate);
 }
 
 StartFade planStartFade(PlayerStartPlan &plan, float fadeInSeconds, float fadeOutSeconds,

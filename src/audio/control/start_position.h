@@ -35,6 +35,12 @@ struct StartPoint
 StartPoint planStartPoint(float waitTimeMs, int32_t playLengthMs, bool loopAll, int64_t positionMs,
                           int32_t fileRate);
 
+// The same for a track of the cue timeline, whose file length, clip width (pixels of 10 ms)
+// and rate the timeline reports: a repeating clip repeats every clip width; no rate check is
+// made. A repeating clip of width 0 cannot be placed and is passed over.
+StartPoint planTimelineStartPoint(float waitTimeMs, int32_t fileLengthMs, int32_t clipWidthPx,
+                                  bool loopAll, int64_t cursorMs, int32_t trackRate);
+
 // The fade a player started at `elapsedMs` into its entry is inside (none: `fadeMs` 0):
 // from `startLevel` to `targetLevel` over `fadeMs`. The automatic fade-out wins over the
 // fade-in when both apply.

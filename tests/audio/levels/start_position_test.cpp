@@ -62,6 +62,50 @@ TEST(StartPlanTest, WorkedExamplesGiveTheirOffsetsWaitsAndStartLevels)
         EXPECT_EQ(got.startFrames, c.want.startFrames);
     }
 
+    // The timeline's tracks: its own file length, clip width and rate.
+    const struct
+    {
+        const char *name;
+        float waitMs;
+        int32_t lengthMs, widthPx;
+        bool loopAll;
+        int64_t cursorMs;
+        StartPoint want;
+    } tracks[] = {
+        { "a 300 px clip 7500 ms in plays from 1500 ms",
+          1000,
+          3000,
+          300,
+          true,
+          8500,
+          { false, 0, 7500, 72000 } },
+        { "a clip that ended before the cursor", 0, 3000, 300, false, 3000, { true, 0, 0, 0 } },
+        { "no data: length 0 takes part only ahead of the cursor",
+          2000,
+          0,
+          0,
+          false,
+          500,
+          { false, 1500, 0, 0 } },
+        { "no data behind the cursor", 0, 0, 0, false, 500, { true, 0, 0, 0 } },
+        { "a repeating clip of width 0 is passed over",
+          0,
+          3000,
+          0,
+          true,
+          500,
+          { true, 0, 500, 0 } },
+    };
+    for (const auto &c : tracks) {
+        SCOPED_TRACE(c.name);
+        const StartPoint got
+            = planTimelineStartPoint(c.waitMs, c.lengthMs, c.widthPx, c.loopAll, c.cursorMs, kRate);
+        EXPECT_EQ(got.passedOver, c.want.passedOver);
+        EXPECT_EQ(got.remainingWaitMs, c.want.remainingWaitMs);
+        EXPECT_EQ(got.elapsedMs, c.want.elapsedMs);
+        EXPECT_EQ(got.startFrames, c.want.startFrames);
+    }
+
     // Elapsed time into the entry -> the fade it starts inside.
     const struct
     {
