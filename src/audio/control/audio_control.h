@@ -88,6 +88,7 @@ public:
 
     // --- levels, mute/solo, views, start from a position ---
     AudioViewHooks views;
+    AudioEngine &engine() { return m_engine; }
 
     // Levels (dB, -100 silence .. 0), pan (-100 left .. 100 right), fades and the system level.
     void setPlayerLevel(int player, float db);
@@ -127,6 +128,9 @@ public:
     // and positions.
     void updateMetersAndPositions();
     int16_t activeGuiStatsRefresh = 4;
+    // Runs the GUI tick on a timer of this control (on `timers`, null: the program's) in place
+    // of the engine's own, so the views' meters and play status follow the players.
+    void takeOverGuiTick(TimerService *timers);
     void readPlayerLevels(int player);
     void clearPlayerRuntime(int player);
     void enablePlayerEntry(int player, int cue);
@@ -181,6 +185,7 @@ private:
     std::vector<int> m_playersToStart;
     std::vector<int> m_playersToWait;
     std::vector<PlayerStartPlan> m_startPlan;
+    std::shared_ptr<class PeriodicTimer> m_guiTick; // the engine's hooks hold it weakly
 };
 
 // The program's audio control over audioEngine() and the show's player entries.

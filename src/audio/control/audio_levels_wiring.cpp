@@ -15,8 +15,9 @@
 
 namespace kvx {
 
-void wireAudioLevels(AudioControl &control)
+void wireAudioLevels(AudioControl &control, TimerService *timers)
 {
+    control.takeOverGuiTick(timers);
     AudioViewHooks &v = control.views;
     v.cueColumn = [](int cue) {
         const auto *cues = clist().cueArray();

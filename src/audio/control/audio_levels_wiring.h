@@ -4,7 +4,10 @@
 namespace kvx {
 
 class AudioControl;
+class TimerService;
 
-void wireAudioLevels(AudioControl &control);
+// The GUI tick (meters, play status, positions, ends) runs on `timers` (null: the program's
+// timer service) while players play.
+void wireAudioLevels(AudioControl &control, TimerService *timers = nullptr);
 
 } // namespace kvx

@@ -7,6 +7,7 @@
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/engine_players.h"
 #include "platform/audio/audio_library.h"
+#include "platform/timer/periodic_timer.h"
 #include "show/conversions.h"
 #include "show/player_entry_table.h"
 
@@ -67,6 +68,23 @@ void AudioControl::updateMetersAndPositions()
     }
     if (++m_guiStatsTick >= activeGuiStatsRefresh)
         m_guiStatsTick = 0;
+}
+
+void AudioControl::takeOverGuiTick(TimerService *timers)
+{
+    m_guiTick = std::make_shared<PeriodicTimer>(timers);
+    m_guiTick->setIntervalMs(30);
+    m_guiTick->setTimeoutHandler([this] { updateMetersAndPositions(); });
+    const std::weak_ptr<PeriodicTimer> tick = m_guiTick;
+    PlayerHooks &hooks = m_engine.players().hooks;
+    hooks.startGuiTimer = [tick] {
+        if (const auto t = tick.lock())
+            t->setEnabled(true);
+    };
+    hooks.stopGuiTimer = [tick] {
+        if (const auto t = tick.lock())
+            t->setEnabled(false);
+    };
 }
 
 void AudioControl::readPlayerLevels(int player)

@@ -51,6 +51,28 @@ TEST_F(LevelsWiringTest, TheAudioMuteSwitchSilencesThePlayersAndAStoredMuteHolds
     EXPECT_EQ(peak(0, mark), 0.f);
 }
 
+TEST_F(LevelsWiringTest, TheGuiTickRefreshesTheMetersOfTheViewsWhilePlayersPlay)
+{
+    int meters = 0;
+    control.views.playerMixerReady = [] {
+        return true;
+    };
+    control.views.playerMixerMeters = [&] {
+        ++meters;
+    };
+    wireAudioLevels(control, &clock);
+    put(1, 1, sox("short.wav", { "0.2", "sine", "1000" }), 1);
+    control.runAudioCue(1, 1);
+    run(150);
+    EXPECT_EQ(meters, 5); // every 30 ms
+    EXPECT_GT(runtime(1).meterLeft, 0);
+    run(300); // the file ends and the tick finishes the player, then stops
+    EXPECT_EQ(state(1).playing, 0);
+    const int stopped = meters;
+    run(300);
+    EXPECT_EQ(meters, stopped);
+}
+
 TEST_F(LevelsWiringTest, SystemCommandsFadeStartFromAPositionAndDisableEntries)
 {
     wireAudioLevels(control);

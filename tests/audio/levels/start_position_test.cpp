@@ -19,6 +19,14 @@ struct StartFromPositionTest : LevelsFixture
     }
 };
 
+void expectPoint(const StartPoint &got, const StartPoint &want)
+{
+    EXPECT_EQ(got.passedOver, want.passedOver);
+    EXPECT_EQ(got.remainingWaitMs, want.remainingWaitMs);
+    EXPECT_EQ(got.elapsedMs, want.elapsedMs);
+    EXPECT_EQ(got.startFrames, want.startFrames);
+}
+
 float dbGain(float db)
 {
     return std::pow(10.f, db / 20.f);
@@ -55,11 +63,7 @@ TEST(StartPlanTest, WorkedExamplesGiveTheirOffsetsWaitsAndStartLevels)
     };
     for (const auto &c : points) {
         SCOPED_TRACE(c.name);
-        const StartPoint got = planStartPoint(c.waitMs, c.lengthMs, c.loopAll, c.positionMs, kRate);
-        EXPECT_EQ(got.passedOver, c.want.passedOver);
-        EXPECT_EQ(got.remainingWaitMs, c.want.remainingWaitMs);
-        EXPECT_EQ(got.elapsedMs, c.want.elapsedMs);
-        EXPECT_EQ(got.startFrames, c.want.startFrames);
+        expectPoint(planStartPoint(c.waitMs, c.lengthMs, c.loopAll, c.positionMs, kRate), c.want);
     }
 
     // The timeline's tracks: its own file length, clip width and rate.
@@ -98,12 +102,9 @@ TEST(StartPlanTest, WorkedExamplesGiveTheirOffsetsWaitsAndStartLevels)
     };
     for (const auto &c : tracks) {
         SCOPED_TRACE(c.name);
-        const StartPoint got
-            = planTimelineStartPoint(c.waitMs, c.lengthMs, c.widthPx, c.loopAll, c.cursorMs, kRate);
-        EXPECT_EQ(got.passedOver, c.want.passedOver);
-        EXPECT_EQ(got.remainingWaitMs, c.want.remainingWaitMs);
-        EXPECT_EQ(got.elapsedMs, c.want.elapsedMs);
-        EXPECT_EQ(got.startFrames, c.want.startFrames);
+        expectPoint(
+            planTimelineStartPoint(c.waitMs, c.lengthMs, c.widthPx, c.loopAll, c.cursorMs, kRate),
+            c.want);
     }
 
     // Elapsed time into the entry -> the fade it starts inside.
