@@ -216,6 +216,27 @@ TEST_F(StartFromPositionTest, SppOutsideTheRangeStartsNothing)
     EXPECT_TRUE(control.startPlayerEntryAt(0, 1, 0, 1, 1));
     EXPECT_EQ(state(1).playing, -1);
     EXPECT_EQ(control.startPlan()[1].elapsedMs, 1000);
+    // Beyond the 4 s file: the playing player is stopped and nothing starts.
+    control.startPlayerEntryFrom(1, 60000, 1);
+    EXPECT_EQ(state(1).playing, 0);
+    EXPECT_TRUE(control.playersToStart().empty());
+}
+
+TEST_F(StartFromPositionTest, APlayerCountingDownItsPreWaitIsStartedOnceFromThePosition)
+{
+    put(1, 1, ramp("ramp.wav", 3 * kRate), 1).waitTime = 1000.f;
+    control.runAudioCue(1, 1);
+    ASSERT_EQ(state(1).waiting, -1);
+    run(100);
+    control.startPlayerEntryFrom(1, 1500, 1);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(1).waiting, 0);
+    run(1500); // past the first countdown's end: it must not start the player again
+    const int64_t first = firstSounding(0, 0.f);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(rampFrame(first), kRate / 2);
+    for (int64_t i = first + 1; i < frames(); ++i)
+        ASSERT_EQ(rampFrame(i), rampFrame(i - 1) + 1) << "at output frame " << i;
 }
 
 TEST_F(StartFromPositionTest, LocatingAPausedCueHoldsTheSoundingPlayersSilentAtThePosition)
