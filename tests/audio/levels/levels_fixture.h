@@ -11,6 +11,11 @@
 
 namespace kvx::test {
 
+inline float dbGain(float db)
+{
+    return std::pow(10.f, db / 20.f);
+}
+
 struct LevelsFixture : PlayerFixture
 {
     PlayerEntryTable entries;

@@ -2,6 +2,8 @@
 // device: what is heard, and that no level change clicks.
 #include "levels_fixture.h"
 
+#include "audio/mixing/routing_group.h"
+
 #include <numbers>
 
 using namespace kvx;
@@ -53,7 +55,7 @@ TEST_F(LevelsRenderTest, SystemLevelAddsToThePlayerLevelAndBelowTheFloorIsSilenc
     run(200);
     const int64_t mark = frames();
     run(100);
-    EXPECT_NEAR(peak(0, mark), std::pow(10.f, -20.f / 20.f), 0.002f);
+    EXPECT_NEAR(peak(0, mark), dbGain(-20.f), 0.002f);
     control.setPlayerLevel(1, -95.f); // -105 dB: below the floor
     const int64_t silentFrom = frames() + 4800;
     run(300);
@@ -78,8 +80,8 @@ TEST_F(LevelsRenderTest, SystemMuteSilencesEveryBusAndUnmuteRestoresTheExactLeve
     int64_t mark = frames();
     run(100);
     const float before[2] = { peak(0, mark), peak(2, mark) };
-    EXPECT_NEAR(before[0], std::pow(10.f, -9.f / 20.f), 0.002f);
-    EXPECT_NEAR(before[1], std::pow(10.f, -15.f / 20.f), 0.002f);
+    EXPECT_NEAR(before[0], dbGain(-9.f), 0.002f);
+    EXPECT_NEAR(before[1], dbGain(-15.f), 0.002f);
 
     control.muteSystem();
     EXPECT_TRUE(control.systemMuted());
@@ -182,4 +184,33 @@ TEST_F(LevelsRenderTest, SavingTheLiveMixWritesOnlyChangedPlayersIntoTheCueEachH
     EXPECT_EQ(entries.at(3, 2).level(), -5.f);
     EXPECT_EQ(state(1).levelChanged, 0);
     EXPECT_EQ(edited, (std::vector<int> { 7, 8 }));
+}
+
+TEST_F(LevelsRenderTest, ARoutingGroupChangeMovesTheOutputsAndKeepsTheLiveLevel)
+{
+    show.routingGroups.assign(3, RoutingGroup {});
+    std::array<float, 65> &group = show.routingGroups[2].outputLevels;
+    group.fill(-100.f);
+    group[1] = group[2] = 0.f; // bus 1
+    cueColumns = { { 1, 1 } };
+    PlayerEntry &e = put(1, 1, tone, 1);
+    e.routingType = 2;
+    e.routingGroup = 2;
+    control.runAudioCue(1, 1);
+    control.setPlayerLevel(1, -10.f);
+    run(100);
+    int64_t mark = frames();
+    run(100);
+    EXPECT_NEAR(peak(0, mark), dbGain(-10.f), 0.002f);
+    EXPECT_LT(peak(2, mark), 2e-5f); // an output at -100 dB
+
+    group[1] = group[2] = -100.f; // the group moves to bus 2
+    group[3] = group[4] = 0.f;
+    control.reapplyRouting();
+    EXPECT_EQ(state(1).level(), -10.f);
+    run(100);
+    mark = frames();
+    run(100);
+    EXPECT_LT(peak(0, mark), 2e-5f);
+    EXPECT_NEAR(peak(2, mark), dbGain(-10.f), 0.002f);
 }

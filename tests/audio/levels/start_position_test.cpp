@@ -27,11 +27,6 @@ void expectPoint(const StartPoint &got, const StartPoint &want)
     EXPECT_EQ(got.startFrames, want.startFrames);
 }
 
-float dbGain(float db)
-{
-    return std::pow(10.f, db / 20.f);
-}
-
 } // namespace
 
 TEST(StartPlanTest, WorkedExamplesGiveTheirOffsetsWaitsAndStartLevels)
