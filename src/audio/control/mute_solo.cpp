@@ -8,36 +8,35 @@ namespace kvx {
 
 namespace {
 
-void soloAddDisplays(const AudioViewHooks &v)
+// The mute and solo displays of the windows that are loaded.
+void tellLoaded(const AudioViewHooks &v, const AudioViewHooks::Call &mixer,
+                const AudioViewHooks::Call &routing, const AudioViewHooks::Call &timeline)
 {
     if (AudioViewHooks::ask(v.playerMixerLoaded))
-        AudioViewHooks::tell(v.playerMixerSoloAddState);
+        AudioViewHooks::tell(mixer);
+    if (AudioViewHooks::ask(v.routingMixerLoaded))
+        AudioViewHooks::tell(routing);
     if (AudioViewHooks::ask(v.timelineLoaded))
-        AudioViewHooks::tell(v.timelineSoloAddState);
+        AudioViewHooks::tell(timeline);
+}
+
+void soloAddDisplays(const AudioViewHooks &v)
+{
+    tellLoaded(v, v.playerMixerSoloAddState, {}, v.timelineSoloAddState);
 }
 
 } // namespace
 
 void AudioControl::muteDisplays()
 {
-    using H = AudioViewHooks;
-    if (H::ask(views.playerMixerLoaded))
-        H::tell(views.playerMixerMuteState);
-    if (H::ask(views.routingMixerLoaded))
-        H::tell(views.routingMixerMuteState);
-    if (H::ask(views.timelineLoaded))
-        H::tell(views.timelineMuteState);
+    tellLoaded(views, views.playerMixerMuteState, views.routingMixerMuteState,
+               views.timelineMuteState);
 }
 
 void AudioControl::soloDisplays()
 {
-    using H = AudioViewHooks;
-    if (H::ask(views.playerMixerLoaded))
-        H::tell(views.playerMixerSoloState);
-    if (H::ask(views.routingMixerLoaded))
-        H::tell(views.routingMixerSoloState);
-    if (H::ask(views.timelineLoaded))
-        H::tell(views.timelineSoloState);
+    tellLoaded(views, views.playerMixerSoloState, views.routingMixerSoloState,
+               views.timelineSoloState);
 }
 
 int AudioControl::mutePlayer(int player)
