@@ -59,7 +59,7 @@ AudioControl::AudioControl(AudioEngine &engine, PlayerEntryTable &entries, Timer
         m_guiRequestPending = false;
         const int player = m_guiRequestPlayer;
         m_guiRequestPlayer = 0;
-        call(cueList.refreshPlayerDisplays, player);
+        refreshPlayerDisplays(player != -1, player);
     });
     PlayerHooks &hooks = m_engine.players().hooks;
     hooks.playerEnded = [this](int p) {

@@ -4,7 +4,11 @@
 // pre-wait countdowns, the cue events inside files, follow-on after a file ends, and the
 // transport of one or all players. UI thread only; the engine hands over what its render
 // threads report through its event pump, in order.
+#include "audio/control/audio_view_hooks.h"
 #include "audio/control/player_entry.h"
+#include "audio/control/start_position.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -82,6 +86,73 @@ public:
 
     int playerCount() const;
 
+    // --- levels, mute/solo, views, start from a position ---
+    AudioViewHooks views;
+    AudioEngine &engine() { return m_engine; }
+
+    // Levels (dB, -100 silence .. 0), pan (-100 left .. 100 right), fades and the system level.
+    void setPlayerLevel(int player, float db);
+    void setPlayerOutputLevel(int player, int output, float db);
+    void setPlayerPan(int player, float pan);
+    void reapplyRouting();
+    void storeLiveLevels();
+    void fadePlayer(int player, int seconds);
+    void fadeAllPlayers(int seconds);
+    void cancelPlayerFade(int player);
+    void fadeTimerTick();
+    void applySystemLevel();
+    void setSystemLevel(float db);
+    float systemLevelDb() const;
+    bool systemMuted() const;
+    void muteSystem();
+    void unmuteSystem();
+
+    // Mute and solo: while a solo is in force only soloed players are heard, else every
+    // player that is not muted. Each returns 0.
+    int mutePlayer(int player);
+    int unmutePlayer(int player);
+    int resetAllMutes();
+    int soloPlayer(int player);
+    int unsoloPlayer(int player);
+    int resetAllSolos();
+    int soloAddOn();
+    int soloAddOff();
+    bool soloActive() const { return m_soloActive != 0; }
+    bool soloAddMode() const { return m_soloAddMode != 0; }
+
+    // The views of the players, the GUI tick's meters and small queries.
+    void refreshPlayerDisplays(bool onePlayer, int player);
+    void refreshPlayerLists(int player);
+    void refreshPlayerNames();
+    // Every GUI tick: meters; every activeGuiStatsRefresh-th tick (3..8) also play status
+    // and positions.
+    void updateMetersAndPositions();
+    int16_t activeGuiStatsRefresh = 4;
+    // Runs the GUI tick on a timer of this control (on `timers`, null: the program's) in place
+    // of the engine's own, so the views' meters and play status follow the players.
+    void takeOverGuiTick(TimerService *timers);
+    void readPlayerLevels(int player);
+    void clearPlayerRuntime(int player);
+    void enablePlayerEntry(int player, int cue);
+    void disablePlayerEntry(int player, int cue);
+    float engineCpuUsage();
+    QString driverName() const;
+    // Sets entryFileRate and entryPlayLengthMs for the entry; false when either is not above 0.
+    bool checkEntryRate(int player, int column);
+    int32_t entryFileRate = 0;
+    int32_t entryPlayLengthMs = 0;
+
+    // Starting a cue's play entries as at `positionMs` after it fired, and holding them there.
+    void startPlayerEntryFrom(int column, int32_t positionMs, int cueIndex);
+    // False (nothing started) when the position leaves the 32-bit range.
+    bool startPlayerEntryAt(int64_t minutes, int64_t seconds, int64_t hundredths, int column,
+                            int cueIndex);
+    void locatePausedCue(int column, int32_t positionMs, int cueIndex, int leaderPlayer);
+    // The lists and plan of the last start from a position (players 0..64).
+    const std::vector<int> &playersToStart() const { return m_playersToStart; }
+    const std::vector<int> &playersToWait() const { return m_playersToWait; }
+    const std::vector<PlayerStartPlan> &startPlan() const { return m_startPlan; }
+
 private:
     PlayerState *state(int player);
     bool open(PlayerEntry &entry, int player, int column);
@@ -97,6 +168,24 @@ private:
     std::unique_ptr<OneShotTimer> m_guiTimer;
     bool m_guiRequestPending = false;
     int m_guiRequestPlayer = 0;
+
+    // --- levels, mute/solo, views, start from a position ---
+    // The column of the cue a player plays (0: none).
+    int playingColumn(const PlayerState &s) const;
+    void applyIfPlaying(int player);
+    void muteDisplays();
+    void soloDisplays();
+    void setEntryDisabled(int player, int cue, int16_t disabled);
+    // Plans, opens and prepares the column's play entries at the position (hold: a paused
+    // cue is being located) and fills the lists; pending events run once at the end.
+    void prepareColumnFrom(int column, int32_t positionMs, int cueIndex, bool hold);
+    int16_t m_soloActive = 0;
+    int16_t m_soloAddMode = 0;
+    int16_t m_guiStatsTick = 0;
+    std::vector<int> m_playersToStart;
+    std::vector<int> m_playersToWait;
+    std::vector<PlayerStartPlan> m_startPlan;
+    std::shared_ptr<class PeriodicTimer> m_guiTick; // the engine's hooks hold it weakly
 };
 
 // The program's audio control over audioEngine() and the show's player entries.

@@ -92,6 +92,12 @@ struct PlayerState
     int32_t halfSteps = 0;
     float duckReturnLevel = 0;
 
+    // Mute and solo (silenced above is what they decide), and the player whose seek holds
+    // this one paused at a located position (0: none).
+    int16_t muted = 0;
+    int16_t soloed = 0;
+    int16_t pauseSeekLeader = 0;
+
     float &level() { return levels[0]; }
     float level() const { return levels[0]; }
 };
@@ -101,6 +107,8 @@ struct PlayerRuntime
     double position = 0; // frames of the file
     int32_t levelLeft = 0; // 0..32768
     int32_t levelRight = 0;
+    int32_t meterLeft = 0; // the levels on the meters' stepped logarithmic scale
+    int32_t meterRight = 0;
     int16_t inLoop1 = 0;
     int16_t inLoop2 = 0;
 };

@@ -40,13 +40,15 @@ void EnginePlayers::applyLevels(PlayerState &state, int player, bool force, bool
     if (a < kFloorDb || globals.systemMuted || state.silenced)
         a = kFloorDb;
     const bool win = windows();
+    // A step in level heard at once would click: it slides unless asked not to.
+    const int slideMs = immediate ? 0 : numeric::roundToInt(globals.levelSlideTime * 1000.0);
     if (state.routingUsed != 2) {
         // Driver 0 plays on its primary split, with the linear pan of a stereo position.
         const Handle h = win ? primarySplit(state, player) : decode(player);
         if (win)
             lib.setPanCurve(audio::Curve::Linear);
-        lib.setAttribute(h, audio::Attribute::Pan, state.pan / 100.f);
-        lib.setAttribute(h, audio::Attribute::Volume, (a + 100.f) / 100.f);
+        lib.slideAttribute(h, audio::Attribute::Pan, state.pan / 100.f, slideMs);
+        lib.slideAttribute(h, audio::Attribute::Volume, (a + 100.f) / 100.f, slideMs);
         return;
     }
     const ShowData &show = m_engine.show();
@@ -71,9 +73,10 @@ void EnginePlayers::applyLevels(PlayerState &state, int player, bool force, bool
             // the other. Outputs far below the floor would pan past the ends: held there.
             lib.setPanCurve(audio::Curve::Logarithmic);
             const float d = std::max(right - left, kFloorDb);
-            lib.setAttribute(split, audio::Attribute::Pan, std::clamp(d / 100.f, -1.f, 1.f));
+            lib.slideAttribute(split, audio::Attribute::Pan, std::clamp(d / 100.f, -1.f, 1.f),
+                               slideMs);
             const float loud = std::max(std::max(left, right), kFloorDb);
-            lib.setAttribute(split, audio::Attribute::Volume, (loud + 100.f) / 100.f);
+            lib.slideAttribute(split, audio::Attribute::Volume, (loud + 100.f) / 100.f, slideMs);
             state.levelDirty[l] = 0;
             state.levelDirty[r] = 0;
             continue;
@@ -184,7 +187,8 @@ void EnginePlayers::startFadeIn(PlayerState &state, int player, float startDb, f
                                 int32_t milliseconds)
 {
     state.level() = startDb;
-    applyLevels(state, player, true, false);
+    // A player that is not sounding yet starts at the level, not sliding into it.
+    applyLevels(state, player, true, !state.playing);
     levelOnly(state, 2 * m_engine.busCount, dbToFader(startDb), dbToFader(targetDb),
               fadeSteps(float(milliseconds) / 1000.f, 1));
     startFade(state);

@@ -1,6 +1,7 @@
 #include "audio/engine/engine_wiring.h"
 
 #include "audio/control/audio_control.h"
+#include "audio/control/audio_levels_wiring.h"
 #include "audio/engine/audio_engine.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
@@ -55,6 +56,7 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         // A new show's defaults: one bus on the first output, and the engine started.
         engine.initPrimaryDevice();
         wireAudioControl(audioControl());
+        wireAudioLevels(audioControl());
         return true;
     };
     hooks.audioEngineRunning = [] {

@@ -1,5 +1,6 @@
 #include "shell/ui/output_switches_wiring.h"
 
+#include "audio/control/audio_control.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "midi/ports/midi_in.h"
@@ -72,10 +73,12 @@ void installToolbar(MainWindow &main)
     main.setToolbarHandler(QStringLiteral("DISMIDIOUT"), [&sw] { sw.disableMidiOut(); });
     main.setToolbarHandler(QStringLiteral("DISNETOUT"), [&sw] { sw.disableNetOut(); });
     main.setToolbarHandler(QStringLiteral("MUTEOUT"), [&sw] { sw.muteToggle(); });
+    // The menu's and the toolbar's fade of every playing player takes 12 s.
+    main.setToolbarHandler(QStringLiteral("FADEALL"), [] { audioControl().fadeAllPlayers(12); });
+    main.setClickHandler(QStringLiteral("mnuFadeAll"), [] { audioControl().fadeAllPlayers(12); });
     main.setToolbarHandler(QStringLiteral("TOPSHOW"),
                            [&main] { main.click(QStringLiteral("mnuRestart")); });
-    for (const char *key :
-         { "RECORDSEQ", "PAUSEALL", "RESUMEALL", "STOPALL", "COMFADES", "FADEALL" }) {
+    for (const char *key : { "RECORDSEQ", "PAUSEALL", "RESUMEALL", "STOPALL", "COMFADES" }) {
         const QString k = QLatin1String(key);
         main.setToolbarHandler(k, [&main, k] {
             const QAction *button = main.toolbarButton(k);

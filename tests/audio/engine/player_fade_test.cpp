@@ -104,13 +104,13 @@ TEST_F(PlayerFadeTest, DuckAndUnduckRestoreTheLevel)
     for (int i = 0; i < 10; ++i)
         tick();
     EXPECT_NEAR(state(1).level(), -24.f, 1e-3f);
-    render(2400);
+    render(4800); // the last step's level slide ends within it
     EXPECT_NEAR(20 * std::log10(peak(0, frames() - 1200)), -24.f, 0.5f);
     players.unduckPlayer(e, state(1));
     for (int i = 0; i < 10; ++i)
         tick();
     EXPECT_NEAR(state(1).level(), -6.f, 1e-3f);
-    render(2400);
+    render(4800);
     EXPECT_NEAR(20 * std::log10(peak(0, frames() - 1200)), -6.f, 0.3f);
 }
 

@@ -157,7 +157,7 @@ TEST_F(PlayerLevelsTest, SystemLevelMuteAndSilenceFloorTheAppliedLevel)
         players.globals.systemMuted = c.muted;
         state(1).silenced = c.silenced;
         state(1).level() = c.level;
-        players.applyLevels(state(1), 1, true, false);
+        players.applyLevels(state(1), 1, true, true); // at once: no slide to wait for
         EXPECT_NEAR(volume(), c.volume, 1e-6f) << c.system << " " << c.level;
         EXPECT_EQ(state(1).level(), c.level);
     }

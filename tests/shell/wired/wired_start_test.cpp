@@ -146,9 +146,9 @@ TEST_F(WiredAtStart, LockCommandHoldsTriggersOffUntilUnlocked)
 TEST_F(WiredAtStart, PlayerButtonsSayTheyAreNotBuiltAndTopShowRestarts)
 {
     RecordingPrompter prompter;
-    KVX().toolbarButtonClick(QStringLiteral("FADEALL"));
+    KVX().toolbarButtonClick(QStringLiteral("RECORDSEQ"));
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_TRUE(prompter.messages[0].text.startsWith("Fade and Stop All Players"))
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("Record New MIDI Sequence"))
         << prompter.messages[0].text.toStdString();
     // Every toolbar command installed names a button.
     EXPECT_TRUE(misspeltCommandIds(KVX()).isEmpty())
