@@ -5,6 +5,7 @@
 #include "platform/text/windows_1252.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
+#include "show/free_slot.h"
 #include "show/show_data.h"
 
 #include <limits>
@@ -139,18 +140,12 @@ void SerialEvents::resetSlot(SerialEventSlot &slot)
 
 int SerialEvents::findFreeSlot()
 {
-    std::vector<SerialEventSlot> &slotArray = m_show->serialEventArray;
-    if (slotArray.empty())
-        slotArray.resize(1);
-    for (size_t s = 1; s < slotArray.size(); ++s) {
-        const DynamicArray<QString> &data = slotArray[s].data;
-        if (data.contains(0) && data[0] == QLatin1String(kEmptySlotMarker))
-            return int(s);
-    }
-    if (slotArray.size() > size_t(kMaxIndex))
-        return 0;
-    slotArray.emplace_back();
-    return int(slotArray.size() - 1);
+    return takeFreeSlot(
+        m_show->serialEventArray,
+        [](const SerialEventSlot &slot) {
+            return slot.data.contains(0) && slot.data[0] == QLatin1String(kEmptySlotMarker);
+        },
+        size_t(kMaxIndex));
 }
 
 void SerialEvents::growSlot(SerialEventSlot &slot, int upper)

@@ -2,6 +2,7 @@
 
 #include "cuelist/cue_list.h"
 #include "shell/operations_log.h"
+#include "show/free_slot.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "triggers/system_command_table.h"
@@ -256,15 +257,11 @@ void SystemCommands::clearSlot(CommandEventSlot &slot)
 int SystemCommands::findFreeSlot()
 {
     std::vector<CommandEventSlot> &slotArray = m_show->commandEventArray;
-    if (slotArray.empty())
-        slotArray.resize(1);
-    for (size_t i = 1; i < slotArray.size(); ++i) {
-        if (isFree(slotArray[i]))
-            return int(i);
-    }
-    slotArray.emplace_back();
-    clearSlot(slotArray.back());
-    return int(slotArray.size()) - 1;
+    const int slot = takeFreeSlot(slotArray, &SystemCommands::isFree);
+    // A new slot starts out marked free like a released one.
+    if (!isFree(slotArray[size_t(slot)]))
+        clearSlot(slotArray[size_t(slot)]);
+    return slot;
 }
 
 void SystemCommands::killcue(int posToKill)

@@ -326,16 +326,11 @@ void SerialWindow::endEditMode()
 
 void SerialWindow::closeEvent(QCloseEvent *event)
 {
-    if (declarations::programExiting()) {
-        showData().workspaceLayout.serial.loaded = 0;
-        showData().workspaceLayout.serial.visible = 0;
-        event->accept();
-        return;
-    }
-    hide();
-    showData().workspaceLayout.serial.visible = 0;
-    emit closedByOperator();
-    event->ignore();
+    WindowLayout &layout = showData().workspaceLayout.serial;
+    if (declarations::closeWhenExiting(this, event, layout.visible))
+        layout.loaded = 0;
+    else
+        emit closedByOperator();
 }
 
 void SerialWindow::changeEvent(QEvent *event)

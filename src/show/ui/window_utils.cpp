@@ -2,6 +2,7 @@
 
 #include "show/declarations.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QMainWindow>
 #include <QPalette>
@@ -100,6 +101,18 @@ void setProgramExiting(bool exiting)
 bool programExiting()
 {
     return g_programExiting;
+}
+
+bool closeWhenExiting(QWidget *window, QCloseEvent *event, int16_t &visible)
+{
+    visible = 0;
+    if (g_programExiting) {
+        event->accept();
+        return true;
+    }
+    window->hide();
+    event->ignore();
+    return false;
 }
 
 QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &tooltip)

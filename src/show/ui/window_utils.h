@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class QCloseEvent;
 class QPushButton;
 class QWidget;
 
@@ -46,5 +47,10 @@ void setButtonBack(QPushButton *button, const QColor &colour);
 // really close.
 void setProgramExiting(bool exiting);
 bool programExiting();
+
+// The close box of a module window that only hides: true when the program is ending
+// (the event is accepted and the caller unloads), else the window hides, `visible`
+// clears, the event is ignored and the caller tells its owner.
+bool closeWhenExiting(QWidget *window, QCloseEvent *event, int16_t &visible);
 
 } // namespace kvx::declarations

@@ -269,16 +269,11 @@ bool SysCommandWindow::eventFilter(QObject *watched, QEvent *event)
 
 void SysCommandWindow::closeEvent(QCloseEvent *event)
 {
-    if (declarations::programExiting()) {
-        showData().workspaceLayout.sysCommand.loaded = 0;
-        showData().workspaceLayout.sysCommand.visible = 0;
-        event->accept();
-        return;
-    }
-    hide();
-    showData().workspaceLayout.sysCommand.visible = 0;
-    emit closedByOperator();
-    event->ignore();
+    WindowLayout &layout = showData().workspaceLayout.sysCommand;
+    if (declarations::closeWhenExiting(this, event, layout.visible))
+        layout.loaded = 0;
+    else
+        emit closedByOperator();
 }
 
 } // namespace kvx

@@ -496,16 +496,10 @@ void TriggerListWindow::resizeEvent(QResizeEvent *event)
 
 void TriggerListWindow::closeEvent(QCloseEvent *event)
 {
-    if (declarations::programExiting()) {
+    if (declarations::closeWhenExiting(this, event, showData().workspaceLayout.extTrig.visible))
         m_lists.setLoaded(false);
-        showData().workspaceLayout.extTrig.visible = 0;
-        event->accept();
-        return;
-    }
-    hide();
-    showData().workspaceLayout.extTrig.visible = 0;
-    emit closedByOperator();
-    event->ignore();
+    else
+        emit closedByOperator();
 }
 
 } // namespace kvx
