@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 using namespace kvx::audio;
@@ -188,18 +188,25 @@ struct Reference
         benchmark::DoNotOptimize(out.data());
     }
 
-    // Real-time factor over about `seconds` of wall time.
+    // Real-time factor over about `seconds` of this thread's CPU time: the library's rate
+    // counters divide by CPU time too, so a busy machine slows both alike.
     double factor(bool multi, double seconds = 0.5)
     {
-        using Clock = std::chrono::steady_clock;
-        const auto t0 = Clock::now();
+        const double t0 = threadSeconds();
         int64_t frames = 0;
-        while (std::chrono::duration<double>(Clock::now() - t0).count() < seconds) {
+        while (threadSeconds() - t0 < seconds) {
             for (int done = 0; done < kRate / 4; done += kBlockFrames)
                 block(multi);
             frames += kRate / 4;
         }
-        return double(frames) / kRate / std::chrono::duration<double>(Clock::now() - t0).count();
+        return double(frames) / kRate / (threadSeconds() - t0);
+    }
+
+    static double threadSeconds()
+    {
+        timespec ts {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     }
 };
 
@@ -228,17 +235,22 @@ void BM_PlainLoopReference(benchmark::State &state)
 }
 BENCHMARK(BM_PlainLoopReference)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Freeing a whole show's graph (a decode stream with a split on each of 2048 bus
-// entries): the reclaimer must release it in linear time.
+// Freeing a whole show's graph (a decode stream with a split on each of N entries of a
+// bus that plays on a device): linear in N, so 4 times the splits take about 4 times as
+// long (us_per_split stays flat) and 2048 take a few milliseconds.
 void BM_FreeBigGraph(benchmark::State &state)
 {
+    const int splits = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         AudioLibrary lib;
+        DeviceId dev = 0;
+        lib.openOfflineDevice(kRate, 2, dev);
         Handle bus = 0, decode = 0;
         lib.createMixer(kRate, 2, MixerFlag::NonStop, kNoSoundDevice, bus);
+        lib.bindOutput(dev, 0, bus);
         lib.createStream(playerSource(0), kNoSoundDevice, decode);
-        for (int i = 0; i < 2048; ++i) {
+        for (int i = 0; i < splits; ++i) {
             Handle s = 0;
             lib.createSplit(decode, kNoSoundDevice, s);
             lib.mixerAdd(bus, s, MixFlag::Matrix);
@@ -247,9 +259,15 @@ void BM_FreeBigGraph(benchmark::State &state)
         lib.freeStream(bus);
         lib.freeStream(decode);
         lib.processEvents();
+        state.PauseTiming();
+        lib.closeAllDevices();
+        state.ResumeTiming();
     }
+    state.counters["us_per_split"] = benchmark::Counter(
+        double(splits) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FreeBigGraph)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FreeBigGraph)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
