@@ -177,3 +177,47 @@ TEST_F(MatrixRoute, SplitSyncsFireAndEndsAutoFreeAndFreedBusesLeaveTheRestPlayin
     EXPECT_EQ(out[0], kValue[1][0] * kGain[1][0][0]);
     lib.processEvents();
 }
+
+TEST(MatrixRouteSteps, SplitsStartedBlocksApartEachPlayTheirOwnFrames)
+{
+    // Six splits of one player into one bus, unpaused one block after another: each plays
+    // the player from its own start (a few share pulls, the rest pull alone).
+    constexpr int kSplits = 6;
+    constexpr int kLength = 48000;
+    std::vector<float> ramp(size_t(kLength) * 2);
+    for (int i = 0; i < kLength; ++i)
+        ramp[size_t(2 * i)] = ramp[size_t(2 * i + 1)] = float(i + 1) / float(kLength);
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    ASSERT_EQ(lib.openOfflineDevice(48000, 2, dev), AudioError::Ok);
+    OfflineDevice *off = lib.offlineDevice(dev);
+    off->start();
+    Handle bus = 0, player = 0;
+    ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, bus), AudioError::Ok);
+    ASSERT_EQ(lib.bindOutput(dev, 0, bus), AudioError::Ok);
+    ASSERT_EQ(
+        lib.createStream(std::make_unique<MemorySource>(ramp, 2, 48000), kNoSoundDevice, player),
+        AudioError::Ok);
+    Handle splits[kSplits] = {};
+    for (Handle &s : splits) {
+        ASSERT_EQ(lib.createSplit(player, kNoSoundDevice, s), AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(bus, s, MixFlag::Matrix | MixFlag::Paused), AudioError::Ok);
+        ASSERT_EQ(lib.setMatrix(s, { 0.125f, 0.f, 0.f, 0.125f }), AudioError::Ok);
+    }
+    std::vector<float> out(256 * 2);
+    for (int block = 0; block < kSplits + 2; ++block) {
+        if (block < kSplits)
+            lib.mixerSetFlags(splits[block], 0, MixFlag::Paused);
+        off->render(256, out.data());
+        for (int i = 0; i < 256; i += 51) {
+            double want = 0.0;
+            for (int k = 0; k <= std::min(block, kSplits - 1); ++k)
+                want += 0.125 * ramp[size_t(2 * ((block - k) * 256 + i))];
+            EXPECT_NEAR(out[size_t(2 * i)], want, 1e-6) << "block " << block << " frame " << i;
+        }
+    }
+    int64_t first = 0, last = 0;
+    lib.position(splits[0], first);
+    lib.position(splits[kSplits - 1], last);
+    EXPECT_EQ(first - last, (kSplits - 1) * 256);
+}

@@ -53,17 +53,45 @@ void mixTarget(RenderDomain &domain, const FanTarget &t, const Span *spans, int 
         MixerNode::notifyEnd(domain, *t.entry);
 }
 
+// The splits of a player that stand at one frame: the first pulls the block, the others
+// take the same spans.
+struct Group
+{
+    // A block of a split is at most two spans (the ring's wrap) and an empty pull.
+    static constexpr int kMaxSpans = 4;
+    uint64_t read = 0; // the read index all of them stood at
+    const SplitNode *leader = nullptr;
+    Span spans[kMaxSpans];
+    int count = 0;
+    bool ended = false;
+
+    void pull(RenderDomain &domain, SplitNode &split, int frames, float *const *scratch) noexcept
+    {
+        read = split.readIndex();
+        leader = &split;
+        for (int produced = 0; produced < frames && count < kMaxSpans;) {
+            Span &s = spans[count];
+            s.at = produced;
+            s.pulled = split.pull(domain, frames - produced, s.src, scratch);
+            if (s.pulled.frames > 0)
+                ++count;
+            produced += s.pulled.frames;
+            if (s.pulled.ended || s.pulled.frames == 0) {
+                ended = s.pulled.ended;
+                break;
+            }
+        }
+    }
+};
+
 void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const *scratch) noexcept
 {
+    // Splits started a block apart (their pause flags cleared one by one while the device
+    // ran) stay apart: a few groups keep them on the shared path.
+    constexpr int kMaxGroups = 4;
+    Group groups[kMaxGroups];
+    int groupCount = 0;
     const size_t count = fan.targets.size();
-    const FanTarget *leader = nullptr;
-    uint64_t leaderRead = 0;
-    // A block of a split is at most two spans (the ring's wrap); more only when the feed
-    // delivers short, which the loop below allows for.
-    constexpr int kMaxSpans = 8;
-    Span spans[kMaxSpans];
-    int spanCount = 0;
-    bool ended = false;
     for (size_t k = 0; k < count; ++k) {
         const FanTarget &t = fan.targets[k];
         // Each target's split and entry are cache misses otherwise; ask ahead for the few
@@ -74,34 +102,23 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
         }
         if (!busPlays(t) || !splitPlays(domain, t))
             continue;
-        if (!leader) {
-            leader = &t;
-            leaderRead = t.split->readIndex();
-            int produced = 0;
-            while (produced < frames && spanCount < kMaxSpans) {
-                Span &s = spans[spanCount];
-                s.at = produced;
-                s.pulled = t.split->pull(domain, frames - produced, s.src, scratch);
-                if (s.pulled.frames > 0)
-                    ++spanCount;
-                produced += s.pulled.frames;
-                if (s.pulled.ended || s.pulled.frames == 0) {
-                    ended = s.pulled.ended;
-                    break;
-                }
-            }
-            mixTarget(domain, t, spans, spanCount, frames);
+        Group *group = nullptr;
+        for (int g = 0; g < groupCount && !group; ++g) {
+            if (t.split->canFollow(groups[g].read))
+                group = &groups[g];
+        }
+        if (group) {
+            t.split->follow(*group->leader, group->ended);
+        } else if (groupCount < kMaxGroups) {
+            group = &groups[groupCount++];
+            group->pull(domain, *t.split, frames, scratch);
+        } else {
+            // Far out of step: its own pulls (splits do not write the scratch planes).
+            MixerNode::mixSource(domain, *t.entry, frames,
+                                 t.bus->premixPlanes(domain.cycle(), frames), scratch);
             continue;
         }
-        if (t.split->canFollow(leaderRead)) {
-            t.split->follow(*leader->split, ended);
-            mixTarget(domain, t, spans, spanCount, frames);
-            continue;
-        }
-        // Out of step (added later, paused in its bus a while, syncs of its own): its own
-        // pulls, into the scratch planes the leader's spans do not use.
-        MixerNode::mixSource(domain, *t.entry, frames, t.bus->premixPlanes(domain.cycle(), frames),
-                             scratch);
+        mixTarget(domain, t, group->spans, group->count, frames);
     }
 }
 
