@@ -2,7 +2,8 @@
 // realtime_factor: 64 stereo players, each into one of 32 stereo buses, volumes sliding.
 // realtime_factor_multi: the same players, each split to all 32 buses (64 outputs) with
 // its own matrix levels. ratio_to_reference: the library's factor as a share of a tight,
-// vectorised loop doing the same work (goal: at least 0.5 for both).
+// vectorised loop doing the same work, the two taking turns in the same run (goal: at
+// least 0.5 for both).
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
 
@@ -79,42 +80,6 @@ struct Rig
     }
 };
 
-// The library's factor as a share of the tight reference loop's (defined below).
-void report(benchmark::State &state, int64_t frames, bool multi);
-
-void BM_RealtimeFactor(benchmark::State &state)
-{
-    Rig rig(false);
-    int64_t frames = 0;
-    bool up = false;
-    for (auto _ : state) {
-        // Every player slides its volume for longer than one iteration renders.
-        up = !up;
-        for (Handle h : rig.players)
-            rig.lib.slideAttribute(h, Attribute::Volume, up ? 1.f : 0.7f, 2000);
-        frames += rig.off->render(kRate);
-        rig.lib.processEvents();
-    }
-    state.counters["realtime_factor"]
-        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
-    report(state, frames, false);
-}
-BENCHMARK(BM_RealtimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_RealtimeFactorMulti(benchmark::State &state)
-{
-    Rig rig(true);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frames += rig.off->render(kRate / 4);
-        rig.lib.processEvents();
-    }
-    state.counters["realtime_factor_multi"]
-        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
-    report(state, frames, true);
-}
-BENCHMARK(BM_RealtimeFactorMulti)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 // The yardstick: the same two workloads as tight loops with no library around them,
 // written so the compiler vectorises them (contiguous spans, the source's wrap handled
 // outside the inner loop, the same gains and ramps). The library's figures are reported
@@ -188,20 +153,6 @@ struct Reference
         benchmark::DoNotOptimize(out.data());
     }
 
-    // Real-time factor over about `seconds` of this thread's CPU time: the library's rate
-    // counters divide by CPU time too, so a busy machine slows both alike.
-    double factor(bool multi, double seconds = 0.5)
-    {
-        const double t0 = threadSeconds();
-        int64_t frames = 0;
-        while (threadSeconds() - t0 < seconds) {
-            for (int done = 0; done < kRate / 4; done += kBlockFrames)
-                block(multi);
-            frames += kRate / 4;
-        }
-        return double(frames) / kRate / (threadSeconds() - t0);
-    }
-
     static double threadSeconds()
     {
         timespec ts {};
@@ -210,16 +161,80 @@ struct Reference
     }
 };
 
-void report(benchmark::State &state, int64_t frames, bool multi)
+// The reference and the library take turns, iteration by iteration: after each of the
+// library's renders the reference renders as many frames outside the library's timing, on
+// this thread's CPU clock (the library's rate counters count CPU time too). Both see the
+// same machine then: its load, its clock, caches taken in turn.
+struct Yardstick
 {
-    // The reference runs right after the library, on the same core under the same load.
-    const double ref = Reference().factor(multi);
-    state.counters["reference_factor"] = ref;
-    // A rate counter divides by the library's own time: its real-time factor over the
-    // reference's.
-    state.counters["ratio_to_reference"]
-        = benchmark::Counter(double(frames) / kRate / ref, benchmark::Counter::kIsRate);
+    explicit Yardstick(bool multiBus)
+        : multi(multiBus)
+    {
+    }
+
+    Reference ref;
+    bool multi = false;
+    double seconds = 0.0;
+    int64_t frames = 0;
+
+    void run(benchmark::State &state, int64_t n)
+    {
+        state.PauseTiming();
+        const double t0 = Reference::threadSeconds();
+        for (int64_t done = 0; done < n; done += kBlockFrames)
+            ref.block(multi);
+        seconds += Reference::threadSeconds() - t0;
+        frames += n;
+        state.ResumeTiming();
+    }
+
+    void report(benchmark::State &state, int64_t libraryFrames) const
+    {
+        const double factor = double(frames) / kRate / seconds;
+        state.counters["reference_factor"] = factor;
+        // A rate counter divides by the library's own time: its real-time factor over the
+        // reference's.
+        state.counters["ratio_to_reference"] = benchmark::Counter(
+            double(libraryFrames) / kRate / factor, benchmark::Counter::kIsRate);
+    }
+};
+
+void BM_RealtimeFactor(benchmark::State &state)
+{
+    Rig rig(false);
+    Yardstick yardstick(false);
+    int64_t frames = 0;
+    bool up = false;
+    for (auto _ : state) {
+        // Every player slides its volume for longer than one iteration renders.
+        up = !up;
+        for (Handle h : rig.players)
+            rig.lib.slideAttribute(h, Attribute::Volume, up ? 1.f : 0.7f, 2000);
+        frames += rig.off->render(kRate);
+        rig.lib.processEvents();
+        yardstick.run(state, kRate);
+    }
+    state.counters["realtime_factor"]
+        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+    yardstick.report(state, frames);
 }
+BENCHMARK(BM_RealtimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RealtimeFactorMulti(benchmark::State &state)
+{
+    Rig rig(true);
+    Yardstick yardstick(true);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frames += rig.off->render(kRate / 4);
+        rig.lib.processEvents();
+        yardstick.run(state, kRate / 4);
+    }
+    state.counters["realtime_factor_multi"]
+        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+    yardstick.report(state, frames);
+}
+BENCHMARK(BM_RealtimeFactorMulti)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PlainLoopReference(benchmark::State &state)
 {

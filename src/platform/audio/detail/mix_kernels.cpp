@@ -1,6 +1,5 @@
 #include "platform/audio/detail/mix_kernels.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -73,43 +72,20 @@ KVX_CLONES void mixStereoRampPeak(float *__restrict l, float *__restrict r,
                                   const float *__restrict src, int n, float gl, float stepL,
                                   float gr, float stepR, float &peakL, float &peakR) noexcept
 {
-    // Eight frames at a time with per-lane peaks: the frame number of each lane is the
-    // chunk's plus a constant, so no index vector is converted (or spilled) per step, and
-    // the gains stay exactly gl + stepL x i.
-    constexpr int kLanes = 8;
-    int32_t ml[kLanes] = {};
-    int32_t mr[kLanes] = {};
-    int i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        const float f0 = float(i);
-        for (int k = 0; k < kLanes; ++k) {
-            const float fi = f0 + float(k);
-            const float a = src[2 * (i + k)];
-            const float b = src[2 * (i + k) + 1];
-            l[i + k] += (gl + stepL * fi) * a;
-            r[i + k] += (gr + stepR * fi) * b;
-            const int32_t ba = absBits(a);
-            const int32_t bb = absBits(b);
-            ml[k] = ba > ml[k] ? ba : ml[k];
-            mr[k] = bb > mr[k] ? bb : mr[k];
-        }
-    }
-    int32_t pl = absBits(peakL);
-    int32_t pr = absBits(peakR);
-    for (; i < n; ++i) {
+    int32_t ml = absBits(peakL);
+    int32_t mr = absBits(peakR);
+    for (int i = 0; i < n; ++i) {
         const float a = src[2 * i];
         const float b = src[2 * i + 1];
         l[i] += (gl + stepL * float(i)) * a;
         r[i] += (gr + stepR * float(i)) * b;
-        pl = std::max(pl, absBits(a));
-        pr = std::max(pr, absBits(b));
+        const int32_t ba = absBits(a);
+        const int32_t bb = absBits(b);
+        ml = ba > ml ? ba : ml;
+        mr = bb > mr ? bb : mr;
     }
-    for (int k = 0; k < kLanes; ++k) {
-        pl = std::max(pl, ml[k]);
-        pr = std::max(pr, mr[k]);
-    }
-    peakL = fromBits(pl);
-    peakR = fromBits(pr);
+    peakL = fromBits(ml);
+    peakR = fromBits(mr);
 }
 
 KVX_CLONES void mixStereoPlanes(float *__restrict l, float *__restrict r, const float *__restrict a,
