@@ -24,8 +24,7 @@ bool splitPlays(RenderDomain &domain, const FanTarget &t) noexcept
         && !(t.entry->m_flags.load(std::memory_order_acquire) & MixFlag::Paused);
 }
 
-// Adds the spans pulled for the block through the target's gains; meters and reports
-// its end like a mixer does.
+// A run of frames one pull delivered, `at` frames into the block.
 struct Span
 {
     const float *src[kMaxChannels];
@@ -33,6 +32,9 @@ struct Span
     int at;
 };
 
+// Adds the spans pulled for the block through the target's gains into its bus, and
+// reports its end like a mixer does. No meter of its own: its level is read off the
+// feed's metering (SplitNode::recentPeaks), done once for every split.
 void mixTarget(RenderDomain &domain, const FanTarget &t, const Span *spans, int count,
                int frames) noexcept
 {
@@ -40,7 +42,7 @@ void mixTarget(RenderDomain &domain, const FanTarget &t, const Span *spans, int 
     float *const *planes = t.bus->premixPlanes(domain.cycle(), frames);
     const int ins = t.entry->inputs();
     const int outs = t.entry->outputs();
-    float peakL = 0.f, peakR = 0.f; // unused: the feed meters once for every split
+    float peakL = 0.f, peakR = 0.f; // not kept (see above)
     for (int k = 0; k < count; ++k) {
         const Span &s = spans[k];
         float *at[kMaxChannels];
@@ -48,7 +50,6 @@ void mixTarget(RenderDomain &domain, const FanTarget &t, const Span *spans, int 
             at[o] = planes[o] + s.at;
         MixerNode::mixSpan(g, ins, outs, s.src, s.pulled, s.at, at, peakL, peakR);
     }
-    // No meter of its own: its level is read off the feed's (SplitNode::recentPeaks).
     if (t.split->m_ended.load(std::memory_order_acquire))
         MixerNode::notifyEnd(domain, *t.entry);
 }
