@@ -2,15 +2,16 @@
 // realtime_factor: 64 stereo players, each into one of 32 stereo buses, volumes sliding.
 // realtime_factor_multi: the same players, each split to all 32 buses (64 outputs) with
 // its own matrix levels. ratio_to_reference: the library's factor as a share of a tight,
-// vectorised loop doing the same work (goal: at least 0.5 for both).
+// vectorised loop doing the same work, the two taking turns in the same run (goal: at
+// least 0.5 for both).
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 using namespace kvx::audio;
@@ -78,42 +79,6 @@ struct Rig
         }
     }
 };
-
-// The library's factor as a share of the tight reference loop's (defined below).
-void report(benchmark::State &state, int64_t frames, bool multi);
-
-void BM_RealtimeFactor(benchmark::State &state)
-{
-    Rig rig(false);
-    int64_t frames = 0;
-    bool up = false;
-    for (auto _ : state) {
-        // Every player slides its volume for longer than one iteration renders.
-        up = !up;
-        for (Handle h : rig.players)
-            rig.lib.slideAttribute(h, Attribute::Volume, up ? 1.f : 0.7f, 2000);
-        frames += rig.off->render(kRate);
-        rig.lib.processEvents();
-    }
-    state.counters["realtime_factor"]
-        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
-    report(state, frames, false);
-}
-BENCHMARK(BM_RealtimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_RealtimeFactorMulti(benchmark::State &state)
-{
-    Rig rig(true);
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frames += rig.off->render(kRate / 4);
-        rig.lib.processEvents();
-    }
-    state.counters["realtime_factor_multi"]
-        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
-    report(state, frames, true);
-}
-BENCHMARK(BM_RealtimeFactorMulti)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The yardstick: the same two workloads as tight loops with no library around them,
 // written so the compiler vectorises them (contiguous spans, the source's wrap handled
@@ -188,31 +153,88 @@ struct Reference
         benchmark::DoNotOptimize(out.data());
     }
 
-    // Real-time factor over about `seconds` of wall time.
-    double factor(bool multi, double seconds = 0.5)
+    static double threadSeconds()
     {
-        using Clock = std::chrono::steady_clock;
-        const auto t0 = Clock::now();
-        int64_t frames = 0;
-        while (std::chrono::duration<double>(Clock::now() - t0).count() < seconds) {
-            for (int done = 0; done < kRate / 4; done += kBlockFrames)
-                block(multi);
-            frames += kRate / 4;
-        }
-        return double(frames) / kRate / std::chrono::duration<double>(Clock::now() - t0).count();
+        timespec ts {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
     }
 };
 
-void report(benchmark::State &state, int64_t frames, bool multi)
+// The reference and the library take turns, iteration by iteration: after each of the
+// library's renders the reference renders as many frames outside the library's timing, on
+// this thread's CPU clock (the library's rate counters count CPU time too). Both see the
+// same machine then: its load, its clock, caches taken in turn.
+struct Yardstick
 {
-    // The reference runs right after the library, on the same core under the same load.
-    const double ref = Reference().factor(multi);
-    state.counters["reference_factor"] = ref;
-    // A rate counter divides by the library's own time: its real-time factor over the
-    // reference's.
-    state.counters["ratio_to_reference"]
-        = benchmark::Counter(double(frames) / kRate / ref, benchmark::Counter::kIsRate);
+    explicit Yardstick(bool multiBus)
+        : multi(multiBus)
+    {
+    }
+
+    Reference ref;
+    bool multi = false;
+    double seconds = 0.0;
+    int64_t frames = 0;
+
+    void run(benchmark::State &state, int64_t n)
+    {
+        state.PauseTiming();
+        const double t0 = Reference::threadSeconds();
+        for (int64_t done = 0; done < n; done += kBlockFrames)
+            ref.block(multi);
+        seconds += Reference::threadSeconds() - t0;
+        frames += n;
+        state.ResumeTiming();
+    }
+
+    void report(benchmark::State &state, int64_t libraryFrames) const
+    {
+        const double factor = double(frames) / kRate / seconds;
+        state.counters["reference_factor"] = factor;
+        // A rate counter divides by the library's own time: its real-time factor over the
+        // reference's.
+        state.counters["ratio_to_reference"] = benchmark::Counter(
+            double(libraryFrames) / kRate / factor, benchmark::Counter::kIsRate);
+    }
+};
+
+void BM_RealtimeFactor(benchmark::State &state)
+{
+    Rig rig(false);
+    Yardstick yardstick(false);
+    int64_t frames = 0;
+    bool up = false;
+    for (auto _ : state) {
+        // Every player slides its volume for longer than one iteration renders.
+        up = !up;
+        for (Handle h : rig.players)
+            rig.lib.slideAttribute(h, Attribute::Volume, up ? 1.f : 0.7f, 2000);
+        frames += rig.off->render(kRate);
+        rig.lib.processEvents();
+        yardstick.run(state, kRate);
+    }
+    state.counters["realtime_factor"]
+        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+    yardstick.report(state, frames);
 }
+BENCHMARK(BM_RealtimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RealtimeFactorMulti(benchmark::State &state)
+{
+    Rig rig(true);
+    Yardstick yardstick(true);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frames += rig.off->render(kRate / 4);
+        rig.lib.processEvents();
+        yardstick.run(state, kRate / 4);
+    }
+    state.counters["realtime_factor_multi"]
+        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+    yardstick.report(state, frames);
+}
+BENCHMARK(BM_RealtimeFactorMulti)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PlainLoopReference(benchmark::State &state)
 {
@@ -228,17 +250,22 @@ void BM_PlainLoopReference(benchmark::State &state)
 }
 BENCHMARK(BM_PlainLoopReference)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Freeing a whole show's graph (a decode stream with a split on each of 2048 bus
-// entries): the reclaimer must release it in linear time.
+// Freeing a whole show's graph (a decode stream with a split on each of N entries of a
+// bus that plays on a device): linear in N, so 4 times the splits take about 4 times as
+// long (us_per_split stays flat) and 2048 take a few milliseconds.
 void BM_FreeBigGraph(benchmark::State &state)
 {
+    const int splits = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         AudioLibrary lib;
+        DeviceId dev = 0;
+        lib.openOfflineDevice(kRate, 2, dev);
         Handle bus = 0, decode = 0;
         lib.createMixer(kRate, 2, MixerFlag::NonStop, kNoSoundDevice, bus);
+        lib.bindOutput(dev, 0, bus);
         lib.createStream(playerSource(0), kNoSoundDevice, decode);
-        for (int i = 0; i < 2048; ++i) {
+        for (int i = 0; i < splits; ++i) {
             Handle s = 0;
             lib.createSplit(decode, kNoSoundDevice, s);
             lib.mixerAdd(bus, s, MixFlag::Matrix);
@@ -247,9 +274,15 @@ void BM_FreeBigGraph(benchmark::State &state)
         lib.freeStream(bus);
         lib.freeStream(decode);
         lib.processEvents();
+        state.PauseTiming();
+        lib.closeAllDevices();
+        state.ResumeTiming();
     }
+    state.counters["us_per_split"] = benchmark::Counter(
+        double(splits) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FreeBigGraph)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FreeBigGraph)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_device.h"
 
+#include "platform/audio/detail/fan_out.h"
 #include "platform/audio/detail/mixer_node.h"
 
 #include <algorithm>
@@ -57,11 +58,14 @@ void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
 
     m_domain.enter();
     const detail::SourceList *list = m_sources.load(std::memory_order_seq_cst);
+    const detail::FanList *fans = m_fans.load(std::memory_order_seq_cst);
     for (int done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
         float *planes[kMaxChannels];
         for (int c = 0; c < m_channels; ++c)
             planes[c] = out[c] + done;
+        m_domain.nextBlock();
+        detail::renderFans(m_domain, fans, n, scratch);
         detail::MixerNode::mixList(m_domain, list, n, planes, scratch);
         done += n;
     }

@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace kvx::audio {
+namespace detail {
+struct FanList;
+}
 
 class AudioDevice
 {
@@ -55,6 +58,8 @@ public:
     detail::RenderDomain &domain() { return m_domain; }
     // What plays on the device; the library replaces the list whole.
     std::atomic<const detail::SourceList *> m_sources { nullptr };
+    // Splits rendered player by player into the buses on this device (detail/fan_out.h).
+    std::atomic<const detail::FanList *> m_fans { nullptr };
 
 protected:
     // Render thread. Renders `frames` frames (any count) into `out`, channels() planes

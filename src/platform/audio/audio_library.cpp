@@ -3,6 +3,7 @@
 #include "platform/audio/alsa_device.h"
 #include "platform/audio/decode/buffered_file_source.h"
 #include "platform/audio/detail/decode_node.h"
+#include "platform/audio/detail/fan_out.h"
 #include "platform/audio/detail/mix_kernels.h"
 #include "platform/audio/detail/mixer_node.h"
 #include "platform/audio/detail/reclaimer.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_set>
 
 namespace kvx::audio {
 
@@ -37,6 +40,8 @@ struct AudioLibrary::Record
     std::vector<Handle> splits; // split streams made from it
     Handle parent = 0; // decode stream of a split
     std::vector<Handle> links;
+    std::vector<Handle> linkedBy; // streams whose links name this one
+    bool fanned = false; // a split mixed by its decode's fan-out, not in its bus's list
     std::vector<Handle> sources; // a mixer's sources
     const SourceList *published = nullptr; // a mixer's source list
     const ChannelMix *mix = nullptr;
@@ -190,20 +195,107 @@ AudioError AudioLibrary::attachToDevice(Handle h, DeviceId device, int firstChan
 
 void AudioLibrary::detach(Handle h)
 {
-    Record *r = find(h);
-    if (!r || !r->entry)
-        return;
-    auto entries = containerEntries(r->mixer, r->mixer ? 0 : r->device);
-    entries.erase(std::remove(entries.begin(), entries.end(), r->entry.get()), entries.end());
-    publishContainer(r->mixer, r->mixer ? 0 : r->device, std::move(entries));
-    if (r->mixer) {
-        if (Record *m = find(r->mixer))
-            m->sources.erase(std::remove(m->sources.begin(), m->sources.end(), h),
+    detachAll({ h });
+}
+
+void AudioLibrary::detachAll(const std::vector<Handle> &handles)
+{
+    // Entries leaving each list (a mixer's, or a device's for mixer 0) and each mixer's
+    // source handles; every container is rewritten once.
+    std::map<std::pair<Handle, DeviceId>, std::unordered_set<const MixEntry *>> leaving;
+    std::map<Handle, std::unordered_set<Handle>> leavingSources;
+    std::vector<Handle> fanDecodes;
+    std::vector<MixEntry *> retired;
+    for (Handle h : handles) {
+        Record *r = find(h);
+        if (!r || !r->entry)
+            continue;
+        if (r->fanned) {
+            if (std::find(fanDecodes.begin(), fanDecodes.end(), r->parent) == fanDecodes.end())
+                fanDecodes.push_back(r->parent);
+            r->fanned = false;
+        } else {
+            leaving[{ r->mixer, r->mixer ? 0 : r->device }].insert(r->entry.get());
+        }
+        if (r->mixer)
+            leavingSources[r->mixer].insert(h);
+        retired.push_back(r->entry.release());
+        r->mixer = 0;
+    }
+    for (auto &[container, gone] : leaving) {
+        auto entries = containerEntries(container.first, container.second);
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&gone](const MixEntry *e) { return gone.count(e) != 0; }),
+                      entries.end());
+        publishContainer(container.first, container.second, std::move(entries));
+    }
+    for (auto &[mixer, gone] : leavingSources) {
+        if (Record *m = find(mixer))
+            m->sources.erase(std::remove_if(m->sources.begin(), m->sources.end(),
+                                            [&gone](Handle s) { return gone.count(s) != 0; }),
                              m->sources.end());
     }
-    MixEntry *e = r->entry.release();
-    m_reclaimer->retire([e] { delete e; });
-    r->mixer = 0;
+    for (Handle d : fanDecodes)
+        rebuildFans(d);
+    if (!retired.empty())
+        m_reclaimer->retire([retired = std::move(retired)] {
+            for (MixEntry *e : retired)
+                delete e;
+        });
+}
+
+bool AudioLibrary::fansInto(Handle mixer) const
+{
+    // A mixer the device renders itself (bound to its outputs or made on it): its splits
+    // can be mixed into it ahead of its pull, on the same thread. Not one that ends with
+    // its sources: it must see them all in its own list.
+    Record *m = find(mixer);
+    return m && m->entry && !m->mixer && m->device != kNoSoundDevice
+        && !(static_cast<MixerNode *>(m->node.get())->flags() & MixerFlag::End);
+}
+
+void AudioLibrary::rebuildFans(Handle decode)
+{
+    Record *d = find(decode);
+    std::map<DeviceId, std::vector<FanTarget>> byDevice;
+    if (d) {
+        for (Handle s : d->splits) {
+            Record *sr = find(s);
+            Record *bus = sr && sr->fanned ? find(sr->mixer) : nullptr;
+            if (!bus || !bus->entry)
+                continue;
+            byDevice[bus->device].push_back(
+                { static_cast<SplitNode *>(sr->node.get()), sr->entry.get(),
+                  static_cast<MixerNode *>(bus->node.get()), bus->entry.get() });
+        }
+    }
+    for (size_t dev = 1; dev < m_fans.size(); ++dev) {
+        auto &fans = m_fans[dev];
+        auto it = std::find_if(fans.begin(), fans.end(),
+                               [decode](const auto &f) { return f.first == decode; });
+        auto found = byDevice.find(DeviceId(dev));
+        if (it == fans.end() && found == byDevice.end())
+            continue;
+        const FanOut *old = it != fans.end() ? it->second : nullptr;
+        if (found != byDevice.end()) {
+            auto *fan = new FanOut { std::move(found->second) };
+            if (it != fans.end())
+                it->second = fan;
+            else
+                fans.emplace_back(decode, fan);
+        } else {
+            fans.erase(it);
+        }
+        auto *list = new FanList;
+        list->fans.reserve(fans.size());
+        for (const auto &f : fans)
+            list->fans.push_back(f.second);
+        const FanList *oldList = m_devices[dev]->m_fans.exchange(list, std::memory_order_seq_cst);
+        m_reclaimer->retire([old, oldList] {
+            delete old;
+            delete oldList;
+        });
+    }
 }
 
 void AudioLibrary::publishLinks(Handle h)
@@ -238,6 +330,7 @@ AudioError AudioLibrary::registerDevice(std::unique_ptr<AudioDevice> dev, Device
         }
     }
     m_devices.push_back(std::move(dev));
+    m_fans.resize(m_devices.size());
     id = DeviceId(m_devices.size() - 1);
     return AudioError::Ok;
 }
@@ -286,6 +379,10 @@ AudioError AudioLibrary::closeDevice(DeviceId id)
     m_reclaimer->drain();
     if (const SourceList *l = m_devices[size_t(id)]->m_sources.exchange(nullptr))
         delete l;
+    delete m_devices[size_t(id)]->m_fans.exchange(nullptr);
+    for (const auto &f : m_fans[size_t(id)])
+        delete f.second;
+    m_fans[size_t(id)].clear();
     m_devices[size_t(id)].reset();
     return AudioError::Ok;
 }
@@ -403,35 +500,50 @@ AudioError AudioLibrary::freeStream(Handle h)
     Record *r = find(h);
     if (!r)
         return AudioError::Handle;
-    // Splits first: they read the decode stream's feed.
-    for (Handle s : std::vector<Handle>(r->splits))
-        freeStream(s);
-    r->splits.clear();
+    // Splits first: they read the decode stream's feed. Taken out of their mixers together
+    // and no longer searched for in this stream's list: linear in their number.
+    if (!r->splits.empty()) {
+        const std::vector<Handle> splits = std::move(r->splits);
+        r->splits.clear();
+        detachAll(splits);
+        for (Handle s : splits) {
+            if (Record *sr = find(s)) {
+                sr->parent = 0;
+                freeStream(s);
+            }
+        }
+    }
     if (r->parent) {
         if (Record *p = find(r->parent))
             p->splits.erase(std::remove(p->splits.begin(), p->splits.end(), h), p->splits.end());
     }
     // A mixer lets go of its sources; those that asked for it are freed with it.
-    for (Handle s : std::vector<Handle>(r->sources)) {
-        Record *sr = find(s);
-        if (!sr)
-            continue;
-        const bool autoFree = sr->entry && (sr->entry->m_flags.load() & MixFlag::AutoFree);
-        detach(s);
-        if (autoFree)
+    if (!r->sources.empty()) {
+        const std::vector<Handle> sources = r->sources;
+        std::vector<Handle> autoFree;
+        for (Handle s : sources) {
+            Record *sr = find(s);
+            if (sr && sr->entry && (sr->entry->m_flags.load() & MixFlag::AutoFree))
+                autoFree.push_back(s);
+        }
+        detachAll(sources);
+        for (Handle s : autoFree)
             freeStream(s);
     }
     detach(h);
     // Nobody links to a freed stream any more.
-    for (size_t i = 1; i < m_records.size(); ++i) {
-        Record *o = m_records[i].get();
-        if (!o || !o->live() || o == r)
-            continue;
-        const Handle oh = Handle(i) | (o->generation << kIndexBits);
-        if (std::find(o->links.begin(), o->links.end(), h) != o->links.end()) {
-            o->links.erase(std::remove(o->links.begin(), o->links.end(), h), o->links.end());
-            publishLinks(oh);
+    for (Handle o : r->linkedBy) {
+        if (Record *or_ = find(o)) {
+            or_->links.erase(std::remove(or_->links.begin(), or_->links.end(), h),
+                             or_->links.end());
+            publishLinks(o);
         }
+    }
+    r->linkedBy.clear();
+    for (Handle l : r->links) {
+        if (Record *lr = find(l))
+            lr->linkedBy.erase(std::remove(lr->linkedBy.begin(), lr->linkedBy.end(), h),
+                               lr->linkedBy.end());
     }
     r->links.clear();
     if (r->node->kind() == StreamNode::Kind::Decode)
@@ -452,6 +564,7 @@ AudioError AudioLibrary::freeStream(Handle h)
     r->published = nullptr;
     r->mixer = 0;
     r->parent = 0;
+    r->fanned = false;
     r->sources.clear();
     r->device = kNoSoundDevice;
     m_free.push_back(h & kIndexMask);
@@ -596,6 +709,7 @@ AudioError AudioLibrary::setLink(Handle h, Handle other)
     if (r->links.size() >= size_t(LinkList::kMax))
         return AudioError::Memory;
     r->links.push_back(other);
+    find(other)->linkedBy.push_back(h);
     publishLinks(h);
     return AudioError::Ok;
 }
@@ -609,6 +723,9 @@ AudioError AudioLibrary::removeLink(Handle h, Handle other)
     if (it == r->links.end())
         return AudioError::Handle;
     r->links.erase(it);
+    if (Record *o = find(other))
+        o->linkedBy.erase(std::remove(o->linkedBy.begin(), o->linkedBy.end(), h),
+                          o->linkedBy.end());
     publishLinks(h);
     return AudioError::Ok;
 }
@@ -631,6 +748,12 @@ AudioError AudioLibrary::mixerAdd(Handle mixer, Handle source, uint32_t mixFlags
     s->entry = std::make_unique<MixEntry>(*s->node, m->node->channels(), mixFlags);
     s->mixer = mixer;
     m->sources.push_back(source);
+    // A split into a bus the device renders joins its decode stream's fan-out.
+    if (s->node->kind() == StreamNode::Kind::Split && fansInto(mixer)) {
+        s->fanned = true;
+        rebuildFans(s->parent);
+        return AudioError::Ok;
+    }
     auto entries = containerEntries(mixer, 0);
     entries.push_back(s->entry.get());
     publishContainer(mixer, 0, std::move(entries));
@@ -823,6 +946,14 @@ AudioError AudioLibrary::level(Handle h, float seconds, float &left, float &righ
         if (r->mixer && r->entry && (r->entry->m_flags.load() & MixFlag::Paused))
             return AudioError::Ok;
         at = r->mixer;
+    }
+    if (find(h)->fanned) {
+        // Mixed with its decode's fan-out: metered once there, through its gains now.
+        static_cast<SplitNode *>(n)->recentPeaks(n->renderFrames(double(seconds)), left, right);
+        const StereoGain g = n->m_attributes.gain();
+        left *= g.left;
+        right *= g.right;
+        return AudioError::Ok;
     }
     n->m_meter.peak(n->renderFrames(double(seconds)), left, right);
     return AudioError::Ok;

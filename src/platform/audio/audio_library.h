@@ -29,6 +29,7 @@ class MixEntry;
 struct SourceList;
 struct LinkList;
 struct ChannelMix;
+struct FanOut;
 } // namespace detail
 
 class AudioLibrary
@@ -164,6 +165,12 @@ private:
     AudioError addRecord(std::unique_ptr<detail::StreamNode> node, DeviceId device, Handle &out);
     AudioError attachToDevice(Handle h, DeviceId device, int firstChannel, int outputs);
     void detach(Handle h);
+    // Takes many sources out of their mixers or devices with one new list per container,
+    // so freeing a big graph stays linear.
+    void detachAll(const std::vector<Handle> &handles);
+    // Republishes the fan-outs of decode stream `decode` (its splits in device buses).
+    void rebuildFans(Handle decode);
+    bool fansInto(Handle mixer) const;
     void publishLinks(Handle h);
     std::vector<detail::MixEntry *> containerEntries(Handle mixer, DeviceId device) const;
     void publishContainer(Handle mixer, DeviceId device, std::vector<detail::MixEntry *> entries);
@@ -180,6 +187,8 @@ private:
     std::vector<uint32_t> m_free;
     std::vector<float> m_readPlanes;
     uint64_t m_freedUnderruns = 0;
+    // Per device: the fan-out published for each decode stream with splits in its buses.
+    std::vector<std::vector<std::pair<Handle, const detail::FanOut *>>> m_fans;
 };
 
 } // namespace kvx::audio

@@ -17,8 +17,8 @@ void AttributeState::set(Attribute a, float value, Curve curve, int64_t slideFra
     s.slide.store(std::max<int64_t>(0, slideFrames), std::memory_order_relaxed);
     s.curve.store(uint8_t(curve), std::memory_order_relaxed);
     s.version.store(v + 2, std::memory_order_release);
+    m_commands.fetch_add(1, std::memory_order_release);
 }
-
 float AttributeState::value(Attribute a) const
 {
     const Slot &s = slot(a);
@@ -36,6 +36,15 @@ bool AttributeState::sliding(Attribute a) const
     if (s.applied.load(std::memory_order_acquire) != s.version.load(std::memory_order_acquire))
         return s.slide.load(std::memory_order_relaxed) > 0;
     return s.current.load(std::memory_order_relaxed) != s.target.load(std::memory_order_relaxed);
+}
+
+StereoGain AttributeState::gain() const
+{
+    const float g = volumeGain(value(Attribute::Volume),
+                               Curve(m_volume.curve.load(std::memory_order_relaxed)));
+    const StereoGain q
+        = panGain(value(Attribute::Pan), Curve(m_pan.curve.load(std::memory_order_relaxed)));
+    return { g * q.left, g * q.right };
 }
 
 int AttributeState::Slot::step(int frames, float &v0, float &v1) noexcept
@@ -103,18 +112,32 @@ StereoGain AttributeState::panGain(float p, Curve c) noexcept
 
 int AttributeState::advance(int frames, StereoGain &start, StereoGain &end) noexcept
 {
+    const uint32_t commands = m_commands.load(std::memory_order_acquire);
+    if (m_still && commands == m_commandsSeen) {
+        start = end = m_lastGain;
+        return 0;
+    }
     float v0, v1, p0, p1;
     const int a = m_volume.step(frames, v0, v1);
     const int b = m_pan.step(frames, p0, p1);
+    // Still from now on only when nothing slides and no command was left for later (one
+    // read half-written is taken next block).
+    m_commandsSeen = commands;
+    m_still = m_volume.remaining == 0 && m_pan.remaining == 0
+        && m_volume.seen == m_volume.version.load(std::memory_order_relaxed)
+        && m_pan.seen == m_pan.version.load(std::memory_order_relaxed);
     if (a == 0 && b == 0 && v0 == m_lastVolume && p0 == m_lastPan
         && m_volume.active == m_lastVolumeCurve && m_pan.active == m_lastPanCurve) {
         start = end = m_lastGain;
         return 0;
     }
-    const float g0 = volumeGain(v0, m_volume.active);
-    const float g1 = volumeGain(v1, m_volume.active);
-    const StereoGain q0 = panGain(p0, m_pan.active);
-    const StereoGain q1 = panGain(p1, m_pan.active);
+    // A slide's block starts where the last one ended: its gains are known (a power less).
+    const bool volumeKnown = v0 == m_lastVolume && m_volume.active == m_lastVolumeCurve;
+    const bool panKnown = p0 == m_lastPan && m_pan.active == m_lastPanCurve;
+    const float g0 = volumeKnown ? m_lastVolumeGain : volumeGain(v0, m_volume.active);
+    const float g1 = v1 == v0 ? g0 : volumeGain(v1, m_volume.active);
+    const StereoGain q0 = panKnown ? m_lastPanGain : panGain(p0, m_pan.active);
+    const StereoGain q1 = p1 == p0 ? q0 : panGain(p1, m_pan.active);
     start = { g0 * q0.left, g0 * q0.right };
     end = { g1 * q1.left, g1 * q1.right };
     m_lastVolume = v1;
@@ -122,6 +145,8 @@ int AttributeState::advance(int frames, StereoGain &start, StereoGain &end) noex
     m_lastVolumeCurve = m_volume.active;
     m_lastPanCurve = m_pan.active;
     m_lastGain = end;
+    m_lastVolumeGain = g1;
+    m_lastPanGain = q1;
     (void)frames;
     return std::max(a, b);
 }

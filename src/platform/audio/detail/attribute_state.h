@@ -19,12 +19,22 @@ struct StereoGain
 
 class AttributeState
 {
+    // Read every block, so first (the node keeps them on its first cache line): a count of
+    // commands the UI thread gave, and the render thread's note that nothing moves and it
+    // took every command up to m_commandsSeen, which lets advance() skip both slots.
+    std::atomic<uint32_t> m_commands { 0 };
+    uint32_t m_commandsSeen = 0;
+    bool m_still = false;
+    StereoGain m_lastGain;
+
 public:
     // UI thread.
     void set(Attribute a, float value, Curve curve, int64_t slideFrames);
     // Any thread: the value now (as far as the render thread has advanced it).
     float value(Attribute a) const;
     bool sliding(Attribute a) const;
+    // Any thread: the left/right gains of the values now (for a level read off the source).
+    StereoGain gain() const;
 
     // Render thread. Advances both attributes by `frames` and gives the gains at the
     // start and at the end of that span; the gains move over the first frames returned
@@ -70,7 +80,8 @@ private:
     float m_lastPan = 2.f;
     Curve m_lastVolumeCurve = Curve::Linear;
     Curve m_lastPanCurve = Curve::Linear;
-    StereoGain m_lastGain;
+    float m_lastVolumeGain = 1.f;
+    StereoGain m_lastPanGain;
 
 public:
     AttributeState()

@@ -1,19 +1,26 @@
 #include "platform/audio/detail/mix_entry.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kvx::audio::detail {
 
 MixEntry::MixEntry(StreamNode &node, int outputs, uint32_t flags)
     : m_flags(flags)
+    , m_outs(int16_t(outputs))
+    , m_ins(int16_t(node.channels()))
     , m_node(node)
-    , m_outs(outputs)
-    , m_ins(node.channels())
     , m_target(new std::atomic<float>[size_t(outputs) * size_t(node.channels())])
-    , m_from(size_t(outputs) * size_t(node.channels()))
-    , m_to(m_from.size())
-    , m_cur(m_from.size())
 {
+    const size_t n = size_t(m_outs) * size_t(m_ins);
+    float *store = m_inline;
+    if (n > size_t(kInline)) {
+        m_heap.reset(new float[3 * n]);
+        store = m_heap.get();
+    }
+    m_cur = store;
+    m_from = store + n;
+    m_to = store + 2 * n;
     // Until a matrix is set: a mono source feeds the first pair, others go channel to
     // channel.
     for (int o = 0; o < m_outs; ++o) {
@@ -23,7 +30,7 @@ MixEntry::MixEntry(StreamNode &node, int outputs, uint32_t flags)
             m_cur[size_t(o * m_ins + i)] = g;
         }
     }
-    m_to = m_cur;
+    std::copy(m_cur, m_cur + n, m_to);
 }
 
 void MixEntry::setMatrix(const float *values, int64_t slideFrames)
@@ -47,40 +54,41 @@ void MixEntry::matrix(float *values) const
 
 int MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noexcept
 {
+    const size_t size = size_t(m_outs) * size_t(m_ins);
     const uint32_t ver = m_version.load(std::memory_order_acquire);
     if (ver != m_seen && (ver & 1) == 0) {
         // Read into m_from (free until the ramp below) so a torn read never reaches m_to.
-        for (size_t k = 0; k < m_from.size(); ++k)
+        for (size_t k = 0; k < size; ++k)
             m_from[k] = m_target[k].load(std::memory_order_relaxed);
         const int64_t slide = m_slide.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (m_version.load(std::memory_order_relaxed) == ver) {
             m_seen = ver;
-            m_to = m_from;
-            m_remaining = slide;
+            std::copy(m_from, m_from + size, m_to);
+            m_remaining = int(std::min<int64_t>(slide, std::numeric_limits<int>::max()));
             if (slide == 0)
-                m_cur = m_to;
+                std::copy(m_to, m_to + size, m_cur);
         }
     }
     if (m_remaining == 0) {
         // Holding: no copies (most sources, most blocks).
-        start = end = m_cur.data();
+        start = end = m_cur;
         return 0;
     }
-    m_from = m_cur;
+    std::copy(m_cur, m_cur + size, m_from);
     int moved = 0;
     if (m_remaining > 0) {
-        const int64_t n = std::min<int64_t>(m_remaining, frames);
-        moved = int(n);
+        const int n = std::min(m_remaining, frames);
+        moved = n;
         const float f = float(double(n) / double(m_remaining));
-        for (size_t k = 0; k < m_cur.size(); ++k)
+        for (size_t k = 0; k < size; ++k)
             m_cur[k] += (m_to[k] - m_cur[k]) * f;
         m_remaining -= n;
         if (m_remaining == 0)
-            m_cur = m_to;
+            std::copy(m_to, m_to + size, m_cur);
     }
-    start = m_from.data();
-    end = m_cur.data();
+    start = m_from;
+    end = m_cur;
     return moved;
 }
 

@@ -10,7 +10,7 @@
 
 namespace kvx::audio::detail {
 
-class MixEntry
+class alignas(64) MixEntry
 {
 public:
     MixEntry(StreamNode &node, int outputs, uint32_t flags);
@@ -27,6 +27,8 @@ public:
     // frames over which it moves (0 when it holds). Real-time safe.
     int stepMatrix(int frames, const float *&start, const float *&end) noexcept;
 
+    // What a block reads of an entry that holds still lies on its first cache line: the
+    // flags, the channel counts, the matrix version, and a stereo matrix's gains.
     std::atomic<uint32_t> m_flags;
     int m_firstOutput = 0; // device outputs: the first channel fed
     // No entry before it in its list feeds its channels, so they still hold silence when
@@ -36,17 +38,21 @@ public:
     bool m_endNotified = false; // render thread only
 
 private:
-    StreamNode &m_node;
-    const int m_outs;
-    const int m_ins;
-    std::unique_ptr<std::atomic<float>[]> m_target;
+    const int16_t m_outs;
+    const int16_t m_ins;
     std::atomic<uint32_t> m_version { 0 };
-    std::atomic<int64_t> m_slide { 0 };
     uint32_t m_seen = 0;
-    int64_t m_remaining = 0;
-    std::vector<float> m_from;
-    std::vector<float> m_to;
-    std::vector<float> m_cur;
+    int m_remaining = 0; // frames of the matrix slide left
+    StreamNode &m_node;
+    float *m_cur; // outputs x inputs each, in m_inline or m_heap
+    static constexpr int kInline = 4;
+    float m_inline[3 * kInline]; // current, from, to
+    float *m_from;
+    float *m_to;
+    // Written by the UI thread, read when the version moves.
+    std::atomic<int64_t> m_slide { 0 };
+    std::unique_ptr<std::atomic<float>[]> m_target;
+    std::unique_ptr<float[]> m_heap;
 };
 
 // The sources of a mixer; replaced whole, never edited while published.

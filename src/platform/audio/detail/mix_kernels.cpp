@@ -88,6 +88,23 @@ KVX_CLONES void mixStereoRampPeak(float *__restrict l, float *__restrict r,
     peakR = fromBits(mr);
 }
 
+KVX_CLONES void mixStereoPlanes(float *__restrict l, float *__restrict r, const float *__restrict a,
+                                const float *__restrict b, int n, float gl, float stepL, float gr,
+                                float stepR) noexcept
+{
+    if (stepL == 0.f && stepR == 0.f) {
+        for (int i = 0; i < n; ++i) {
+            l[i] += gl * a[i];
+            r[i] += gr * b[i];
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        l[i] += (gl + stepL * float(i)) * a[i];
+        r[i] += (gr + stepR * float(i)) * b[i];
+    }
+}
+
 KVX_CLONES float peakAbs(const float *src, int n) noexcept
 {
     int32_t m = 0;

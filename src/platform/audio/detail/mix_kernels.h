@@ -20,6 +20,11 @@ float mixAddRampPeak(float *__restrict dst, const float *__restrict src, int n, 
 void mixStereoRampPeak(float *__restrict l, float *__restrict r, const float *__restrict src, int n,
                        float gl, float stepL, float gr, float stepR, float &peakL,
                        float &peakR) noexcept;
+// Two planes into two planes, each side with its own gain ramp (step 0: a held gain):
+// l[i] += (gl + stepL x i) x a[i], r[i] += (gr + stepR x i) x b[i].
+void mixStereoPlanes(float *__restrict l, float *__restrict r, const float *__restrict a,
+                     const float *__restrict b, int n, float gl, float stepL, float gr,
+                     float stepR) noexcept;
 // max |src[i]|
 float peakAbs(const float *src, int n) noexcept;
 // Splits interleaved frames into planes (dst[c][i] = src[i x channels + c]).

@@ -28,34 +28,121 @@ MixerNode::MixerNode(int sampleRate, int channels, uint32_t flags)
     , m_out(size_t(channels) * kBlockFrames, 0.f)
     , m_scratch(size_t(kMaxChannels) * kBlockFrames, 0.f)
 {
+    for (int c = 0; c < channels; ++c)
+        m_planes[c] = m_out.data() + size_t(c) * kBlockFrames;
+}
+
+BlockGains MixerNode::beginSource(MixEntry &e, int frames) noexcept
+{
+    BlockGains g;
+    g.attrRamp = e.node().m_attributes.advance(frames, g.start, g.end);
+    g.matrixRamp = e.stepMatrix(frames, g.m0, g.m1);
+    // Gains move over this many frames and hold after (a slide may end inside the block).
+    g.ramp = std::max(g.attrRamp, g.matrixRamp);
+    if (g.ramp == 0)
+        g.ramp = frames;
+    g.inv = 1.f / float(g.ramp);
+    return g;
+}
+
+void MixerNode::mixSpan(const BlockGains &g, int ins, int outs, const float *const *src,
+                        const PullResult &r, int at, float *const *out, float &peakL,
+                        float &peakR) noexcept
+{
+    const int n = r.frames;
+    const float *m0 = g.m0, *m1 = g.m1;
+    // A stereo source already metered, side to side (a bus entry of a matrix route): both
+    // sides in one pass.
+    if (ins == 2 && outs == 2 && r.hasPeaks && m0[1] == 0.f && m0[2] == 0.f && m1[1] == 0.f
+        && m1[2] == 0.f) {
+        const float l0 = m0[0] * g.start.left, l1 = m1[0] * g.end.left;
+        const float r0 = m0[3] * g.start.right, r1 = m1[3] * g.end.right;
+        const float stepL = (l1 - l0) * g.inv, stepR = (r1 - r0) * g.inv;
+        const int inRamp = std::clamp(g.ramp - at, 0, n);
+        if (inRamp > 0)
+            mixStereoPlanes(out[0], out[1], src[0], src[1], inRamp, l0 + stepL * float(at), stepL,
+                            r0 + stepR * float(at), stepR);
+        if (inRamp < n)
+            mixStereoPlanes(out[0] + inRamp, out[1] + inRamp, src[0] + inRamp, src[1] + inRamp,
+                            n - inRamp, l1, 0.f, r1, 0.f);
+        peakL = std::max(peakL, r.peak[0]);
+        peakR = std::max(peakR, r.peak[1]);
+        return;
+    }
+    // Coefficients at the block's start and end: matrix x volume x pan side. A mono
+    // source is panned across the outputs; a stereo one is balanced per input side.
+    // Each input's peak comes from its first mixing pass; an input that feeds nothing is
+    // measured on its own.
+    float inPeak[kMaxChannels];
+    bool measured[kMaxChannels] = {};
+    if (r.hasPeaks) {
+        inPeak[0] = r.peak[0];
+        inPeak[1] = r.peak[1];
+        for (int i = 0; i < ins; ++i)
+            measured[i] = true;
+    }
+    for (int o = 0; o < outs; ++o) {
+        for (int i = 0; i < ins; ++i) {
+            const int k = o * ins + i;
+            const bool left = ((ins == 1 ? o : i) & 1) == 0;
+            const float a0 = g.m0[k] * (left ? g.start.left : g.start.right);
+            const float a1 = g.m1[k] * (left ? g.end.left : g.end.right);
+            if (a0 == 0.f && a1 == 0.f)
+                continue;
+            const float step = (a1 - a0) * g.inv;
+            float *d = out[o];
+            float p = 0.f;
+            if (step == 0.f) {
+                if (measured[i])
+                    mixAdd(d, src[i], n, a0);
+                else
+                    p = mixAddPeak(d, src[i], n, a0);
+            } else {
+                // The ramp runs until frame `ramp` of the block; the gain holds after.
+                const int inRamp = std::clamp(g.ramp - at, 0, n);
+                const float g0 = a0 + step * float(at);
+                if (measured[i]) {
+                    if (inRamp > 0)
+                        mixAddRamp(d, src[i], inRamp, g0, step);
+                    if (inRamp < n)
+                        mixAdd(d + inRamp, src[i] + inRamp, n - inRamp, a1);
+                } else {
+                    if (inRamp > 0)
+                        p = mixAddRampPeak(d, src[i], inRamp, g0, step);
+                    if (inRamp < n)
+                        p = std::max(p, mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp, a1));
+                }
+            }
+            if (!measured[i]) {
+                measured[i] = true;
+                inPeak[i] = p;
+            }
+        }
+    }
+    for (int i = 0; i < std::min(ins, 2); ++i) {
+        if (!measured[i])
+            inPeak[i] = peakAbs(src[i], n);
+    }
+    peakL = std::max(peakL, inPeak[0]);
+    peakR = std::max(peakR, ins > 1 ? inPeak[1] : inPeak[0]);
 }
 
 void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *const *out,
                           float *const *scratch) noexcept
 {
     StreamNode &node = e.node();
-    StereoGain gs, ge;
-    const int attrRamp = node.m_attributes.advance(frames, gs, ge);
-    const float *m0 = nullptr;
-    const float *m1 = nullptr;
-    const int matrixRamp = e.stepMatrix(frames, m0, m1);
-    // Gains move over this many frames and hold after (a slide may end inside the block).
-    int ramp = std::max(attrRamp, matrixRamp);
-    if (ramp == 0)
-        ramp = frames;
-
+    const BlockGains g = beginSource(e, frames);
     const int ins = e.inputs();
     const int outs = e.outputs();
-    // Coefficients at the block's start and end: matrix x volume x pan side. A mono
-    // source is panned across the outputs; a stereo one is balanced per input side.
-    const float inv = 1.f / float(ramp);
     float peakL = 0.f, peakR = 0.f;
     int produced = 0;
     // A bus at unity into channels nothing else fed yet: its sources mix straight into
     // them, saving its own planes, their clearing and a copy; the level is read after.
-    if (node.kind() == StreamNode::Kind::Mixer && ramp == frames && attrRamp == 0 && matrixRamp == 0
-        && e.m_firstWriter.load(std::memory_order_relaxed) && outs == ins && gs.left == 1.f
-        && gs.right == 1.f && ge.left == 1.f && ge.right == 1.f && isIdentity(m0, outs)) {
+    // Not when some of its sources were mixed into its planes ahead of it this block.
+    if (node.kind() == StreamNode::Kind::Mixer && g.attrRamp == 0 && g.matrixRamp == 0
+        && e.m_firstWriter.load(std::memory_order_relaxed) && outs == ins && g.start.left == 1.f
+        && g.start.right == 1.f && g.end.left == 1.f && g.end.right == 1.f && isIdentity(g.m0, outs)
+        && !static_cast<MixerNode &>(node).premixed(domain.cycle())) {
         const PullResult r = static_cast<MixerNode &>(node).pullInto(domain, frames, out);
         if (r.frames > 0) {
             peakL = peakAbs(out[0], r.frames);
@@ -68,19 +155,20 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
     }
     // A stereo decode stream fed side to side (no cross-feed), as most players are: mix its
     // interleaved frames straight from memory in one pass, metering on the way.
+    const float *m0 = g.m0, *m1 = g.m1;
     if (ins == 2 && outs == 2 && node.kind() == StreamNode::Kind::Decode && m0[1] == 0.f
         && m0[2] == 0.f && m1[1] == 0.f && m1[2] == 0.f) {
         auto &decode = static_cast<DecodeNode &>(node);
-        const float l0 = m0[0] * gs.left, l1 = m1[0] * ge.left;
-        const float r0 = m0[3] * gs.right, r1 = m1[3] * ge.right;
-        const float stepL = (l1 - l0) * inv, stepR = (r1 - r0) * inv;
+        const float l0 = m0[0] * g.start.left, l1 = m1[0] * g.end.left;
+        const float r0 = m0[3] * g.start.right, r1 = m1[3] * g.end.right;
+        const float stepL = (l1 - l0) * g.inv, stepR = (r1 - r0) * g.inv;
         while (produced < frames) {
             const float *data = nullptr;
             const int n = decode.pullInterleaved(frames - produced, &data);
             if (n <= 0)
                 break;
             // The ramp runs until frame `ramp` of the block; the gains hold after.
-            const int inRamp = std::clamp(ramp - produced, 0, n);
+            const int inRamp = std::clamp(g.ramp - produced, 0, n);
             if (inRamp > 0)
                 mixStereoRampPeak(out[0] + produced, out[1] + produced, data, inRamp,
                                   l0 + stepL * float(produced), stepL, r0 + stepR * float(produced),
@@ -94,69 +182,17 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
     while (produced < frames) {
         const float *src[kMaxChannels];
         const PullResult r = node.pull(domain, frames - produced, src, scratch);
-        const int n = r.frames;
-        if (n > 0) {
-            // Each input's peak comes from its first mixing pass; an input that feeds
-            // nothing is measured on its own.
-            float inPeak[kMaxChannels];
-            bool measured[kMaxChannels] = {};
-            if (r.hasPeaks) {
-                inPeak[0] = r.peak[0];
-                inPeak[1] = r.peak[1];
-                for (int i = 0; i < ins; ++i)
-                    measured[i] = true;
-            }
-            for (int o = 0; o < outs; ++o) {
-                for (int i = 0; i < ins; ++i) {
-                    const int k = o * ins + i;
-                    const bool left = ((ins == 1 ? o : i) & 1) == 0;
-                    const float a0 = m0[k] * (left ? gs.left : gs.right);
-                    const float a1 = m1[k] * (left ? ge.left : ge.right);
-                    if (a0 == 0.f && a1 == 0.f)
-                        continue;
-                    const float step = (a1 - a0) * inv;
-                    float *d = out[o] + produced;
-                    float p = 0.f;
-                    if (step == 0.f) {
-                        if (measured[i])
-                            mixAdd(d, src[i], n, a0);
-                        else
-                            p = mixAddPeak(d, src[i], n, a0);
-                    } else {
-                        // The ramp runs until frame `ramp` of the block; the gain holds after.
-                        const int inRamp = std::clamp(ramp - produced, 0, n);
-                        const float g = a0 + step * float(produced);
-                        if (measured[i]) {
-                            if (inRamp > 0)
-                                mixAddRamp(d, src[i], inRamp, g, step);
-                            if (inRamp < n)
-                                mixAdd(d + inRamp, src[i] + inRamp, n - inRamp, a1);
-                        } else {
-                            if (inRamp > 0)
-                                p = mixAddRampPeak(d, src[i], inRamp, g, step);
-                            if (inRamp < n)
-                                p = std::max(
-                                    p, mixAddPeak(d + inRamp, src[i] + inRamp, n - inRamp, a1));
-                        }
-                    }
-                    if (!measured[i]) {
-                        measured[i] = true;
-                        inPeak[i] = p;
-                    }
-                }
-            }
-            for (int i = 0; i < std::min(ins, 2); ++i) {
-                if (!measured[i])
-                    inPeak[i] = peakAbs(src[i], n);
-            }
-            peakL = std::max(peakL, inPeak[0]);
-            peakR = std::max(peakR, ins > 1 ? inPeak[1] : inPeak[0]);
+        if (r.frames > 0) {
+            float *at[kMaxChannels];
+            for (int o = 0; o < outs; ++o)
+                at[o] = out[o] + produced;
+            mixSpan(g, ins, outs, src, r, produced, at, peakL, peakR);
         }
-        produced += n;
-        if (r.ended || n == 0)
+        produced += r.frames;
+        if (r.ended || r.frames == 0)
             break;
     }
-    node.m_meter.push(peakL * ge.left, peakR * ge.right, frames);
+    node.m_meter.push(peakL * g.end.left, peakR * g.end.right, frames);
     if (node.m_ended.load(std::memory_order_acquire))
         notifyEnd(domain, e);
 }
@@ -206,13 +242,24 @@ PullResult MixerNode::pull(RenderDomain &domain, int frames, const float **chans
                            float *const *scratch) noexcept
 {
     (void)scratch;
-    float *out[kMaxChannels];
+    // Sources mixed in ahead of this pull (this block) are already in the planes.
+    const bool keep = premixed(domain.cycle());
     for (int c = 0; c < channels(); ++c) {
-        out[c] = m_out.data() + size_t(c) * kBlockFrames;
-        std::memset(out[c], 0, size_t(frames) * sizeof(float));
-        chans[c] = out[c];
+        if (!keep)
+            std::memset(m_planes[c], 0, size_t(frames) * sizeof(float));
+        chans[c] = m_planes[c];
     }
-    return pullInto(domain, frames, out);
+    return pullInto(domain, frames, m_planes);
+}
+
+float *const *MixerNode::premixPlanes(uint64_t cycle, int frames) noexcept
+{
+    if (m_premixCycle != cycle) {
+        m_premixCycle = cycle;
+        for (int c = 0; c < channels(); ++c)
+            std::memset(m_planes[c], 0, size_t(frames) * sizeof(float));
+    }
+    return m_planes;
 }
 
 PullResult MixerNode::pullInto(RenderDomain &domain, int frames, float *const *out) noexcept

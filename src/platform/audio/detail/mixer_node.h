@@ -9,6 +9,19 @@
 
 namespace kvx::audio::detail {
 
+// One source's gains for one block: its attributes and matrix advanced once, then used
+// for every span of the block that its pulls deliver.
+struct BlockGains
+{
+    StereoGain start, end; // volume x pan at the block's start and end
+    const float *m0 = nullptr; // matrix at the start and end (outputs x inputs)
+    const float *m1 = nullptr;
+    int attrRamp = 0; // frames the attributes move over (0: they hold)
+    int matrixRamp = 0;
+    int ramp = 0; // frames the combined gains move over, then hold
+    float inv = 0.f; // 1 / ramp
+};
+
 class MixerNode final : public StreamNode
 {
 public:
@@ -30,6 +43,15 @@ public:
     static bool mixList(RenderDomain &domain, const SourceList *list, int frames, float *const *out,
                         float *const *scratch) noexcept;
 
+    // Render thread: advances `entry`'s attributes and matrix by `frames`. Real-time safe.
+    static BlockGains beginSource(MixEntry &entry, int frames) noexcept;
+    // Render thread: adds `n` pulled frames (frames `at`.. of the block) of a source with
+    // `ins` channels through `gains` into `outs` planes of `out` (already offset by `at`),
+    // raising the source's peaks (taken from `pulled` when it carries them). Real-time safe.
+    static void mixSpan(const BlockGains &gains, int ins, int outs, const float *const *src,
+                        const PullResult &pulled, int at, float *const *out, float &peakL,
+                        float &peakR) noexcept;
+
     // Render thread: tells the UI thread once that an auto-free source ended.
     static void notifyEnd(RenderDomain &domain, MixEntry &entry) noexcept;
 
@@ -37,11 +59,19 @@ public:
     // silence), for a bus that passes through at unity. Real-time safe.
     PullResult pullInto(RenderDomain &domain, int frames, float *const *out) noexcept;
 
+    // Render thread: this mixer's planes for block `cycle` of its device, cleared on the
+    // first call of the block, for sources mixed into it ahead of its own pull (see
+    // fan_out.h); its pull in that block then adds the rest on top. Real-time safe.
+    float *const *premixPlanes(uint64_t cycle, int frames) noexcept;
+    bool premixed(uint64_t cycle) const noexcept { return m_premixCycle == cycle; }
+
     uint32_t flags() const { return m_flags; }
     std::atomic<const SourceList *> m_sources { nullptr };
 
 private:
     const uint32_t m_flags;
+    uint64_t m_premixCycle = ~uint64_t(0); // render thread
+    float *m_planes[kMaxChannels] = {};
     std::vector<float> m_out; // channels x kBlockFrames
     std::vector<float> m_scratch; // kMaxChannels x kBlockFrames, for sources
     std::atomic<int64_t> m_produced { 0 };

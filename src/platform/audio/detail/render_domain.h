@@ -32,6 +32,11 @@ public:
     // non-blocking eventfd write per cycle at most).
     void leave() noexcept;
 
+    // Render thread: counts the blocks rendered, so a node can tell a new block from the
+    // one it was already touched in.
+    void nextBlock() noexcept { ++m_cycle; }
+    uint64_t cycle() const noexcept { return m_cycle; }
+
     // Render thread. False when the queue is full (the record is dropped, counted).
     bool post(const UiEvent &event) noexcept
     {
@@ -58,6 +63,7 @@ private:
     int m_eventFd;
     rt::SpscQueue<UiEvent> m_events;
     bool m_posted = false;
+    uint64_t m_cycle = 0; // render thread
     std::atomic<uint64_t> m_dropped { 0 };
 };
 

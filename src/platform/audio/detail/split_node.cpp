@@ -48,6 +48,27 @@ void SplitNode::fireRun(RenderDomain &domain, const int64_t *pos, int n) noexcep
     }
 }
 
+void SplitNode::recentPeaks(int64_t frames, float &left, float &right) const noexcept
+{
+    const uint64_t read = m_read.load(std::memory_order_acquire);
+    const uint64_t floor = std::max(
+        m_feed.flushAt(), read > SplitFeed::kFrames / 2 ? read - SplitFeed::kFrames / 2 : 0);
+    const uint64_t from = read
+        - std::min<uint64_t>(uint64_t(std::max<int64_t>(frames, 0)),
+                             read > floor ? read - floor : 0);
+    m_feed.peaks(from, int(read - from), left, right);
+}
+
+void SplitNode::follow(const SplitNode &leader, bool ended) noexcept
+{
+    const int64_t p = leader.m_position.load(std::memory_order_relaxed);
+    m_position.store(p, std::memory_order_release);
+    m_lastFired = p;
+    m_read.store(leader.m_read.load(std::memory_order_relaxed), std::memory_order_release);
+    if (ended)
+        m_ended.store(true, std::memory_order_release);
+}
+
 PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans,
                            float *const *scratch) noexcept
 {

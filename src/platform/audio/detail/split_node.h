@@ -22,6 +22,29 @@ public:
 
     DecodeNode &source() { return m_source; }
 
+    // Any thread: peaks of the last `frames` frames this split consumed (at most half the
+    // feed's ring), read off the feed's own metering.
+    void recentPeaks(int64_t frames, float &left, float &right) const noexcept;
+
+    // Render thread: asks for the cache lines a block reads of this split.
+    void prefetch() const noexcept
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_read);
+    }
+    // Render thread: the read index before a pull (compare with canFollow).
+    uint64_t readIndex() const noexcept { return m_read.load(std::memory_order_relaxed); }
+    // Render thread: true when this split stands where `leader` stood before its pulls of
+    // this block (read index `leaderRead`) and has no syncs to fire, so the frames the
+    // leader got are this split's too. Real-time safe.
+    bool canFollow(uint64_t leaderRead) const noexcept
+    {
+        return m_read.load(std::memory_order_relaxed) == leaderRead && !m_syncs.any();
+    }
+    // Render thread: takes the leader's read index and position after its pulls, as if
+    // this split had pulled the same frames. Real-time safe.
+    void follow(const SplitNode &leader, bool ended) noexcept;
+
 private:
     void fireRun(RenderDomain &domain, const int64_t *pos, int n) noexcept;
 

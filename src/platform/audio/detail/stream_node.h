@@ -34,7 +34,7 @@ struct LinkList
     StreamNode *nodes[kMax] = {};
 };
 
-class StreamNode
+class alignas(64) StreamNode
 {
 public:
     enum class Kind : uint8_t { Decode, Split, Mixer };
@@ -98,16 +98,17 @@ public:
         return m_state.load(std::memory_order_acquire) == ActiveState::Playing;
     }
 
-    // What every block reads comes first, so a node costs few cache lines per block.
+    // What every block reads comes first (state, the syncs' count, the attributes' still
+    // gains), so a node that holds still costs one cache line per block.
     std::atomic<ActiveState> m_state { ActiveState::Playing };
     std::atomic<bool> m_ended { false };
     bool m_decodeOnly = true;
     Handle m_handle = 0;
     DeviceId m_device = kNoSoundDevice;
-    std::atomic<const LinkList *> m_links { nullptr };
-    AttributeState m_attributes;
     SyncTable m_syncs;
+    AttributeState m_attributes;
     LevelMeter m_meter;
+    std::atomic<const LinkList *> m_links { nullptr };
 
 private:
     const Kind m_kind;

@@ -175,7 +175,8 @@ TEST(RealTimeGuard, ABusyGraphRendersWithoutAllocatingOrLocking)
     ASSERT_EQ(lib.mixerAdd(mixer, fileA, MixFlag::Matrix), AudioError::Ok);
     ASSERT_EQ(lib.mixerAdd(inner, fileB, 0), AudioError::Ok);
 
-    // Three splits of a looping memory stream, with syncs of their own.
+    // Three splits of a looping memory stream into a bus on the device, with syncs of
+    // their own.
     Handle decode = 0;
     ASSERT_EQ(
         lib.createStream(std::make_unique<MemorySource>(test::sine(48000, 2, 220), 2, 48000, true),
@@ -188,6 +189,12 @@ TEST(RealTimeGuard, ABusyGraphRendersWithoutAllocatingOrLocking)
         ASSERT_EQ(lib.mixerAdd(mixer, sp, MixFlag::Matrix), AudioError::Ok);
         for (int64_t f = 1000; f < 48000; f += 12000)
             ASSERT_EQ(lib.setSync(sp, SyncType::Position, f, 0, report, 0, s), AudioError::Ok);
+    }
+    // Two more without syncs, which take the frames the first one pulled.
+    for (int k = 0; k < 2; ++k) {
+        Handle follower = 0;
+        ASSERT_EQ(lib.createSplit(decode, kNoSoundDevice, follower), AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(mixer, follower, MixFlag::Matrix), AudioError::Ok);
     }
     // A stream of its own on the third and fourth outputs.
     Handle direct = 0;

@@ -19,8 +19,10 @@ using namespace kvx::audio;
 
 namespace {
 
-// The first frame each device got wrong (-1: none).
-std::array<int, 2> renderOnTwoDevices()
+// The first frame each device got wrong (-1: none). `throughBuses`: as a show routes a
+// player, two splits at half level into a bus mixer on each device instead of one split
+// played there.
+std::array<int, 2> renderOnTwoDevices(bool throughBuses)
 {
     constexpr int kFrames = 48000 * 4;
     std::vector<float> ramp(size_t(kFrames) * 2);
@@ -37,9 +39,22 @@ std::array<int, 2> renderOnTwoDevices()
         EXPECT_EQ(lib.openOfflineDevice(48000, 2, id), AudioError::Ok);
         d = lib.offlineDevice(id);
         d->start();
-        Handle split = 0;
-        EXPECT_EQ(lib.createSplit(source, id, split), AudioError::Ok);
-        EXPECT_EQ(lib.play(split), AudioError::Ok);
+        if (!throughBuses) {
+            Handle split = 0;
+            EXPECT_EQ(lib.createSplit(source, id, split), AudioError::Ok);
+            EXPECT_EQ(lib.play(split), AudioError::Ok);
+            continue;
+        }
+        Handle bus = 0;
+        EXPECT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, bus),
+                  AudioError::Ok);
+        EXPECT_EQ(lib.bindOutput(id, 0, bus), AudioError::Ok);
+        for (int k = 0; k < 2; ++k) {
+            Handle split = 0;
+            EXPECT_EQ(lib.createSplit(source, kNoSoundDevice, split), AudioError::Ok);
+            EXPECT_EQ(lib.mixerAdd(bus, split, MixFlag::Matrix), AudioError::Ok);
+            EXPECT_EQ(lib.setMatrix(split, { 0.5f, 0.f, 0.f, 0.5f }), AudioError::Ok);
+        }
     }
     std::vector<float> out[2];
     out[0].resize(ramp.size());
@@ -69,11 +84,15 @@ std::array<int, 2> renderOnTwoDevices()
 
 } // namespace
 
-TEST(MultiDeviceSplits, BothDevicesHearEveryFrameWhileRenderingAtOnce)
+class MultiDeviceSplits : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(MultiDeviceSplits, BothDevicesHearEveryFrameWhileRenderingAtOnce)
 {
     std::array<int, 2> firstWrong {};
     for (int attempt = 0; attempt < 10; ++attempt) {
-        firstWrong = renderOnTwoDevices();
+        firstWrong = renderOnTwoDevices(GetParam());
         if (firstWrong[0] < 0 && firstWrong[1] < 0)
             break;
     }
@@ -86,3 +105,5 @@ TEST(MultiDeviceSplits, BothDevicesHearEveryFrameWhileRenderingAtOnce)
         EXPECT_EQ(firstWrong[size_t(k)], -1)
             << "device " << k << " departs at frame " << firstWrong[size_t(k)];
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayedOrInBuses, MultiDeviceSplits, ::testing::Bool());

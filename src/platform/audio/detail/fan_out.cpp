@@ -1,0 +1,137 @@
+#include "platform/audio/detail/fan_out.h"
+
+#include "platform/audio/detail/render_domain.h"
+
+namespace kvx::audio::detail {
+
+namespace {
+
+// Whether the bus would be mixed this block: the split is skipped with it otherwise.
+bool busPlays(const FanTarget &t) noexcept
+{
+    return !t.bus->m_ended.load(std::memory_order_acquire) && t.bus->active()
+        && !(t.busEntry->m_flags.load(std::memory_order_acquire) & MixFlag::Paused);
+}
+
+// Whether the split itself is mixed (the checks a mixer makes of each source).
+bool splitPlays(RenderDomain &domain, const FanTarget &t) noexcept
+{
+    if (t.split->m_ended.load(std::memory_order_acquire)) {
+        MixerNode::notifyEnd(domain, *t.entry);
+        return false;
+    }
+    return t.split->active()
+        && !(t.entry->m_flags.load(std::memory_order_acquire) & MixFlag::Paused);
+}
+
+// A run of frames one pull delivered, `at` frames into the block.
+struct Span
+{
+    const float *src[kMaxChannels];
+    PullResult pulled;
+    int at;
+};
+
+// Adds the spans pulled for the block through the target's gains into its bus, and
+// reports its end like a mixer does. No meter of its own: its level is read off the
+// feed's metering (SplitNode::recentPeaks), done once for every split.
+void mixTarget(RenderDomain &domain, const FanTarget &t, const Span *spans, int count,
+               int frames) noexcept
+{
+    const BlockGains g = MixerNode::beginSource(*t.entry, frames);
+    float *const *planes = t.bus->premixPlanes(domain.cycle(), frames);
+    const int ins = t.entry->inputs();
+    const int outs = t.entry->outputs();
+    float peakL = 0.f, peakR = 0.f; // not kept (see above)
+    for (int k = 0; k < count; ++k) {
+        const Span &s = spans[k];
+        float *at[kMaxChannels];
+        for (int o = 0; o < outs; ++o)
+            at[o] = planes[o] + s.at;
+        MixerNode::mixSpan(g, ins, outs, s.src, s.pulled, s.at, at, peakL, peakR);
+    }
+    if (t.split->m_ended.load(std::memory_order_acquire))
+        MixerNode::notifyEnd(domain, *t.entry);
+}
+
+// The splits of a player that stand at one frame: the first pulls the block, the others
+// take the same spans.
+struct Group
+{
+    // A block of a split is at most two spans (the ring's wrap) and an empty pull.
+    static constexpr int kMaxSpans = 4;
+    uint64_t read = 0; // the read index all of them stood at
+    const SplitNode *leader = nullptr;
+    Span spans[kMaxSpans];
+    int count = 0;
+    bool ended = false;
+
+    void pull(RenderDomain &domain, SplitNode &split, int frames, float *const *scratch) noexcept
+    {
+        read = split.readIndex();
+        leader = &split;
+        for (int produced = 0; produced < frames && count < kMaxSpans;) {
+            Span &s = spans[count];
+            s.at = produced;
+            s.pulled = split.pull(domain, frames - produced, s.src, scratch);
+            if (s.pulled.frames > 0)
+                ++count;
+            produced += s.pulled.frames;
+            if (s.pulled.ended || s.pulled.frames == 0) {
+                ended = s.pulled.ended;
+                break;
+            }
+        }
+    }
+};
+
+void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const *scratch) noexcept
+{
+    // Splits started a block apart (their pause flags cleared one by one while the device
+    // ran) stay apart: a few groups keep them on the shared path.
+    constexpr int kMaxGroups = 4;
+    Group groups[kMaxGroups];
+    int groupCount = 0;
+    const size_t count = fan.targets.size();
+    for (size_t k = 0; k < count; ++k) {
+        const FanTarget &t = fan.targets[k];
+        // Each target's split and entry are cache misses otherwise; ask ahead for the few
+        // lines a block reads of them.
+        if (k + 4 < count) {
+            fan.targets[k + 4].split->prefetch();
+            __builtin_prefetch(fan.targets[k + 4].entry);
+        }
+        if (!busPlays(t) || !splitPlays(domain, t))
+            continue;
+        Group *group = nullptr;
+        for (int g = 0; g < groupCount && !group; ++g) {
+            if (t.split->canFollow(groups[g].read))
+                group = &groups[g];
+        }
+        if (group) {
+            t.split->follow(*group->leader, group->ended);
+        } else if (groupCount < kMaxGroups) {
+            group = &groups[groupCount++];
+            group->pull(domain, *t.split, frames, scratch);
+        } else {
+            // Far out of step: its own pulls (splits do not write the scratch planes).
+            MixerNode::mixSource(domain, *t.entry, frames,
+                                 t.bus->premixPlanes(domain.cycle(), frames), scratch);
+            continue;
+        }
+        mixTarget(domain, t, group->spans, group->count, frames);
+    }
+}
+
+} // namespace
+
+void renderFans(RenderDomain &domain, const FanList *list, int frames,
+                float *const *scratch) noexcept
+{
+    if (!list)
+        return;
+    for (const FanOut *fan : list->fans)
+        renderFan(domain, *fan, frames, scratch);
+}
+
+} // namespace kvx::audio::detail

@@ -1,0 +1,42 @@
+#pragma once
+// A decode stream's splits that sit in buses (mixers bound to one device's outputs) are
+// rendered together, player by player, ahead of the buses: the first split pulls the
+// block once, the others standing at the same frame take the same frames, and each adds
+// them through its own gains into its bus's planes while they are still in cache. The
+// matrix routing of a show (one split per bus for every player) then costs one pull and
+// one contiguous run of targets per player instead of a pointer chase per bus entry.
+// Built and replaced whole by the UI thread; read by the device's render thread only.
+#include "platform/audio/detail/mixer_node.h"
+#include "platform/audio/detail/split_node.h"
+
+#include <vector>
+
+namespace kvx::audio::detail {
+
+struct FanTarget
+{
+    SplitNode *split;
+    MixEntry *entry; // the split's entry in its bus
+    MixerNode *bus;
+    MixEntry *busEntry; // the bus's entry on the device
+};
+
+// One decode stream's splits in the buses of one device. Immutable once published.
+struct FanOut
+{
+    std::vector<FanTarget> targets;
+};
+
+// Every fan-out of one device. Immutable once published.
+struct FanList
+{
+    std::vector<const FanOut *> fans;
+};
+
+// Render thread: mixes every fan-out of `list` for block `domain.cycle()` into its buses'
+// planes (MixerNode::premixPlanes). `scratch`: kMaxChannels planes of kBlockFrames.
+// Real-time safe.
+void renderFans(RenderDomain &domain, const FanList *list, int frames,
+                float *const *scratch) noexcept;
+
+} // namespace kvx::audio::detail

@@ -1,0 +1,223 @@
+// Matrix routing as a show does it: every player split once per bus, each split in a bus
+// mixer bound to the device with its own gains. The device mixes such splits player by
+// player; these tests hold it to what each split would do on its own.
+#include "audio_test_util.h"
+#include "offline_fixture.h"
+
+#include "platform/audio/audio_library.h"
+#include "platform/audio/offline_device.h"
+#include "platform/audio/sync_context.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvx::audio;
+using kvx::audio::test::constSource;
+
+namespace {
+
+constexpr int kBuses = 2;
+constexpr int kPlayers = 2;
+// Player values per side, and split gains per player and bus: powers of two, so every
+// sum is exact.
+constexpr float kValue[kPlayers][2] = { { 0.5f, 0.25f }, { 0.125f, 1.f } };
+constexpr float kGain[kPlayers][kBuses][2]
+    = { { { 1.f, 0.5f }, { 0.25f, 2.f } }, { { 0.5f, 0.5f }, { 1.f, 0.125f } } };
+
+class MatrixRoute : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(lib.openOfflineDevice(48000, 2 * kBuses, dev), AudioError::Ok);
+        off = lib.offlineDevice(dev);
+        off->start();
+        for (int b = 0; b < kBuses; ++b) {
+            ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]),
+                      AudioError::Ok);
+            ASSERT_EQ(lib.bindOutput(dev, 2 * b, buses[b]), AudioError::Ok);
+        }
+        for (int p = 0; p < kPlayers; ++p) {
+            ASSERT_EQ(lib.createStream(constSource(48000 * 10, { kValue[p][0], kValue[p][1] }),
+                                       kNoSoundDevice, players[p]),
+                      AudioError::Ok);
+            for (int b = 0; b < kBuses; ++b) {
+                Handle &s = splits[p][b];
+                ASSERT_EQ(lib.createSplit(players[p], kNoSoundDevice, s), AudioError::Ok);
+                ASSERT_EQ(
+                    lib.mixerAdd(buses[b], s, MixFlag::Matrix | MixFlag::Paused | MixFlag::Buffer),
+                    AudioError::Ok);
+                ASSERT_EQ(lib.setMatrix(s, { kGain[p][b][0], 0.f, 0.f, kGain[p][b][1] }),
+                          AudioError::Ok);
+            }
+        }
+    }
+    void setPaused(int p, int b, bool paused)
+    {
+        ASSERT_EQ(lib.mixerSetFlags(splits[p][b], paused ? MixFlag::Paused : 0u, MixFlag::Paused),
+                  AudioError::Ok);
+    }
+    // Renders a block and checks every output against the splits that sound, each scaled
+    // by `volume` (per player and bus).
+    void expectOutputs(const bool sounding[kPlayers][kBuses], const float volume[kPlayers][kBuses])
+    {
+        std::vector<float> out(size_t(512) * 2 * kBuses);
+        off->render(512, out.data());
+        for (int b = 0; b < kBuses; ++b) {
+            for (int side = 0; side < 2; ++side) {
+                float want = 0.f;
+                for (int p = 0; p < kPlayers; ++p)
+                    if (sounding[p][b])
+                        want += kValue[p][side] * kGain[p][b][side] * volume[p][b];
+                const int c = 2 * b + side;
+                EXPECT_EQ(out[size_t(c)], want) << "bus " << b << " side " << side;
+                EXPECT_EQ(out[size_t(511 * 2 * kBuses + c)], want)
+                    << "bus " << b << " side " << side;
+            }
+        }
+    }
+
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    OfflineDevice *off = nullptr;
+    Handle buses[kBuses] = {};
+    Handle players[kPlayers] = {};
+    Handle splits[kPlayers][kBuses] = {};
+};
+
+} // namespace
+
+TEST_F(MatrixRoute, EachSplitKeepsItsGainsPauseVolumeLevelAndPosition)
+{
+    const float unity[kPlayers][kBuses] = { { 1.f, 1.f }, { 1.f, 1.f } };
+    bool sounding[kPlayers][kBuses] = {};
+    expectOutputs(sounding, unity); // added paused, as a show prepares them
+    for (int p = 0; p < kPlayers; ++p)
+        for (int b = 0; b < kBuses; ++b) {
+            setPaused(p, b, false);
+            sounding[p][b] = true;
+        }
+    expectOutputs(sounding, unity);
+
+    // One split paused in its bus: only its share goes, and its level reads 0.
+    setPaused(0, 1, true);
+    sounding[0][1] = false;
+    expectOutputs(sounding, unity);
+    float left = -1.f, right = -1.f;
+    ASSERT_EQ(lib.level(splits[0][1], 0.01f, left, right), AudioError::Ok);
+    EXPECT_EQ(left, 0.f);
+    EXPECT_EQ(right, 0.f);
+    // Another split's volume: its share and its level follow (the level before the matrix).
+    ASSERT_EQ(lib.setAttribute(splits[0][0], Attribute::Volume, 0.5f), AudioError::Ok);
+    const float halfOne[kPlayers][kBuses] = { { 0.5f, 1.f }, { 1.f, 1.f } };
+    expectOutputs(sounding, halfOne);
+    ASSERT_EQ(lib.level(splits[0][0], 0.01f, left, right), AudioError::Ok);
+    EXPECT_FLOAT_EQ(left, 0.25f);
+    EXPECT_FLOAT_EQ(right, 0.125f);
+    ASSERT_EQ(lib.level(splits[1][1], 0.01f, left, right), AudioError::Ok);
+    EXPECT_FLOAT_EQ(left, 0.125f);
+    EXPECT_FLOAT_EQ(right, 1.f);
+
+    // Resumed, the paused split plays on from where it stopped: two blocks behind.
+    setPaused(0, 1, false);
+    sounding[0][1] = true;
+    expectOutputs(sounding, halfOne);
+    int64_t lagging = 0, leading = 0;
+    lib.position(splits[0][1], lagging);
+    lib.position(splits[0][0], leading);
+    EXPECT_EQ(leading - lagging, 1024);
+    expectOutputs(sounding, halfOne);
+    lib.position(splits[0][1], lagging);
+    lib.position(splits[0][0], leading);
+    EXPECT_EQ(leading - lagging, 1024);
+}
+
+TEST_F(MatrixRoute, SplitSyncsFireAndEndsAutoFreeAndFreedBusesLeaveTheRestPlaying)
+{
+    for (int p = 0; p < kPlayers; ++p)
+        for (int b = 0; b < kBuses; ++b)
+            setPaused(p, b, false);
+    // A sync on one split (not the first of its player) fires when that split consumes its
+    // frame.
+    SyncHandle sync = 0;
+    ASSERT_EQ(lib.setSync(splits[1][1], SyncType::Position, 700, 0, test::postFrame, 0, sync),
+              AudioError::Ok);
+    std::vector<float> out(size_t(1024) * 2 * kBuses);
+    off->render(1024, out.data());
+    std::vector<uint64_t> fired;
+    lib.processEvents([&](const UiEvent &e) { fired.push_back(e.value); });
+    EXPECT_EQ(fired, std::vector<uint64_t> { 700 });
+
+    // A short player whose splits free themselves once it ends.
+    Handle brief = 0;
+    ASSERT_EQ(lib.createStream(constSource(300, { 1.f, 1.f }), kNoSoundDevice, brief),
+              AudioError::Ok);
+    Handle briefSplits[kBuses] = {};
+    for (int b = 0; b < kBuses; ++b) {
+        ASSERT_EQ(lib.createSplit(brief, kNoSoundDevice, briefSplits[b]), AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(buses[b], briefSplits[b], MixFlag::AutoFree), AudioError::Ok);
+    }
+    off->render(1024, out.data());
+    EXPECT_EQ(out[0], kValue[0][0] * kGain[0][0][0] + kValue[1][0] * kGain[1][0][0] + 1.f);
+    lib.processEvents();
+    for (Handle s : briefSplits)
+        EXPECT_FALSE(lib.valid(s));
+
+    // Freeing a bus lets go of its splits; the other bus plays on. Freeing a player frees
+    // its splits, links to them included.
+    ASSERT_EQ(lib.setLink(splits[1][0], splits[0][0]), AudioError::Ok);
+    ASSERT_EQ(lib.freeStream(buses[1]), AudioError::Ok);
+    EXPECT_EQ(lib.mixerOf(splits[0][1]), 0u);
+    off->render(256, out.data());
+    EXPECT_EQ(out[0], kValue[0][0] * kGain[0][0][0] + kValue[1][0] * kGain[1][0][0]);
+    EXPECT_EQ(out[2], 0.f);
+    ASSERT_EQ(lib.freeStream(players[0]), AudioError::Ok);
+    EXPECT_FALSE(lib.valid(splits[0][0]));
+    EXPECT_EQ(lib.removeLink(splits[1][0], splits[0][0]), AudioError::Handle);
+    off->render(256, out.data());
+    EXPECT_EQ(out[0], kValue[1][0] * kGain[1][0][0]);
+    lib.processEvents();
+}
+
+TEST(MatrixRouteSteps, SplitsStartedBlocksApartEachPlayTheirOwnFrames)
+{
+    // Six splits of one player into one bus, unpaused one block after another: each plays
+    // the player from its own start (a few share pulls, the rest pull alone).
+    constexpr int kSplits = 6;
+    constexpr int kLength = 48000;
+    std::vector<float> ramp(size_t(kLength) * 2);
+    for (int i = 0; i < kLength; ++i)
+        ramp[size_t(2 * i)] = ramp[size_t(2 * i + 1)] = float(i + 1) / float(kLength);
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    ASSERT_EQ(lib.openOfflineDevice(48000, 2, dev), AudioError::Ok);
+    OfflineDevice *off = lib.offlineDevice(dev);
+    off->start();
+    Handle bus = 0, player = 0;
+    ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, bus), AudioError::Ok);
+    ASSERT_EQ(lib.bindOutput(dev, 0, bus), AudioError::Ok);
+    ASSERT_EQ(
+        lib.createStream(std::make_unique<MemorySource>(ramp, 2, 48000), kNoSoundDevice, player),
+        AudioError::Ok);
+    Handle splits[kSplits] = {};
+    for (Handle &s : splits) {
+        ASSERT_EQ(lib.createSplit(player, kNoSoundDevice, s), AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(bus, s, MixFlag::Matrix | MixFlag::Paused), AudioError::Ok);
+        ASSERT_EQ(lib.setMatrix(s, { 0.125f, 0.f, 0.f, 0.125f }), AudioError::Ok);
+    }
+    std::vector<float> out(256 * 2);
+    for (int block = 0; block < kSplits + 2; ++block) {
+        if (block < kSplits)
+            lib.mixerSetFlags(splits[block], 0, MixFlag::Paused);
+        off->render(256, out.data());
+        for (int i = 0; i < 256; i += 51) {
+            double want = 0.0;
+            for (int k = 0; k <= std::min(block, kSplits - 1); ++k)
+                want += 0.125 * ramp[size_t(2 * ((block - k) * 256 + i))];
+            EXPECT_NEAR(out[size_t(2 * i)], want, 1e-6) << "block " << block << " frame " << i;
+        }
+    }
+    int64_t first = 0, last = 0;
+    lib.position(splits[0], first);
+    lib.position(splits[kSplits - 1], last);
+    EXPECT_EQ(first - last, (kSplits - 1) * 256);
+}
