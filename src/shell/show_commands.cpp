@@ -117,6 +117,7 @@ void ShowCommands::mnuNew_Click()
     call(m_hooks.closeComms);
     const bool useTemplate = m_settings.general.useDefaultTemplate != 0;
     Startup::resetNewShow(m_show, useTemplate);
+    call(m_hooks.initShowAudioDefaults);
     nameBlankShow();
     m_workspace.defaultLayout(useTemplate);
     call(m_hooks.refreshWindows);
@@ -323,6 +324,7 @@ void ShowCommands::mnuClose_Click()
     m_workspace.closeAllWindows();
     call(m_hooks.closeComms);
     Startup::resetNewShow(m_show, m_settings.general.useDefaultTemplate != 0);
+    call(m_hooks.initShowAudioDefaults);
     m_cueList.resetForNewShow();
     call(m_hooks.refreshWindows);
     call(m_hooks.disableShowMenus);

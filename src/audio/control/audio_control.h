@@ -6,6 +6,9 @@
 // threads report through its event pump, in order.
 #include "audio/control/player_entry.h"
 
+#include <QSet>
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,7 +31,11 @@ struct AudioCueListHooks
     std::function<void(int cue)> goToCue; // GO of `cue` as the go-selected target
     std::function<void(int cue)> sendOnly;
     std::function<bool(int cue)> cueExists; // present and not deleted
+    std::function<int(int cue)> playerColumn; // the cue's column; 0 = none
     std::function<void(int player)> refreshPlayerDisplays; // -1: every player
+    // A play entry's file is missing or unreadable (said once per file; never a box, so the
+    // show goes on).
+    std::function<void(const QString &text)> reportFileProblem;
 };
 
 class AudioControl
@@ -45,6 +52,8 @@ public:
     // --- cue execution ------------------------------------------------------------------
     void runAudioCue(int column, int cueIndex);
     void preloadPlayerEntry(int column, int cueIndex);
+    // A new, opened or closed show: its files are reported afresh.
+    void forgetReportedFiles() { m_reportedFiles.clear(); }
 
     // --- pre-wait countdowns and view refresh -------------------------------------------
     void setPlayerWaitTimer(int player, int64_t ms);
@@ -54,6 +63,13 @@ public:
     void requestGuiUpdate(int player);
 
     // --- transport ----------------------------------------------------------------------
+    // Restarts `player` from `frames` of its entry in `column` for `cue`: 0 started, 1 the
+    // file could not be opened or prepared (the player is left stopped).
+    int playPlayerFrom(int player, int column, int64_t frames, int cue);
+    // Repositions a player (progress bar, mode 0): a paused one keeps the position for its
+    // next resume, a playing one restarts from it. Position mode 1 (whole cue) is the
+    // start-from-position's.
+    void startPlayerEntry(int player, int64_t frames, int mode);
     void startWaitingPlayer(int player);
     void stopPlayer(int player, bool refresh);
     void stopAllPlayers();
@@ -84,10 +100,11 @@ public:
 
 private:
     PlayerState *state(int player);
+    int startColumn(const PlayerState &s) const;
+    // Opens and prepares a play entry; false (reported once per file) when its file is
+    // missing or cannot be opened or prepared.
     bool open(PlayerEntry &entry, int player, int column);
     void expired(int player);
-    // A driver operation on a player that plays (paused or not), then its refresh.
-    void onPlayingPlayer(int player, bool refresh, void (EnginePlayers::*op)(PlayerState &, int));
 
     AudioEngine &m_engine;
     PlayerEntryTable &m_entries;
@@ -97,6 +114,7 @@ private:
     std::unique_ptr<OneShotTimer> m_guiTimer;
     bool m_guiRequestPending = false;
     int m_guiRequestPlayer = 0;
+    QSet<QString> m_reportedFiles;
 };
 
 // The program's audio control over audioEngine() and the show's player entries.

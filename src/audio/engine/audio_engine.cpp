@@ -133,8 +133,15 @@ void AudioEngine::resetLibrary()
 void AudioEngine::startAudioSystem(AudioSettings &stored)
 {
     playerCount = 64;
+    m_stored = &stored;
     m_active = EngineSettings::fromStored(stored);
     m_wave->bufferLengthMs(); // corrects a stray buffer code
+    // The corrections are kept, so the settings saved at exit hold them.
+    stored.sampleRate = m_active.activeSampleRate;
+    stored.asioBufferSize = m_active.activeAsioBufferSize;
+    stored.asioFileBuffer = m_active.activeAsioFileBuffer;
+    if (stored.guiStatsRefresh < 3 || stored.guiStatsRefresh > 8)
+        stored.guiStatsRefresh = 4;
     stored.activeSampleRate = m_active.activeSampleRate;
     stored.activeBufferSize = m_active.activeBufferSize;
     m_show.busMap.assign(1, BusMapping {});
@@ -153,6 +160,15 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
 
 void AudioEngine::restartAudioSystem()
 {
+    if (m_stored) {
+        m_active.activeSampleRate = m_stored->sampleRate;
+        m_active.activeBufferSize = m_stored->bufferSize;
+        m_active.activeAsioBufferSize = m_stored->asioBufferSize;
+        m_active.activeAsioFileBuffer = m_stored->asioFileBuffer;
+        m_active.activeAsioMultipleThread = m_stored->asioMultipleThread;
+        m_stored->activeSampleRate = m_active.activeSampleRate;
+        m_stored->activeBufferSize = m_active.activeBufferSize;
+    }
     m_failures.rearm();
     m_wave->freeEngine();
     m_wave->initLibrary();
@@ -161,7 +177,7 @@ void AudioEngine::restartAudioSystem()
         if (m_active.activeAsioDevice == -1) {
             audioEngineRunning = 0;
             deviceCount = 0;
-            showMessage(PromptIcon::Information, kAudioSystemTitle,
+            showMessage(PromptIcon::Critical, kAudioSystemTitle,
                         QStringLiteral("No Audio Output Device selected: Audio System will be "
                                        "disabled"));
             return;
@@ -172,7 +188,7 @@ void AudioEngine::restartAudioSystem()
     }
     if (deviceCount == 0) {
         audioEngineRunning = 0;
-        showMessage(PromptIcon::Information, kAudioSystemTitle,
+        showMessage(PromptIcon::Critical, kAudioSystemTitle,
                     QStringLiteral("No Audio Output Device could be initialized: Audio System "
                                    "will be disabled"));
         return;
@@ -189,7 +205,7 @@ void AudioEngine::restartAudioSystem()
             name = m_show.outputDevices[size_t(result)].deviceName;
     }
     if (result != -1) {
-        showMessage(PromptIcon::Critical, kAudioSystemTitle,
+        showMessage(PromptIcon::None, declarations::kDefaultErrorTitle,
                     (m_active.activeDriverType == 1
                          ? QStringLiteral("Failure in ASIO Initialization: ")
                          : QStringLiteral("Failure in DirectSound Initialization: "))
@@ -202,6 +218,7 @@ void AudioEngine::restartAudioSystem()
 void AudioEngine::initPrimaryDevice()
 {
     bool made = false;
+    bool asioGone = false;
     if (m_active.activeDriverType == 1) {
         m_asio->freeEngine();
         m_asio->openAsioDevice(m_active.activeAsioDevice);
@@ -210,18 +227,26 @@ void AudioEngine::initPrimaryDevice()
             m_show.busMap.push_back(primaryBus(1, m_asio->asioOutputNames[1]));
             made = true;
         } else {
+            asioGone = true;
             m_active.activeDriverType = 0;
+            if (m_stored)
+                m_stored->driverType = 0;
         }
     }
     if (!made) {
         // On Linux the "default" PCM is a device in its own right (it reaches the sound
         // server), so one listed device is enough.
         if (m_wave->deviceCount() >= 1) {
+            if (asioGone)
+                showMessage(PromptIcon::Critical, QStringLiteral("ASIO Device Unavailable"),
+                            QStringLiteral("Previously used ASIO device is unavailable. Will "
+                                           "attempt to initialise engine using DirectSound "
+                                           "Primary Driver."));
             m_show.busMap.assign(1, BusMapping {});
             m_show.busMap.push_back(primaryBus(1, m_wave->deviceName(1)));
             made = true;
         } else {
-            showMessage(PromptIcon::Information, kAudioSystemTitle,
+            showMessage(PromptIcon::Warning, kAudioSystemTitle,
                         QStringLiteral("There are no available audio devices. Audio system will "
                                        "be disabled"));
             audioEngineRunning = 0;

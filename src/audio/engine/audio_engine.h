@@ -63,10 +63,12 @@ public:
     // corrected ones written back), bus map and devices emptied, the back end probed and
     // the JACK servers listed.
     void startAudioSystem(AudioSettings &stored);
-    // Frees both drivers, sets the library up again and opens the bus map's outputs on
-    // the active driver. Says why when the program goes on without audio.
+    // Takes the stored rate, buffer sizes and thread switch again (the set-up window may have
+    // changed them), frees both drivers, sets the library up again and opens the bus map's
+    // outputs on the active driver. Says why when the program goes on without audio.
     void restartAudioSystem();
-    // A new show's single bus "Out 1" on the first output there is, then a restart.
+    // A new show's single bus "Out 1" on the first output there is, then a restart. A JACK
+    // server that has gone falls back to the ALSA driver, in the stored settings too.
     void initPrimaryDevice();
     // Program end: frees the active driver.
     void shutdownAudioSystem();
@@ -99,6 +101,7 @@ private:
 
     ShowData &m_show;
     TimerService *m_timers;
+    AudioSettings *m_stored = nullptr; // the settings the audio system started from
     EngineSettings m_active;
     std::unique_ptr<audio::AudioLibrary> m_library;
     std::unique_ptr<WaveEngine> m_wave;

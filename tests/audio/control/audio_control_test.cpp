@@ -56,6 +56,10 @@ struct AudioControlTest : PlayerFixture
 
 TEST_F(AudioControlTest, GoPlaysEveryEntryAndAMissingFileSilencesOnlyItsPlayer)
 {
+    QStringList reports;
+    control.cueList.reportFileProblem = [&](const QString &text) {
+        reports << text;
+    };
     put(1, 1, tone, 1);
     put(2, 1, dir.filePath("missing.wav"), 1);
     put(3, 1, tone, 2);
@@ -73,6 +77,25 @@ TEST_F(AudioControlTest, GoPlaysEveryEntryAndAMissingFileSilencesOnlyItsPlayer)
     EXPECT_EQ(firstSounding(0), firstSounding(2));
     EXPECT_LT(firstSounding(0), 256);
     EXPECT_GT(peak(0), 0.1f);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("Audio file not found (player 2): "))
+        << reports[0].toStdString();
+
+    // Fired again, and with an unreadable file beside it: each file is said once.
+    QFile junk(dir.filePath("junk.wav"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not audio");
+    junk.close();
+    put(4, 1, junk.fileName(), 2);
+    control.runAudioCue(1, 5);
+    control.runAudioCue(1, 5);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(3).playing, -1);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports[1].startsWith("Audio file could not be played (player 4): "));
+    control.forgetReportedFiles();
+    control.runAudioCue(1, 5);
+    EXPECT_EQ(reports.size(), 4);
 }
 
 TEST_F(AudioControlTest, APreWaitStartsItsPlayerAfterItsTimeAndAStopEntryDisarmsIt)
@@ -169,7 +192,11 @@ TEST_F(AudioControlTest, CueEventRecordsOutsideTheTableOrWithoutALiveTargetAreDr
 
 TEST_F(AudioControlTest, Transport)
 {
-    put(1, 1, tone, 1);
+    // One second of tone, then one of silence: where a restart begins is heard.
+    put(1, 1, sox("half.wav", { "1", "sine", "500", "pad", "0", "1" }), 1);
+    control.cueList.playerColumn = [](int cue) {
+        return cue == 1 ? 1 : 0;
+    };
     put(2, 1, tone, 2).waitTime = 5000.f;
     control.runAudioCue(1, 1);
     render(2400);
@@ -184,6 +211,10 @@ TEST_F(AudioControlTest, Transport)
         { "pause again", [&] { control.togglePausePlayer(1); }, -1, 0, -1, true },
         { "pause all", [&] { control.pauseAllPlayers(); }, -1, -1, -1, false },
         { "resume all", [&] { control.resumeAllPlayers(); }, -1, 0, -1, true },
+        { "pause before a seek", [&] { control.pausePlayer(1, true); }, -1, -1, -1, false },
+        { "seek while paused", [&] { control.startPlayerEntry(1, 60000, 0); }, -1, -1, -1, false },
+        { "resume from the seek", [&] { control.resumePlayer(1, true); }, -1, 0, -1, false },
+        { "seek while playing", [&] { control.startPlayerEntry(1, 0, 0); }, -1, 0, -1, true },
         { "stop the waiting one", [&] { control.stopPlayer(2, true); }, -1, 0, 0, true },
         { "stop all", [&] { control.stopAllPlayers(); }, 0, 0, 0, false },
         { "resume a stopped one", [&] { control.resumePlayer(1, true); }, 0, 0, 0, false },
