@@ -56,18 +56,18 @@ TEST_F(PlayerFixture, GoPlaysTheCueOnTheJackPortsWithinOnePeriod)
     ASSERT_TRUE(capture.client);
     ASSERT_TRUE(capture.connectProgram());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(capture.firstSound.load(), -1);
+    ASSERT_EQ(capture.firstSound(), -1);
 
     const int64_t go = jack_frame_time(capture.client);
     capture.refGo = true;
     list.cueadvance();
     EXPECT_EQ(state(1).playing, -1);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((capture.firstSound.load() < 0 || capture.firstRef.load() < 0)
+    while ((capture.firstSound() < 0 || capture.firstRef.load() < 0)
            && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_GE(capture.firstSound.load(), 0);
-    const int64_t latency = capture.firstSound.load() - go;
+    ASSERT_GE(capture.firstSound(), 0);
+    const int64_t latency = capture.firstSound() - go;
     std::printf("GO to first sample: %lld frames, plain client %lld (period %d)\n",
                 (long long)latency, (long long)(capture.firstRef.load() - go), kPeriod);
     // The dummy server's frame clock is coarse, so the GO is timed against a plain client
