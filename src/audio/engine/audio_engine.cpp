@@ -7,6 +7,7 @@
 #include "platform/audio/alsa_device.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
+#include "platform/timer/one_shot_timer.h"
 #include "platform/timer/periodic_timer.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/audio_settings.h"
@@ -22,6 +23,7 @@ const QString kAudioSystemTitle = QStringLiteral("Audio System");
 
 // Render threads post at most a few records per cycle; 10 ms keeps syncs prompt.
 constexpr int kPumpIntervalMs = 10;
+constexpr int kMeterHoldMs = 2000;
 
 BusMapping primaryBus(int16_t deviceNumber, const QString &outputName)
 {
@@ -79,11 +81,16 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     m_fadeTimer->setIntervalMs(m_players->globals.fadeTimerPeriod);
     m_fadeTimer->setTimeoutHandler([this] { m_players->fadeStep(); });
     PlayerHooks &hooks = m_players->hooks;
+    m_meterHold = std::make_unique<OneShotTimer>(m_timers);
+    m_meterHold->setIntervalMs(kMeterHoldMs);
+    m_meterHold->setTimeoutHandler([this] { m_guiTimer->setEnabled(false); });
     hooks.startGuiTimer = [this] {
+        m_meterHold->stop();
         m_guiTimer->setEnabled(true);
     };
     hooks.stopGuiTimer = [this] {
-        m_guiTimer->setEnabled(false);
+        if (m_guiTimer->isEnabled() && !m_meterHold->isEnabled())
+            m_meterHold->start();
     };
     hooks.startFadeTimer = [this] {
         m_fadeTimer->setEnabled(true);
@@ -97,6 +104,7 @@ AudioEngine::~AudioEngine()
 {
     stopPump();
     m_guiTimer->setEnabled(false);
+    m_meterHold->stop();
     m_fadeTimer->setEnabled(false);
     m_asio->freeEngine();
 }
@@ -128,6 +136,11 @@ void AudioEngine::resetLibrary()
     // Volume and pan act in decibels, as the players' levels do.
     m_library->setVolumeCurve(audio::Curve::Logarithmic);
     m_library->setPanCurve(audio::Curve::Logarithmic);
+}
+
+bool AudioEngine::guiTimerActive() const
+{
+    return m_guiTimer->isEnabled();
 }
 
 void AudioEngine::startAudioSystem(AudioSettings &stored)

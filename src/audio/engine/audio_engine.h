@@ -26,6 +26,7 @@ struct AudioSettings;
 class WaveEngine;
 class WaveEngineAsio;
 class EnginePlayers;
+class OneShotTimer;
 class PeriodicTimer;
 class TimerService;
 
@@ -88,6 +89,10 @@ public:
     // Drains what the render threads posted: device failures are reported here, the rest
     // goes to the event handler (called by the event pump timer while devices are open).
     void pumpEvents();
+    // The GUI timer (meters and positions): runs while players play and 2 s after the last
+    // one stopped, so the meters fall back to rest.
+    bool guiTimerActive() const;
+
     // Hands library events to the players once they exist.
     void setEventHandler(std::function<void(const audio::UiEvent &)> handler)
     {
@@ -112,6 +117,7 @@ private:
     declarations::DeferredStreamList m_deferred;
     std::unique_ptr<PeriodicTimer> m_pump;
     std::unique_ptr<PeriodicTimer> m_guiTimer;
+    std::unique_ptr<OneShotTimer> m_meterHold; // keeps the GUI timer 2 s after the last stop
     std::unique_ptr<PeriodicTimer> m_fadeTimer;
     std::function<void(const audio::UiEvent &)> m_eventHandler;
 };

@@ -231,3 +231,23 @@ TEST_F(AudioControlTest, Transport)
     run(6000);
     EXPECT_EQ(state(2).playing, 0); // its pre-wait was disarmed
 }
+
+TEST_F(AudioControlTest, MetersRunOnForTwoSecondsAfterTheLastStopUnlessAPlayerStarts)
+{
+    put(1, 1, tone, 1);
+    EXPECT_FALSE(engine.guiTimerActive());
+    control.runAudioCue(1, 1);
+    EXPECT_TRUE(engine.guiTimerActive());
+    control.stopAllPlayers();
+    run(1900);
+    EXPECT_TRUE(engine.guiTimerActive());
+    control.runAudioCue(1, 1); // inside the hold: the timer simply runs on
+    run(1000);
+    EXPECT_TRUE(engine.guiTimerActive());
+    control.stopPlayer(1, true);
+    control.stopAllPlayers();
+    run(1900);
+    EXPECT_TRUE(engine.guiTimerActive());
+    run(200);
+    EXPECT_FALSE(engine.guiTimerActive());
+}
