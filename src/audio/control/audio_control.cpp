@@ -452,6 +452,13 @@ void AudioControl::cancelLoopsByMode(int player)
         m_engine.players().cancelLoops(*s, player);
 }
 
+void AudioControl::cancelPlayerLoop(int player)
+{
+    PlayerState *s = state(player);
+    if (s && s->playing)
+        m_engine.players().cancelLoops(*s, player);
+}
+
 void AudioControl::clearWaitFlags()
 {
     for (int p = 1; p <= playerCount(); ++p)

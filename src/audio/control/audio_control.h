@@ -80,6 +80,8 @@ public:
     void resumeAllPlayers();
     void togglePausePlayer(int player);
     void cancelLoopsByMode(int player);
+    // OSC's loop cancel: asks the driver whenever the player plays, armed loops or not.
+    void cancelPlayerLoop(int player);
     void clearWaitFlags();
     bool anyPlayerFading() const;
     void cancelAllFades();

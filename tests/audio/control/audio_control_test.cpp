@@ -251,3 +251,27 @@ TEST_F(AudioControlTest, MetersRunOnForTwoSecondsAfterTheLastStopUnlessAPlayerSt
     run(200);
     EXPECT_FALSE(engine.guiTimerActive());
 }
+
+TEST_F(AudioControlTest, LoopCancelsOfTheCueActionAndOfOsc)
+{
+    PlayerEntry &looped = put(1, 1, tone, 1);
+    looped.loop1Enabled = 1; // endless
+    looped.loop1Start = kRate / 4;
+    looped.loop1End = kRate / 2;
+    PlayerEntry &cancel = put(1, 2, QString(), 1);
+    cancel.action = 5;
+    for (const bool osc : { false, true }) {
+        control.runAudioCue(1, 1);
+        render(kRate);
+        ASSERT_EQ(state(1).loop1Active, -1) << osc;
+        if (osc)
+            control.cancelPlayerLoop(1);
+        else
+            control.runAudioCue(2, 2);
+        EXPECT_EQ(state(1).loop1Active, 0) << osc;
+        EXPECT_EQ(state(1).playing, -1) << osc;
+        control.stopAllPlayers();
+    }
+    control.cancelPlayerLoop(1); // a stopped player: nothing to ask
+    EXPECT_EQ(state(1).playing, 0);
+}
