@@ -7,6 +7,7 @@
 // thread's time for the key. Args: players in the cue (1 is the reference), and whether the
 // cue was preloaded ("PBP") before the GO.
 #include "../tests/audio/control/jack_capture.h"
+#include "../tests/audio/control/one_cue_list.h"
 #include "../tests/audio/engine/engine_test_util.h"
 
 #include "audio/control/audio_control.h"
@@ -22,7 +23,6 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,19 +36,6 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kPeriod = 256;
-
-QString writeTone(const QString &path)
-{
-    SF_INFO info {};
-    info.samplerate = kRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *f = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
-    const std::vector<float> frames(size_t(2 * kRate * 5), 0.5f);
-    sf_writef_float(f, frames.data(), kRate * 5);
-    sf_close(f);
-    return path;
-}
 
 template<typename F> bool waitFor(F done, int ms)
 {
@@ -79,40 +66,27 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         bus.deviceNumber = int16_t(p);
         show.busMap.push_back(bus);
         PlayerEntry e;
-        e.filePath = writeTone(dir.filePath(QStringLiteral("p%1.wav").arg(p)));
+        e.filePath = dir.filePath(QStringLiteral("p%1.wav").arg(p));
+        if (!test::runProgram(QStringLiteral("sox"),
+                              { "-n", "-r", QString::number(kRate), "-c", "2", e.filePath, "synth",
+                                "5", "sine", "500" })) {
+            state.SkipWithError("sox did not write the tone");
+            return;
+        }
         e.fileName = QStringLiteral("p%1.wav").arg(p);
         e.fileDateTime = AudioFileCheck::fileDateText(e.filePath);
         e.patch = int16_t(p);
         entries.set(p, 1, e);
     }
-    engine.active().activeDriverType = 1;
-    engine.active().activeAsioDevice = 0;
     engine.active().activeAsioBufferSize = 3; // 256 frames
-    engine.asio().setServerName(server.qname());
-    engine.asio().setupDevices();
-    if (engine.asio().startAsio() != -1) {
+    if (!test::startOnJack(engine, server.qname())) {
         state.SkipWithError("the JACK client did not start");
         return;
     }
-    engine.audioEngineRunning = -1;
     AudioControl control(engine, entries, &clock);
 
-    std::vector<CueRecord> cues(2);
-    cues[0].listRow = 1;
-    cues[0].nextCue = 1;
-    cues[1].cueNumber = QStringLiteral("1.00");
-    cues[1].listRow = 2;
-    cues[1].nextCue = NO_NEXT_CUE;
-    cues[1].playerColumn = 1;
-    CueList list;
-    list.setCueArray(&cues);
-    list.hooks().audioEngineRunning = [&] {
-        return engine.audioEngineRunning != 0;
-    };
-    list.hooks().runAudioCue = [&](int column, int cue) {
-        control.runAudioCue(column, cue);
-        return true;
-    };
+    test::OneCueList one(engine, control);
+    CueList &list = one.list;
     CueListModel rows(list);
     CueListOperator op(list, rows);
 

@@ -106,8 +106,9 @@ bool AudioControl::open(PlayerEntry &entry, int player, int column)
     if (present && players.asioOpenFile(entry, s, player) == 0
         && players.asioPrepareBuffer(0, s, entry, player, column, true, false) == 0)
         return true;
-    if (!m_reportedFiles.contains(entry.filePath)) {
-        m_reportedFiles.insert(entry.filePath);
+    if (std::find(m_reportedFiles.begin(), m_reportedFiles.end(), entry.filePath)
+        == m_reportedFiles.end()) {
+        m_reportedFiles.push_back(entry.filePath);
         call(cueList.reportFileProblem,
              (present ? QStringLiteral("Audio file could not be played (player %1): ")
                       : QStringLiteral("Audio file not found (player %1): "))

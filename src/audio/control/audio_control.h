@@ -6,9 +6,6 @@
 // threads report through its event pump, in order.
 #include "audio/control/player_entry.h"
 
-#include <QSet>
-#include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -112,11 +109,11 @@ private:
     PlayerEntryTable &m_entries;
     std::vector<std::unique_ptr<CountdownTimer>> m_waits; // players 0..64
     std::vector<int16_t> m_deferredExpiry;
+    std::vector<QString> m_reportedFiles; // said once each, until the show changes
     bool m_waitStartBusy = false;
     std::unique_ptr<OneShotTimer> m_guiTimer;
     bool m_guiRequestPending = false;
     int m_guiRequestPlayer = 0;
-    QSet<QString> m_reportedFiles;
 };
 
 // The program's audio control over audioEngine() and the show's player entries.

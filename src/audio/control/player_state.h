@@ -80,8 +80,6 @@ struct PlayerState
     // A repositioning while paused, applied by the next resume.
     int16_t seekPending = 0;
     int64_t pausedSeekPosition = 0; // frames of the file
-    int16_t pauseSeekLeader = 0; // player whose paused position restarts this one's cue
-    int64_t pausedSeekMs = 0;
 
     // Fades, in fader units (see fader_law.h).
     int32_t fadeSteps = 0;
@@ -97,6 +95,12 @@ struct PlayerState
     int16_t fadeKind = 0; // 0 fade/duck, 1 group or all fade, 2 cross-fade
     int32_t halfSteps = 0;
     float duckReturnLevel = 0;
+
+    // Mute and solo (silenced above is what they decide), and the player whose seek holds
+    // this one paused at a located position (0: none).
+    int16_t muted = 0;
+    int16_t soloed = 0;
+    int16_t pauseSeekLeader = 0;
 
     float &level() { return levels[0]; }
     float level() const { return levels[0]; }

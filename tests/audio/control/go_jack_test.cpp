@@ -6,6 +6,7 @@
 
 #include "../engine/player_test_util.h"
 #include "jack_capture.h"
+#include "one_cue_list.h"
 
 #include <chrono>
 #include <thread>
@@ -22,35 +23,15 @@ TEST_F(PlayerFixture, GoPlaysTheCueOnTheJackPortsWithinOnePeriod)
     BusMapping bus;
     bus.deviceNumber = 1;
     show.busMap.push_back(bus);
-    engine.active().activeDriverType = 1;
-    engine.active().activeAsioDevice = 0;
-    engine.asio().setServerName(server.qname());
-    engine.asio().setupDevices();
-    ASSERT_EQ(engine.asio().startAsio(), -1);
-    engine.audioEngineRunning = -1;
+    ASSERT_TRUE(startOnJack(engine, server.qname()));
 
     PlayerEntryTable entries;
     entries.redim(64, 1);
     entries.set(1, 1, entry(sox("tone.wav", { "1", "sine", "500" })));
     AudioControl control(engine, entries, &clock);
 
-    std::vector<CueRecord> cues(2);
-    cues[0].listRow = 1;
-    cues[0].nextCue = 1;
-    cues[1].cueNumber = QStringLiteral("1.00");
-    cues[1].listRow = 2;
-    cues[1].nextCue = NO_NEXT_CUE;
-    cues[1].playerColumn = 1;
-    CueList list;
-    list.setCueArray(&cues);
-    list.hooks().audioEngineRunning = [&] {
-        return engine.audioEngineRunning != 0;
-    };
-    list.hooks().runAudioCue = [&](int column, int cue) {
-        control.runAudioCue(column, cue);
-        return true;
-    };
-    list.resetForNewShow();
+    OneCueList one(engine, control);
+    CueList &list = one.list;
 
     JackCapture capture(server.name());
     ASSERT_TRUE(capture.client);
