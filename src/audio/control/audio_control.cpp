@@ -227,7 +227,9 @@ void AudioControl::preloadPlayerEntry(int column, int cueIndex)
             continue;
         PlayerEntry &e = m_entries.entry(p, column);
         PlayerState &s = *state(p);
-        if (e.disabled || e.filePath.isEmpty() || e.action != Play || s.playing)
+        // A player in its pre-wait holds the prepared file it is about to start: opening
+        // another over it would start the wrong file when the wait runs out.
+        if (e.disabled || e.filePath.isEmpty() || e.action != Play || s.playing || s.waiting)
             continue;
         s.preloadedCue = 0;
         if (!open(e, p, column))

@@ -126,6 +126,47 @@ TEST_F(AudioControlTest, APreWaitStartsItsPlayerAfterItsTimeAndAStopEntryDisarms
     EXPECT_EQ(state(5).playing, 0);
 }
 
+TEST_F(AudioControlTest, APreloadedCueOpensNothingAtTheGoAndAPreWaitKeepsItsFile)
+{
+    QStringList reports;
+    control.cueList.reportFileProblem = [&](const QString &text) {
+        reports << text;
+    };
+    const QString gone = sox("gone.wav", { "2", "sine", "500" });
+    put(1, 1, gone, 1);
+    control.preloadPlayerEntry(1, 1);
+    EXPECT_EQ(state(1).preloadedCue, 1);
+    EXPECT_EQ(state(1).playing, 0);
+    // The GO finds the player ready: the file is not looked for again.
+    ASSERT_TRUE(QFile::remove(gone));
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(1).preloadedCue, 0);
+    EXPECT_TRUE(reports.isEmpty());
+    control.stopAllPlayers();
+
+    // Preloaded for cue 1, then claimed by cue 2: opened afresh for cue 2.
+    put(1, 1, tone, 1);
+    const QString other = sox("other.wav", { "2", "sine", "700" });
+    put(1, 2, other, 1);
+    control.preloadPlayerEntry(1, 1);
+    control.runAudioCue(2, 2);
+    EXPECT_EQ(state(1).filePath, other);
+    EXPECT_EQ(state(1).startCue, 2);
+    control.stopAllPlayers();
+
+    // A player in its pre-wait is left alone by a preload of another cue.
+    entries.entry(1, 1).waitTime = 500.f;
+    control.runAudioCue(1, 1);
+    ASSERT_EQ(state(1).waiting, -1);
+    control.preloadPlayerEntry(2, 2);
+    EXPECT_EQ(state(1).preloadedCue, 0);
+    run(600);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(1).filePath, tone);
+    EXPECT_EQ(state(1).startCue, 1);
+}
+
 TEST_F(AudioControlTest, AFadeCueFadesItsNamedPlayersOnly)
 {
     put(1, 1, tone, 1);
