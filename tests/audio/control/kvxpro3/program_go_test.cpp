@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace kvx;
@@ -44,6 +45,25 @@ bool waitFor(const std::function<bool()> &done, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+// Runs a helper program to its end, at most `seconds`: its standard output on exit status
+// 0, else nothing.
+std::optional<QByteArray>
+runFor(const QString &program, const QStringList &args,
+       const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), int seconds = 30)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(seconds * 1000)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return std::nullopt;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
 }
 
 // The settings file of the run, written the way the program writes its own: the store's
@@ -135,30 +155,22 @@ public:
     // xdotool on the program's display; its standard output, or nothing after 10 s.
     std::optional<QString> xdotool(const QStringList &args)
     {
-        QProcess p;
+        const auto out = runFor(QStringLiteral("xdotool"), args, displayEnvironment(), 10);
+        return out ? std::optional(QString::fromUtf8(*out).trimmed()) : std::nullopt;
+    }
+    QProcessEnvironment displayEnvironment() const
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), args);
-        if (!p.waitForFinished(10000)) {
-            p.kill();
-            p.waitForFinished(2000);
-            return std::nullopt;
-        }
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return std::nullopt;
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        return env;
     }
 
     // A running `xdotool -` on the program's display: commands go in line by line and
     // take effect at once, so a key press is not delayed by starting a process.
     bool startSession()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
-        m_session.setProcessEnvironment(env);
+        m_session.setProcessEnvironment(displayEnvironment());
         m_session.start(QStringLiteral("xdotool"), { QStringLiteral("-") });
         return m_session.waitForStarted(10000) && session({});
     }
@@ -200,18 +212,12 @@ private:
 // Clients of the server other than its own and the test's.
 QStringList jackClients(const QString &server)
 {
-    QByteArray out;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QProcess p;
-    p.start(QStringLiteral("jack_lsp"), { QStringLiteral("-s"), server });
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished(2000);
+    const auto out = runFor(QStringLiteral("jack_lsp"), { QStringLiteral("-s"), server },
+                            QProcessEnvironment::systemEnvironment(), 10);
+    if (!out)
         return { QStringLiteral("(jack_lsp did not answer)") };
-    }
     QStringList clients;
-    for (const QString &port :
-         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString &port : QString::fromUtf8(*out).split(QLatin1Char('\n'))) {
         const QString client = port.section(QLatin1Char(':'), 0, 0).trimmed();
         if (!client.isEmpty() && client != QLatin1String("system")
             && client != QLatin1String("kvxctl-capture") && !clients.contains(client))
@@ -234,15 +240,15 @@ TEST(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
         QFile::remove(dir + QLatin1Char('/') + QLatin1String(stale));
 
     const QString tone = dir + QStringLiteral("/tone.wav");
-    ASSERT_TRUE(runProgram(QStringLiteral("sox"),
-                           { QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
-                             QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
-                             QStringLiteral("16"), tone, QStringLiteral("synth"),
-                             QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("500"),
-                             QStringLiteral("vol"), QStringLiteral("0.5") }));
-    ASSERT_TRUE(runProgram(
-        QStringLiteral("python3"),
-        { QStringLiteral(KVX_GO_SHOW_SCRIPT), dir + QStringLiteral("/show.kvx3"), tone }));
+    ASSERT_TRUE(runFor(QStringLiteral("sox"),
+                       { QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
+                         QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
+                         QStringLiteral("16"), tone, QStringLiteral("synth"), QStringLiteral("3"),
+                         QStringLiteral("sine"), QStringLiteral("500"), QStringLiteral("vol"),
+                         QStringLiteral("0.5") }));
+    ASSERT_TRUE(
+        runFor(QStringLiteral("python3"),
+               { QStringLiteral(KVX_GO_SHOW_SCRIPT), dir + QStringLiteral("/show.kvx3"), tone }));
     ASSERT_TRUE(writeSettings(dir + QStringLiteral("/settings.ini")));
 
     JackCapture capture(server.name());
