@@ -290,6 +290,16 @@ void AudioControl::checkExpiredTimer()
     m_waitStartBusy = false;
 }
 
+void AudioControl::destroyWaveTimer()
+{
+    for (int p = 0; p < kTimedPlayers; ++p)
+        stopSinglePlayerTimer(p);
+    m_waitStartBusy = false;
+    m_guiTimer->stop();
+    m_guiRequestPending = false;
+    m_guiRequestPlayer = 0;
+}
+
 void AudioControl::requestGuiUpdate(int player)
 {
     if (!m_guiRequestPending) {

@@ -58,6 +58,9 @@ public:
     void stopAllPlayerTimers();
     void checkExpiredTimer();
     void requestGuiUpdate(int player);
+    // Program end: every countdown and the pending refresh are disarmed while the
+    // application still runs (this object itself lives until the program exits).
+    void destroyWaveTimer();
 
     // --- transport ----------------------------------------------------------------------
     // Restarts `player` from `frames` of its entry in `column` for `cue`: 0 started, 1 the

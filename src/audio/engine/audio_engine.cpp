@@ -272,6 +272,11 @@ void AudioEngine::initPrimaryDevice()
 void AudioEngine::shutdownAudioSystem()
 {
     stopPump();
+    // Nothing of the engine stays due: its timers must not be touched again once the
+    // application object is gone (the engine itself lives until the program exits).
+    m_guiTimer->setEnabled(false);
+    m_meterHold->stop();
+    m_fadeTimer->setEnabled(false);
     if (m_active.activeDriverType == 1)
         m_asio->freeEngine();
     else

@@ -71,7 +71,7 @@ public:
     // A new show's single bus "Out 1" on the first output there is, then a restart. A JACK
     // server that has gone falls back to the ALSA driver, in the stored settings too.
     void initPrimaryDevice();
-    // Program end: frees the active driver.
+    // Program end: frees the active driver and stops the engine's timers.
     void shutdownAudioSystem();
 
     // The driver as the set-up window names it: 0 "Windows Soundsystem" (ALSA devices),

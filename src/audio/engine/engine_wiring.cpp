@@ -133,8 +133,9 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         return true;
     };
     shutDown().hooks().shutdownAudio = [] {
-        // Players stop before their devices close.
+        // Players stop before their devices close; no timer stays due after the window.
         audioControl().stopAllPlayers();
+        audioControl().destroyWaveTimer();
         audioEngine().shutdownAudioSystem();
     };
 }

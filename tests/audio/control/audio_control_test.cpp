@@ -291,6 +291,18 @@ TEST_F(AudioControlTest, MetersRunOnForTwoSecondsAfterTheLastStopUnlessAPlayerSt
     EXPECT_TRUE(engine.guiTimerActive());
     run(200);
     EXPECT_FALSE(engine.guiTimerActive());
+
+    // The program's end inside a hold, with a pre-wait and a refresh pending, leaves no
+    // timer due.
+    put(2, 1, tone, 2).waitTime = 3000.f;
+    control.runAudioCue(1, 1);
+    control.stopPlayer(1, true);
+    control.setPlayerWaitTimer(0, 3000);
+    control.requestGuiUpdate(1);
+    control.destroyWaveTimer();
+    engine.shutdownAudioSystem();
+    EXPECT_FALSE(engine.guiTimerActive());
+    EXPECT_FALSE(clock.advanceToNext());
 }
 
 TEST_F(AudioControlTest, LoopCancelsOfTheCueActionAndOfOsc)

@@ -327,5 +327,7 @@ TEST(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
                  || errors.contains(QStringLiteral("[Audio"))
                  || errors.contains(QStringLiteral("Initialization")))
         << errors.toStdString();
+    // And the quit left no timer due for the exit to trip over.
+    EXPECT_FALSE(errors.contains(QStringLiteral("QObject::startTimer"))) << errors.toStdString();
     server.stop();
 }
