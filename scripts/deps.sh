@@ -22,6 +22,8 @@ PACKAGES=(
     # real peers and helpers the tests drive: X server for screenshots, pty pairs,
     # OSC sender/dumper, test-tone generation (with MP3 writing)
     xvfb xauth socat liblo-tools sox libsox-fmt-mp3 python3
+    # key presses into the program under Xvfb for the GO check on JACK
+    xdotool
     # makes M4A/AAC/WMA/APE-like test files that sox cannot write
     ffmpeg
     # fonts so offscreen rendering has real glyphs (Arial/Helvetica metric substitutes)

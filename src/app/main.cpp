@@ -2,12 +2,14 @@
 #include "app/display_check.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/command_line.h"
+#include "shell/operations_log.h"
 #include "shell/ui/application_startup.h"
 #include "shell/ui/shell_wiring.h"
 #include "show/settings/registry_controls.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStyleFactory>
 #include <cstdio>
 
@@ -50,6 +52,19 @@ int main(int argc, char **argv)
         kvx::setPrompter(&prompter);
     // Settings read at start may need correcting; the operator hears of it once.
     kvx::registrycontrols::reportSettingsProblemsToPrompter();
+
+    // KVX_OPERATIONS_LOG_FILE logs show operations from the start and appends every line of
+    // the operations log to that file as it happens (for scripted runs that check a show).
+    if (const QString logFile = qEnvironmentVariable("KVX_OPERATIONS_LOG_FILE");
+        !logFile.isEmpty()) {
+        kvx::operationsLog().setLogShowOperations(true);
+        QObject::connect(&kvx::operationsLog(), &kvx::OperationsLog::lineAppended,
+                         [logFile](const QString &line) {
+                             QFile f(logFile);
+                             if (f.open(QIODevice::Append | QIODevice::Text))
+                                 f.write(line.toUtf8() + '\n');
+                         });
+    }
 
     kvx::ApplicationStartup startup(headless ? nullptr : &prompter);
     startup.setScreenshotPath(screenshot);

@@ -118,6 +118,7 @@ void ShowCommands::mnuNew_Click()
     call(m_hooks.closeComms);
     const bool useTemplate = m_settings.general.useDefaultTemplate != 0;
     Startup::resetNewShow(m_show, useTemplate);
+    call(m_hooks.initShowAudioDefaults);
     nameBlankShow();
     m_workspace.defaultLayout(useTemplate);
     call(m_hooks.refreshWindows);
@@ -326,6 +327,7 @@ void ShowCommands::mnuClose_Click()
     m_workspace.closeAllWindows();
     call(m_hooks.closeComms);
     Startup::resetNewShow(m_show, m_settings.general.useDefaultTemplate != 0);
+    call(m_hooks.initShowAudioDefaults);
     m_cueList.resetForNewShow();
     m_showChanged = false;
     call(m_hooks.refreshWindows);

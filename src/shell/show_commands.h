@@ -28,6 +28,7 @@ struct ShowCommandHooks
     std::function<void()> showCueList; // make the cue list window visible
     std::function<void()> closeComms; // ports and connections before a new show
     std::function<void()> restartAudio; // devices and buses of the show just read
+    std::function<void()> initShowAudioDefaults; // a new or closed show: its first output
     std::function<void()> refreshWindows; // module windows after a new, opened or closed show
     std::function<void()> showOpened; // the modules take up the show just read
     std::function<bool()> netMaster;

@@ -194,7 +194,13 @@ TEST(ShowCommands, ModulesAreToldOfEachShowChange)
         appendHook(h.refreshWindows,
                    [&told, module] { told << QStringLiteral("refresh ") + module; });
     }
-    const QStringList close = { "close comms", "close midi" };
+    h.initShowAudioDefaults = [&told] {
+        told << QStringLiteral("audio defaults");
+    };
+    h.restartAudio = [&told] {
+        told << QStringLiteral("restart audio");
+    };
+    const QStringList close = { "close comms", "close midi", "audio defaults" };
     const QStringList refresh = { "refresh comms", "refresh midi" };
     const QStringList opened = { "opened comms", "opened midi" };
 
@@ -205,7 +211,7 @@ TEST(ShowCommands, ModulesAreToldOfEachShowChange)
     told.clear();
     s.state.showFilePath = s.path(QStringLiteral("s.kvx3"));
     ASSERT_TRUE(s.commands.openShow(false));
-    EXPECT_EQ(told, opened + refresh);
+    EXPECT_EQ(told, QStringList { "restart audio" } + opened + refresh);
 
     told.clear();
     s.prompter.answers = { PromptAnswer::No };

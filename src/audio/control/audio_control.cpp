@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace kvx {
@@ -100,8 +102,20 @@ bool AudioControl::open(PlayerEntry &entry, int player, int column)
 {
     EnginePlayers &players = m_engine.players();
     PlayerState &s = *state(player);
-    return players.asioOpenFile(entry, s, player) == 0
-        && players.asioPrepareBuffer(0, s, entry, player, column, true, false) == 0;
+    const bool present = QFileInfo::exists(entry.filePath);
+    if (present && players.asioOpenFile(entry, s, player) == 0
+        && players.asioPrepareBuffer(0, s, entry, player, column, true, false) == 0)
+        return true;
+    if (std::find(m_reportedFiles.begin(), m_reportedFiles.end(), entry.filePath)
+        == m_reportedFiles.end()) {
+        m_reportedFiles.push_back(entry.filePath);
+        call(cueList.reportFileProblem,
+             (present ? QStringLiteral("Audio file could not be played (player %1): ")
+                      : QStringLiteral("Audio file not found (player %1): "))
+                     .arg(player)
+                 + entry.filePath);
+    }
+    return false;
 }
 
 // --- cue execution -----------------------------------------------------------------------------
@@ -130,11 +144,9 @@ void AudioControl::runAudioCue(int column, int cueIndex)
                 break;
             if (s.playing)
                 stopPlayer(p, false);
-            if (s.preloadedCue != cueIndex) {
-                // A missing or unreadable file silences this player only.
-                if (!QFileInfo::exists(e.filePath) || !open(e, p, column))
-                    continue;
-            }
+            // A missing or unreadable file silences this player only.
+            if (s.preloadedCue != cueIndex && !open(e, p, column))
+                continue;
             s.preloadedCue = 0;
             if (e.waitTime > 0)
                 toWait.push_back(p);
@@ -215,10 +227,12 @@ void AudioControl::preloadPlayerEntry(int column, int cueIndex)
             continue;
         PlayerEntry &e = m_entries.entry(p, column);
         PlayerState &s = *state(p);
-        if (e.disabled || e.filePath.isEmpty() || e.action != Play || s.playing)
+        // A player in its pre-wait holds the prepared file it is about to start: opening
+        // another over it would start the wrong file when the wait runs out.
+        if (e.disabled || e.filePath.isEmpty() || e.action != Play || s.playing || s.waiting)
             continue;
         s.preloadedCue = 0;
-        if (!QFileInfo::exists(e.filePath) || !open(e, p, column))
+        if (!open(e, p, column))
             continue;
         s.startCue = s.cueIndex = s.preloadedCue = int16_t(cueIndex);
     }
@@ -276,6 +290,16 @@ void AudioControl::checkExpiredTimer()
     m_waitStartBusy = false;
 }
 
+void AudioControl::destroyWaveTimer()
+{
+    for (int p = 0; p < kTimedPlayers; ++p)
+        stopSinglePlayerTimer(p);
+    m_waitStartBusy = false;
+    m_guiTimer->stop();
+    m_guiRequestPending = false;
+    m_guiRequestPlayer = 0;
+}
+
 void AudioControl::requestGuiUpdate(int player)
 {
     if (!m_guiRequestPending) {
@@ -287,6 +311,51 @@ void AudioControl::requestGuiUpdate(int player)
 }
 
 // --- transport ---------------------------------------------------------------------------------
+
+int AudioControl::startColumn(const PlayerState &s) const
+{
+    return cueList.playerColumn ? cueList.playerColumn(s.startCue) : 0;
+}
+
+int AudioControl::playPlayerFrom(int player, int column, int64_t frames, int cue)
+{
+    PlayerState *s = state(player);
+    if (!s || !m_entries.contains(player, column))
+        return 1;
+    EnginePlayers &players = m_engine.players();
+    if (s->playing)
+        players.stopPlayer(*s, player, true);
+    PlayerEntry &e = m_entries.entry(player, column);
+    if (players.asioOpenFile(e, *s, player) != 0
+        || players.asioPrepareBuffer(int32_t(std::clamp<int64_t>(frames, 0, INT32_MAX)), *s, e,
+                                     player, column, false, false)
+            != 0) {
+        players.stopPlayer(*s, player, true);
+        return 1;
+    }
+    players.playPlayer(*s, player);
+    s->startCue = s->cueIndex = int16_t(cue);
+    s->seekPending = 0;
+    requestGuiUpdate(player);
+    return 0;
+}
+
+void AudioControl::startPlayerEntry(int player, int64_t frames, int mode)
+{
+    PlayerState *s = state(player);
+    if (!s || mode != 0)
+        return;
+    frames = std::max<int64_t>(frames, 0);
+    s->restarting = -1;
+    if (s->paused) {
+        // Moving the bar of a paused player does not start it.
+        s->pausedSeekPosition = frames;
+        s->seekPending = -1;
+    } else if (playPlayerFrom(player, startColumn(*s), frames, s->startCue) > 0) {
+        playerEnded(player);
+    }
+    s->restarting = 0;
+}
 
 void AudioControl::startWaitingPlayer(int player)
 {
@@ -337,21 +406,29 @@ void AudioControl::stopAllPlayersAndRefresh()
 
 void AudioControl::pausePlayer(int player, bool refresh)
 {
-    onPlayingPlayer(player, refresh, &EnginePlayers::pausePlayer);
+    PlayerState *s = state(player);
+    if (!s || !s->playing)
+        return;
+    m_engine.players().pausePlayer(*s, player);
+    if (refresh)
+        requestGuiUpdate(player);
 }
 
 void AudioControl::resumePlayer(int player, bool refresh)
 {
-    onPlayingPlayer(player, refresh, &EnginePlayers::resumePlayer);
-}
-
-void AudioControl::onPlayingPlayer(int player, bool refresh,
-                                   void (EnginePlayers::*op)(PlayerState &, int))
-{
     PlayerState *s = state(player);
     if (!s || !s->playing)
         return;
-    (m_engine.players().*op)(*s, player);
+    if (s->paused && s->seekPending) {
+        const int cue = s->startCue;
+        const int64_t at = s->pausedSeekPosition;
+        stopPlayer(player, true);
+        playPlayerFrom(player, startColumn(*s), at, cue);
+    } else {
+        m_engine.players().resumePlayer(*s, player);
+    }
+    s->seekPending = 0;
+    s->pauseSeekLeader = 0;
     if (refresh)
         requestGuiUpdate(player);
 }
@@ -385,6 +462,13 @@ void AudioControl::cancelLoopsByMode(int player)
 {
     PlayerState *s = state(player);
     if (s && s->playing && (s->loop1Active || s->loop2Active))
+        m_engine.players().cancelLoops(*s, player);
+}
+
+void AudioControl::cancelPlayerLoop(int player)
+{
+    PlayerState *s = state(player);
+    if (s && s->playing)
         m_engine.players().cancelLoops(*s, player);
 }
 
@@ -423,10 +507,12 @@ void AudioControl::playerEnded(int player)
 {
     if (PlayerState *s = state(player)) {
         s->fileName = QStringLiteral("<No File Playing>");
+        s->filePath.clear();
         s->autoFollow = 0;
         s->waiting = 0;
         s->playing = 0;
         s->paused = 0;
+        s->seekPending = 0;
     }
     requestGuiUpdate(player);
 }

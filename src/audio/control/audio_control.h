@@ -32,7 +32,11 @@ struct AudioCueListHooks
     std::function<void(int cue)> goToCue; // GO of `cue` as the go-selected target
     std::function<void(int cue)> sendOnly;
     std::function<bool(int cue)> cueExists; // present and not deleted
+    std::function<int(int cue)> playerColumn; // the cue's column; 0 = none
     std::function<void(int player)> refreshPlayerDisplays; // -1: every player
+    // A play entry's file is missing or unreadable (said once per file; never a box, so the
+    // show goes on).
+    std::function<void(const QString &text)> reportFileProblem;
 };
 
 class AudioControl
@@ -49,6 +53,8 @@ public:
     // --- cue execution ------------------------------------------------------------------
     void runAudioCue(int column, int cueIndex);
     void preloadPlayerEntry(int column, int cueIndex);
+    // A new, opened or closed show: its files are reported afresh.
+    void forgetReportedFiles() { m_reportedFiles.clear(); }
 
     // --- pre-wait countdowns and view refresh -------------------------------------------
     void setPlayerWaitTimer(int player, int64_t ms);
@@ -56,8 +62,18 @@ public:
     void stopAllPlayerTimers();
     void checkExpiredTimer();
     void requestGuiUpdate(int player);
+    // Program end: every countdown and the pending refresh are disarmed while the
+    // application still runs (this object itself lives until the program exits).
+    void destroyWaveTimer();
 
     // --- transport ----------------------------------------------------------------------
+    // Restarts `player` from `frames` of its entry in `column` for `cue`: 0 started, 1 the
+    // file could not be opened or prepared (the player is left stopped).
+    int playPlayerFrom(int player, int column, int64_t frames, int cue);
+    // Repositions a player (progress bar, mode 0): a paused one keeps the position for its
+    // next resume, a playing one restarts from it. Position mode 1 (whole cue) is the
+    // start-from-position's.
+    void startPlayerEntry(int player, int64_t frames, int mode);
     void startWaitingPlayer(int player);
     void stopPlayer(int player, bool refresh);
     void stopAllPlayers();
@@ -68,6 +84,8 @@ public:
     void resumeAllPlayers();
     void togglePausePlayer(int player);
     void cancelLoopsByMode(int player);
+    // OSC's loop cancel: asks the driver whenever the player plays, armed loops or not.
+    void cancelPlayerLoop(int player);
     void clearWaitFlags();
     bool anyPlayerFading() const;
     void cancelAllFades();
@@ -155,15 +173,17 @@ public:
 
 private:
     PlayerState *state(int player);
+    int startColumn(const PlayerState &s) const;
+    // Opens and prepares a play entry; false (reported once per file) when its file is
+    // missing or cannot be opened or prepared.
     bool open(PlayerEntry &entry, int player, int column);
     void expired(int player);
-    // A driver operation on a player that plays (paused or not), then its refresh.
-    void onPlayingPlayer(int player, bool refresh, void (EnginePlayers::*op)(PlayerState &, int));
 
     AudioEngine &m_engine;
     PlayerEntryTable &m_entries;
     std::vector<std::unique_ptr<CountdownTimer>> m_waits; // players 0..64
     std::vector<int16_t> m_deferredExpiry;
+    std::vector<QString> m_reportedFiles; // said once each, until the show changes
     bool m_waitStartBusy = false;
     std::unique_ptr<OneShotTimer> m_guiTimer;
     bool m_guiRequestPending = false;

@@ -26,7 +26,7 @@ struct PlayerState
     int16_t levelChanged = 0;
     int16_t preloadedCue = 0;
     int16_t repeatWhole = 0;
-    int16_t restarting = 0;
+    int16_t restarting = 0; // a restart from a position runs: its stop reports no end
     int16_t autoFollow = 0;
 
     QString fileName;
@@ -76,6 +76,10 @@ struct PlayerState
     int16_t silenced = 0;
     int16_t cueIndex = 0;
     int16_t startCue = 0; // the cue the player was started for
+
+    // A repositioning while paused, applied by the next resume.
+    int16_t seekPending = 0;
+    int64_t pausedSeekPosition = 0; // frames of the file
 
     // Fades, in fader units (see fader_law.h).
     int32_t fadeSteps = 0;

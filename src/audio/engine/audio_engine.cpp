@@ -7,6 +7,7 @@
 #include "platform/audio/alsa_device.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
+#include "platform/timer/one_shot_timer.h"
 #include "platform/timer/periodic_timer.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/audio_settings.h"
@@ -22,6 +23,7 @@ const QString kAudioSystemTitle = QStringLiteral("Audio System");
 
 // Render threads post at most a few records per cycle; 10 ms keeps syncs prompt.
 constexpr int kPumpIntervalMs = 10;
+constexpr int kMeterHoldMs = 2000;
 
 BusMapping primaryBus(int16_t deviceNumber, const QString &outputName)
 {
@@ -79,11 +81,16 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     m_fadeTimer->setIntervalMs(m_players->globals.fadeTimerPeriod);
     m_fadeTimer->setTimeoutHandler([this] { m_players->fadeStep(); });
     PlayerHooks &hooks = m_players->hooks;
+    m_meterHold = std::make_unique<OneShotTimer>(m_timers);
+    m_meterHold->setIntervalMs(kMeterHoldMs);
+    m_meterHold->setTimeoutHandler([this] { m_guiTimer->setEnabled(false); });
     hooks.startGuiTimer = [this] {
+        m_meterHold->stop();
         m_guiTimer->setEnabled(true);
     };
     hooks.stopGuiTimer = [this] {
-        m_guiTimer->setEnabled(false);
+        if (m_guiTimer->isEnabled() && !m_meterHold->isEnabled())
+            m_meterHold->start();
     };
     hooks.startFadeTimer = [this] {
         m_fadeTimer->setEnabled(true);
@@ -97,6 +104,7 @@ AudioEngine::~AudioEngine()
 {
     stopPump();
     m_guiTimer->setEnabled(false);
+    m_meterHold->stop();
     m_fadeTimer->setEnabled(false);
     m_asio->freeEngine();
 }
@@ -130,11 +138,23 @@ void AudioEngine::resetLibrary()
     m_library->setPanCurve(audio::Curve::Logarithmic);
 }
 
+bool AudioEngine::guiTimerActive() const
+{
+    return m_guiTimer->isEnabled();
+}
+
 void AudioEngine::startAudioSystem(AudioSettings &stored)
 {
     playerCount = 64;
+    m_stored = &stored;
     m_active = EngineSettings::fromStored(stored);
     m_wave->bufferLengthMs(); // corrects a stray buffer code
+    // The corrections are kept, so the settings saved at exit hold them.
+    stored.sampleRate = m_active.activeSampleRate;
+    stored.asioBufferSize = m_active.activeAsioBufferSize;
+    stored.asioFileBuffer = m_active.activeAsioFileBuffer;
+    if (stored.guiStatsRefresh < 3 || stored.guiStatsRefresh > 8)
+        stored.guiStatsRefresh = 4;
     stored.activeSampleRate = m_active.activeSampleRate;
     stored.activeBufferSize = m_active.activeBufferSize;
     m_show.busMap.assign(1, BusMapping {});
@@ -153,6 +173,15 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
 
 void AudioEngine::restartAudioSystem()
 {
+    if (m_stored) {
+        m_active.activeSampleRate = m_stored->sampleRate;
+        m_active.activeBufferSize = m_stored->bufferSize;
+        m_active.activeAsioBufferSize = m_stored->asioBufferSize;
+        m_active.activeAsioFileBuffer = m_stored->asioFileBuffer;
+        m_active.activeAsioMultipleThread = m_stored->asioMultipleThread;
+        m_stored->activeSampleRate = m_active.activeSampleRate;
+        m_stored->activeBufferSize = m_active.activeBufferSize;
+    }
     m_failures.rearm();
     m_wave->freeEngine();
     m_wave->initLibrary();
@@ -161,7 +190,7 @@ void AudioEngine::restartAudioSystem()
         if (m_active.activeAsioDevice == -1) {
             audioEngineRunning = 0;
             deviceCount = 0;
-            showMessage(PromptIcon::Information, kAudioSystemTitle,
+            showMessage(PromptIcon::Critical, kAudioSystemTitle,
                         QStringLiteral("No Audio Output Device selected: Audio System will be "
                                        "disabled"));
             return;
@@ -172,7 +201,7 @@ void AudioEngine::restartAudioSystem()
     }
     if (deviceCount == 0) {
         audioEngineRunning = 0;
-        showMessage(PromptIcon::Information, kAudioSystemTitle,
+        showMessage(PromptIcon::Critical, kAudioSystemTitle,
                     QStringLiteral("No Audio Output Device could be initialized: Audio System "
                                    "will be disabled"));
         return;
@@ -189,7 +218,7 @@ void AudioEngine::restartAudioSystem()
             name = m_show.outputDevices[size_t(result)].deviceName;
     }
     if (result != -1) {
-        showMessage(PromptIcon::Critical, kAudioSystemTitle,
+        showMessage(PromptIcon::None, declarations::kDefaultErrorTitle,
                     (m_active.activeDriverType == 1
                          ? QStringLiteral("Failure in ASIO Initialization: ")
                          : QStringLiteral("Failure in DirectSound Initialization: "))
@@ -202,6 +231,7 @@ void AudioEngine::restartAudioSystem()
 void AudioEngine::initPrimaryDevice()
 {
     bool made = false;
+    bool asioGone = false;
     if (m_active.activeDriverType == 1) {
         m_asio->freeEngine();
         m_asio->openAsioDevice(m_active.activeAsioDevice);
@@ -210,18 +240,26 @@ void AudioEngine::initPrimaryDevice()
             m_show.busMap.push_back(primaryBus(1, m_asio->asioOutputNames[1]));
             made = true;
         } else {
+            asioGone = true;
             m_active.activeDriverType = 0;
+            if (m_stored)
+                m_stored->driverType = 0;
         }
     }
     if (!made) {
         // On Linux the "default" PCM is a device in its own right (it reaches the sound
         // server), so one listed device is enough.
         if (m_wave->deviceCount() >= 1) {
+            if (asioGone)
+                showMessage(PromptIcon::Critical, QStringLiteral("ASIO Device Unavailable"),
+                            QStringLiteral("Previously used ASIO device is unavailable. Will "
+                                           "attempt to initialise engine using DirectSound "
+                                           "Primary Driver."));
             m_show.busMap.assign(1, BusMapping {});
             m_show.busMap.push_back(primaryBus(1, m_wave->deviceName(1)));
             made = true;
         } else {
-            showMessage(PromptIcon::Information, kAudioSystemTitle,
+            showMessage(PromptIcon::Warning, kAudioSystemTitle,
                         QStringLiteral("There are no available audio devices. Audio system will "
                                        "be disabled"));
             audioEngineRunning = 0;
@@ -234,6 +272,11 @@ void AudioEngine::initPrimaryDevice()
 void AudioEngine::shutdownAudioSystem()
 {
     stopPump();
+    // Nothing of the engine stays due: its timers must not be touched again once the
+    // application object is gone (the engine itself lives until the program exits).
+    m_guiTimer->setEnabled(false);
+    m_meterHold->stop();
+    m_fadeTimer->setEnabled(false);
     if (m_active.activeDriverType == 1)
         m_asio->freeEngine();
     else

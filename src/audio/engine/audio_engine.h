@@ -26,6 +26,7 @@ struct AudioSettings;
 class WaveEngine;
 class WaveEngineAsio;
 class EnginePlayers;
+class OneShotTimer;
 class PeriodicTimer;
 class TimerService;
 
@@ -63,12 +64,14 @@ public:
     // corrected ones written back), bus map and devices emptied, the back end probed and
     // the JACK servers listed.
     void startAudioSystem(AudioSettings &stored);
-    // Frees both drivers, sets the library up again and opens the bus map's outputs on
-    // the active driver. Says why when the program goes on without audio.
+    // Takes the stored rate, buffer sizes and thread switch again (the set-up window may have
+    // changed them), frees both drivers, sets the library up again and opens the bus map's
+    // outputs on the active driver. Says why when the program goes on without audio.
     void restartAudioSystem();
-    // A new show's single bus "Out 1" on the first output there is, then a restart.
+    // A new show's single bus "Out 1" on the first output there is, then a restart. A JACK
+    // server that has gone falls back to the ALSA driver, in the stored settings too.
     void initPrimaryDevice();
-    // Program end: frees the active driver.
+    // Program end: frees the active driver and stops the engine's timers.
     void shutdownAudioSystem();
 
     // The driver as the set-up window names it: 0 "Windows Soundsystem" (ALSA devices),
@@ -86,6 +89,10 @@ public:
     // Drains what the render threads posted: device failures are reported here, the rest
     // goes to the event handler (called by the event pump timer while devices are open).
     void pumpEvents();
+    // The GUI timer (meters and positions): runs while players play and 2 s after the last
+    // one stopped, so the meters fall back to rest.
+    bool guiTimerActive() const;
+
     // Hands library events to the players once they exist.
     void setEventHandler(std::function<void(const audio::UiEvent &)> handler)
     {
@@ -99,6 +106,7 @@ private:
 
     ShowData &m_show;
     TimerService *m_timers;
+    AudioSettings *m_stored = nullptr; // the settings the audio system started from
     EngineSettings m_active;
     std::unique_ptr<audio::AudioLibrary> m_library;
     std::unique_ptr<WaveEngine> m_wave;
@@ -109,6 +117,7 @@ private:
     declarations::DeferredStreamList m_deferred;
     std::unique_ptr<PeriodicTimer> m_pump;
     std::unique_ptr<PeriodicTimer> m_guiTimer;
+    std::unique_ptr<OneShotTimer> m_meterHold; // keeps the GUI timer 2 s after the last stop
     std::unique_ptr<PeriodicTimer> m_fadeTimer;
     std::function<void(const audio::UiEvent &)> m_eventHandler;
 };

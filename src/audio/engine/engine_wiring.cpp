@@ -5,6 +5,7 @@
 #include "audio/engine/audio_engine.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
+#include "shell/operations_log.h"
 #include "shell/show_commands.h"
 #include "shell/shut_down.h"
 #include "shell/startup_services.h"
@@ -23,6 +24,13 @@ AudioControl &audioControl()
 
 namespace {
 
+// The player column of a cue of the cue list; 0 for none or a cue out of range.
+int cueColumn(int cue)
+{
+    const auto *cues = clist().cueArray();
+    return cues && cue >= 0 && size_t(cue) < cues->size() ? (*cues)[size_t(cue)].playerColumn : 0;
+}
+
 void wireAudioControl(AudioControl &control)
 {
     AudioCueListHooks &c = control.cueList;
@@ -39,6 +47,13 @@ void wireAudioControl(AudioControl &control)
     };
     c.cueExists = [](int cue) {
         return clist().isLiveCue(cue);
+    };
+    c.playerColumn = cueColumn;
+    // Said in the operations log whether or not show operations are logged: a box would
+    // hold up the show.
+    c.reportFileProblem = [](const QString &text) {
+        operationsLog().opEvent(text);
+        qWarning("%s", qPrintable(text));
     };
     c.refreshPlayerDisplays = [](int) {
         if (clist().hooks().refreshPlayerDisplays)
@@ -82,20 +97,24 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         return true;
     };
     hooks.cueHasAutoFollow = [](int cue) {
-        const auto *cues = clist().cueArray();
-        if (!cues || cue < 0 || size_t(cue) >= cues->size())
-            return false;
-        const int column = (*cues)[size_t(cue)].playerColumn;
+        const int column = cueColumn(cue);
         const PlayerEntryTable &t = showData().playerEntries;
         for (int p = 1; column > 0 && p <= t.playerUpperBound(); ++p)
             if (t.at(p, column).autoFollow)
                 return true;
         return false;
     };
-    // An opened show brings its own buses: what played on the old ones stops first.
+    // An opened show brings its own buses, a new or closed one gets one bus on the first
+    // output: what played on the old ones stops first.
     showCommands().hooks().restartAudio = [] {
         audioControl().stopAllPlayers();
+        audioControl().forgetReportedFiles();
         audioEngine().restartAudioSystem();
+    };
+    showCommands().hooks().initShowAudioDefaults = [] {
+        audioControl().stopAllPlayers();
+        audioControl().forgetReportedFiles();
+        audioEngine().initPrimaryDevice();
     };
     // The audio commands of system command lines (SAP, PAP, RAP, PBP).
     SystemCommandHooks &commands = systemCommands().hooks();
@@ -116,8 +135,9 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         return true;
     };
     shutDown().hooks().shutdownAudio = [] {
-        // Players stop before their devices close.
+        // Players stop before their devices close; no timer stays due after the window.
         audioControl().stopAllPlayers();
+        audioControl().destroyWaveTimer();
         audioEngine().shutdownAudioSystem();
     };
 }

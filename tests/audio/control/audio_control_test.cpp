@@ -56,6 +56,10 @@ struct AudioControlTest : PlayerFixture
 
 TEST_F(AudioControlTest, GoPlaysEveryEntryAndAMissingFileSilencesOnlyItsPlayer)
 {
+    QStringList reports;
+    control.cueList.reportFileProblem = [&](const QString &text) {
+        reports << text;
+    };
     put(1, 1, tone, 1);
     put(2, 1, dir.filePath("missing.wav"), 1);
     put(3, 1, tone, 2);
@@ -73,6 +77,25 @@ TEST_F(AudioControlTest, GoPlaysEveryEntryAndAMissingFileSilencesOnlyItsPlayer)
     EXPECT_EQ(firstSounding(0), firstSounding(2));
     EXPECT_LT(firstSounding(0), 256);
     EXPECT_GT(peak(0), 0.1f);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("Audio file not found (player 2): "))
+        << reports[0].toStdString();
+
+    // Fired again, and with an unreadable file beside it: each file is said once.
+    QFile junk(dir.filePath("junk.wav"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not audio");
+    junk.close();
+    put(4, 1, junk.fileName(), 2);
+    control.runAudioCue(1, 5);
+    control.runAudioCue(1, 5);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(3).playing, -1);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports[1].startsWith("Audio file could not be played (player 4): "));
+    control.forgetReportedFiles();
+    control.runAudioCue(1, 5);
+    EXPECT_EQ(reports.size(), 4);
 }
 
 TEST_F(AudioControlTest, APreWaitStartsItsPlayerAfterItsTimeAndAStopEntryDisarmsIt)
@@ -101,6 +124,47 @@ TEST_F(AudioControlTest, APreWaitStartsItsPlayerAfterItsTimeAndAStopEntryDisarms
     EXPECT_EQ(state(5).waiting, 0);
     run(1000);
     EXPECT_EQ(state(5).playing, 0);
+}
+
+TEST_F(AudioControlTest, APreloadedCueOpensNothingAtTheGoAndAPreWaitKeepsItsFile)
+{
+    QStringList reports;
+    control.cueList.reportFileProblem = [&](const QString &text) {
+        reports << text;
+    };
+    const QString gone = sox("gone.wav", { "2", "sine", "500" });
+    put(1, 1, gone, 1);
+    control.preloadPlayerEntry(1, 1);
+    EXPECT_EQ(state(1).preloadedCue, 1);
+    EXPECT_EQ(state(1).playing, 0);
+    // The GO finds the player ready: the file is not looked for again.
+    ASSERT_TRUE(QFile::remove(gone));
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(1).preloadedCue, 0);
+    EXPECT_TRUE(reports.isEmpty());
+    control.stopAllPlayers();
+
+    // Preloaded for cue 1, then claimed by cue 2: opened afresh for cue 2.
+    put(1, 1, tone, 1);
+    const QString other = sox("other.wav", { "2", "sine", "700" });
+    put(1, 2, other, 1);
+    control.preloadPlayerEntry(1, 1);
+    control.runAudioCue(2, 2);
+    EXPECT_EQ(state(1).filePath, other);
+    EXPECT_EQ(state(1).startCue, 2);
+    control.stopAllPlayers();
+
+    // A player in its pre-wait is left alone by a preload of another cue.
+    entries.entry(1, 1).waitTime = 500.f;
+    control.runAudioCue(1, 1);
+    ASSERT_EQ(state(1).waiting, -1);
+    control.preloadPlayerEntry(2, 2);
+    EXPECT_EQ(state(1).preloadedCue, 0);
+    run(600);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(1).filePath, tone);
+    EXPECT_EQ(state(1).startCue, 1);
 }
 
 TEST_F(AudioControlTest, AFadeCueFadesItsNamedPlayersOnly)
@@ -169,7 +233,11 @@ TEST_F(AudioControlTest, CueEventRecordsOutsideTheTableOrWithoutALiveTargetAreDr
 
 TEST_F(AudioControlTest, Transport)
 {
-    put(1, 1, tone, 1);
+    // One second of tone, then one of silence: where a restart begins is heard.
+    put(1, 1, sox("half.wav", { "1", "sine", "500", "pad", "0", "1" }), 1);
+    control.cueList.playerColumn = [](int cue) {
+        return cue == 1 ? 1 : 0;
+    };
     put(2, 1, tone, 2).waitTime = 5000.f;
     control.runAudioCue(1, 1);
     render(2400);
@@ -184,6 +252,10 @@ TEST_F(AudioControlTest, Transport)
         { "pause again", [&] { control.togglePausePlayer(1); }, -1, 0, -1, true },
         { "pause all", [&] { control.pauseAllPlayers(); }, -1, -1, -1, false },
         { "resume all", [&] { control.resumeAllPlayers(); }, -1, 0, -1, true },
+        { "pause before a seek", [&] { control.pausePlayer(1, true); }, -1, -1, -1, false },
+        { "seek while paused", [&] { control.startPlayerEntry(1, 60000, 0); }, -1, -1, -1, false },
+        { "resume from the seek", [&] { control.resumePlayer(1, true); }, -1, 0, -1, false },
+        { "seek while playing", [&] { control.startPlayerEntry(1, 0, 0); }, -1, 0, -1, true },
         { "stop the waiting one", [&] { control.stopPlayer(2, true); }, -1, 0, 0, true },
         { "stop all", [&] { control.stopAllPlayers(); }, 0, 0, 0, false },
         { "resume a stopped one", [&] { control.resumePlayer(1, true); }, 0, 0, 0, false },
@@ -199,4 +271,60 @@ TEST_F(AudioControlTest, Transport)
     }
     run(6000);
     EXPECT_EQ(state(2).playing, 0); // its pre-wait was disarmed
+}
+
+TEST_F(AudioControlTest, MetersRunOnForTwoSecondsAfterTheLastStopUnlessAPlayerStarts)
+{
+    put(1, 1, tone, 1);
+    EXPECT_FALSE(engine.guiTimerActive());
+    control.runAudioCue(1, 1);
+    EXPECT_TRUE(engine.guiTimerActive());
+    control.stopAllPlayers();
+    run(1900);
+    EXPECT_TRUE(engine.guiTimerActive());
+    control.runAudioCue(1, 1); // inside the hold: the timer simply runs on
+    run(1000);
+    EXPECT_TRUE(engine.guiTimerActive());
+    control.stopPlayer(1, true);
+    control.stopAllPlayers();
+    run(1900);
+    EXPECT_TRUE(engine.guiTimerActive());
+    run(200);
+    EXPECT_FALSE(engine.guiTimerActive());
+
+    // The program's end inside a hold, with a pre-wait and a refresh pending, leaves no
+    // timer due.
+    put(2, 1, tone, 2).waitTime = 3000.f;
+    control.runAudioCue(1, 1);
+    control.stopPlayer(1, true);
+    control.setPlayerWaitTimer(0, 3000);
+    control.requestGuiUpdate(1);
+    control.destroyWaveTimer();
+    engine.shutdownAudioSystem();
+    EXPECT_FALSE(engine.guiTimerActive());
+    EXPECT_FALSE(clock.advanceToNext());
+}
+
+TEST_F(AudioControlTest, LoopCancelsOfTheCueActionAndOfOsc)
+{
+    PlayerEntry &looped = put(1, 1, tone, 1);
+    looped.loop1Enabled = 1; // endless
+    looped.loop1Start = kRate / 4;
+    looped.loop1End = kRate / 2;
+    PlayerEntry &cancel = put(1, 2, QString(), 1);
+    cancel.action = 5;
+    for (const bool osc : { false, true }) {
+        control.runAudioCue(1, 1);
+        render(kRate);
+        ASSERT_EQ(state(1).loop1Active, -1) << osc;
+        if (osc)
+            control.cancelPlayerLoop(1);
+        else
+            control.runAudioCue(2, 2);
+        EXPECT_EQ(state(1).loop1Active, 0) << osc;
+        EXPECT_EQ(state(1).playing, -1) << osc;
+        control.stopAllPlayers();
+    }
+    control.cancelPlayerLoop(1); // a stopped player: nothing to ask
+    EXPECT_EQ(state(1).playing, 0);
 }

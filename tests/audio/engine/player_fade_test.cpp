@@ -209,7 +209,7 @@ TEST_F(PlayerFadeTest, FadeInAtPrepareStartsSilentAndAutoFollowFiresOnce)
 }
 
 // The engine's own GUI and fade timers, stepped by the virtual clock, fade the player out,
-// stop it and then stop themselves.
+// stop it and then stop themselves (the GUI timer after its 2 s meter hold).
 TEST_F(PlayerFixture, TheEnginesTimersRunTheFadeAndStopWhenIdle)
 {
     startBuses(1);
@@ -231,6 +231,9 @@ TEST_F(PlayerFixture, TheEnginesTimersRunTheFadeAndStopWhenIdle)
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(players.globals.fadeTimerRunning, 0);
     EXPECT_EQ(players.globals.guiTimerRunning, 0);
+    EXPECT_TRUE(engine.guiTimerActive());
+    clock.advance(2000);
+    EXPECT_FALSE(engine.guiTimerActive());
     EXPECT_FALSE(clock.advanceToNext()); // no timer left waiting
 }
 

@@ -199,6 +199,8 @@ TEST_F(WaveEngineTest, RestartNamesTheDeviceThatFailed)
     EXPECT_EQ(prompter.messages[1].text,
               "Failure in DirectSound Initialization: Default Output "
               "Device. Please review device capabilities and re-map.");
+    EXPECT_EQ(prompter.messages[1].icon, PromptIcon::None);
+    EXPECT_EQ(prompter.messages[1].title, "KVX Show Control");
 }
 
 TEST_F(WaveEngineTest, NewShowStartsOnTheFirstDeviceOrRunsOnWithoutAudio)
@@ -220,6 +222,32 @@ TEST_F(WaveEngineTest, NewShowStartsOnTheFirstDeviceOrRunsOnWithoutAudio)
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
               "There are no available audio devices. Audio system will be disabled");
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Warning);
+}
+
+TEST_F(WaveEngineTest, ANewShowWithItsJackServerGoneFallsBackToAlsaAndSaysSo)
+{
+    devices({ pcm("default", "null") });
+    AudioSettings stored;
+    stored.sampleRate = 48000;
+    stored.driverType = 1;
+    engine.startAudioSystem(stored);
+    engine.asio().setServerName(QStringLiteral("kvx_no_such_server"));
+    engine.active().activeAsioDevice = 0;
+    prompter.messages.clear();
+    engine.initPrimaryDevice();
+    EXPECT_EQ(engine.active().activeDriverType, 0);
+    EXPECT_EQ(stored.driverType, 0);
+    EXPECT_EQ(engine.audioEngineRunning, -1);
+    ASSERT_EQ(show.busMap.size(), 2u);
+    EXPECT_EQ(show.busMap[1].outputName, "Default Output Device");
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().title, "ASIO Device Unavailable");
+    EXPECT_EQ(prompter.messages.back().icon, PromptIcon::Critical);
+    EXPECT_EQ(prompter.messages.back().text,
+              "Previously used ASIO device is unavailable. Will attempt to initialise engine "
+              "using DirectSound Primary Driver.");
+    engine.shutdownAudioSystem();
 }
 
 TEST_F(WaveEngineTest, StartUpProbeOfTheChosenBackEnd)
@@ -284,6 +312,19 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
     EXPECT_EQ(engine.active().activeAsioBufferSize, 4);
     EXPECT_EQ(stored.activeBufferSize, 1);
     EXPECT_EQ(stored.activeSampleRate, 44100.f);
+    // The corrections are kept for the save at exit.
+    EXPECT_EQ(stored.sampleRate, 44100.f);
+    EXPECT_EQ(stored.asioFileBuffer, 3);
+    EXPECT_EQ(stored.asioBufferSize, 4);
+    EXPECT_EQ(stored.guiStatsRefresh, 4);
+    // A restart takes what the set-up window stored, uncorrected.
+    stored.sampleRate = 48000;
+    stored.asioBufferSize = 2;
+    stored.asioMultipleThread = -1;
+    engine.restartAudioSystem();
+    EXPECT_EQ(engine.active().activeAsioBufferSize, 2);
+    EXPECT_EQ(engine.active().activeAsioMultipleThread, -1);
+    EXPECT_EQ(stored.activeSampleRate, 48000.f);
     stored.sampleRate = 96000;
     stored.asioFileBuffer = 4;
     engine.startAudioSystem(stored);

@@ -1,0 +1,146 @@
+// GO to first sample through the whole path on a private JACK dummy server at period 256:
+// the Space key into the cue list's operator, the cue list's GO, the audio cue (open,
+// prepare, start every player), the engine. Frames from the moment of the key to the first
+// sound of the slowest player, counted behind a plain client asked to sound at the same
+// moment (the dummy server's frame clock is coarse): go_to_sound_frames (mean) and
+// go_to_sound_frames_worst, goal worst <= one period + 2 ms (352 frames); go_ui_ms, the UI
+// thread's time for the key. Args: players in the cue (1 is the reference), and whether the
+// cue was preloaded ("PBP") before the GO.
+#include "../tests/audio/control/jack_capture.h"
+#include "../tests/audio/control/one_cue_list.h"
+#include "../tests/audio/engine/engine_test_util.h"
+
+#include "audio/control/audio_control.h"
+#include "audio/engine/audio_engine.h"
+#include "audio/engine/audio_file_check.h"
+#include "audio/engine/wave_engine_asio.h"
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
+#include "platform/timer/virtual_timer_clock.h"
+#include "show/player_entry_table.h"
+#include "show/show_data.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using namespace kvx;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kPeriod = 256;
+
+template<typename F> bool waitFor(F done, int ms)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return done();
+}
+
+void BM_KeyToFirstSampleJack(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const bool preload = state.range(1) != 0;
+    test::JackTestServer server(2 * n, kPeriod, kRate, "kvxctl1_");
+    if (!server.up()) {
+        state.SkipWithError("jackd did not start");
+        return;
+    }
+    QTemporaryDir dir;
+    ShowData show;
+    VirtualTimerClock clock;
+    AudioEngine engine(show, &clock);
+    show.busMap.assign(1, BusMapping {});
+    PlayerEntryTable entries;
+    entries.redim(64, 1);
+    for (int p = 1; p <= n; ++p) {
+        BusMapping bus;
+        bus.deviceNumber = int16_t(p);
+        show.busMap.push_back(bus);
+        PlayerEntry e;
+        e.filePath = dir.filePath(QStringLiteral("p%1.wav").arg(p));
+        if (!test::runProgram(QStringLiteral("sox"),
+                              { "-n", "-r", QString::number(kRate), "-c", "2", e.filePath, "synth",
+                                "5", "sine", "500" })) {
+            state.SkipWithError("sox did not write the tone");
+            return;
+        }
+        e.fileName = QStringLiteral("p%1.wav").arg(p);
+        e.fileDateTime = AudioFileCheck::fileDateText(e.filePath);
+        e.patch = int16_t(p);
+        entries.set(p, 1, e);
+    }
+    engine.active().activeAsioBufferSize = 3; // 256 frames
+    if (!test::startOnJack(engine, server.qname())) {
+        state.SkipWithError("the JACK client did not start");
+        return;
+    }
+    AudioControl control(engine, entries, &clock);
+
+    test::OneCueList one(engine, control);
+    CueList &list = one.list;
+    CueListModel rows(list);
+    CueListOperator op(list, rows);
+
+    test::JackCapture capture(server.name(), n);
+    if (!capture.client || !capture.connectProgram({}, 2)) {
+        state.SkipWithError("the capture client did not connect");
+        return;
+    }
+    double total = 0, worst = 0, ui = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        control.stopAllPlayers();
+        engine.pumpEvents();
+        list.resetForNewShow();
+        if (preload)
+            control.preloadPlayerEntry(1, 1);
+        // Silence on every port, and the read-ahead of a preload filled, as when the
+        // operator presses GO a moment after the cue was made ready.
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        capture.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        capture.refGo = true;
+        const auto t0 = Clock::now();
+        int key = CueListOperator::KeySpace;
+        int shift = 0;
+        op.keyDown(key, shift);
+        ui += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        op.keyUp(CueListOperator::KeySpace);
+        if (!waitFor([&] { return capture.lastFirstSound() >= 0 && capture.firstRef.load() >= 0; },
+                     2000)) {
+            state.SkipWithError("no sound");
+            return;
+        }
+        const double behind
+            = std::max(0.0, double(capture.lastFirstSound() - capture.firstRef.load()));
+        total += behind;
+        worst = std::max(worst, behind);
+        ++runs;
+    }
+    state.counters["go_to_sound_frames"] = total / double(runs);
+    state.counters["go_to_sound_frames_worst"] = worst;
+    state.counters["go_ui_ms"] = ui / double(runs);
+    state.counters["period_frames"] = kPeriod;
+    control.stopAllPlayers();
+    engine.asio().freeEngine();
+}
+BENCHMARK(BM_KeyToFirstSampleJack)
+    ->Args({ 1, 0 })
+    ->Args({ 16, 0 })
+    ->Args({ 1, 1 })
+    ->Args({ 16, 1 })
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

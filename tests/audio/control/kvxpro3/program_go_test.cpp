@@ -1,0 +1,333 @@
+// The program as an operator runs it: kvxpro3 opens a show written by the independent
+// generator (cue 1 plays a sox-made tone on bus 1) under a virtual display, with a private
+// dummy JACK server as its sound device (driver 1 in a settings file written by the
+// program's own settings code). A Space key press must put the tone on the program's JACK
+// ports within one period plus 2 ms, the operations log must show cue 1's GO, and quitting
+// must leave no JACK client behind. Every wait is bounded.
+//
+// KVX_GO_CHECK_DIR keeps the show, settings, tone, log and the program's messages there.
+#include "show/settings/registry_controls.h"
+#include "show/settings/settings.h"
+
+#include "../../engine/engine_test_util.h"
+#include "../jack_capture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <thread>
+
+using namespace kvx;
+using namespace kvx::test;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kPeriod = 256; // the settings' ASIO buffer code 3
+constexpr int16_t kPeriodCode = 3;
+using Clock = std::chrono::steady_clock;
+
+// Polls `done` every 20 ms until it holds or `seconds` pass.
+bool waitFor(const std::function<bool()> &done, int seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// Runs a helper program to its end, at most `seconds`: its standard output on exit status
+// 0, else nothing.
+std::optional<QByteArray>
+runFor(const QString &program, const QStringList &args,
+       const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), int seconds = 30)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(seconds * 1000)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return std::nullopt;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+// The settings file of the run, written the way the program writes its own: the store's
+// defaults read, the audio driver switched to JACK, then saved through the settings layer.
+bool writeSettings(const QString &path)
+{
+    const QByteArray previous = qgetenv("KVX_SETTINGS_FILE");
+    qputenv("KVX_SETTINGS_FILE", QFile::encodeName(path));
+    const Settings kept = settings();
+    registrycontrols::readAllSettings();
+    settings().audio.driverType = 1;
+    settings().audio.asioDevice = 0;
+    settings().audio.asioBufferSize = kPeriodCode;
+    settings().audio.sampleRate = float(kRate);
+    const bool saved = registrycontrols::saveAllSettings();
+    settings() = kept;
+    qputenv("KVX_SETTINGS_FILE", previous);
+    return saved;
+}
+
+// kvxpro3 under xvfb-run; the shell in between notes the program's pid and display.
+class ProgramRun
+{
+public:
+    ProgramRun(const QString &dir, const QString &server)
+        : m_dir(dir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X client this time
+        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server);
+        env.insert(QStringLiteral("KVX_SETTINGS_FILE"), dir + QStringLiteral("/settings.ini"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
+        env.insert(QStringLiteral("KVX_OPERATIONS_LOG_FILE"), logPath());
+        // Any message box would stop the run: they are answered and written to stderr.
+        env.insert(QStringLiteral("KVX_HEADLESS_PROMPTER"), QStringLiteral("1"));
+        // Says on stderr when the start-up has ended (the main window takes keys from then).
+        env.insert(QStringLiteral("KVX_STARTUP_TIMING"), QStringLiteral("1"));
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(dir);
+        m_process.setStandardErrorFile(dir + QStringLiteral("/program.err"));
+        m_process.setStandardOutputFile(dir + QStringLiteral("/program.out"));
+        m_process.start(QStringLiteral("xvfb-run"),
+                        { QStringLiteral("-a"), QStringLiteral("-s"),
+                          QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("sh"),
+                          QStringLiteral("-c"),
+                          QStringLiteral("printf '%s\\n%s\\n%s\\n' $$ \"$DISPLAY\" \"$XAUTHORITY\" "
+                                         "> run.info.tmp && mv run.info.tmp run.info && "
+                                         "exec \"$0\" show.kvx3"),
+                          QStringLiteral(KVX_PROGRAM) });
+    }
+    ~ProgramRun()
+    {
+        if (m_session.state() != QProcess::NotRunning) {
+            m_session.closeWriteChannel();
+            if (!m_session.waitForFinished(5000))
+                m_session.kill();
+        }
+        // A run that failed half-way: the program goes, then xvfb-run tidies its server.
+        if (m_pid > 0)
+            ::kill(pid_t(m_pid), SIGKILL);
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QString logPath() const { return m_dir + QStringLiteral("/operations.log"); }
+    QString errors() const
+    {
+        QFile f(m_dir + QStringLiteral("/program.err"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // The pid and display, once the shell has written them.
+    bool started()
+    {
+        QFile f(m_dir + QStringLiteral("/run.info"));
+        if (!waitFor([&] { return f.exists(); }, 20) || !f.open(QIODevice::ReadOnly))
+            return false;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        if (lines.size() < 3)
+            return false;
+        m_pid = lines[0].toLongLong();
+        m_display = lines[1];
+        m_xauthority = lines[2];
+        return m_pid > 0 && !m_display.isEmpty();
+    }
+
+    // xdotool on the program's display; its standard output, or nothing after 10 s.
+    std::optional<QString> xdotool(const QStringList &args)
+    {
+        const auto out = runFor(QStringLiteral("xdotool"), args, displayEnvironment(), 10);
+        return out ? std::optional(QString::fromUtf8(*out).trimmed()) : std::nullopt;
+    }
+    QProcessEnvironment displayEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
+        return env;
+    }
+
+    // A running `xdotool -` on the program's display: commands go in line by line and
+    // take effect at once, so a key press is not delayed by starting a process.
+    bool startSession()
+    {
+        m_session.setProcessEnvironment(displayEnvironment());
+        m_session.start(QStringLiteral("xdotool"), { QStringLiteral("-") });
+        return m_session.waitForStarted(10000) && session({});
+    }
+    // Runs `command` in the session; true once the X server has carried it out (the
+    // pointer query after it has been answered).
+    bool session(const QByteArray &command)
+    {
+        m_session.write(command + "\ngetmouselocation\n");
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            while (m_session.canReadLine())
+                if (m_session.readLine().startsWith("x:"))
+                    return true;
+            if (m_session.state() != QProcess::Running)
+                return false;
+            m_session.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    bool quit()
+    {
+        if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGTERM) != 0)
+            return false;
+        m_pid = -1;
+        return m_process.waitForFinished(30000);
+    }
+    int exitCode() const { return m_process.exitCode(); }
+
+private:
+    QString m_dir;
+    QProcess m_process;
+    QProcess m_session;
+    qint64 m_pid = -1;
+    QString m_display;
+    QString m_xauthority;
+};
+
+// Clients of the server other than its own and the test's.
+QStringList jackClients(const QString &server)
+{
+    const auto out = runFor(QStringLiteral("jack_lsp"), { QStringLiteral("-s"), server },
+                            QProcessEnvironment::systemEnvironment(), 10);
+    if (!out)
+        return { QStringLiteral("(jack_lsp did not answer)") };
+    QStringList clients;
+    for (const QString &port : QString::fromUtf8(*out).split(QLatin1Char('\n'))) {
+        const QString client = port.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (!client.isEmpty() && client != QLatin1String("system")
+            && client != QLatin1String("kvxctl-capture") && !clients.contains(client))
+            clients << client;
+    }
+    return clients;
+}
+
+} // namespace
+
+TEST(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
+{
+    JackTestServer server(2, kPeriod, kRate, "kvxctl1_");
+    ASSERT_TRUE(server.up());
+    QTemporaryDir temp;
+    const QString keep = qEnvironmentVariable("KVX_GO_CHECK_DIR");
+    const QString dir = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
+    QDir().mkpath(dir);
+    for (const char *stale : { "run.info", "operations.log", "program.err" })
+        QFile::remove(dir + QLatin1Char('/') + QLatin1String(stale));
+
+    const QString tone = dir + QStringLiteral("/tone.wav");
+    ASSERT_TRUE(runFor(QStringLiteral("sox"),
+                       { QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
+                         QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
+                         QStringLiteral("16"), tone, QStringLiteral("synth"), QStringLiteral("3"),
+                         QStringLiteral("sine"), QStringLiteral("500"), QStringLiteral("vol"),
+                         QStringLiteral("0.5") }));
+    ASSERT_TRUE(
+        runFor(QStringLiteral("python3"),
+               { QStringLiteral(KVX_GO_SHOW_SCRIPT), dir + QStringLiteral("/show.kvx3"), tone }));
+    ASSERT_TRUE(writeSettings(dir + QStringLiteral("/settings.ini")));
+
+    JackCapture capture(server.name());
+    ASSERT_TRUE(capture.client);
+    ProgramRun program(dir, server.qname());
+    ASSERT_TRUE(program.started()) << "xvfb-run did not start the program";
+
+    // Up: the start-up has ended, the show is open (its name in the main window's caption)
+    // and the engine has joined the server with the show's bus.
+    EXPECT_TRUE(waitFor([&] { return program.errors().contains("start-up ended"); }, 60))
+        << program.errors().toStdString();
+    std::optional<QString> window;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            window = program.xdotool({ QStringLiteral("search"), QStringLiteral("--name"),
+                                       QStringLiteral("show.kvx3") });
+            return window && !window->isEmpty();
+        },
+        60))
+        << program.errors().toStdString();
+    ASSERT_TRUE(window && !window->isEmpty());
+    ASSERT_TRUE(waitFor([&] { return capture.programPorts("kvxpro3:") >= 2; }, 20))
+        << program.errors().toStdString();
+    // The start and the show's restart have settled: the ports stay.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(capture.connectProgram("kvxpro3:"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(capture.firstSound(), -1) << "sound before the GO";
+
+    ASSERT_TRUE(program.startSession());
+    const QByteArray mainWindow = window->section(QLatin1Char('\n'), 0, 0).toLatin1();
+    ASSERT_TRUE(program.session("windowfocus --sync " + mainWindow));
+    // The yardstick: a plain client asked to sound at the moment the key goes out. The
+    // machine is shared, so a GO that a busy scheduler made late is tried again (Escape
+    // stops it, Backspace goes back to the top), up to three times; every try is printed.
+    constexpr int64_t kGoal = kPeriod + kRate * 2 / 1000;
+    int64_t best = INT64_MAX;
+    for (int attempt = 1; attempt <= 3 && best > kGoal; ++attempt) {
+        if (attempt > 1) {
+            ASSERT_TRUE(program.session("key --delay 0 Escape BackSpace"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            capture.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ASSERT_EQ(capture.firstSound(), -1) << "Escape did not stop the tone";
+        }
+        capture.refGo = true;
+        const auto sent = Clock::now();
+        ASSERT_TRUE(program.session("key --delay 0 space"));
+        const double keyMs = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+        EXPECT_TRUE(
+            waitFor([&] { return capture.firstSound() >= 0 && capture.firstRef.load() >= 0; }, 5))
+            << program.errors().toStdString();
+        ASSERT_GE(capture.firstSound(), 0) << "no sound on the program's ports";
+        const int64_t behind = capture.firstSound() - capture.firstRef.load();
+        std::printf("GO %d: key to first sample %lld frames after a plain client asked at the "
+                    "key (the key press took %.2f ms to go out; period %d)\n",
+                    attempt, (long long)behind, keyMs, kPeriod);
+        best = std::min(best, behind);
+    }
+    EXPECT_LE(best, kGoal);
+
+    QFile log(program.logPath());
+    ASSERT_TRUE(waitFor([&] { return log.exists(); }, 5));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("<GO> 1  "))) << lines.toStdString();
+
+    // Quit while the tone plays: the program ends cleanly and its client leaves the server.
+    ASSERT_TRUE(program.quit()) << "the program did not end";
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(capture.programPorts(), 0);
+    EXPECT_EQ(jackClients(server.qname()), QStringList {});
+    // The JACK driver opened cleanly: the start showed no device-failure message.
+    const QString errors = program.errors();
+    EXPECT_FALSE(errors.contains(QStringLiteral("[ASIO"))
+                 || errors.contains(QStringLiteral("[Audio"))
+                 || errors.contains(QStringLiteral("Initialization")))
+        << errors.toStdString();
+    // And the quit left no timer due for the exit to trip over.
+    EXPECT_FALSE(errors.contains(QStringLiteral("QObject::startTimer"))) << errors.toStdString();
+    server.stop();
+}

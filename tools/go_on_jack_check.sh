@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The reviewer's GO check, end to end: a show written by the independent generator (cue 1
+# plays a sox-made tone on bus 1), driver 1 (JACK) in a settings file the program's settings
+# code writes, a private dummy JACK server, kvxpro3 under Xvfb, a Space key press from
+# xdotool, the program's ports captured by a JACK client: the tone must come within one
+# period plus 2 ms of the key, the operations log must hold cue 1's GO, and quitting must
+# leave no JACK client. The check itself is the test tests/audio/control/kvxpro3.
+#
+# Usage: tools/go_on_jack_check.sh [FOLDER]
+#   FOLDER (default: a new temporary folder) keeps show.kvx3, settings.ini, tone.wav,
+#   operations.log and the program's messages (program.err) for a look afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+./scripts/deps.sh
+dir="${1:-$(mktemp -d)}"
+mkdir -p "$dir"
+kvx_build build -DKVX_BUILD_TESTS=ON >/dev/null
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$tmp/runtime}"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+KVX_SETTINGS_FILE="$tmp/test-settings.ini" KVX_GO_CHECK_DIR="$dir" \
+    build/tests/test_audio_control_kvxpro3
+echo "files of the run: $dir"
+echo "--- operations log"
+cat "$dir/operations.log"
