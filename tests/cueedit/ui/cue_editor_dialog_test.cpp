@@ -277,9 +277,11 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     prompter.answers = { PromptAnswer::No };
     const size_t asked = prompter.messages.size();
     main.click(QStringLiteral("mnuClose"));
-    ASSERT_EQ(prompter.messages.size(), asked + 1);
-    EXPECT_EQ(prompter.messages.back().title, QStringLiteral("Close File"));
-    EXPECT_TRUE(prompter.messages.back().text.startsWith(QStringLiteral("Do you want to save ")));
+    // The question comes first; a closed show restarts the audio, which on a machine
+    // without a sound device reports that after it.
+    ASSERT_GT(prompter.messages.size(), asked);
+    EXPECT_EQ(prompter.messages[asked].title, QStringLiteral("Close File"));
+    EXPECT_TRUE(prompter.messages[asked].text.startsWith(QStringLiteral("Do you want to save ")));
     EXPECT_FALSE(showCommands().showChanged());
     main.click(QStringLiteral("mnuNew"));
     EXPECT_EQ(cueListEditing().copyReferenceCue, 0);
