@@ -146,9 +146,9 @@ public:
     // and positions.
     void updateMetersAndPositions();
     int16_t activeGuiStatsRefresh = 4;
-    // Runs the GUI tick on a timer of this control (on `timers`, null: the program's) in place
-    // of the engine's own, so the views' meters and play status follow the players.
-    void takeOverGuiTick(TimerService *timers);
+    // The engine's GUI tick runs this control's refresh in place of its own, so the views'
+    // meters and play status follow the players.
+    void takeOverGuiTick();
     void readPlayerLevels(int player);
     void clearPlayerRuntime(int player);
     void enablePlayerEntry(int player, int cue);
@@ -205,7 +205,6 @@ private:
     std::vector<int> m_playersToStart;
     std::vector<int> m_playersToWait;
     std::vector<PlayerStartPlan> m_startPlan;
-    std::shared_ptr<class PeriodicTimer> m_guiTick; // the engine's hooks hold it weakly
 };
 
 // The program's audio control over audioEngine() and the show's player entries.

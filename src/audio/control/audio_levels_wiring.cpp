@@ -15,9 +15,9 @@
 
 namespace kvx {
 
-void wireAudioLevels(AudioControl &control, TimerService *timers)
+void wireAudioLevels(AudioControl &control)
 {
-    control.takeOverGuiTick(timers);
+    control.takeOverGuiTick();
     AudioViewHooks &v = control.views;
     v.cueColumn = [](int cue) {
         const auto *cues = clist().cueArray();

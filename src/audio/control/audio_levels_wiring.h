@@ -4,10 +4,9 @@
 namespace kvx {
 
 class AudioControl;
-class TimerService;
 
-// The GUI tick (meters, play status, positions, ends) runs on `timers` (null: the program's
-// timer service) while players play.
-void wireAudioLevels(AudioControl &control, TimerService *timers = nullptr);
+// The engine's GUI tick (meters, play status, positions) refreshes the views while players
+// play and for the meter hold after.
+void wireAudioLevels(AudioControl &control);
 
 } // namespace kvx

@@ -70,21 +70,10 @@ void AudioControl::updateMetersAndPositions()
         m_guiStatsTick = 0;
 }
 
-void AudioControl::takeOverGuiTick(TimerService *timers)
+void AudioControl::takeOverGuiTick()
 {
-    m_guiTick = std::make_shared<PeriodicTimer>(timers);
-    m_guiTick->setIntervalMs(30);
-    m_guiTick->setTimeoutHandler([this] { updateMetersAndPositions(); });
-    const std::weak_ptr<PeriodicTimer> tick = m_guiTick;
-    PlayerHooks &hooks = m_engine.players().hooks;
-    hooks.startGuiTimer = [tick] {
-        if (const auto t = tick.lock())
-            t->setEnabled(true);
-    };
-    hooks.stopGuiTimer = [tick] {
-        if (const auto t = tick.lock())
-            t->setEnabled(false);
-    };
+    // The engine keeps running the timer (and its 2 s meter hold); only the work changes.
+    m_engine.setGuiTickHandler([this] { updateMetersAndPositions(); });
 }
 
 void AudioControl::readPlayerLevels(int player)

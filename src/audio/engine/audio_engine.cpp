@@ -143,6 +143,11 @@ bool AudioEngine::guiTimerActive() const
     return m_guiTimer->isEnabled();
 }
 
+void AudioEngine::setGuiTickHandler(std::function<void()> handler)
+{
+    m_guiTimer->setTimeoutHandler(std::move(handler));
+}
+
 void AudioEngine::startAudioSystem(AudioSettings &stored)
 {
     playerCount = 64;

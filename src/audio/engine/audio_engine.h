@@ -92,6 +92,8 @@ public:
     // The GUI timer (meters and positions): runs while players play and 2 s after the last
     // one stopped, so the meters fall back to rest.
     bool guiTimerActive() const;
+    // What each GUI tick does (the engine's own: read the playing players' levels).
+    void setGuiTickHandler(std::function<void()> handler);
 
     // Hands library events to the players once they exist.
     void setEventHandler(std::function<void(const audio::UiEvent &)> handler)

@@ -60,14 +60,15 @@ TEST_F(LevelsWiringTest, TheGuiTickRefreshesTheMetersOfTheViewsWhilePlayersPlay)
     control.views.playerMixerMeters = [&] {
         ++meters;
     };
-    wireAudioLevels(control, &clock);
+    wireAudioLevels(control);
     put(1, 1, sox("short.wav", { "0.2", "sine", "1000" }), 1);
     control.runAudioCue(1, 1);
     run(150);
     EXPECT_EQ(meters, 5); // every 30 ms
     EXPECT_GT(runtime(1).meterLeft, 0);
-    run(300); // the file ends and the tick finishes the player, then stops
+    run(300); // the file ends and the tick finishes the player
     EXPECT_EQ(state(1).playing, 0);
+    run(2000); // the meters fall back to rest for 2 s, then the tick stops
     const int stopped = meters;
     run(300);
     EXPECT_EQ(meters, stopped);
