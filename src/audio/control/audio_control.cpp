@@ -312,9 +312,14 @@ void AudioControl::requestGuiUpdate(int player)
 
 // --- transport ---------------------------------------------------------------------------------
 
+int AudioControl::cueColumn(int cue) const
+{
+    return cueList.playerColumn ? cueList.playerColumn(cue) : 0;
+}
+
 int AudioControl::startColumn(const PlayerState &s) const
 {
-    return cueList.playerColumn ? cueList.playerColumn(s.startCue) : 0;
+    return cueColumn(s.startCue);
 }
 
 int AudioControl::playPlayerFrom(int player, int column, int64_t frames, int cue)
@@ -343,11 +348,22 @@ int AudioControl::playPlayerFrom(int player, int column, int64_t frames, int cue
 void AudioControl::startPlayerEntry(int player, int64_t frames, int mode)
 {
     PlayerState *s = state(player);
-    if (!s || mode != 0)
+    if (!s || (mode != 0 && mode != 1))
         return;
     frames = std::max<int64_t>(frames, 0);
     s->restarting = -1;
-    if (s->paused) {
+    if (mode == 1) {
+        // The whole cue follows the player's position, as a time from the cue's start.
+        const int32_t ms = s->sampleRate > 0
+            ? int32_t(std::nearbyint(double(frames) / s->sampleRate * 1000.0))
+            : 0;
+        if (s->paused) {
+            s->pausedSeekMs = ms;
+            locatePausedCue(startColumn(*s), ms, s->startCue, player);
+        } else {
+            startPlayerEntryFrom(startColumn(*s), ms, s->startCue);
+        }
+    } else if (s->paused) {
         // Moving the bar of a paused player does not start it.
         s->pausedSeekPosition = frames;
         s->seekPending = -1;
@@ -442,8 +458,25 @@ void AudioControl::pauseAllPlayers()
 
 void AudioControl::resumeAllPlayers()
 {
-    for (int p = 1; p <= playerCount(); ++p)
-        resumePlayer(p, false);
+    // A cue located while paused restarts whole from its leader's position, once.
+    std::vector<std::pair<int, int32_t>> restarts; // cue, position in ms
+    for (int p = 1; p <= playerCount(); ++p) {
+        PlayerState *s = state(p);
+        if (s->pauseSeekLeader < 1) {
+            resumePlayer(p, false);
+        } else {
+            const int cue = s->startCue;
+            const bool listed = std::any_of(restarts.begin(), restarts.end(),
+                                            [cue](const auto &r) { return r.first == cue; });
+            const PlayerState *leader = state(s->pauseSeekLeader);
+            if (!listed)
+                restarts.emplace_back(cue, leader ? leader->pausedSeekMs : 0);
+        }
+        s->pauseSeekLeader = 0;
+    }
+    for (const auto &[cue, ms] : restarts) {
+        startPlayerEntryFrom(cueColumn(cue), ms, cue);
+    }
     requestGuiUpdate(-1);
 }
 

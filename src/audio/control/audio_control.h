@@ -71,8 +71,9 @@ public:
     // file could not be opened or prepared (the player is left stopped).
     int playPlayerFrom(int player, int column, int64_t frames, int cue);
     // Repositions a player (progress bar, mode 0): a paused one keeps the position for its
-    // next resume, a playing one restarts from it. Position mode 1 (whole cue) is the
-    // start-from-position's.
+    // next resume, a playing one restarts from it. Mode 1 (the overview locked to the cue)
+    // moves the whole cue: a paused cue is located and held until resume-all, a playing
+    // one restarts there.
     void startPlayerEntry(int player, int64_t frames, int mode);
     void startWaitingPlayer(int player);
     void stopPlayer(int player, bool refresh);
@@ -173,6 +174,7 @@ public:
 
 private:
     PlayerState *state(int player);
+    int cueColumn(int cue) const; // 0: no audio, or no such cue
     int startColumn(const PlayerState &s) const;
     // Opens and prepares a play entry; false (reported once per file) when its file is
     // missing or cannot be opened or prepared.

@@ -11,7 +11,7 @@ namespace kvx {
 
 int AudioControl::playingColumn(const PlayerState &s) const
 {
-    return views.cueColumn ? views.cueColumn(s.cueIndex) : 0;
+    return cueColumn(s.cueIndex);
 }
 
 void AudioControl::applyIfPlaying(int player)

@@ -19,12 +19,6 @@ void wireAudioLevels(AudioControl &control)
 {
     control.takeOverGuiTick();
     AudioViewHooks &v = control.views;
-    v.cueColumn = [](int cue) {
-        const auto *cues = clist().cueArray();
-        if (!cues || cue < 0 || size_t(cue) >= cues->size())
-            return 0;
-        return int((*cues)[size_t(cue)].playerColumn);
-    };
     v.expandedView = [] {
         return settings().general.expandedView != 0;
     };

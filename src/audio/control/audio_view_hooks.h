@@ -37,9 +37,7 @@ struct AudioViewHooks
     Call timelineMeters, timelineMuteState, timelineSoloState, timelineSoloAddState;
     // System Level window and the remote surfaces' master switches.
     Call updateSysLevel, remoteAudioMuteOn, remoteAudioMuteOff;
-    // The cue list: a cue's audio column (0: no audio; also for a cue that does not exist) and
-    // the refresh of one cue's rows in the expanded view.
-    std::function<int(int cue)> cueColumn;
+    // The cue list: the refresh of one cue's rows in the expanded view.
     std::function<void(int cue)> editSpecifiedCue;
 
     static bool ask(const Query &q) { return q && q(); }

@@ -80,6 +80,7 @@ struct PlayerState
     // A repositioning while paused, applied by the next resume.
     int16_t seekPending = 0;
     int64_t pausedSeekPosition = 0; // frames of the file
+    int32_t pausedSeekMs = 0; // a whole-cue seek while paused: ms from the cue's start
 
     // Fades, in fader units (see fader_law.h).
     int32_t fadeSteps = 0;

@@ -101,7 +101,7 @@ void AudioControl::clearPlayerRuntime(int player)
 
 void AudioControl::setEntryDisabled(int player, int cue, int16_t disabled)
 {
-    const int column = views.cueColumn ? views.cueColumn(cue) : 0;
+    const int column = cueColumn(cue);
     // System commands name the player: one outside the table changes nothing.
     if (column < 1 || column > m_entries.columnUpperBound() || player < 1
         || player > m_entries.playerUpperBound())

@@ -171,9 +171,9 @@ struct PlayerFixture : ::testing::Test
             n += std::fabs(sample(i, ch)) > threshold;
         return n;
     }
-    int64_t firstSounding(int ch, float threshold = 1e-7f) const
+    int64_t firstSounding(int ch, float threshold = 1e-7f, int64_t from = 0) const
     {
-        for (int64_t i = 0; i < frames(); ++i)
+        for (int64_t i = from; i < frames(); ++i)
             if (std::fabs(sample(i, ch)) > threshold)
                 return i;
         return -1;

@@ -26,7 +26,7 @@ struct LevelsFixture : PlayerFixture
     void SetUp() override
     {
         entries.redim(64, 4);
-        control.views.cueColumn = [this](int cue) {
+        control.cueList.playerColumn = [this](int cue) {
             const auto it = cueColumns.find(cue);
             return it == cueColumns.end() ? 0 : it->second;
         };

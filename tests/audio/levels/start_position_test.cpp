@@ -258,3 +258,35 @@ TEST_F(StartFromPositionTest, LocatingAPausedCueHoldsTheSoundingPlayersSilentAtT
     run(200);
     EXPECT_EQ(peak(0, mark), 0.f);
 }
+
+TEST_F(StartFromPositionTest, AWholeCueSeekWhilePausedRestartsTheCueThereOnResumeAll)
+{
+    const QString ramp = this->ramp("ramp.wav", 3 * kRate);
+    put(1, 1, ramp, 1);
+    put(2, 1, ramp, 2);
+    cueColumns = { { 1, 1 } };
+    control.runAudioCue(1, 1);
+    run(100);
+    control.pauseAllPlayers();
+
+    // The overview's slider, locked to the cue, moves player 2 one second in.
+    control.startPlayerEntry(2, kRate, 1);
+    EXPECT_EQ(state(2).pausedSeekMs, 1000);
+    EXPECT_EQ(state(1).pauseSeekLeader, 2);
+    EXPECT_EQ(state(2).pauseSeekLeader, 2);
+    const int64_t held = frames();
+    run(100);
+    EXPECT_EQ(peak(0, held), 0.f);
+
+    control.resumeAllPlayers();
+    EXPECT_EQ(state(1).pauseSeekLeader, 0);
+    EXPECT_EQ(state(1).paused, 0);
+    const int64_t resumed = frames();
+    run(200);
+    // Both buses go on from one second into the file.
+    for (int bus = 0; bus < 2; ++bus) {
+        const int64_t first = firstSounding(bus * 2, 0.f, resumed);
+        ASSERT_GE(first, resumed);
+        EXPECT_EQ(rampFrame(first), kRate);
+    }
+}
