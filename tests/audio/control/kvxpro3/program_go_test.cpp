@@ -3,9 +3,11 @@
 // dummy JACK server as its sound device (driver 1 in a settings file written by the
 // program's own settings code). A Space key press must put the tone on the program's JACK
 // ports within one period plus 2 ms, the operations log must show cue 1's GO, and quitting
-// must leave no JACK client behind. Every wait is bounded.
+// must leave no JACK client behind. With the audio mute stored in the settings, the same GO
+// stays silent. Every wait is bounded.
 //
 // KVX_GO_CHECK_DIR keeps the show, settings, tone, log and the program's messages there.
+#include "platform/numeric/numeric.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 
@@ -68,7 +70,7 @@ runFor(const QString &program, const QStringList &args,
 
 // The settings file of the run, written the way the program writes its own: the store's
 // defaults read, the audio driver switched to JACK, then saved through the settings layer.
-bool writeSettings(const QString &path)
+bool writeSettings(const QString &path, bool muted)
 {
     const QByteArray previous = qgetenv("KVX_SETTINGS_FILE");
     qputenv("KVX_SETTINGS_FILE", QFile::encodeName(path));
@@ -78,6 +80,7 @@ bool writeSettings(const QString &path)
     settings().audio.asioDevice = 0;
     settings().audio.asioBufferSize = kPeriodCode;
     settings().audio.sampleRate = float(kRate);
+    settings().audio.systemMuted = muted ? numeric::kOn : numeric::kOff;
     const bool saved = registrycontrols::saveAllSettings();
     settings() = kept;
     qputenv("KVX_SETTINGS_FILE", previous);
@@ -228,59 +231,79 @@ QStringList jackClients(const QString &server)
 
 } // namespace
 
-TEST(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
+class ProgramGo : public testing::Test
 {
-    JackTestServer server(2, kPeriod, kRate, "kvxctl1_");
-    ASSERT_TRUE(server.up());
+protected:
+    JackTestServer server { 2, kPeriod, kRate, "kvxctl1_" };
     QTemporaryDir temp;
-    const QString keep = qEnvironmentVariable("KVX_GO_CHECK_DIR");
-    const QString dir = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
-    QDir().mkpath(dir);
-    for (const char *stale : { "run.info", "operations.log", "program.err" })
-        QFile::remove(dir + QLatin1Char('/') + QLatin1String(stale));
+    QString dir;
+    std::unique_ptr<JackCapture> capture;
+    std::unique_ptr<ProgramRun> program;
+    QByteArray mainWindow;
 
-    const QString tone = dir + QStringLiteral("/tone.wav");
-    ASSERT_TRUE(runFor(QStringLiteral("sox"),
-                       { QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
-                         QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
-                         QStringLiteral("16"), tone, QStringLiteral("synth"), QStringLiteral("3"),
-                         QStringLiteral("sine"), QStringLiteral("500"), QStringLiteral("vol"),
-                         QStringLiteral("0.5") }));
-    ASSERT_TRUE(
-        runFor(QStringLiteral("python3"),
-               { QStringLiteral(KVX_GO_SHOW_SCRIPT), dir + QStringLiteral("/show.kvx3"), tone }));
-    ASSERT_TRUE(writeSettings(dir + QStringLiteral("/settings.ini")));
+    // The show, the settings and the program up on the server, the capture connected to
+    // its ports and a key session on its main window.
+    void launch(bool muted)
+    {
+        ASSERT_TRUE(server.up());
+        const QString keep = qEnvironmentVariable("KVX_GO_CHECK_DIR");
+        dir = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
+        QDir().mkpath(dir);
+        for (const char *stale : { "run.info", "operations.log", "program.err" })
+            QFile::remove(dir + QLatin1Char('/') + QLatin1String(stale));
 
-    JackCapture capture(server.name());
-    ASSERT_TRUE(capture.client);
-    ProgramRun program(dir, server.qname());
-    ASSERT_TRUE(program.started()) << "xvfb-run did not start the program";
+        const QString tone = dir + QStringLiteral("/tone.wav");
+        ASSERT_TRUE(runFor(QStringLiteral("sox"),
+                           { QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
+                             QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
+                             QStringLiteral("16"), tone, QStringLiteral("synth"),
+                             QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("500"),
+                             QStringLiteral("vol"), QStringLiteral("0.5") }));
+        ASSERT_TRUE(runFor(
+            QStringLiteral("python3"),
+            { QStringLiteral(KVX_GO_SHOW_SCRIPT), dir + QStringLiteral("/show.kvx3"), tone }));
+        ASSERT_TRUE(writeSettings(dir + QStringLiteral("/settings.ini"), muted));
 
-    // Up: the start-up has ended, the show is open (its name in the main window's caption)
-    // and the engine has joined the server with the show's bus.
-    EXPECT_TRUE(waitFor([&] { return program.errors().contains("start-up ended"); }, 60))
-        << program.errors().toStdString();
-    std::optional<QString> window;
-    EXPECT_TRUE(waitFor(
-        [&] {
-            window = program.xdotool({ QStringLiteral("search"), QStringLiteral("--name"),
-                                       QStringLiteral("show.kvx3") });
-            return window && !window->isEmpty();
-        },
-        60))
-        << program.errors().toStdString();
-    ASSERT_TRUE(window && !window->isEmpty());
-    ASSERT_TRUE(waitFor([&] { return capture.programPorts("kvxpro3:") >= 2; }, 20))
-        << program.errors().toStdString();
-    // The start and the show's restart have settled: the ports stay.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(capture.connectProgram("kvxpro3:"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(capture.firstSound(), -1) << "sound before the GO";
+        capture = std::make_unique<JackCapture>(server.name());
+        ASSERT_TRUE(capture->client);
+        program = std::make_unique<ProgramRun>(dir, server.qname());
+        ASSERT_TRUE(program->started()) << "xvfb-run did not start the program";
 
-    ASSERT_TRUE(program.startSession());
-    const QByteArray mainWindow = window->section(QLatin1Char('\n'), 0, 0).toLatin1();
-    ASSERT_TRUE(program.session("windowfocus --sync " + mainWindow));
+        // Up: the start-up has ended, the show is open (its name in the main window's caption)
+        // and the engine has joined the server with the show's bus.
+        EXPECT_TRUE(waitFor([&] { return program->errors().contains("start-up ended"); }, 60))
+            << program->errors().toStdString();
+        std::optional<QString> window;
+        EXPECT_TRUE(waitFor(
+            [&] {
+                window = program->xdotool({ QStringLiteral("search"), QStringLiteral("--name"),
+                                            QStringLiteral("show.kvx3") });
+                return window && !window->isEmpty();
+            },
+            60))
+            << program->errors().toStdString();
+        ASSERT_TRUE(window && !window->isEmpty());
+        ASSERT_TRUE(waitFor([&] { return capture->programPorts("kvxpro3:") >= 2; }, 20))
+            << program->errors().toStdString();
+        // The start and the show's restart have settled: the ports stay.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(capture->connectProgram("kvxpro3:"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(capture->firstSound(), -1) << "sound before the GO";
+
+        ASSERT_TRUE(program->startSession());
+        mainWindow = window->section(QLatin1Char('\n'), 0, 0).toLatin1();
+        ASSERT_TRUE(program->session("windowfocus --sync " + mainWindow));
+    }
+};
+
+TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
+{
+    launch(false);
+    if (HasFatalFailure())
+        return;
+    JackCapture &capture = *this->capture;
+    ProgramRun &program = *this->program;
     // The yardstick: a plain client asked to sound at the moment the key goes out. The
     // machine is shared, so a GO that a busy scheduler made late is tried again (Escape
     // stops it, Backspace goes back to the top), up to three times; every try is printed.
@@ -329,5 +352,22 @@ TEST(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
         << errors.toStdString();
     // And the quit left no timer due for the exit to trip over.
     EXPECT_FALSE(errors.contains(QStringLiteral("QObject::startTimer"))) << errors.toStdString();
+    server.stop();
+}
+
+TEST_F(ProgramGo, AStoredAudioMuteKeepsTheGoSilentOnTheJackPorts)
+{
+    launch(true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(program->session("key --delay 0 space"));
+    QFile log(program->logPath());
+    ASSERT_TRUE(waitFor([&] { return log.exists() && log.size() > 0; }, 5));
+    // The cue ran (its GO is logged) and its player plays on the muted buses for a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("<GO> 1  ")));
+    EXPECT_EQ(capture->firstSound(), -1) << "the stored mute let sound through";
+    ASSERT_TRUE(program->quit()) << "the program did not end";
     server.stop();
 }
