@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "../../platform/audio/jack/jack_server.h"
+
 #include <jack/jack.h>
 
 #include <atomic>
@@ -85,68 +87,16 @@ inline bool runProgram(const QString &program, const QStringList &args, QByteArr
 
 // jackd --no-realtime -d dummy under a name of its own (prefix "kvxeng_" unless given), waited for
 // until clients can connect; stopped when destroyed or by stop().
-class JackTestServer
+class JackTestServer : public audio::test::JackServer
 {
 public:
     explicit JackTestServer(int playbackPorts = 4, int period = 256, int rate = 48000,
-                            const char *prefix = "kvxeng_");
-    ~JackTestServer();
-    JackTestServer(const JackTestServer &) = delete;
-    JackTestServer &operator=(const JackTestServer &) = delete;
-
-    bool up() const { return m_up; }
-    const std::string &name() const { return m_name; }
-    QString qname() const { return QString::fromStdString(m_name); }
-    void stop();
-
-private:
-    std::string m_name;
-    pid_t m_pid = -1;
-    bool m_up = false;
+                            const char *prefix = "kvxeng_")
+        : JackServer(rate, period, playbackPorts, prefix)
+    {
+    }
+    QString qname() const { return QString::fromStdString(name()); }
 };
-
-inline JackTestServer::JackTestServer(int playbackPorts, int period, int rate, const char *prefix)
-{
-    static std::atomic<int> serial { 0 };
-    m_name = prefix + std::to_string(::getpid()) + "_" + std::to_string(serial++);
-    const std::vector<QByteArray> args
-        = { "jackd", "--no-realtime", "-n", QByteArray::fromStdString(m_name), "-d", "dummy", "-r",
-            QByteArray::number(rate), "-p", QByteArray::number(period), "-P",
-            QByteArray::number(playbackPorts), "-C", "2",
-            // the dummy driver waits this long per period
-            "-w", QByteArray::number(qint64(period) * 1000000 / rate) };
-    m_pid = detail::spawn(args, -1);
-    if (m_pid <= 0)
-        return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        jack_status_t status;
-        jack_client_t *c
-            = jack_client_open("kvxeng-probe", jack_options_t(JackNoStartServer | JackServerName),
-                               &status, m_name.c_str());
-        if (c) {
-            jack_client_close(c);
-            m_up = true;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-inline JackTestServer::~JackTestServer()
-{
-    stop();
-}
-
-inline void JackTestServer::stop()
-{
-    if (m_pid > 0) {
-        ::kill(m_pid, SIGTERM);
-        detail::waitExit(m_pid);
-    }
-    m_pid = -1;
-    m_up = false;
-}
 
 // A 32-bit float WAV of interleaved `samples`.
 inline bool writeFloatWav(const QString &path, int rate, int channels,

@@ -1,6 +1,7 @@
 #pragma once
 // Starts a private jackd (dummy back end, no real-time) under a unique server name for a
 // test or benchmark, waits until clients can connect, and stops it again when destroyed.
+#include <cerrno>
 #include <jack/jack.h>
 #include <signal.h>
 #include <spawn.h>
@@ -53,15 +54,25 @@ public:
     }
     ~JackServer() { stop(); }
 
-    // Kills the server (as a crash or an operator would) and waits until it is gone.
+    // Kills the server (as a crash or an operator would) and waits until it is gone; one that
+    // does not end within 5 s is killed outright, so a test never hangs here.
     void stop()
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             int status = 0;
-            ::waitpid(m_pid, &status, 0);
+            pid_t done = 0;
+            while ((done = ::waitpid(m_pid, &status, WNOHANG)) == 0
+                   && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done == 0) {
+                ::kill(m_pid, SIGKILL);
+                while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+            }
             m_pid = -1;
         }
+        m_up = false;
     }
     JackServer(const JackServer &) = delete;
     JackServer &operator=(const JackServer &) = delete;
