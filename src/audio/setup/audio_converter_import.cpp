@@ -26,10 +26,12 @@ bool chooseImportFolder(ShowData &show)
             show.mediaLocation = candidate;
             return true;
         }
+        // Cancel is the default: a prompter that cannot ask (headless, scripted) must not
+        // send the operator round the picker for ever.
         if (showMessage(PromptIcon::Critical, QStringLiteral("Import Folder"),
                         QStringLiteral("Selected Media Location not valid. You must select an "
                                        "import folder to continue"),
-                        PromptButtons::OkCancel)
+                        PromptButtons::OkCancel, 1)
             != PromptAnswer::Ok)
             return false;
         candidate.clear();
