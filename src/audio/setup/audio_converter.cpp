@@ -219,12 +219,30 @@ void AudioConverter::runPipeline(AudioConverterPipeline &pipeline)
     // progress timer until the worker posts that it is done.
     QEventLoop loop;
     std::thread worker([this, &pipeline, &loop] {
-        m_lastOutcome = pipeline.run();
+        try {
+            m_lastOutcome = pipeline.run();
+        } catch (const std::exception &) {
+            m_lastOutcome = AudioConverterPipeline::Outcome::Failed;
+        }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
+    // However this thread leaves, the worker is stopped and joined first.
+    struct Join
+    {
+        AudioConverterPipeline &pipeline;
+        std::thread &worker;
+        AudioConverterPipeline *&current;
+        ~Join()
+        {
+            if (worker.joinable()) {
+                pipeline.cancel();
+                worker.join();
+            }
+            current = nullptr;
+        }
+    } join { pipeline, worker, m_pipeline };
     loop.exec();
     worker.join();
-    m_pipeline = nullptr;
 }
 
 } // namespace kvx

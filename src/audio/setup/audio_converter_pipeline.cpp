@@ -87,6 +87,9 @@ bool AudioConverterPipeline::prepare(const QString &outputPath, int sampleRate,
     }
     m_tempPath = temp.fileName();
     temp.close();
+    // The reserved file is private (0600); the writer makes it anew so the finished file
+    // gets the ordinary permissions every other media file has.
+    QFile::remove(m_tempPath);
     if (!m_writer.open(m_tempPath, sampleRate, info.channels, format)) {
         m_error = m_writer.errorString();
         QFile::remove(m_tempPath);

@@ -116,6 +116,9 @@ TEST_F(Converter, NamesAreNumberedAndTheSourceIsNeverOverwritten)
     QFile f(inFolder);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+    // A converted file is as readable as any other new file, not private to its maker.
+    EXPECT_EQ(QFileInfo(deep + QStringLiteral("/Intro(3).wav")).permissions(),
+              QFileInfo(intro).permissions());
     EXPECT_TRUE(prompter.messages.empty());
 }
 
