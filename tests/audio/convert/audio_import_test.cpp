@@ -1,88 +1,66 @@
-// Importing through the progress window: progress and Cancel during a real conversion,
-// the import folder questions, and the show's settings driving importAudioFile.
+// Cancel during a real conversion, the import folder questions, and the show's settings
+// driving importAudioFile.
 #include "audio/setup/audio_converter_import.h"
-#include "audio/setup/ui/audio_converter_window.h"
 #include "shell/workspace.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
 #include "convert_fixture.h"
 
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTest>
-
 namespace kvx::test {
 namespace {
-
-void saveShot(QWidget &w, const QString &name)
-{
-    const QString dir = QStringLiteral(KVX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + u'/' + name));
-}
 
 class Import : public ConvertFixture
 {
 public:
     void SetUp() override
     {
-        converter.makeWindow = [](AudioConverter &c) -> std::unique_ptr<AudioConverterView> {
-            return std::make_unique<AudioConverterWindow>(c);
+        converter.makeWindow = [this](AudioConverter &) -> std::unique_ptr<AudioConverterView> {
+            auto v = std::make_unique<RecordingView>();
+            view = v.get();
+            lockedAtLoad = workspace().layout().modalOpen;
+            return v;
         };
     }
     void TearDown() override { settings() = Settings {}; }
 
-    AudioConverterWindow *window() const
-    {
-        return static_cast<AudioConverterWindow *>(converter.window());
-    }
     ShowData show;
+    RecordingView *view = nullptr;
+    int16_t lockedAtLoad = 0;
 };
 
-TEST_F(Import, TheWindowShowsProgressAndCancelLeavesNoFile)
+TEST_F(Import, CancelDuringThePullStopsItAndLeavesNoFile)
 {
-    const QString shortFile = sox("short.wav", { "-r", "44100" }, { "0.5", "sine", "1000" });
-    converter.initAudioConverter();
-    ASSERT_NE(window(), nullptr);
-    EXPECT_FALSE(window()->isVisible()); // loaded hidden
-    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Import/Convert Audio File..."));
-
-    EXPECT_EQ(converter.importConvertFile(shortFile, media(), 48000, 0, false, true),
-              media() + QStringLiteral("/short.wav"));
-    EXPECT_TRUE(window()->isVisible());
-    EXPECT_EQ(window()->label1()->text(), QStringLiteral("Converting: ") + shortFile);
-    EXPECT_EQ(window()->label2()->text(), QStringLiteral("Please Wait..."));
-    QProgressBar *bar = window()->progressBar();
-    EXPECT_GT(bar->maximum(), 0);
-    EXPECT_EQ(bar->value(), bar->maximum());
-
     // Five minutes of FLAC take long enough that the 100 ms timer ticks during the pull.
     const QString longFile
         = sox("long.flac", { "-r", "44100", "-c", "2" }, { "300", "sine", "1000", "vol", "0.5" });
+    converter.initAudioConverter();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->shown); // loaded hidden
     int ticks = 0;
-    int valueAtTick = -1;
+    int64_t valueAtTick = -1;
     converter.onProgressTick = [&] {
-        if (++ticks > 1)
-            return;
-        valueAtTick = bar->value();
-        saveShot(*window(), QStringLiteral("audio_converter.png"));
-        QTest::mouseClick(window()->cancelButton(), Qt::LeftButton);
+        if (++ticks == 1) {
+            valueAtTick = view->value;
+            converter.butCancelClick();
+        }
     };
-    EXPECT_EQ(converter.importConvertFile(longFile, media(), 48000, 3, false, true), QString());
-    EXPECT_GE(ticks, 1);
+    EXPECT_EQ(converter.importConvertFile(longFile, media(), 48000, 0, false, true), QString());
+    EXPECT_TRUE(view->shown);
+    EXPECT_GE(view->focused, 1); // kept in front while it runs
+    EXPECT_EQ(view->line1, QStringLiteral("Converting: ") + longFile);
+    EXPECT_EQ(view->line2, QStringLiteral("Please Wait..."));
+    EXPECT_EQ(view->maximum, int64_t(300) * 44100 * 2 * 4); // float source bytes
     EXPECT_GT(valueAtTick, 0);
-    EXPECT_LT(valueAtTick, bar->maximum());
-    EXPECT_EQ(bar->value(), 0);
+    EXPECT_LT(valueAtTick, view->maximum);
+    EXPECT_EQ(view->value, 0);
     EXPECT_FALSE(converter.isRunning());
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
               QStringLiteral("Import and conversion of audio file failed. Verify this is a valid "
                              "media file and that the destination directory is not write "
                              "protected."));
-    EXPECT_EQ(mediaEntries(), QStringList({ "short.wav" })); // no partial long.wav
-
+    EXPECT_TRUE(mediaEntries().isEmpty()) << mediaEntries().join(u' ').toStdString();
     converter.uninitAudioConverter();
     EXPECT_EQ(converter.window(), nullptr);
 }
@@ -148,18 +126,9 @@ TEST_F(Import, ImportAudioFileUsesTheShowsSettingsAndUnlocksTheMainWindow)
     show.mediaLocation = media();
     show.showMediaSettings.importConvertType = 1;
     settings().audio.sampleRate = 47999.6f; // rounded to a whole rate
-    int16_t lockedDuring = 0;
-    converter.onProgressTick = [&] {
-        lockedDuring = workspace().layout().modalOpen;
-    };
-    converter.makeWindow = [&](AudioConverter &c) -> std::unique_ptr<AudioConverterView> {
-        auto w = std::make_unique<AudioConverterWindow>(c);
-        lockedDuring = workspace().layout().modalOpen;
-        return w;
-    };
     const QString made = importAudioFile(show, converter, source);
     EXPECT_EQ(made, media() + QStringLiteral("/Intro.wav"));
-    EXPECT_EQ(lockedDuring, -1);
+    EXPECT_EQ(lockedAtLoad, -1); // the main window is locked while the converter works
     EXPECT_EQ(workspace().layout().modalOpen, 0);
     EXPECT_EQ(converter.window(), nullptr); // unloaded again
     audio::DecoderInfo info;

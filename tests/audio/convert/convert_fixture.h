@@ -16,6 +16,28 @@
 
 namespace kvx::test {
 
+// A window stand-in that remembers what the converter showed.
+struct RecordingView : AudioConverterView
+{
+    void showModeless() override { shown = true; }
+    void giveFocus() override { ++focused; }
+    void setStatus(const QString &l1, const QString &l2) override
+    {
+        line1 = l1;
+        line2 = l2;
+    }
+    void setProgressVisible(bool visible) override { progressVisible = visible; }
+    void setProgressMaximum(int64_t m) override { maximum = m; }
+    void setProgressValue(int64_t v) override { value = v; }
+
+    bool shown = false;
+    int focused = 0;
+    QString line1, line2;
+    bool progressVisible = false;
+    int64_t maximum = 0;
+    int64_t value = -1;
+};
+
 struct ConvertFixture : ::testing::Test
 {
     QTemporaryDir dir;

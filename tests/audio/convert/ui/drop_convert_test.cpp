@@ -14,8 +14,8 @@
 #include "cuelist/cue_list_operator.h"
 #include "show/settings/settings.h"
 
-#include "../../cueedit/cue_edit_fixture.h"
-#include "../engine/player_test_util.h"
+#include "../../../cueedit/cue_edit_fixture.h"
+#include "../../engine/player_test_util.h"
 
 namespace kvx::test {
 namespace {
