@@ -3,6 +3,7 @@
 #include "audio/setup/add_audio_file.h"
 #include "audio/setup/dropped_import.h"
 #include "audio/setup/player_entry_columns.h"
+#include "audio/setup/ui/audio_converter_window.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/dropped_file_import.h"
 #include "cueedit/ui/cue_editor_dialog.h"
@@ -198,6 +199,7 @@ void wireEditorMidiCapture(MidiInHooks &in)
 void wireCueEditing(StartupServices &s)
 {
     fillHooks();
+    wireAudioConverter(); // dropped and added files that need it are converted for real
     auto showMain = s.showMainWindowDisabled;
     s.showMainWindowDisabled = [showMain] {
         if (showMain)

@@ -197,11 +197,14 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
 
     // Synthetic drops of sox-made WAV files under the last row: a new cue named after the
     // first file, whose files go to the audio control; a text file first refuses the drop.
-    ASSERT_TRUE(QProcess::execute(QStringLiteral("sox"),
-                                  { QStringLiteral("-n"), dir.filePath(QStringLiteral("rain.wav")),
-                                    QStringLiteral("synth"), QStringLiteral("0.2"),
-                                    QStringLiteral("sine"), QStringLiteral("440") })
-                == 0);
+    // Made at the system rate, so no conversion is offered.
+    const QString systemRate = QString::number(int(settings().audio.activeSampleRate));
+    ASSERT_TRUE(
+        QProcess::execute(QStringLiteral("sox"),
+                          { QStringLiteral("-n"), QStringLiteral("-r"), systemRate,
+                            dir.filePath(QStringLiteral("rain.wav")), QStringLiteral("synth"),
+                            QStringLiteral("0.2"), QStringLiteral("sine"), QStringLiteral("440") })
+        == 0);
     QProcess::execute(
         QStringLiteral("cp"),
         { dir.filePath(QStringLiteral("rain.wav")), dir.filePath(QStringLiteral("wind.wav")) });

@@ -1,0 +1,206 @@
+#include "audio/setup/audio_converter_pipeline.h"
+
+#include "platform/audio/decode/decoder.h"
+#include "show/file_operations.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace kvx {
+
+AudioConverterPipeline::AudioConverterPipeline() = default;
+
+AudioConverterPipeline::~AudioConverterPipeline()
+{
+    // A pipeline dropped without finish() leaves no stray file behind.
+    if (!m_tempPath.isEmpty())
+        m_writer.discard();
+}
+
+audio::WavSampleFormat AudioConverterPipeline::formatOfPcmType(int pcmType)
+{
+    switch (pcmType) {
+    case 0:
+        return audio::WavSampleFormat::Pcm16;
+    case 1:
+        return audio::WavSampleFormat::Pcm24;
+    case 2:
+        return audio::WavSampleFormat::Pcm32;
+    default:
+        return audio::WavSampleFormat::Float32;
+    }
+}
+
+bool AudioConverterPipeline::openSource(const QString &path)
+{
+    audio::DecodeError error = audio::DecodeError::None;
+    m_decoder = audio::openDecoder(path, &error);
+    if (!m_decoder)
+        m_error = audio::decodeErrorText(error);
+    return m_decoder != nullptr;
+}
+
+int AudioConverterPipeline::channels() const
+{
+    return m_decoder ? m_decoder->info().channels : 0;
+}
+
+int64_t AudioConverterPipeline::sourceLengthBytes() const
+{
+    if (!m_decoder || m_decoder->info().lengthFrames < 0)
+        return 0;
+    return m_decoder->info().lengthFrames * channels() * int64_t(sizeof(float));
+}
+
+bool AudioConverterPipeline::prepare(const QString &outputPath, int sampleRate,
+                                     audio::WavSampleFormat format)
+{
+    if (!m_decoder || sampleRate <= 0)
+        return false;
+    const audio::DecoderInfo &info = m_decoder->info();
+    m_outputPath = outputPath;
+    m_written = 0;
+    m_expectedFrames = info.lengthFrames;
+    if (info.sampleRate != sampleRate) {
+        if (!m_resampler.init(info.sampleRate, sampleRate, info.channels)) {
+            m_error = QStringLiteral("the resampler refused the rates");
+            return false;
+        }
+        if (m_expectedFrames >= 0)
+            m_expectedFrames = m_resampler.outputFramesFor(m_expectedFrames);
+    }
+
+    // A hidden name in the target's folder, so the final rename stays on one file system
+    // and nobody mistakes the growing file for a finished one.
+    const QFileInfo target(outputPath);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                        + QStringLiteral(".XXXXXX.part"));
+    temp.setAutoRemove(false);
+    if (!temp.open()) {
+        m_error = temp.errorString();
+        return false;
+    }
+    m_tempPath = temp.fileName();
+    temp.close();
+    // The reserved file is private (0600); the writer makes it anew so the finished file
+    // gets the ordinary permissions every other media file has.
+    QFile::remove(m_tempPath);
+    if (!m_writer.open(m_tempPath, sampleRate, info.channels, format)) {
+        m_error = m_writer.errorString();
+        QFile::remove(m_tempPath);
+        m_tempPath.clear();
+        return false;
+    }
+    return true;
+}
+
+bool AudioConverterPipeline::emitFrames(const float *frames, int64_t count)
+{
+    // The resampler's tail may run a frame or two past the length the source implies.
+    if (m_expectedFrames >= 0)
+        count = std::min(count, m_expectedFrames - m_written);
+    if (count <= 0)
+        return true;
+    if (!m_writer.write(frames, count)) {
+        m_error = m_writer.errorString();
+        return false;
+    }
+    m_written += count;
+    return true;
+}
+
+AudioConverterPipeline::Outcome AudioConverterPipeline::run()
+{
+    if (!m_decoder || !m_writer.isOpen())
+        return Outcome::Failed;
+    const int ch = channels();
+    const bool resampling = m_resampler.isValid();
+    const int64_t blockFrames = std::max<int64_t>(1, kPullBytes / (ch * int64_t(sizeof(float))));
+    std::vector<float> in(size_t(blockFrames * ch));
+    const int64_t outCapacity
+        = resampling ? m_resampler.outputFramesFor(blockFrames) + 256 : blockFrames;
+    std::vector<float> out(size_t(outCapacity * ch));
+
+    for (;;) {
+        if (!m_running.load(std::memory_order_relaxed))
+            return Outcome::Cancelled;
+        const int64_t n = m_decoder->read(in.data(), blockFrames);
+        if (n <= 0)
+            break;
+        m_position.fetch_add(n * ch * int64_t(sizeof(float)), std::memory_order_relaxed);
+        if (!resampling) {
+            if (!emitFrames(in.data(), n))
+                return Outcome::Failed;
+            continue;
+        }
+        int64_t offset = 0;
+        while (offset < n) {
+            int64_t used = 0;
+            const int64_t got = m_resampler.process(in.data() + offset * ch, n - offset, out.data(),
+                                                    outCapacity, &used);
+            if (!emitFrames(out.data(), got))
+                return Outcome::Failed;
+            if (used == 0 && got == 0) {
+                m_error = QStringLiteral("the resampler stopped");
+                return Outcome::Failed;
+            }
+            offset += used;
+        }
+    }
+    if (resampling) {
+        for (int64_t got; (got = m_resampler.flush(out.data(), outCapacity)) > 0;)
+            if (!emitFrames(out.data(), got))
+                return Outcome::Failed;
+    }
+    // Keep the promised length even if the filter gave back a frame less.
+    if (m_expectedFrames > m_written) {
+        std::fill(out.begin(), out.end(), 0.f);
+        while (m_written < m_expectedFrames)
+            if (!emitFrames(out.data(), std::min(outCapacity, m_expectedFrames - m_written)))
+                return Outcome::Failed;
+    }
+    if (!m_writer.close()) {
+        m_error = m_writer.errorString();
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+QString AudioConverterPipeline::finish(Outcome outcome, bool replace)
+{
+    if (m_tempPath.isEmpty())
+        return {};
+    const QString temp = m_tempPath;
+    m_tempPath.clear();
+    if (outcome != Outcome::Done) {
+        m_writer.discard();
+        QFile::remove(temp);
+        return {};
+    }
+    QString target = m_outputPath;
+    if (replace) {
+        // rename() swaps the finished file in at once: the old one stays whole until then.
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData())
+            == 0)
+            return target;
+    } else {
+        // QFile::rename never replaces; a name taken since the start gets the next number.
+        for (int attempt = 0; attempt < 3 && !target.isEmpty(); ++attempt) {
+            if (QFile::rename(temp, target))
+                return target;
+            if (!QFileInfo::exists(target))
+                break;
+            target = FileOperations::uniqueFileName(target);
+        }
+    }
+    m_error = QStringLiteral("the converted file could not be renamed");
+    QFile::remove(temp);
+    return {};
+}
+
+} // namespace kvx
