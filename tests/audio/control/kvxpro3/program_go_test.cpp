@@ -245,6 +245,8 @@ protected:
     // its ports and a key session on its main window.
     void launch(bool muted)
     {
+        if (QStringLiteral(KVX_PROGRAM).isEmpty())
+            GTEST_SKIP() << "built without the programs";
         ASSERT_TRUE(server.up());
         const QString keep = qEnvironmentVariable("KVX_GO_CHECK_DIR");
         dir = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
@@ -300,7 +302,7 @@ protected:
 TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
 {
     launch(false);
-    if (HasFatalFailure())
+    if (HasFatalFailure() || IsSkipped())
         return;
     JackCapture &capture = *this->capture;
     ProgramRun &program = *this->program;
@@ -358,7 +360,7 @@ TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
 TEST_F(ProgramGo, AStoredAudioMuteKeepsTheGoSilentOnTheJackPorts)
 {
     launch(true);
-    if (HasFatalFailure())
+    if (HasFatalFailure() || IsSkipped())
         return;
     ASSERT_TRUE(program->session("key --delay 0 space"));
     QFile log(program->logPath());
