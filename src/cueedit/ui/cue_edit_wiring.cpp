@@ -5,6 +5,7 @@
 #include "audio/setup/player_entry_columns.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/dropped_file_import.h"
+#include "cueedit/hot_button_assign.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
@@ -17,6 +18,7 @@
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "show/show_data.h"
 
 #include <QAction>
 #include <QMenu>
@@ -110,6 +112,16 @@ void fillHooks()
         playerEntryColumns().clearAudioColumn(column, cue);
         return true;
     };
+    // A deleted cue's index goes to the next new cue: hot buttons and cue events inside
+    // audio files that named it must not fire that one.
+    appendCueStep(h.dropCueReferences, [](int cue) {
+        deleteHotButtonCueAssign(showData().hotButtons, cue);
+        return true;
+    });
+    appendCueStep(h.dropCueReferences, [](int cue) {
+        playerEntryColumns().clearCueEventTargets(cue);
+        return true;
+    });
     h.pasteAudioEvents = [](int sourceCue, int newCue) {
         playerEntryColumns().copyAudioColumn(sourceCue, newCue);
         return true;

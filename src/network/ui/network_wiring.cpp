@@ -1,7 +1,9 @@
 #include "network/ui/network_wiring.h"
 
+#include "audio/control/audio_control.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "midi/ports/midi_out.h"
 #include "network/link/chat_console.h"
 #include "network/link/machine_link.h"
 #include "network/network_binding.h"
@@ -180,6 +182,8 @@ void wireNetwork(StartupServices &s)
     OscLink &osc = oscLink();
     bindNetworkToCueList(link, osc, clist(), cueListOperator(), triggerLists());
     bindSystemSwitches(osc.dispatch().hooks());
+    bindOscAudio(
+        osc.dispatch(), []() -> AudioControl & { return audioControl(); }, midiout());
 
     link.hooks().reloadShow = [] {
         if (!shellState().showFilePath.isEmpty())

@@ -4,6 +4,7 @@
 #include "midi/events/key_zone_explorer.h"
 #include "midi/events/midi_control.h"
 #include "midi/events/midi_favourites.h"
+#include "midi/events/mixer_program_changes.h"
 #include "midi/events/ui/key_zone_window.h"
 #include "midi/events/ui/midi_control_window.h"
 #include "midi/events/ui/midi_favourites_window.h"
@@ -94,6 +95,19 @@ void loadMidiControl()
 
 void wireMidiEventsModule(StartupServices &services)
 {
+    // The events live in the show whether or not the window was ever loaded.
+    CueListHooks &hooks = clist().hooks();
+    hooks.deleteMidiEvents = [] {
+        MIDIControl().DeleteAll();
+        return true;
+    };
+    hooks.pasteMidiEvents = [](int sourceCue, int newCue) {
+        MIDIControl().pasteMidiCue(sourceCue, newCue);
+        return true;
+    };
+    hooks.mixerMemoryText = [](int cue) {
+        return MIDIControl().mixer().getMixerPC(cue);
+    };
     auto previous = services.loadServiceWindow;
     services.loadServiceWindow = [previous](const QString &window) {
         if (previous && !previous(window))

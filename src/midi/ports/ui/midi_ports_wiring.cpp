@@ -1,5 +1,6 @@
 #include "midi/ports/ui/midi_ports_wiring.h"
 
+#include "cuelist/cue_list.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "midi/ports/midi_output_setup.h"
@@ -66,6 +67,17 @@ void loadMidiIn()
 
 void wireMidiPorts(StartupServices &s)
 {
+    // The last stage of the stop key silences every note; the cue list asks for the MMC
+    // stop only when the setting wants it.
+    CueListHooks &h = clist().hooks();
+    h.allNotesOff = [] {
+        midiout().ALLNOTESOFF();
+        return true;
+    };
+    h.sendMmcStop = [] {
+        midiout().MIDISendMMC(1);
+        return true;
+    };
     auto loadWindow = s.loadServiceWindow;
     s.loadServiceWindow = [loadWindow](const QString &window) {
         if (loadWindow && !loadWindow(window))
