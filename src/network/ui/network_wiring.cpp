@@ -13,9 +13,11 @@
 #include "network/remote/remote_server.h"
 #include "network/ui/network_window.h"
 #include "platform/ui/prompter.h"
+#include "shell/settings_services.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
+#include "shell/system_lock.h"
 #include "shell/ui/main_window.h"
 #include "show/show_data.h"
 #include "triggers/system_command_hooks.h"
@@ -128,6 +130,73 @@ void bindSystemSwitches(OscDispatch::Hooks &d)
     };
 }
 
+// The settings dialog's network page starts and stops the links and shows their state;
+// the lock and a saved show reach the slaves.
+void wireLinkServices(MachineLink &link, OscLink &osc, RemoteServer &remote)
+{
+    SettingsServices &svc = settingsServices();
+    svc.enableMaster = [&link] {
+        link.enableMaster();
+    };
+    svc.enableSlave = [&link] {
+        link.enableSlave();
+    };
+    svc.disableNetwork = [&link] {
+        link.disableNetwork();
+    };
+    svc.enableOscNet = [&osc] {
+        osc.enableOscNet();
+    };
+    svc.disableOscNet = [&osc] {
+        osc.disableOscNet();
+    };
+    svc.enableRemoteNet = [&remote] {
+        remote.enableRemoteNet();
+    };
+    svc.disableRemoteNet = [&remote] {
+        remote.disableRemoteNet();
+    };
+    svc.sendUnlock = [&link] {
+        if (isLinkMaster(link))
+            link.sendUnlock();
+    };
+    svc.slaveLinkState = [&link] {
+        static const LinkSocketState states[]
+            = { LinkSocketState::Closed, LinkSocketState::Connecting, LinkSocketState::Connected };
+        const int state = link.slaveState();
+        return state >= 0 && state <= 2 ? states[state] : LinkSocketState::Other;
+    };
+    svc.connectedMachineCount = [&link] {
+        return link.connectedMachineCount();
+    };
+    svc.masterAddress = [&link] {
+        return link.slaveMasterAddress();
+    };
+    svc.masterLocalAddress = [&link] {
+        return link.masterAddressText();
+    };
+    svc.connectedMachines = [&link] {
+        return link.connectedMachines();
+    };
+    svc.oscLocalPort = [&osc] {
+        return int(osc.boundPort());
+    };
+
+    MachineLink::Hooks &h = link.hooks();
+    // The master's unlock leaves a lock this machine shows; an unlocked one stays as it is.
+    h.unlock = [] {
+        if (systemLock().isLocked())
+            systemLock().networkExit();
+    };
+    h.connectionsChanged = [] {
+        callIfSet(openSettingsDialog().updateconnections);
+    };
+    showCommands().hooks().masterSendUpdate = [&link] {
+        if (isLinkMaster(link))
+            link.mastersendupdate();
+    };
+}
+
 const QString kMessagingMenu = QStringLiteral("mnuMessaging");
 
 void installMenuCommands()
@@ -197,6 +266,7 @@ void wireNetwork(StartupServices &s)
 
     RemoteServer &remote = remoteServer();
     bindRemoteServer(remote, triggerLists());
+    wireLinkServices(link, osc, remote);
     remote.hooks().showFileName = [] {
         return shellState().showFileName;
     };

@@ -14,12 +14,18 @@
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
+#include "network/link/machine_link.h"
+#include "network/network_service.h"
+#include "network/osc/osc_link.h"
 #include "platform/midi/loopback_midi.h"
 #include "platform/ui/prompter.h"
 #include "shell/command_line.h"
+#include "shell/settings_services.h"
+#include "shell/system_lock.h"
 #include "shell/ui/application_startup.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "support/test_support.h"
 #include "triggers/system_commands.h"
 #include "triggers/trigger_lists.h"
 #include "triggers/triggers_service.h"
@@ -233,6 +239,31 @@ TEST_F(WiredHooks, MidiCueControlReachesTheCueListAndTheTriggerLists)
     in.restartShow();
     EXPECT_EQ(clist().state().currentCueIndex, 0);
     EXPECT_EQ(triggerLists().marker(4), 1);
+}
+
+TEST_F(WiredHooks, TheSettingsPageRunsTheOscInputAndTheMasterUnlocksTheLock)
+{
+    NetworkSettings &n = settings().network;
+    n.oscListenAddress = QStringLiteral("127.0.0.1");
+    n.oscPort = freeLocalPort();
+    SettingsServices &svc = settingsServices();
+    ASSERT_TRUE(svc.enableOscNet && svc.disableOscNet && svc.oscLocalPort && svc.slaveLinkState);
+    svc.enableOscNet();
+    EXPECT_TRUE(oscLink().isOpen());
+    EXPECT_EQ(svc.oscLocalPort(), n.oscPort);
+    svc.disableOscNet();
+    EXPECT_FALSE(oscLink().isOpen());
+    EXPECT_EQ(svc.slaveLinkState(), LinkSocketState::Closed);
+
+    runCommand("LKS");
+    ASSERT_TRUE(systemLock().isLocked());
+    ASSERT_TRUE(machineLink().hooks().unlock);
+    machineLink().hooks().unlock();
+    EXPECT_FALSE(systemLock().isLocked());
+    EXPECT_FALSE(midiin().triggersDisabled());
+    machineLink().hooks().unlock(); // not locked: nothing changes
+    EXPECT_FALSE(systemLock().isLocked());
+    EXPECT_FALSE(midiin().triggersDisabled());
 }
 
 } // namespace
