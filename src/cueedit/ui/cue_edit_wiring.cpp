@@ -210,6 +210,11 @@ void wireEditorMidiCapture(MidiInHooks &in)
 void wireCueEditing(StartupServices &s)
 {
     fillHooks();
+    // The editor is made hidden at start-up, so that its first opening is quick.
+    s.preloadEditor = [] {
+        cueEditorDialog();
+        return true;
+    };
     auto showMain = s.showMainWindowDisabled;
     s.showMainWindowDisabled = [showMain] {
         if (showMain)

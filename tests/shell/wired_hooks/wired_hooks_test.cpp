@@ -11,6 +11,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
 #include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/prompter.h"
 #include "shell/command_line.h"
 #include "shell/settings_services.h"
+#include "shell/shut_down.h"
 #include "shell/system_lock.h"
 #include "shell/ui/application_startup.h"
 #include "show/settings/settings.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -264,6 +267,36 @@ TEST_F(WiredHooks, TheSettingsPageRunsTheOscInputAndTheMasterUnlocksTheLock)
     machineLink().hooks().unlock(); // not locked: nothing changes
     EXPECT_FALSE(systemLock().isLocked());
     EXPECT_FALSE(midiin().triggersDisabled());
+}
+
+TEST_F(WiredHooks, LookSettingsReachTheCueListAtOnce)
+{
+    ASSERT_TRUE(cueListWindowExists());
+    QTableView *list = cueListWindow().listView();
+    AppearanceSettings &a = settings().appearance;
+    const Settings before = settings();
+    a.cuelistsize = 23;
+    a.cuelistbold = -1;
+    settingsServices().applyCuelistFont();
+    EXPECT_EQ(list->font().pointSize(), 23);
+    EXPECT_TRUE(list->font().bold());
+    for (const qint16 grid : { -1, 0 }) {
+        settings().general.optionsCueGrid = grid;
+        settingsServices().applyCueGrid();
+        EXPECT_EQ(list->showGrid(), grid != 0);
+    }
+    settings() = before;
+    settingsServices().applyCuelistFont();
+}
+
+TEST_F(WiredHooks, ShutDownClosesTheMidiPorts)
+{
+    showData().midiPortASetting = 2;
+    midiout().OpenMIDI();
+    ASSERT_TRUE(midiout().portAOpen());
+    ASSERT_TRUE(shutDown().hooks().closeMidi);
+    shutDown().hooks().closeMidi();
+    EXPECT_FALSE(midiout().portAOpen());
 }
 
 } // namespace
