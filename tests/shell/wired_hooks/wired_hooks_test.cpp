@@ -10,9 +10,12 @@
 #include "cueedit/ui/cue_edit_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
+#include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "midi/events/midi_control.h"
+#include "midi/events/midi_event_store.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "network/link/machine_link.h"
@@ -267,6 +270,32 @@ TEST_F(WiredHooks, TheSettingsPageRunsTheOscInputAndTheMasterUnlocksTheLock)
     machineLink().hooks().unlock(); // not locked: nothing changes
     EXPECT_FALSE(systemLock().isLocked());
     EXPECT_FALSE(midiin().triggersDisabled());
+}
+
+TEST_F(WiredHooks, MidiEventsShowTheirMixerMemoryAndGoWithTheirCue)
+{
+    threeCues();
+    const Settings before = settings();
+    settings().midi.mixerPC = 1;
+    settings().midi.mixerPort = 255;
+    settings().appearance.colMem = 1;
+    ShowData &s = showData();
+    MidiEvent pc;
+    pc.kind = QStringLiteral("Program Change");
+    pc.value1 = 4;
+    pc.port = 255;
+    pc.next = MIDI_CHAIN_END;
+    s.midiEvents.resize(2);
+    s.midiEvents[1] = pc;
+    s.midiEventFreeList.assign(1, 0);
+    s.cueArray[2].midiEvent = 1;
+    cueListOperator().updateCuelist();
+    EXPECT_EQ(cueListRows().cell(s.cueArray[2].listRow, CueListModel::Mem), "5");
+
+    cueListEditing().deleteCue(2);
+    EXPECT_TRUE(s.midiEvents[1].kind.isEmpty());
+    EXPECT_EQ(s.midiEventFreeList.back(), 1);
+    settings() = before;
 }
 
 TEST_F(WiredHooks, LookSettingsReachTheCueListAtOnce)
