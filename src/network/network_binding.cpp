@@ -200,6 +200,10 @@ void bindControlSurface(ControlSurfaceBridge &bridge, CueList &list, CueListOper
     h.sendCurrent = [&list] {
         list.sendCurrent();
     };
+    // The surface's feedback goes out on the MIDI remote port.
+    h.remoteSendCC = [](int status, int controller, int value) {
+        midiout().remoteSendCC(status, controller, value);
+    };
     CueListHooks &c = list.hooks();
     c.forceFeedbackOn = [&bridge] {
         bridge.forceFeedbackOn();

@@ -20,6 +20,7 @@
 #include "midi/ports/midi_out.h"
 #include "network/link/machine_link.h"
 #include "network/network_service.h"
+#include "network/osc/control_surface_bridge.h"
 #include "network/osc/osc_link.h"
 #include "platform/midi/loopback_midi.h"
 #include "platform/ui/prompter.h"
@@ -316,6 +317,22 @@ TEST_F(WiredHooks, LookSettingsReachTheCueListAtOnce)
     }
     settings() = before;
     settingsServices().applyCuelistFont();
+}
+
+TEST_F(WiredHooks, ControlSurfaceFeedbackGoesOutOnTheRemotePort)
+{
+    MidiSettings &m = settings().midi;
+    const MidiSettings before = m;
+    m.mixerControlOutPort = 1; // the "desk" device
+    m.mixerControllerType = 0;
+    m.mixerSendFader = -1;
+    midiout().openRemote();
+    bus().clearSent();
+    remoteControl().channelLevelChanged(33, 0.0f, true);
+    const QList<QByteArray> &sent = bus().sent(0);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(uint8_t(sent[0][0]), 177); // channels 33..64 on the second MIDI channel
+    m = before;
 }
 
 TEST_F(WiredHooks, ShutDownClosesTheMidiPorts)
