@@ -3,6 +3,7 @@
 #include "audio/control/audio_control.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "network/link/chat_console.h"
 #include "network/link/machine_link.h"
@@ -263,6 +264,10 @@ void wireNetwork(StartupServices &s)
     QObject::connect(&link, &MachineLink::indicatorChanged, &link, &showIndicator);
 
     bindControlSurface(remoteControl(), clist(), cueListOperator());
+    // The desk's controllers reach the surface's map (it acts while the live mixer shows).
+    midiin().hooks().receiveControllerMessage = [](int status, int data1, int data2) {
+        remoteControl().receiveControllerMessage(status, data1, data2);
+    };
 
     RemoteServer &remote = remoteServer();
     bindRemoteServer(remote, triggerLists());
