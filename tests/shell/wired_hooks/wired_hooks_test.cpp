@@ -33,6 +33,8 @@
 #include "show/show_data.h"
 #include "support/test_support.h"
 #include "triggers/system_commands.h"
+#include "triggers/timecode_clock.h"
+#include "triggers/timecode_services.h"
 #include "triggers/trigger_lists.h"
 #include "triggers/triggers_service.h"
 
@@ -163,6 +165,38 @@ TEST_F(WiredHooks, ADeletedCueLeavesNothingThatFiresTheCueTakingItsIndex)
     audioControl().handleCueEvent(column, 1, 0);
     EXPECT_EQ(clist().state().currentCueIndex, 1);
     EXPECT_EQ(s.cueArray[2].commandSlot, 0);
+}
+
+TEST_F(WiredHooks, ADeletedTimecodeCueLeavesTheClockAndAPastedCueGetsItsOwnCommands)
+{
+    threeCues();
+    ShowData &s = showData();
+    CueRecord &timed = s.cueArray[3];
+    timed.triggerType = 3;
+    timed.triggerMinutes = 1;
+    s.timecodeTable.clear();
+    s.timecodeTable.insert(QStringLiteral("00010000"), 3);
+    s.timecodeTable.insert(QStringLiteral("00020000"), 1);
+    timecodeClock().orderKeys();
+    ASSERT_TRUE(timecodeClock().sortedKeys().contains(QStringLiteral("00010000")));
+    cueListEditing().deleteCue(3);
+    EXPECT_FALSE(timecodeClock().sortedKeys().contains(QStringLiteral("00010000")));
+    EXPECT_TRUE(timecodeClock().sortedKeys().contains(QStringLiteral("00020000")));
+
+    // Cue 1's commands are copied into a slot of the pasted cue's own.
+    const int slot = systemCommands().findFreeSlot();
+    CommandEventSlot &commands = s.commandEventArray[size_t(slot)];
+    commands.code.redim(1);
+    commands.code[1] = QStringLiteral("SAP");
+    s.cueArray[1].commandSlot = int16_t(slot);
+    clist().state().selectedCueIndex = 1;
+    cueListOperator().updateCuelist();
+    const int pasted = cueEditor().pasteNewCue(1);
+    ASSERT_GT(pasted, 0);
+    const int copy = s.cueArray[size_t(pasted)].commandSlot;
+    ASSERT_GT(copy, 0);
+    EXPECT_NE(copy, slot);
+    EXPECT_EQ(s.commandEventArray[size_t(copy)].code[1], "SAP");
 }
 
 TEST_F(WiredHooks, EveryEscapeEndsInAllNotesOffAndMmcStop)
