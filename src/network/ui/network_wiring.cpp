@@ -20,6 +20,7 @@
 #include "shell/startup_services.h"
 #include "shell/system_lock.h"
 #include "shell/ui/main_window.h"
+#include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "triggers/system_command_hooks.h"
 #include "triggers/system_commands.h"
@@ -27,6 +28,8 @@
 #include "triggers/triggers_service.h"
 #include "widgets/pk_button_mod.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace kvx {
@@ -131,6 +134,19 @@ void bindSystemSwitches(OscDispatch::Hooks &d)
     };
 }
 
+// Both message boxes of the window take the message font of the settings.
+void applyMessageFont(NetworkWindow &w)
+{
+    const AppearanceSettings &a = settings().appearance;
+    QFont font(a.messagefont.isEmpty() ? QStringLiteral("Arial") : a.messagefont);
+    if (a.messagesize > 0)
+        font.setPointSize(a.messagesize);
+    font.setBold(a.messagebold != 0);
+    font.setItalic(a.messageitalic != 0);
+    w.incoming()->setFont(font);
+    w.outgoing()->setFont(font);
+}
+
 // The settings dialog's network page starts and stops the links and shows their state;
 // the lock and a saved show reach the slaves.
 void wireLinkServices(MachineLink &link, OscLink &osc, RemoteServer &remote)
@@ -182,6 +198,9 @@ void wireLinkServices(MachineLink &link, OscLink &osc, RemoteServer &remote)
     svc.oscLocalPort = [&osc] {
         return int(osc.boundPort());
     };
+    svc.applyMessageFont = [] {
+        applyMessageFont(networkWindow());
+    };
 
     MachineLink::Hooks &h = link.hooks();
     // The master's unlock leaves a lock this machine shows; an unlocked one stays as it is.
@@ -224,6 +243,7 @@ NetworkWindow &networkWindow()
             KVX().setTicked(kMessagingMenu, false);
             showData().workspaceLayout.network.visible = 0;
         });
+        applyMessageFont(*w);
         return w;
     }();
     return *window;

@@ -22,6 +22,8 @@
 #include "network/network_service.h"
 #include "network/osc/control_surface_bridge.h"
 #include "network/osc/osc_link.h"
+#include "network/ui/network_window.h"
+#include "network/ui/network_wiring.h"
 #include "platform/midi/loopback_midi.h"
 #include "platform/ui/prompter.h"
 #include "shell/command_line.h"
@@ -40,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -349,8 +353,17 @@ TEST_F(WiredHooks, LookSettingsReachTheCueListAtOnce)
         settingsServices().applyCueGrid();
         EXPECT_EQ(list->showGrid(), grid != 0);
     }
+    a.messagesize = 19;
+    a.messageitalic = -1;
+    settingsServices().applyMessageFont();
+    for (const QWidget *box : { static_cast<QWidget *>(networkWindow().incoming()),
+                                static_cast<QWidget *>(networkWindow().outgoing()) }) {
+        EXPECT_EQ(box->font().pointSize(), 19);
+        EXPECT_TRUE(box->font().italic());
+    }
     settings() = before;
     settingsServices().applyCuelistFont();
+    settingsServices().applyMessageFont();
 }
 
 TEST_F(WiredHooks, ControlSurfaceFeedbackGoesOutOnTheRemotePort)
