@@ -14,6 +14,7 @@
 #include "network/remote/remote_server.h"
 #include "network/ui/network_window.h"
 #include "platform/ui/prompter.h"
+#include "shell/output_switches.h"
 #include "shell/settings_services.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
@@ -281,6 +282,8 @@ void wireNetwork(StartupServices &s)
     };
     link.hooks().showError = reportLater;
     osc.setErrorReporter(reportLater);
+    // The operator's incoming-trigger switch (and the system lock) hold OSC off too.
+    osc.setTriggersDisabledQuery([] { return outputSwitches().triggersDisabled != 0; });
     QObject::connect(&link, &MachineLink::indicatorChanged, &link, &showIndicator);
 
     bindControlSurface(remoteControl(), clist(), cueListOperator());

@@ -5,6 +5,8 @@
 // lists; the MIDI cue control reaches the cue list.
 #include "../fresh_settings.h"
 #include "audio/control/audio_control.h"
+#include "audio/engine/audio_engine.h"
+#include "audio/engine/engine_players.h"
 #include "audio/setup/player_entry_columns.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/ui/cue_edit_wiring.h"
@@ -26,11 +28,13 @@
 #include "network/ui/network_wiring.h"
 #include "platform/midi/loopback_midi.h"
 #include "platform/ui/prompter.h"
+#include "shell/auto_save.h"
 #include "shell/command_line.h"
 #include "shell/settings_services.h"
 #include "shell/shut_down.h"
 #include "shell/system_lock.h"
 #include "shell/ui/application_startup.h"
+#include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "support/test_support.h"
@@ -335,6 +339,31 @@ TEST_F(WiredHooks, MidiEventsShowTheirMixerMemoryAndGoWithTheirCue)
     EXPECT_TRUE(s.midiEvents[1].kind.isEmpty());
     EXPECT_EQ(s.midiEventFreeList.back(), 1);
     settings() = before;
+}
+
+TEST_F(WiredHooks, IncomingTriggersSwitchedOffHoldTheOscInputToo)
+{
+    threeCues();
+    const QByteArray go("KVX/cuelist/go");
+    runCommand("DIM");
+    oscLink().receive(go, QHostAddress::LocalHost);
+    EXPECT_EQ(clist().state().currentCueIndex, 0);
+    runCommand("EIM");
+    oscLink().receive(go, QHostAddress::LocalHost);
+    EXPECT_EQ(clist().state().currentCueIndex, 1);
+}
+
+TEST_F(WiredHooks, NoAutoSaveBackupWhileAudioPlays)
+{
+    AutoSave &autoSave = KVX().autoSave();
+    int16_t &playing = audioEngine().players().globals.guiTimerRunning;
+    playing = -1;
+    for (int tick = 0; tick < AutoSave::kTicksPerBackup; ++tick)
+        autoSave.autoSaveTimer_Timer();
+    EXPECT_TRUE(autoSave.retryPending());
+    playing = 0;
+    autoSave.autoSaveTimerFailed_Timer();
+    EXPECT_FALSE(autoSave.retryPending());
 }
 
 TEST_F(WiredHooks, LookSettingsReachTheCueListAtOnce)
