@@ -1,5 +1,6 @@
 #include "cueedit/ui/cue_edit_wiring.h"
 
+#include "audio/control/audio_control.h"
 #include "audio/setup/add_audio_file.h"
 #include "audio/setup/dropped_import.h"
 #include "audio/setup/player_entry_columns.h"
@@ -106,6 +107,10 @@ void fillHooks()
         // The list shows the cue's new audio (and its rows in the expanded view).
         cueListOperator().refreshCuelist();
         return placed;
+    };
+    // The player views follow pasted and cleared entries.
+    playerEntryColumns().refreshPlayerDisplays = [] {
+        audioControl().refreshPlayerDisplays(false, 0);
     };
     // A deleted cue's audio column is released; pasted cues and events get their own copies.
     h.clearAudioColumn = [](int column, int cue) {

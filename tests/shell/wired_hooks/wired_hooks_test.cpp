@@ -366,6 +366,28 @@ TEST_F(WiredHooks, NoAutoSaveBackupWhileAudioPlays)
     EXPECT_FALSE(autoSave.retryPending());
 }
 
+TEST_F(WiredHooks, PastedPlayerEntriesRefreshThePlayerViews)
+{
+    threeCues();
+    ShowData &s = showData();
+    const int column = findFreeEntryColumn(s.playerEntries);
+    s.cueArray[1].playerColumn = int16_t(column);
+    s.playerEntries.entry(1, column).fileName = QStringLiteral("tone.wav");
+    s.playerEntries.entry(1, column).inUse = -1;
+    AudioViewHooks &views = audioControl().views;
+    const AudioViewHooks before = views;
+    std::vector<int> refreshed;
+    views.playerMixerShown = [] {
+        return true;
+    };
+    views.updatePlayerMixerAll = [&refreshed](int player) {
+        refreshed.push_back(player);
+    };
+    ASSERT_TRUE(playerEntryColumns().copyEntryToCue(1, column, 2));
+    EXPECT_EQ(refreshed, std::vector<int> { 0 }); // every player
+    views = before;
+}
+
 TEST_F(WiredHooks, LookSettingsReachTheCueListAtOnce)
 {
     ASSERT_TRUE(cueListWindowExists());
