@@ -157,6 +157,17 @@ inline bool runHook(const CueListHooks::TextAction &action, const QString &text)
     }
 }
 
+// Adds one module's step to a hook that several modules share (the references to a cue
+// being deleted): every step runs, and the hook fails when any of them failed.
+inline void appendCueStep(std::function<bool(int cueIndex)> &hook,
+                          std::function<bool(int cueIndex)> step)
+{
+    hook = [previous = std::move(hook), step = std::move(step)](int cueIndex) {
+        const bool before = !previous || previous(cueIndex);
+        return step(cueIndex) && before;
+    };
+}
+
 // A question to a module; no module, or one that fails, answers no.
 inline bool askHook(const CueListHooks::Query &query)
 {

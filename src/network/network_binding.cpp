@@ -1,7 +1,9 @@
 #include "network/network_binding.h"
 
+#include "audio/control/audio_control.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_operator.h"
+#include "midi/ports/midi_out.h"
 #include "network/link/machine_link.h"
 #include "network/network_service.h"
 #include "network/osc/control_surface_bridge.h"
@@ -198,6 +200,10 @@ void bindControlSurface(ControlSurfaceBridge &bridge, CueList &list, CueListOper
     h.sendCurrent = [&list] {
         list.sendCurrent();
     };
+    // The surface's feedback goes out on the MIDI remote port.
+    h.remoteSendCC = [](int status, int controller, int value) {
+        midiout().remoteSendCC(status, controller, value);
+    };
     CueListHooks &c = list.hooks();
     c.forceFeedbackOn = [&bridge] {
         bridge.forceFeedbackOn();
@@ -210,6 +216,38 @@ void bindControlSurface(ControlSurfaceBridge &bridge, CueList &list, CueListOper
     c.oscFullMixerControl = [] {
         const NetworkSettings &n = settings().network;
         return n.oscEnable != 0 && n.oscFullMixerControl != 0;
+    };
+}
+
+void bindOscAudio(OscDispatch &dispatch, std::function<AudioControl &()> audio, MidiOut &midi)
+{
+    OscDispatch::Hooks &d = dispatch.hooks();
+    d.allNotesOff = [&midi] {
+        midi.ALLNOTESOFF();
+    };
+    // The dispatcher has already limited the level to what the address allows.
+    d.setSystemLevel = [audio](float db) {
+        audio().setSystemLevel(db);
+    };
+    d.endAllFades = [audio] {
+        audio().endAllFades();
+    };
+    // Players 1..64 as the dispatcher checked them; the player views follow each change.
+    using PlayerCall = void (AudioControl::*)(int, bool);
+    const auto player = [audio](PlayerCall call) {
+        return [audio, call](int p) {
+            AudioControl &control = audio();
+            if (p >= 1 && p <= control.playerCount())
+                (control.*call)(p, true);
+        };
+    };
+    d.stopPlayer = player(&AudioControl::stopPlayer);
+    d.pausePlayer = player(&AudioControl::pausePlayer);
+    d.resumePlayer = player(&AudioControl::resumePlayer);
+    d.cancelPlayerLoop = [audio](int p) {
+        AudioControl &control = audio();
+        if (p >= 1 && p <= control.playerCount())
+            control.cancelPlayerLoop(p);
     };
 }
 

@@ -11,14 +11,14 @@ namespace kvx {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kLineBreak = QStringLiteral("\r\n");
 
 QString lines(std::initializer_list<QString> parts)
 {
     QStringList l;
     for (const QString &p : parts)
         l << p;
-    return l.join(kCrLf);
+    return l.join(kLineBreak);
 }
 
 } // namespace
@@ -182,7 +182,7 @@ int AudioFileAdder::addFileToCue(int player, int cue, QString &fileName, QString
     const int outcome = info.result < 0 ? info.result : info.lengthSeconds;
     if (outcome <= 0) {
         showMessage(PromptIcon::Critical, QStringLiteral("KVX WavEngine"),
-                    fileName + kCrLf + kCrLf + failureText(outcome));
+                    fileName + kLineBreak + kLineBreak + failureText(outcome));
         return outcome;
     }
 

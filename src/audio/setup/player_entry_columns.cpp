@@ -1,5 +1,7 @@
 #include "audio/setup/player_entry_columns.h"
 
+#include "audio/engine/engine_handles.h"
+#include "cuelist/running_order.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -73,6 +75,23 @@ void PlayerEntryColumns::clearCueEvents(int player, int column)
         return;
     for (CueEvent &e : m_show.playerEntries.entry(player, column).cueEvents)
         e = CueEvent {};
+}
+
+void PlayerEntryColumns::clearCueEventTargets(int cue)
+{
+    PlayerEntryTable &t = m_show.playerEntries;
+    walkRunningOrder(m_show.cueArray, [&](int, const CueRecord &c) {
+        for (int p = 1; c.playerColumn != 0 && p <= m_playerCount; ++p) {
+            if (!t.contains(p, c.playerColumn) || t.at(p, c.playerColumn).inUse == 0)
+                continue;
+            // Only the events the engine arms can fire.
+            std::array<CueEvent, kCueEventsPerEntry> &events = t.entry(p, c.playerColumn).cueEvents;
+            for (int e = 0; e < kCueEventSyncSlots; ++e)
+                if (events[size_t(e)].value == cue)
+                    events[size_t(e)].value = 0;
+        }
+        return false;
+    });
 }
 
 void PlayerEntryColumns::clearPlayerEntry(int player, int column, int cue)

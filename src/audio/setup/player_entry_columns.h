@@ -29,6 +29,9 @@ public:
     void clearCueEvents(int player, int column);
     // Every entry of the column, players 0..playerCount: the cue ends without audio.
     void clearAudioColumn(int column, int cue);
+    // Cue events of the running order's audio that fire `cue` lose their target (the cue
+    // is being deleted; its index may be handed to a new cue later).
+    void clearCueEventTargets(int cue);
     // The source entry onto the same player of `cue`; true when copied.
     bool copyEntryToCue(int player, int sourceColumn, int cue);
     // Player -1: every entry with content; 0: nothing. True when anything was copied.

@@ -1,11 +1,13 @@
 #include "cueedit/ui/cue_edit_wiring.h"
 
+#include "audio/control/audio_control.h"
 #include "audio/setup/add_audio_file.h"
 #include "audio/setup/dropped_import.h"
 #include "audio/setup/player_entry_columns.h"
 #include "audio/setup/ui/audio_converter_window.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/dropped_file_import.h"
+#include "cueedit/hot_button_assign.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
@@ -18,6 +20,7 @@
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "show/show_data.h"
 
 #include <QAction>
 #include <QMenu>
@@ -106,11 +109,25 @@ void fillHooks()
         cueListOperator().refreshCuelist();
         return placed;
     };
+    // The player views follow pasted and cleared entries.
+    playerEntryColumns().refreshPlayerDisplays = [] {
+        audioControl().refreshPlayerDisplays(false, 0);
+    };
     // A deleted cue's audio column is released; pasted cues and events get their own copies.
     h.clearAudioColumn = [](int column, int cue) {
         playerEntryColumns().clearAudioColumn(column, cue);
         return true;
     };
+    // A deleted cue's index goes to the next new cue: hot buttons and cue events inside
+    // audio files that named it must not fire that one.
+    appendCueStep(h.dropCueReferences, [](int cue) {
+        deleteHotButtonCueAssign(showData().hotButtons, cue);
+        return true;
+    });
+    appendCueStep(h.dropCueReferences, [](int cue) {
+        playerEntryColumns().clearCueEventTargets(cue);
+        return true;
+    });
     h.pasteAudioEvents = [](int sourceCue, int newCue) {
         playerEntryColumns().copyAudioColumn(sourceCue, newCue);
         return true;
@@ -200,6 +217,11 @@ void wireCueEditing(StartupServices &s)
 {
     fillHooks();
     wireAudioConverter(); // dropped and added files that need it are converted for real
+    // The editor is made hidden at start-up, so that its first opening is quick.
+    s.preloadEditor = [] {
+        cueEditorDialog();
+        return true;
+    };
     auto showMain = s.showMainWindowDisabled;
     s.showMainWindowDisabled = [showMain] {
         if (showMain)

@@ -300,10 +300,9 @@ void CueListWindow::setLastSave(const QString &text)
     m_lastSave->setText(text);
 }
 
-void CueListWindow::load(const QString &showFileName)
+void CueListWindow::applyFontAndGrid()
 {
     const AppearanceSettings &a = settings().appearance;
-    frameWidget()->resize(twips(7110), twips(9500));
     QFont font(a.cuelistfont.isEmpty() ? QStringLiteral("Arial") : a.cuelistfont);
     font.setPointSize(std::max(a.cuelistsize, 1));
     font.setBold(a.cuelistbold != 0);
@@ -312,6 +311,12 @@ void CueListWindow::load(const QString &showFileName)
     m_proxy->font = font;
     m_table->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     m_table->setShowGrid(settings().general.optionsCueGrid != 0);
+}
+
+void CueListWindow::load(const QString &showFileName)
+{
+    frameWidget()->resize(twips(7110), twips(9500));
+    applyFontAndGrid();
     m_lastSave->setText(
         QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     m_showName->setText(showFileName);

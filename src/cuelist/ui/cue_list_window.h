@@ -32,6 +32,8 @@ public:
 
     // The window's load: size, font, colours, boxes, then the list from the running order.
     void load(const QString &showFileName);
+    // The list font and grid lines from the settings (the settings dialog changed them).
+    void applyFontAndGrid();
     // The colour theme; rebuilds the rows so each cue's colour is applied again.
     void updateColours();
     // Column widths, minimum size and the auto-link bar's width for the present size.

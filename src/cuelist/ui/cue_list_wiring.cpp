@@ -12,6 +12,7 @@
 #include "cuelist/ui/go_to_cue_dialog.h"
 #include "cuelist/ui/transport_panel.h"
 #include "shell/operations_log.h"
+#include "shell/settings_services.h"
 #include "shell/shell_state.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
@@ -324,9 +325,42 @@ void unloadCueListWindows()
     }
 }
 
+namespace {
+
+// The settings dialog's look changes reach the loaded windows at once.
+void wireLookSettings()
+{
+    SettingsServices &svc = settingsServices();
+    svc.applyCuelistBackground = [] {
+        if (cueListWindowExists())
+            cueListWindow().updateColours();
+    };
+    svc.applyNotesBackground = [] {
+        if (notesWindowExists())
+            notesWindow().updateColours();
+    };
+    svc.applyCuelistFont = [] {
+        if (cueListWindowExists()) {
+            cueListWindow().applyFontAndGrid();
+            cueListWindow().formResize();
+        }
+    };
+    svc.applyCueGrid = [] {
+        if (cueListWindowExists())
+            cueListWindow().applyFontAndGrid();
+    };
+    svc.applyNotesFont = [] {
+        if (notesWindowExists())
+            notesWindow().applyFont();
+    };
+}
+
+} // namespace
+
 void wireCueList(StartupServices &s)
 {
     fillHooks();
+    wireLookSettings();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { unloadCueListWindows(); });
 
     auto showMain = s.showMainWindowDisabled;

@@ -35,9 +35,8 @@ CueNotesWindow::CueNotesWindow(CueList &list, CueListOperator &op, QWidget *pare
     connect(m_text, &QPlainTextEdit::textChanged, this, &CueNotesWindow::textChanged);
 }
 
-void CueNotesWindow::load(int widthTwips, int heightTwips)
+void CueNotesWindow::applyFont()
 {
-    m_loading = true;
     AppearanceSettings &a = settings().appearance;
     if (a.notepadfont.isEmpty())
         a.notepadfont = QStringLiteral("Arial");
@@ -46,6 +45,12 @@ void CueNotesWindow::load(int widthTwips, int heightTwips)
     font.setBold(a.notepadbold != 0);
     font.setItalic(a.notepaditalic != 0);
     m_text->setFont(font);
+}
+
+void CueNotesWindow::load(int widthTwips, int heightTwips)
+{
+    m_loading = true;
+    applyFont();
     updateColours();
     if (widthTwips > 0 && heightTwips > 0) {
         QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget());

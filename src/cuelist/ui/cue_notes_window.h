@@ -18,6 +18,8 @@ public:
 
     // Font, colours and size from the settings and the stored window size.
     void load(int widthTwips, int heightTwips);
+    // The notepad font from the settings (the settings dialog changed it).
+    void applyFont();
     // Caption and text for the selected cue.
     void updateComments();
     void updateColours();

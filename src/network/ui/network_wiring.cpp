@@ -1,7 +1,10 @@
 #include "network/ui/network_wiring.h"
 
+#include "audio/control/audio_control.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
+#include "midi/ports/midi_in.h"
+#include "midi/ports/midi_out.h"
 #include "network/link/chat_console.h"
 #include "network/link/machine_link.h"
 #include "network/network_binding.h"
@@ -11,10 +14,14 @@
 #include "network/remote/remote_server.h"
 #include "network/ui/network_window.h"
 #include "platform/ui/prompter.h"
+#include "shell/output_switches.h"
+#include "shell/settings_services.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
+#include "shell/system_lock.h"
 #include "shell/ui/main_window.h"
+#include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "triggers/system_command_hooks.h"
 #include "triggers/system_commands.h"
@@ -22,6 +29,8 @@
 #include "triggers/triggers_service.h"
 #include "widgets/pk_button_mod.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace kvx {
@@ -126,6 +135,89 @@ void bindSystemSwitches(OscDispatch::Hooks &d)
     };
 }
 
+// Both message boxes of the window take the message font of the settings.
+void applyMessageFont(NetworkWindow &w)
+{
+    const AppearanceSettings &a = settings().appearance;
+    QFont font(a.messagefont.isEmpty() ? QStringLiteral("Arial") : a.messagefont);
+    if (a.messagesize > 0)
+        font.setPointSize(a.messagesize);
+    font.setBold(a.messagebold != 0);
+    font.setItalic(a.messageitalic != 0);
+    w.incoming()->setFont(font);
+    w.outgoing()->setFont(font);
+}
+
+// The settings dialog's network page starts and stops the links and shows their state;
+// the lock and a saved show reach the slaves.
+void wireLinkServices(MachineLink &link, OscLink &osc, RemoteServer &remote)
+{
+    SettingsServices &svc = settingsServices();
+    svc.enableMaster = [&link] {
+        link.enableMaster();
+    };
+    svc.enableSlave = [&link] {
+        link.enableSlave();
+    };
+    svc.disableNetwork = [&link] {
+        link.disableNetwork();
+    };
+    svc.enableOscNet = [&osc] {
+        osc.enableOscNet();
+    };
+    svc.disableOscNet = [&osc] {
+        osc.disableOscNet();
+    };
+    svc.enableRemoteNet = [&remote] {
+        remote.enableRemoteNet();
+    };
+    svc.disableRemoteNet = [&remote] {
+        remote.disableRemoteNet();
+    };
+    svc.sendUnlock = [&link] {
+        if (isLinkMaster(link))
+            link.sendUnlock();
+    };
+    svc.slaveLinkState = [&link] {
+        static const LinkSocketState states[]
+            = { LinkSocketState::Closed, LinkSocketState::Connecting, LinkSocketState::Connected };
+        const int state = link.slaveState();
+        return state >= 0 && state <= 2 ? states[state] : LinkSocketState::Other;
+    };
+    svc.connectedMachineCount = [&link] {
+        return link.connectedMachineCount();
+    };
+    svc.masterAddress = [&link] {
+        return link.slaveMasterAddress();
+    };
+    svc.masterLocalAddress = [&link] {
+        return link.masterAddressText();
+    };
+    svc.connectedMachines = [&link] {
+        return link.connectedMachines();
+    };
+    svc.oscLocalPort = [&osc] {
+        return int(osc.boundPort());
+    };
+    svc.applyMessageFont = [] {
+        applyMessageFont(networkWindow());
+    };
+
+    MachineLink::Hooks &h = link.hooks();
+    // The master's unlock leaves a lock this machine shows; an unlocked one stays as it is.
+    h.unlock = [] {
+        if (systemLock().isLocked())
+            systemLock().networkExit();
+    };
+    h.connectionsChanged = [] {
+        callIfSet(openSettingsDialog().updateconnections);
+    };
+    showCommands().hooks().masterSendUpdate = [&link] {
+        if (isLinkMaster(link))
+            link.mastersendupdate();
+    };
+}
+
 const QString kMessagingMenu = QStringLiteral("mnuMessaging");
 
 void installMenuCommands()
@@ -152,6 +244,7 @@ NetworkWindow &networkWindow()
             KVX().setTicked(kMessagingMenu, false);
             showData().workspaceLayout.network.visible = 0;
         });
+        applyMessageFont(*w);
         return w;
     }();
     return *window;
@@ -180,6 +273,8 @@ void wireNetwork(StartupServices &s)
     OscLink &osc = oscLink();
     bindNetworkToCueList(link, osc, clist(), cueListOperator(), triggerLists());
     bindSystemSwitches(osc.dispatch().hooks());
+    bindOscAudio(
+        osc.dispatch(), []() -> AudioControl & { return audioControl(); }, midiout());
 
     link.hooks().reloadShow = [] {
         if (!shellState().showFilePath.isEmpty())
@@ -187,12 +282,19 @@ void wireNetwork(StartupServices &s)
     };
     link.hooks().showError = reportLater;
     osc.setErrorReporter(reportLater);
+    // The operator's incoming-trigger switch (and the system lock) hold OSC off too.
+    osc.setTriggersDisabledQuery([] { return outputSwitches().triggersDisabled != 0; });
     QObject::connect(&link, &MachineLink::indicatorChanged, &link, &showIndicator);
 
     bindControlSurface(remoteControl(), clist(), cueListOperator());
+    // The desk's controllers reach the surface's map (it acts while the live mixer shows).
+    midiin().hooks().receiveControllerMessage = [](int status, int data1, int data2) {
+        remoteControl().receiveControllerMessage(status, data1, data2);
+    };
 
     RemoteServer &remote = remoteServer();
     bindRemoteServer(remote, triggerLists());
+    wireLinkServices(link, osc, remote);
     remote.hooks().showFileName = [] {
         return shellState().showFileName;
     };

@@ -1,5 +1,7 @@
 #include "shell/ui/shell_wiring.h"
 
+#include "audio/engine/audio_engine.h"
+#include "audio/engine/engine_players.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/prompter.h"
 #include "shell/auto_save.h"
@@ -236,6 +238,9 @@ void installShowHooks(MainWindow &main)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     main.autoSave().setBackup([] { showCommands().autoSaveBackup(); });
+    // No backup is written while audio plays: the auto-save retries until it stops.
+    main.autoSave().setAudioPlaying(
+        [] { return audioEngine().players().globals.guiTimerRunning != 0; });
 }
 
 } // namespace

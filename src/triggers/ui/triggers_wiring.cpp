@@ -253,6 +253,29 @@ void wireJoystickSettings()
     };
 }
 
+// The MIDI cue-control input acts through the same operations as the joystick.
+void wireMidiCueControl(const JoystickHooks &j)
+{
+    MidiInHooks &in = midiin().hooks();
+    in.stopKey = j.stopStage;
+    in.backKey = j.cueBack;
+    in.highlightPrev = j.highlightPrev;
+    in.highlightNext = j.highlightNext;
+    in.restartShow = j.restartShow;
+    in.nextAct = j.nextAct;
+    in.pauseAllPlayers = j.pauseAllAudio;
+    in.resumeAllPlayers = j.resumeAllAudio;
+    in.stopAllPlayers = j.stopAllAudio;
+    in.fadeAllPlayers = j.fadeAllAudio;
+    in.fireTrigger = j.fireTriggerList;
+    in.prevPosition = [](int list) {
+        triggerLists().prevPosition(list);
+    };
+    in.nextPosition = [](int list) {
+        triggerLists().nextPosition(list);
+    };
+}
+
 // The clock, capture list, clock triggers and joystick reach the cue list through these.
 void wireTimecodeAndClock()
 {
@@ -352,6 +375,7 @@ void wireTimecodeAndClock()
         triggerLists().fireTrigger(list);
     };
     wireJoystickSettings();
+    wireMidiCueControl(j);
 }
 
 void afterShowOpened()
@@ -448,6 +472,36 @@ void wireTriggers(StartupServices &s)
     hooks.stopInternalTimecode = [] {
         timecodeClock().stopInternal();
         return true;
+    };
+    hooks.orderTimecode = [] {
+        timecodeClock().orderKeys();
+        return true;
+    };
+    // Restart: every list back to its first entry, the window and the remote app told.
+    hooks.resetTriggerLists = [] {
+        TriggerLists &t = triggerLists();
+        for (int l = 1; l <= TriggerLists::kLists; ++l)
+            t.setMarker(l, 1);
+        t.refreshTrigList();
+        return true;
+    };
+    // A deleted cue's entries leave the lists, and its command slot is freed: a new cue
+    // taking its index must not be fired by them.
+    appendCueStep(hooks.dropCueReferences, [](int cue) {
+        triggerLists().deletecueassign(cue);
+        return true;
+    });
+    hooks.deleteCommandEvents = [](int slot) {
+        systemCommands().killcue(slot);
+        return true;
+    };
+    hooks.pasteCommandEvents = [](int sourceCue, int newCue) {
+        systemCommands().pasteSysCommandCue(sourceCue, newCue);
+        return true;
+    };
+    // A "[STOP]" entry is one press of Esc on the cue list.
+    triggerLists().hooks().escapeStop = [] {
+        cueListOperator().stopEverything();
     };
     installCommandHooks();
     wireTimecodeAndClock();

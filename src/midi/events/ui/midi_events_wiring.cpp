@@ -1,9 +1,13 @@
 #include "midi/events/ui/midi_events_wiring.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/cue_list_wiring.h"
 #include "midi/events/key_zone_explorer.h"
 #include "midi/events/midi_control.h"
 #include "midi/events/midi_favourites.h"
+#include "midi/events/mixer_program_changes.h"
 #include "midi/events/ui/key_zone_window.h"
 #include "midi/events/ui/midi_control_window.h"
 #include "midi/events/ui/midi_favourites_window.h"
@@ -94,6 +98,29 @@ void loadMidiControl()
 
 void wireMidiEventsModule(StartupServices &services)
 {
+    // The events live in the show whether or not the window was ever loaded.
+    CueListHooks &hooks = clist().hooks();
+    hooks.deleteMidiEvents = [] {
+        MIDIControl().DeleteAll();
+        return true;
+    };
+    hooks.pasteMidiEvents = [](int sourceCue, int newCue) {
+        MIDIControl().pasteMidiCue(sourceCue, newCue);
+        return true;
+    };
+    hooks.mixerMemoryText = [](int cue) {
+        return MIDIControl().mixer().getMixerPC(cue);
+    };
+    // The "Mem" column follows the events; replicating the program changes rebuilds the
+    // list. The expanded view's event rows wait for the cue detail views.
+    MidiControl::CueListViews views;
+    views.setMemCell = [](int row, const QString &text) {
+        cueListRows().setCell(row, CueListModel::Mem, text);
+    };
+    views.updateCuelist = [] {
+        cueListOperator().updateCuelist();
+    };
+    MIDIControl().setCueListViews(std::move(views));
     auto previous = services.loadServiceWindow;
     services.loadServiceWindow = [previous](const QString &window) {
         if (previous && !previous(window))

@@ -1,5 +1,6 @@
 #include "midi/ports/ui/midi_ports_wiring.h"
 
+#include "cuelist/cue_list.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "midi/ports/midi_output_setup.h"
@@ -9,6 +10,7 @@
 #include "midi/ports/ui/midi_monitor_window.h"
 #include "platform/midi/midi_input_port.h"
 #include "shell/show_commands.h"
+#include "shell/shut_down.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "show/show_data.h"
@@ -45,6 +47,15 @@ void registerMenuCommands()
     });
 }
 
+// Every input and output port; the shut-down does it in its order, and the end of the
+// event loop again for ways of ending that pass it by (closing twice is harmless).
+void closeMidiPorts()
+{
+    for (auto *port : { &midiin().MIDIInput1(), &midiin().MIDIInput2(), &midiin().MIDIRemoteIn() })
+        port->close();
+    midiout().closeMIDI();
+}
+
 void loadMidiIn()
 {
     MidiIn &in = midiin();
@@ -52,12 +63,7 @@ void loadMidiIn()
         = [](int status, int data1, int data2, const QString &sysex, const QString &stamp) {
               midiMonitor().receiveInput(status, data1, data2, sysex, stamp);
           };
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &in, [] {
-        for (auto *port :
-             { &midiin().MIDIInput1(), &midiin().MIDIInput2(), &midiin().MIDIRemoteIn() })
-            port->close();
-        midiout().closeMIDI();
-    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &in, &closeMidiPorts);
     static MidiPortWatch *watch = new MidiPortWatch(midiout(), in);
     Q_UNUSED(watch);
 }
@@ -66,6 +72,18 @@ void loadMidiIn()
 
 void wireMidiPorts(StartupServices &s)
 {
+    // The last stage of the stop key silences every note; the cue list asks for the MMC
+    // stop only when the setting wants it.
+    shutDown().hooks().closeMidi = closeMidiPorts;
+    CueListHooks &h = clist().hooks();
+    h.allNotesOff = [] {
+        midiout().ALLNOTESOFF();
+        return true;
+    };
+    h.sendMmcStop = [] {
+        midiout().MIDISendMMC(1);
+        return true;
+    };
     auto loadWindow = s.loadServiceWindow;
     s.loadServiceWindow = [loadWindow](const QString &window) {
         if (loadWindow && !loadWindow(window))
