@@ -5,6 +5,7 @@
 // trigger lookup with it) is measured against a plain RtMidi reader of the same port and
 // printed at the end as the speed figure.
 #include "../../platform/audio/jack/jack_server.h"
+#include "support/script_peer.h"
 
 #include "cuelist/cue_list.h"
 #include "midi/ports/midi_in.h"
@@ -59,39 +60,15 @@ bool pumpUntil(const std::function<bool()> &done, int timeoutMs)
 }
 
 // The outside MTC source. Ends with "quit", or is killed when it does not end in time.
-class MtcSender
+class MtcSender : public ScriptPeer
 {
 public:
     explicit MtcSender(const std::string &server)
+        : ScriptPeer(QStringLiteral("tests/triggers/mtc/mtc_sender.py"), {}, server)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), QString::fromStdString(server));
-        m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        { qEnvironmentVariable("KVX_TEST_SOURCE_DIR")
-                          + QStringLiteral("/tests/triggers/mtc/mtc_sender.py") });
-        m_ready = m_process.waitForStarted(5000) && nextLine(10000) == QLatin1String("ready");
+        awaitReady([this](int ms) { return nextLine(ms); });
     }
-    ~MtcSender()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.write("quit\n");
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-    MtcSender(const MtcSender &) = delete;
-    MtcSender &operator=(const MtcSender &) = delete;
 
-    bool ready() const { return m_ready; }
-    void command(const QString &line)
-    {
-        m_process.write(line.toLatin1() + '\n');
-        m_process.waitForBytesWritten(1000);
-    }
     // The next line, read while the event loop keeps running; empty after `timeoutMs`.
     QString nextLine(int timeoutMs)
     {
@@ -114,12 +91,6 @@ public:
             times.push_back(w.toLongLong());
         return times;
     }
-
-private:
-    bool isRunning() const { return m_process.state() == QProcess::Running; }
-
-    QProcess m_process;
-    bool m_ready = false;
 };
 
 // A bare JACK MIDI reader of the same port: what the transport alone costs.
@@ -178,14 +149,7 @@ public:
 
     static void SetUpTestSuite()
     {
-        // Other test programs may hold the machine's few JACK servers for a while.
-        for (int attempt = 0; attempt < 12 && !server; ++attempt) {
-            server = std::make_unique<audio::test::JackServer>(48000, 256, 2, "kvxtc3_");
-            if (!server->up()) {
-                server.reset();
-                std::this_thread::sleep_for(std::chrono::seconds(5));
-            }
-        }
+        server = audio::test::JackServer::startPatiently(48000, 256, 2, "kvxtc3_", 12);
         if (!server)
             return;
         qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->name()));

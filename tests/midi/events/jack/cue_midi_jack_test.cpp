@@ -28,18 +28,9 @@
 namespace kvx::test {
 namespace {
 
-// JACK allows only a few servers per machine and other tests may hold them for a while:
-// the start is tried again for up to two minutes.
 std::unique_ptr<audio::test::JackServer> startServer()
 {
-    for (int attempt = 0; attempt < 24; ++attempt) {
-        auto server = std::make_unique<audio::test::JackServer>(48000, 512, 2, "kvxmev_");
-        if (server->up())
-            return server;
-        server.reset();
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-    }
-    return nullptr;
+    return audio::test::JackServer::startPatiently(48000, 512, 2, "kvxmev_");
 }
 
 class CueMidiJackTest : public ::testing::Test

@@ -25,18 +25,10 @@ int indexOf(const QStringList &names, const QString &wanted)
 class JackMidiTest : public MidiInFixture
 {
 public:
-    // One server and one pair of peers for the whole suite: JACK allows only a few
-    // servers per machine, and other programs' tests may hold them for a while, so the
-    // start is tried again for up to two minutes.
+    // One server and one pair of peers for the whole suite.
     static void SetUpTestSuite()
     {
-        for (int attempt = 0; attempt < 24 && !server; ++attempt) {
-            server = std::make_unique<audio::test::JackServer>(48000, 512, 2, "kvxmidi_");
-            if (!server->up()) {
-                server.reset();
-                std::this_thread::sleep_for(std::chrono::seconds(5));
-            }
-        }
+        server = audio::test::JackServer::startPatiently(48000, 512, 2, "kvxmidi_");
         if (!server)
             return;
         qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->name()));

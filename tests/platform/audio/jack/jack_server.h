@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +80,22 @@ public:
 
     bool up() const { return m_up; }
     const std::string &name() const { return m_name; }
+
+    // JACK allows only a few servers per machine and other test programs may hold them for
+    // a while: the start is tried again every 5 s, `attempts` times; null when none came up.
+    static std::unique_ptr<JackServer> startPatiently(int rate, int period, int playbackPorts,
+                                                      const std::string &namePrefix,
+                                                      int attempts = 24)
+    {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            auto server = std::make_unique<JackServer>(rate, period, playbackPorts, namePrefix);
+            if (server->up())
+                return server;
+            server.reset();
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+        }
+        return nullptr;
+    }
 
 private:
     static std::string uniqueName(const std::string &prefix)
