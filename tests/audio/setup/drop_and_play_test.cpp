@@ -1,68 +1,27 @@
 // Audio files dropped on the cue list end up on players that play: sox-made WAV files
 // dropped through the list's drop handling, the import and the file adder, then GO of the
 // real cue list runs the audio control on an offline device.
-#include "audio/control/audio_control.h"
-#include "audio/setup/add_audio_file.h"
-#include "audio/setup/dropped_import.h"
 #include "audio/setup/player_entry_columns.h"
-#include "cueedit/cue_editor.h"
-#include "cueedit/dropped_file_import.h"
-#include "cuelist/cue_list.h"
-#include "cuelist/cue_list_editing.h"
-#include "cuelist/cue_list_file_drop.h"
-#include "cuelist/cue_list_model.h"
-#include "cuelist/cue_list_operator.h"
-#include "show/settings/settings.h"
 #include "show/startup.h"
 
-#include "../../cueedit/cue_edit_fixture.h"
-#include "../engine/player_test_util.h"
+#include "drop_fixture.h"
 
 namespace kvx::test {
 namespace {
 
-class DropAndPlay : public PlayerFixture
+class DropAndPlay : public DropFixture
 {
 public:
     void SetUp() override
     {
-        prepareCueEditing(show, list, rows, editing, editor, edits);
-        CueListHooks &h = list.hooks();
-        h.isSupportedAudioType = [](const QString &ext) {
-            return isSupportedAudioType(ext);
-        };
-        h.importDroppedFiles = [this](const QStringList &files, int cue, int mode) {
-            return importDroppedFiles(editor, list, files, cue, mode) > 0;
-        };
-        h.addDroppedFilesToCue = [this](int cue, const QStringList &files) {
-            const bool placed
-                = import.importDroppedFiles(files, cue, drop.importDropMode, drop.dropShiftState);
-            op.refreshCuelist();
-            return placed;
-        };
-        h.clearAudioColumn = [this](int column, int cue) {
+        wireDrop(2);
+        list.hooks().clearAudioColumn = [this](int column, int cue) {
             columns.clearAudioColumn(column, cue);
             return true;
         };
-        h.audioEngineRunning = [] {
-            return true;
-        };
-        h.runAudioCue = [this](int column, int cue) {
-            control.runAudioCue(column, cue);
-            return true;
-        };
-        list.resetForNewShow();
-        op.updateCuelist();
-        startBuses(2);
     }
-    void TearDown() override { settings() = Settings {}; }
 
-    // Drags over the space below the last row (the insert bar) or onto a cue's row.
-    bool dropBelowLastRow(const QStringList &files, int shift = 0)
-    {
-        drop.dragOver(0, 100000, 0, true);
-        return drop.drop(files, shift);
-    }
+    // Drags onto a cue's row, then drops.
     bool dropOnCue(int cue, const QStringList &files)
     {
         op.updateCuelist();
@@ -75,17 +34,7 @@ public:
         return show.playerEntries.at(player, show.cueArray[size_t(cue)].playerColumn);
     }
 
-    CueList list;
-    CueListModel rows { list };
-    CueListOperator op { list, rows };
-    CueListEditing editing { list, rows, op };
-    CueEditor editor { list, rows, op, editing };
-    CueListFileDrop drop { list, rows };
-    AudioFileAdder adder { show };
-    DroppedImport import { show, adder, kShowPlayers };
     PlayerEntryColumns columns { show, kShowPlayers };
-    AudioControl control { engine, show.playerEntries, &clock };
-    int edits = 0;
     int y = 0;
 };
 

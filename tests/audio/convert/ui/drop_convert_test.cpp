@@ -1,69 +1,26 @@
 // A 44.1 kHz file dropped on the cue list of a 48 kHz show: the rate question, a real
 // conversion into the media folder, and the cue's player plays the converted file.
-#include "audio/control/audio_control.h"
-#include "audio/setup/add_audio_file.h"
 #include "audio/setup/audio_converter.h"
 #include "audio/setup/audio_converter_import.h"
-#include "audio/setup/dropped_import.h"
-#include "cueedit/cue_editor.h"
-#include "cueedit/dropped_file_import.h"
-#include "cuelist/cue_list.h"
-#include "cuelist/cue_list_editing.h"
-#include "cuelist/cue_list_file_drop.h"
-#include "cuelist/cue_list_model.h"
-#include "cuelist/cue_list_operator.h"
-#include "show/settings/settings.h"
 
-#include "../../../cueedit/cue_edit_fixture.h"
-#include "../../engine/player_test_util.h"
+#include "../../setup/drop_fixture.h"
 
 namespace kvx::test {
 namespace {
 
-class DropConvert : public PlayerFixture
+class DropConvert : public DropFixture
 {
 public:
     void SetUp() override
     {
-        prepareCueEditing(show, list, rows, editing, editor, edits);
+        wireDrop(1);
         AudioSettings &audio = settings().audio;
         audio.sampleRate = audio.activeSampleRate = float(kRate);
         audio.wavCheckSampleRate = -1;
-        CueListHooks &h = list.hooks();
-        h.isSupportedAudioType = [](const QString &ext) {
-            return isSupportedAudioType(ext);
-        };
-        h.importDroppedFiles = [this](const QStringList &files, int cue, int mode) {
-            return importDroppedFiles(editor, list, files, cue, mode) > 0;
-        };
-        h.addDroppedFilesToCue = [this](int cue, const QStringList &files) {
-            return import.importDroppedFiles(files, cue, drop.importDropMode, drop.dropShiftState);
-        };
-        h.audioEngineRunning = [] {
-            return true;
-        };
-        h.runAudioCue = [this](int column, int cue) {
-            control.runAudioCue(column, cue);
-            return true;
-        };
         attachAudioImport(adder, show, converter);
-        list.resetForNewShow();
-        op.updateCuelist();
-        startBuses(1);
     }
-    void TearDown() override { settings() = Settings {}; }
 
-    CueList list;
-    CueListModel rows { list };
-    CueListOperator op { list, rows };
-    CueListEditing editing { list, rows, op };
-    CueEditor editor { list, rows, op, editing };
-    CueListFileDrop drop { list, rows };
-    AudioFileAdder adder { show };
-    DroppedImport import { show, adder, kShowPlayers };
-    AudioControl control { engine, show.playerEntries, &clock };
     AudioConverter converter { &clock };
-    int edits = 0;
 };
 
 TEST_F(DropConvert, ADropped44kFileIsConvertedIntoTheMediaFolderAndPlays)
@@ -74,8 +31,7 @@ TEST_F(DropConvert, ADropped44kFileIsConvertedIntoTheMediaFolderAndPlays)
     show.mediaLocation = mediaFolder;
     prompter.answers = { PromptAnswer::Yes }; // "Sample Rate Mismatch": re-sample
 
-    drop.dragOver(0, 100000, 0, true);
-    ASSERT_TRUE(drop.drop({ rain }, 0));
+    ASSERT_TRUE(dropBelowLastRow({ rain }));
 
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Sample Rate Mismatch"));
