@@ -1,6 +1,7 @@
 // The comms windows driven as the operator would, with screenshots for review.
 #include "comms_fixture.h"
 #include "comms_peers.h"
+#include "support/screenshot.h"
 
 #include "comms/com_device_map.h"
 #include "comms/comms_ports.h"
@@ -30,15 +31,6 @@ namespace kvx {
 namespace {
 
 using Fmt = SerialEventFields;
-
-void screenshot(QWidget &w, const QString &name)
-{
-    w.show();
-    QCoreApplication::processEvents();
-    const QString dir = QStringLiteral(KVX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + u'/' + name));
-}
 
 class CommsWindows : public test::CommsShowFixture
 {
@@ -116,7 +108,7 @@ TEST_F(CommsWindows, EditorAddsEditsAndFiltersWhatIsTyped)
     EXPECT_TRUE(w.editMode());
     EXPECT_TRUE(w.applyButton()->isEnabled());
     EXPECT_FALSE(w.addButton()->isEnabled());
-    screenshot(w, QStringLiteral("serial_editor_edit_mode.png"));
+    test::saveScreenshot(w, QStringLiteral("serial_editor_edit_mode.png"));
     line->setText(QStringLiteral("PWR OFF"));
     QTest::keyClick(line, Qt::Key_Return);
     EXPECT_FALSE(w.editMode());
@@ -131,7 +123,7 @@ TEST_F(CommsWindows, EditorAddsEditsAndFiltersWhatIsTyped)
     EXPECT_FALSE(w.editMode());
     EXPECT_TRUE(w.removeButton()->isEnabled());
     EXPECT_EQ(slot(slotOf(1)).data[2], QStringLiteral("/go 1"));
-    screenshot(w, QStringLiteral("serial_editor.png"));
+    test::saveScreenshot(w, QStringLiteral("serial_editor.png"));
 }
 
 TEST_F(CommsWindows, SetupOpensPortsAtOnceAndOkChecksEveryField)
@@ -147,7 +139,7 @@ TEST_F(CommsWindows, SetupOpensPortsAtOnceAndOkChecksEveryField)
     CommsSetupWindow w(show, ports);
     EXPECT_EQ(show.serialPortTable[0].isOpen, 0);
     EXPECT_EQ(ports.getTelnetState(1), 0);
-    screenshot(w, QStringLiteral("comms_setup_serial.png"));
+    test::saveScreenshot(w, QStringLiteral("comms_setup_serial.png"));
 
     // Ticking Enabled opens the port with the group's settings; another port closes it.
     auto &g = w.serialGroup(1);
@@ -186,7 +178,7 @@ TEST_F(CommsWindows, SetupOpensPortsAtOnceAndOkChecksEveryField)
     EXPECT_EQ(t.state->text(), QStringLiteral("Connected"));
     EXPECT_TRUE(CommsSetupWindow::lampIsGreen(t.lamp));
     EXPECT_FALSE(t.address->isEnabled());
-    screenshot(w, QStringLiteral("comms_setup_telnet.png"));
+    test::saveScreenshot(w, QStringLiteral("comms_setup_telnet.png"));
 
     // OK with one bad field stores nothing and stays open.
     const ShowData before = show;
@@ -252,7 +244,7 @@ TEST_F(CommsWindows, TerminalShowsDeviceTextAndSendsKeys)
                   QByteArray("\x10"
                              "A"));
         EXPECT_EQ(w.text(), QStringLiteral("Projector: \nPOWER=1<b>2</b>\na"));
-        screenshot(w, QStringLiteral("telnet_terminal.png"));
+        test::saveScreenshot(w, QStringLiteral("telnet_terminal.png"));
 
         // A flood keeps only the newest text and arrives in one batch.
         const QString chunk(1000, u'x');
@@ -301,7 +293,7 @@ TEST_F(CommsWindows, FavouritesGridEditsAndAddsToTheCue)
     w.editStart(2, SerialFavouritesWindow::CrColumn);
     EXPECT_EQ(show.serialFavourites[1].includeCrLf, -1);
     EXPECT_EQ(show.serialFavourites[2].includeCrLf, 0);
-    screenshot(w, QStringLiteral("serial_favourites.png"));
+    test::saveScreenshot(w, QStringLiteral("serial_favourites.png"));
 
     // Added to the cue with the edited text's bytes; the editor's text becomes recent.
     selected = 2;

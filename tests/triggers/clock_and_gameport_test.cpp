@@ -7,6 +7,7 @@
 #include "shell/startup_services.h"
 #include "shell/ui/settings_dialog.h"
 #include "show/settings/settings.h"
+#include "support/screenshot.h"
 #include "triggers/joystick_control.h"
 #include "triggers/timecode_services.h"
 #include "triggers/ui/clock_windows.h"
@@ -27,14 +28,6 @@
 
 namespace kvx {
 namespace {
-
-void screenshot(QWidget &w, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QString dir = QStringLiteral(KVX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + u'/' + name));
-}
 
 // Lets the resizes the window asks of itself run to their end.
 void settle()
@@ -80,7 +73,7 @@ TEST(ClockWindowResize, TheWindowKeepsItsProportionsAndTheDigitsFollowItsHeight)
     EXPECT_EQ(w.frameGeometry().height(), px(1230));
     EXPECT_EQ(w.frameGeometry().width(), px(int(std::nearbyint(tw(px(1230)) * 2.5))));
     digitsFollow((tw(px(1230)) - tw(frame)) / 21.0);
-    screenshot(w, QStringLiteral("clock_display_1230.png"));
+    test::saveScreenshot(w, QStringLiteral("clock_display_1230.png"));
 
     // About 2000 twips: 2.7 times as wide, digits a thirtieth of the height.
     w.resize(w.width(), px(2000) - frame);
@@ -92,7 +85,7 @@ TEST(ClockWindowResize, TheWindowKeepsItsProportionsAndTheDigitsFollowItsHeight)
     EXPECT_EQ(
         w.displayText(),
         QLocale().toString(QTime(18, 0, 5), QLocale::LongFormat).section(QLatin1Char(' '), 0, 0));
-    screenshot(w, QStringLiteral("clock_display_2000.png"));
+    test::saveScreenshot(w, QStringLiteral("clock_display_2000.png"));
     w.close();
 }
 
@@ -140,7 +133,7 @@ TEST(GameportSettings, PressesLightTheDialogsIndicatorsAndCalibrationReadsTheJoy
     EXPECT_EQ(d.ledColour(6), SettingsDialog::kLedLit);
     EXPECT_EQ(d.ledColour(1), SettingsDialog::kLedIdle);
     EXPECT_FALSE(control.debounceActive());
-    screenshot(d, QStringLiteral("settings_gameport_pressed.png"));
+    test::saveScreenshot(d, QStringLiteral("settings_gameport_pressed.png"));
     joystick.state = JoystickState::centred();
     control.poll();
     EXPECT_EQ(d.ledColour(3), SettingsDialog::kLedIdle);

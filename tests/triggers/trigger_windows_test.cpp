@@ -1,5 +1,6 @@
 // The system-command editor and the trigger-list window driven as the operator would,
 // with screenshots for review.
+#include "support/screenshot.h"
 #include "triggers_fixture.h"
 
 #include "triggers/trigger_drag.h"
@@ -18,15 +19,6 @@
 
 namespace kvx {
 namespace {
-
-void screenshot(QWidget &w, const QString &name)
-{
-    w.show();
-    QCoreApplication::processEvents();
-    const QString dir = QStringLiteral(KVX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + u'/' + name));
-}
 
 QStringList rows(const QTreeWidget *list, int column)
 {
@@ -81,7 +73,7 @@ TEST_F(SysCommandWindowTest, AddEditAndApplyThroughTheControls)
     EXPECT_FALSE(w.addButton()->isEnabled());
     EXPECT_FALSE(w.eventList()->isEnabled());
     EXPECT_EQ(w.applyButton()->palette().color(QPalette::Button), QColor(192, 255, 192));
-    screenshot(w, QStringLiteral("sys_command_editor_editing.png"));
+    test::saveScreenshot(w, QStringLiteral("sys_command_editor_editing.png"));
     w.intField(1)->setText(QStringLiteral("30"));
     w.applyClick();
     EXPECT_FALSE(w.editing());
@@ -95,7 +87,7 @@ TEST_F(SysCommandWindowTest, AddEditAndApplyThroughTheControls)
     w.remEventClick();
     w.updateEvents();
     EXPECT_EQ(w.eventList()->topLevelItemCount(), 1);
-    screenshot(w, QStringLiteral("sys_command_editor.png"));
+    test::saveScreenshot(w, QStringLiteral("sys_command_editor.png"));
 
     // Closing only hides it.
     w.close();
@@ -131,7 +123,7 @@ TEST_F(TriggerListWindowTest, FiresLightsTheLedAndFollowsTheMarker)
     EXPECT_FALSE(w.listView()->topLevelItem(1)->icon(0).isNull());
     EXPECT_TRUE(w.useRegionsBox()->isChecked());
     EXPECT_EQ(w.regionBox(1)->text(), QStringLiteral("5.00"));
-    screenshot(w, QStringLiteral("trigger_list_window.png"));
+    test::saveScreenshot(w, QStringLiteral("trigger_list_window.png"));
 
     // A second fire 100 ms later keeps the LED lit until 200 ms after it.
     clock.advance(100);

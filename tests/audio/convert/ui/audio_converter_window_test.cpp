@@ -1,6 +1,7 @@
 // The progress window during a real conversion: status lines, the bar at its end, the
 // bar moving while the pull runs, and its Cancel button leaving no file.
 #include "audio/setup/ui/audio_converter_window.h"
+#include "support/screenshot.h"
 
 #include "../convert_fixture.h"
 
@@ -11,13 +12,6 @@
 
 namespace kvx::test {
 namespace {
-
-void saveShot(QWidget &w, const QString &name)
-{
-    const QString dir = QStringLiteral(KVX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + u'/' + name));
-}
 
 class ConverterWindow : public ConvertFixture
 {
@@ -60,7 +54,7 @@ TEST_F(ConverterWindow, TheWindowShowsProgressAndCancelLeavesNoFile)
         if (++ticks > 1)
             return;
         valueAtTick = bar->value();
-        saveShot(*window(), QStringLiteral("audio_converter.png"));
+        saveScreenshot(*window(), QStringLiteral("audio_converter.png"));
         QTest::mouseClick(window()->cancelButton(), Qt::LeftButton);
     };
     EXPECT_EQ(converter.importConvertFile(longFile, media(), 48000, 3, false, true), QString());

@@ -2,6 +2,7 @@
 // filtered, edit mode shows on the buttons, closing only hides, and the channel mixer is a
 // display that sends nothing. With KVX_SCREENSHOT_DIR set, each window is saved as PNG.
 #include "../midi_events_fixture.h"
+#include "support/screenshot.h"
 
 #include "midi/events/key_zone_explorer.h"
 #include "midi/events/midi_favourites.h"
@@ -20,16 +21,6 @@
 
 namespace kvx::test {
 namespace {
-
-void screenshot(QWidget &w, const char *name)
-{
-    const QString dir = qEnvironmentVariable("KVX_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    w.show();
-    QCoreApplication::processEvents();
-    w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
 
 class MidiWindowsTest : public MidiEventsFixture
 {
@@ -79,7 +70,7 @@ TEST_F(MidiWindowsTest, EditorWindowMirrorsTheFormAndFiltersTyping)
     EXPECT_EQ(window.button(QStringLiteral("apply"))->backcolor(), rgbColor(192, 255, 192));
     EXPECT_FALSE(window.button(QStringLiteral("add"))->isEnabled());
     EXPECT_FALSE(window.eventList()->isEnabled());
-    screenshot(window, "midi_command_edit_mode");
+    saveScreenshot(window, QStringLiteral("midi_command_edit_mode.png"));
     QTest::keyClick(&window, Qt::Key_Return); // Enter applies
     EXPECT_FALSE(control.editMode());
     EXPECT_EQ(show.midiEvents[2].value2, 123);
@@ -92,7 +83,7 @@ TEST_F(MidiWindowsTest, EditorWindowMirrorsTheFormAndFiltersTyping)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(show.workspaceLayout.MIDIControl.visible, 0);
-    screenshot(window, "midi_command");
+    saveScreenshot(window, QStringLiteral("midi_command.png"));
 }
 
 TEST_F(MidiWindowsTest, ChannelMixerShowsLevelsAndSendsNothing)
@@ -113,7 +104,7 @@ TEST_F(MidiWindowsTest, ChannelMixerShowsLevelsAndSendsNothing)
     mixer.chanLevel(5)->setValue(64);
     EXPECT_TRUE(heard(0).isEmpty() && heard(1).isEmpty());
     EXPECT_EQ(chain(1).size(), 4u);
-    screenshot(mixer, "midi_channel_mixer");
+    saveScreenshot(mixer, QStringLiteral("midi_channel_mixer.png"));
 }
 
 TEST_F(MidiWindowsTest, FavouritesGridEditsInPlace)
@@ -143,7 +134,7 @@ TEST_F(MidiWindowsTest, FavouritesGridEditsInPlace)
     EXPECT_EQ(show.midiFavourites[1].comment, QString());
     EXPECT_EQ(w.grid()->item(0, 0)->text(), QStringLiteral("Keys"));
     EXPECT_EQ(w.grid()->cellWidget(0, 5), nullptr);
-    screenshot(w, "midi_favourites");
+    saveScreenshot(w, QStringLiteral("midi_favourites.png"));
 }
 
 TEST_F(MidiWindowsTest, KeyZoneWindowShowsTheNotes)
@@ -159,7 +150,7 @@ TEST_F(MidiWindowsTest, KeyZoneWindowShowsTheNotes)
     EXPECT_EQ(w.zoneList()->topLevelItem(60)->text(2), QStringLiteral("Grand piano C3"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("MIDI Keyzone Explorer - Add to MIDI Command"));
     w.zoneList()->scrollToItem(w.zoneList()->topLevelItem(60));
-    screenshot(w, "key_zone_explorer");
+    saveScreenshot(w, QStringLiteral("key_zone_explorer.png"));
 }
 
 } // namespace

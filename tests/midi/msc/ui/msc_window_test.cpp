@@ -2,6 +2,7 @@
 // mode, the panel's buttons on the loopback bus, the menu ticks; pictures of both
 // windows for review.
 #include "midi/msc/msc_fixture.h"
+#include "support/screenshot.h"
 
 #include "midi/msc/msc_tables.h"
 #include "midi/msc/ui/machine_control_window.h"
@@ -24,13 +25,6 @@
 
 namespace kvx::test {
 namespace {
-
-void saveShot(QWidget &w, const QString &name)
-{
-    const QString dir = QStringLiteral(KVX_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + u'/' + name));
-}
 
 class MscWindowTest : public MscFixture
 {
@@ -109,7 +103,7 @@ TEST_F(MscWindowTest, PagesListAndEditModeFollowTheOperator)
     field("secs")->setFocus();
     field("secs")->selectAll();
     QTest::keyClicks(field("secs"), "30");
-    saveShot(*window, "msc_editor_edit_mode.png");
+    saveScreenshot(*window, "msc_editor_edit_mode.png");
     QTest::keyClick(field("secs"), Qt::Key_Return);
     EXPECT_FALSE(control->editMode());
     EXPECT_EQ(event(2).secs, "30");
@@ -123,7 +117,7 @@ TEST_F(MscWindowTest, PagesListAndEditModeFollowTheOperator)
     field("qnum")->selectAll();
     QTest::keyClicks(field("qnum"), "12");
     QTest::keyClicks(field("qlist"), "3");
-    saveShot(*window, "msc_editor.png");
+    saveScreenshot(*window, "msc_editor.png");
 }
 
 TEST(MachineControlPanel, ButtonsSendTransportCommandsToOpenPorts)
@@ -152,7 +146,7 @@ TEST(MachineControlPanel, ButtonsSendTransportCommandsToOpenPorts)
         expected << QByteArray::fromHex("f07f7f06") + char(command) + char(0xF7);
     EXPECT_EQ(bus.sent(1), expected);
     EXPECT_TRUE(bus.sent(0).isEmpty());
-    saveShot(panel, "machine_control.png");
+    saveScreenshot(panel, "machine_control.png");
 
     out.setMidiOutputDisabled(true);
     panel.button("mmcPlay")->click();
