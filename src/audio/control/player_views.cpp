@@ -87,6 +87,9 @@ void AudioControl::readPlayerLevels(int player)
     }
     PlayerRuntime &r = m_engine.playerTable().runtime[size_t(player)];
     m_engine.players().readLevels(*s, r, player);
+    // A paused player moved to a new place shows that place before it resumes.
+    if (s->paused && s->seekPending)
+        r.position = double(s->pausedSeekPosition);
     r.meterLeft = conversions::logStepScale(r.levelLeft);
     r.meterRight = conversions::logStepScale(r.levelRight);
 }

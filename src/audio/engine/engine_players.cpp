@@ -590,8 +590,7 @@ void EnginePlayers::setSounding(const PlayerState &state, int player, bool sound
 void EnginePlayers::playPlayer(PlayerState &state, int player)
 {
     setSounding(state, player, true);
-    if (windows())
-        state.restarting = 0;
+    state.restarting = 0;
     state.playing = -1;
     state.paused = 0;
     state.preloadedCue = 0;
@@ -643,8 +642,9 @@ void EnginePlayers::resetPlayerState(PlayerState &state, int player, bool report
     state.paused = 0;
     state.fading = 0;
     state.waiting = 0;
-    // Driver 0: a player the audio control restarts does not report its previous end.
-    if (windows() && state.restarting)
+    // A player the audio control restarts from a position does not report its previous end
+    // (that would clear its follow-on).
+    if (state.restarting)
         report = false;
     if (report) {
         // What the audio control does at the end of a play, then its own views.

@@ -273,6 +273,34 @@ TEST_F(AudioControlTest, Transport)
     EXPECT_EQ(state(2).playing, 0); // its pre-wait was disarmed
 }
 
+TEST_F(AudioControlTest, ARepositionedPlayerKeepsItsFollowOnAndAPausedOneShowsItsNewPlace)
+{
+    put(1, 1, tone, 1).autoFollow = -1;
+    control.cueList.playerColumn = [](int cue) {
+        return cue == 1 ? 1 : 0;
+    };
+    for (const int driver : { 1, 0 }) {
+        if (driver == 0)
+            startDevices(2);
+        advances = 0;
+        control.runAudioCue(1, 1);
+        run(200);
+        control.startPlayerEntry(1, kRate, 0); // one second in, while playing
+        EXPECT_EQ(state(1).playing, -1) << driver;
+        EXPECT_EQ(state(1).autoFollow, -1) << driver;
+        run(3000);
+        EXPECT_EQ(advances, 1) << driver; // the file's end still follows on, once
+
+        control.runAudioCue(1, 1);
+        run(500);
+        control.pausePlayer(1, true);
+        control.startPlayerEntry(1, 60000, 0);
+        control.readPlayerLevels(1);
+        EXPECT_EQ(engine.playerTable().runtime[1].position, 60000.0) << driver;
+        control.stopAllPlayers();
+    }
+}
+
 TEST_F(AudioControlTest, MetersRunOnForTwoSecondsAfterTheLastStopUnlessAPlayerStarts)
 {
     put(1, 1, tone, 1);
