@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -218,12 +219,14 @@ void AudioConverter::runPipeline(AudioConverterPipeline &pipeline)
     // The worker decodes, resamples and writes; this thread keeps handling Cancel and the
     // progress timer until the worker posts that it is done.
     QEventLoop loop;
-    std::thread worker([this, &pipeline, &loop] {
+    std::atomic<bool> done { false };
+    std::thread worker([this, &pipeline, &loop, &done] {
         try {
             m_lastOutcome = pipeline.run();
         } catch (const std::exception &) {
             m_lastOutcome = AudioConverterPipeline::Outcome::Failed;
         }
+        done.store(true);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     // However this thread leaves, the worker is stopped and joined first.
@@ -242,6 +245,11 @@ void AudioConverter::runPipeline(AudioConverterPipeline &pipeline)
         }
     } join { pipeline, worker, m_pipeline };
     loop.exec();
+    // The program's end also ends this loop: the file is then abandoned, not waited for.
+    if (!done.load()) {
+        pipeline.cancel();
+        running = 0;
+    }
     worker.join();
 }
 

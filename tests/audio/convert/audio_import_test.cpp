@@ -7,6 +7,9 @@
 
 #include "convert_fixture.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace kvx::test {
 namespace {
 
@@ -29,40 +32,50 @@ public:
     int16_t lockedAtLoad = 0;
 };
 
-TEST_F(Import, CancelDuringThePullStopsItAndLeavesNoFile)
+TEST_F(Import, CancelOrTheProgramsEndDuringThePullStopsItAndLeavesNoFile)
 {
     // Five minutes of FLAC take long enough that the 100 ms timer ticks during the pull.
     const QString longFile
         = sox("long.flac", { "-r", "44100", "-c", "2" }, { "300", "sine", "1000", "vol", "0.5" });
-    converter.initAudioConverter();
-    ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->shown); // loaded hidden
-    int ticks = 0;
-    int64_t valueAtTick = -1;
-    converter.onProgressTick = [&] {
-        if (++ticks == 1) {
-            valueAtTick = view->value;
-            converter.butCancelClick();
-        }
-    };
-    EXPECT_EQ(converter.importConvertFile(longFile, media(), 48000, 0, false, true), QString());
-    EXPECT_TRUE(view->shown);
-    EXPECT_GE(view->focused, 1); // kept in front while it runs
-    EXPECT_EQ(view->line1, QStringLiteral("Converting: ") + longFile);
-    EXPECT_EQ(view->line2, QStringLiteral("Please Wait..."));
-    EXPECT_EQ(view->maximum, int64_t(300) * 44100 * 2 * 4); // float source bytes
-    EXPECT_GT(valueAtTick, 0);
-    EXPECT_LT(valueAtTick, view->maximum);
-    EXPECT_EQ(view->value, 0);
-    EXPECT_FALSE(converter.isRunning());
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text,
-              QStringLiteral("Import and conversion of audio file failed. Verify this is a valid "
-                             "media file and that the destination directory is not write "
-                             "protected."));
-    EXPECT_TRUE(mediaEntries().isEmpty()) << mediaEntries().join(u' ').toStdString();
-    converter.uninitAudioConverter();
-    EXPECT_EQ(converter.window(), nullptr);
+    for (const bool programEnds : { false, true }) {
+        prompter.messages.clear();
+        converter.initAudioConverter();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->shown); // loaded hidden
+        int ticks = 0;
+        int64_t valueAtTick = -1;
+        converter.onProgressTick = [&] {
+            if (++ticks == 1) {
+                valueAtTick = view->value;
+                if (programEnds)
+                    QCoreApplication::exit(0); // ends every running event loop
+                else
+                    converter.butCancelClick();
+            }
+        };
+        EXPECT_EQ(converter.importConvertFile(longFile, media(), 48000, 0, false, true), QString());
+        EXPECT_EQ(ticks, 1) << programEnds; // stopped at once, not after the whole file
+        EXPECT_TRUE(view->shown);
+        EXPECT_GE(view->focused, 1); // kept in front while it runs
+        EXPECT_EQ(view->line1, QStringLiteral("Converting: ") + longFile);
+        EXPECT_EQ(view->line2, QStringLiteral("Please Wait..."));
+        EXPECT_EQ(view->maximum, int64_t(300) * 44100 * 2 * 4); // float source bytes
+        EXPECT_GT(valueAtTick, 0);
+        EXPECT_LT(valueAtTick, view->maximum);
+        EXPECT_EQ(view->value, 0);
+        EXPECT_FALSE(converter.isRunning());
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text,
+                  QStringLiteral("Import and conversion of audio file failed. Verify this is a "
+                                 "valid media file and that the destination directory is not "
+                                 "write protected."));
+        EXPECT_TRUE(mediaEntries().isEmpty()) << mediaEntries().join(u' ').toStdString();
+        converter.uninitAudioConverter();
+        EXPECT_EQ(converter.window(), nullptr);
+    }
+    // The exit holds every later event loop off until the main loop runs once more.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 TEST_F(Import, TheImportFolderIsKeptOrAskedFor)
