@@ -158,9 +158,9 @@ int AudioFileAdder::addFileToCue(int player, int cue, QString &fileName, QString
     if (cue < 0 || size_t(cue) >= m_show.cueArray.size() || player < 1 || player > kShowPlayers)
         return 0;
     PlayerEntryTable &table = m_show.playerEntries;
-    CueRecord &record = m_show.cueArray[size_t(cue)];
-    if (askBeforeOverwrite && record.playerColumn != 0
-        && PlayerEntryColumns::hasContent(table.at(player, record.playerColumn))
+    const int oldColumn = m_show.cueArray[size_t(cue)].playerColumn;
+    if (askBeforeOverwrite && oldColumn != 0
+        && PlayerEntryColumns::hasContent(table.at(player, oldColumn))
         && showMessage(PromptIcon::Question, QStringLiteral("Overwrite Player"),
                        QStringLiteral("Target player contains data. Overwrite?"),
                        PromptButtons::YesNo)
@@ -178,6 +178,9 @@ int AudioFileAdder::addFileToCue(int player, int cue, QString &fileName, QString
         filePath = converted;
         fileName = FileOperations::fileNameOf(converted);
         info = AudioFileCheck::verifyAudioFile(filePath);
+        // The program kept running while the file converted: the cue may be gone.
+        if (size_t(cue) >= m_show.cueArray.size())
+            return AudioFileResult::Cancelled;
     }
     const int outcome = info.result < 0 ? info.result : info.lengthSeconds;
     if (outcome <= 0) {
@@ -186,6 +189,7 @@ int AudioFileAdder::addFileToCue(int player, int cue, QString &fileName, QString
         return outcome;
     }
 
+    CueRecord &record = m_show.cueArray[size_t(cue)];
     bool hadContent = false;
     if (record.playerColumn == 0)
         record.playerColumn = int16_t(findFreeEntryColumn(table));

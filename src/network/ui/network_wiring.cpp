@@ -1,6 +1,7 @@
 #include "network/ui/network_wiring.h"
 
 #include "audio/control/audio_control.h"
+#include "audio/setup/audio_converter.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
@@ -36,6 +37,25 @@
 namespace kvx {
 
 namespace {
+
+// The master's show is read again once no import is converting into the current one: the
+// import holds references into the show across its conversion.
+void reloadShowWhenFree()
+{
+    static bool waiting = false;
+    if (audioConverterBass().isRunning()) {
+        if (!waiting) {
+            waiting = true;
+            QTimer::singleShot(200, [] {
+                waiting = false;
+                reloadShowWhenFree();
+            });
+        }
+        return;
+    }
+    if (!shellState().showFilePath.isEmpty())
+        showCommands().openShow(false);
+}
 
 constexpr ColorRef rgb(int r, int g, int b)
 {
@@ -276,10 +296,7 @@ void wireNetwork(StartupServices &s)
     bindOscAudio(
         osc.dispatch(), []() -> AudioControl & { return audioControl(); }, midiout());
 
-    link.hooks().reloadShow = [] {
-        if (!shellState().showFilePath.isEmpty())
-            showCommands().openShow(false);
-    };
+    link.hooks().reloadShow = reloadShowWhenFree;
     link.hooks().showError = reportLater;
     osc.setErrorReporter(reportLater);
     // The operator's incoming-trigger switch (and the system lock) hold OSC off too.

@@ -205,6 +205,16 @@ TEST_F(AddAudioFile, TheConversionQuestionsComeOnceAndTheCopyIsWhatIsAdded)
     EXPECT_TRUE(path.isEmpty());
     EXPECT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(entry(3, 1).fileName, QString());
+
+    // The program runs on while a file converts: a show replaced meanwhile has lost the cue.
+    adder.importAudioFile = [this](const QString &) {
+        show.cueArray = std::vector<CueRecord>(1);
+        return wav("song2.wav", "1");
+    };
+    name = QStringLiteral("song.flac");
+    path = flac;
+    EXPECT_EQ(adder.addFileToCue(3, 1, name, path, 0, true, -1, 0), -5);
+    EXPECT_EQ(show.cueArray.size(), 1u);
 }
 
 TEST(KeywordRules, FirstNonEmptyKeywordFoundAnywhereIgnoringCaseWins)

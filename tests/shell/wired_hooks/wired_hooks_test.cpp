@@ -7,6 +7,7 @@
 #include "audio/control/audio_control.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/engine_players.h"
+#include "audio/setup/audio_converter.h"
 #include "audio/setup/player_entry_columns.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/ui/cue_edit_wiring.h"
@@ -31,12 +32,15 @@
 #include "shell/auto_save.h"
 #include "shell/command_line.h"
 #include "shell/settings_services.h"
+#include "shell/shell_state.h"
 #include "shell/shut_down.h"
 #include "shell/system_lock.h"
 #include "shell/ui/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "show/show_file_writer.h"
+#include "show/startup.h"
 #include "support/test_support.h"
 #include "triggers/system_commands.h"
 #include "triggers/timecode_clock.h"
@@ -364,6 +368,27 @@ TEST_F(WiredHooks, NoAutoSaveBackupWhileAudioPlays)
     playing = 0;
     autoSave.autoSaveTimerFailed_Timer();
     EXPECT_FALSE(autoSave.retryPending());
+}
+
+TEST_F(WiredHooks, TheMastersShowIsReadAgainOnlyOnceNoImportConverts)
+{
+    // The master's show: one cue, saved where the link reads it from.
+    QTemporaryDir dir;
+    ShowData master;
+    Startup::initNewProgramShow(master, false);
+    const QString path = dir.filePath(QStringLiteral("master.kvx3"));
+    ASSERT_NE(saveShowFile(master, path), 0);
+    threeCues();
+    shellState().showFilePath = path;
+    shellState().showFileName = QStringLiteral("master.kvx3");
+
+    audioConverterBass().running = -1; // an import converts into the current show
+    machineLink().hooks().reloadShow();
+    QTest::qWait(300);
+    EXPECT_EQ(showData().cueArray.size(), 4u); // still the show the import works on
+    audioConverterBass().running = 0;
+    EXPECT_TRUE(QTest::qWaitFor([] { return showData().cueArray.size() != 4u; }, 2000));
+    shellState().showFilePath.clear();
 }
 
 TEST_F(WiredHooks, PastedPlayerEntriesRefreshThePlayerViews)
