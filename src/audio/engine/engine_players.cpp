@@ -559,7 +559,7 @@ void EnginePlayers::playPlayers(const std::vector<int> &players)
                                             : 0);
         auto allReady = [&] {
             for (int p : players)
-                if (!lib.ready(decode(p)))
+                if (!lib.startable(decode(p)))
                     return false;
             return true;
         };

@@ -322,6 +322,9 @@ AudioError AudioLibrary::registerDevice(std::unique_ptr<AudioDevice> dev, Device
 {
     if (!dev->domain().valid())
         return AudioError::Memory;
+    // File streams opened for this device come many at a time (a GO): their read-ahead
+    // rings are made beforehand.
+    BufferedFileSource::expectSources(dev->sampleRate());
     for (size_t i = 1; i < m_devices.size(); ++i) {
         if (!m_devices[i]) {
             m_devices[i] = std::move(dev);
@@ -920,6 +923,15 @@ bool AudioLibrary::ready(Handle h) const
         return false;
     DecodeNode *d = decodeOf(n);
     return !d || d->source().ready();
+}
+
+bool AudioLibrary::startable(Handle h) const
+{
+    StreamNode *n = node(h);
+    if (!n)
+        return false;
+    DecodeNode *d = decodeOf(n);
+    return !d || d->source().startable();
 }
 
 bool AudioLibrary::prepare(Handle h, int timeoutMs)

@@ -132,6 +132,9 @@ public:
     // True when the stream can start without a gap: its read-ahead and the loop sections
     // asked for are filled (always for memory sources and mixers). Never blocks.
     bool ready(Handle h) const;
+    // True when the stream can start and keep up: the first part of its read-ahead is
+    // there. Never blocks.
+    bool startable(Handle h) const;
     // For preloading, never for GO: waits at most `timeoutMs` until ready(h).
     bool prepare(Handle h, int timeoutMs);
     // Peaks over the last `seconds` (left, right; a mono stream gives the same in both).

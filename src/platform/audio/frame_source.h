@@ -79,6 +79,10 @@ public:
     // Not the render thread. True when reading can start without a gap: the read-ahead
     // and every loop section asked for are ready. Sources in memory always are.
     virtual bool ready() const { return true; }
+    // Not the render thread. True when playing can start: the first part of the
+    // read-ahead is there (the rest comes in faster than it plays). Several sources
+    // started together wait for this rather than for ready().
+    virtual bool startable() const { return ready(); }
     // Not the render thread. Waits (at most `timeoutMs`) until ready(); false on timeout.
     virtual bool waitUntilReady(int timeoutMs) const
     {

@@ -2,6 +2,7 @@
 
 #include "platform/audio/decode/file_feeder.h"
 #include "platform/audio/decode/resampler.h"
+#include "platform/audio/decode/ring_pool.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +16,9 @@ namespace {
 
 constexpr int64_t kChunkFrames = 4096; // one decode step of the feeder
 constexpr int64_t kFirstFillFrames = 8192; // filled before a refill is handed over
-constexpr int64_t kSliceFrames = 32768; // most one source gets per feeder pass
+// Most one source gets per feeder pass: short passes let a source that is opened or
+// sought meanwhile get its first frames soon.
+constexpr int64_t kSliceFrames = 8192;
 constexpr int64_t kMinRingFrames = 4 * kChunkFrames;
 
 // Decoder plus optional resampler, producing output frames from a start frame. Feeder
@@ -118,6 +121,11 @@ struct LoopSlot
     int64_t fileFrames = 0; // file frames they cover
 };
 
+int64_t ringFrames(int rate, int bufferMs)
+{
+    return std::max<int64_t>(kMinRingFrames, int64_t(rate) * std::max(bufferMs, 0) / 1000);
+}
+
 } // namespace
 
 // State shared by the source (render and UI threads) and the feeder thread. The ring
@@ -127,6 +135,8 @@ struct LoopSlot
 // ring only while ringGen equals the generation it asked for.
 struct BufferedFileSource::Core final : FeedTask
 {
+    ~Core() override { RingPool::instance().give(std::move(ring), ringFloats); }
+
     // Fixed at open.
     QString path;
     DecoderInfo info;
@@ -137,7 +147,8 @@ struct BufferedFileSource::Core final : FeedTask
     int64_t loopCapacity = 0;
     bool resampling = false;
 
-    std::vector<float> ring;
+    RingPool::Ring ring; // from the pool, and back to it with the source
+    size_t ringFloats = 0;
     std::atomic<int64_t> writeCount { 0 };
     std::atomic<int64_t> readCount { 0 };
     std::atomic<int64_t> eofCount { -1 }; // writeCount where the data ends, -1 before that
@@ -181,7 +192,8 @@ struct BufferedFileSource::Core final : FeedTask
         return resampling ? (outFrames * info.sampleRate + outRate / 2) / outRate : outFrames;
     }
 
-    bool ready() const
+    // Serves ready() (half the ring held) and startable() (the first fill held).
+    bool holds(int64_t frames) const
     {
         const uint32_t gen = requestGen.load(std::memory_order_acquire);
         if (ringGen.load(std::memory_order_acquire) != gen)
@@ -192,8 +204,10 @@ struct BufferedFileSource::Core final : FeedTask
         }
         const int64_t held = writeCount.load(std::memory_order_acquire)
             - readCount.load(std::memory_order_acquire);
-        return eofCount.load(std::memory_order_acquire) >= 0 || held >= capacity / 2;
+        return eofCount.load(std::memory_order_acquire) >= 0 || held >= frames;
     }
+    bool ready() const { return holds(capacity / 2); }
+    bool startable() const { return holds(std::min(capacity / 2, kFirstFillFrames)); }
 
     // True when it changed anything a reader waits for (frames or the end mark).
     bool fillRing(int64_t maxFrames)
@@ -213,10 +227,10 @@ struct BufferedFileSource::Core final : FeedTask
             }
             const int64_t at = w % capacity;
             const int64_t first = std::min(got, capacity - at);
-            std::memcpy(ring.data() + at * channels, scratch.data(),
+            std::memcpy(ring.get() + at * channels, scratch.data(),
                         size_t(first * channels) * sizeof(float));
             if (got > first)
-                std::memcpy(ring.data(), scratch.data() + first * channels,
+                std::memcpy(ring.get(), scratch.data() + first * channels,
                             size_t((got - first) * channels) * sizeof(float));
             writeCount.store(w + got, std::memory_order_release);
             written += got;
@@ -285,11 +299,11 @@ struct BufferedFileSource::Core final : FeedTask
         return true;
     }
 
-    bool feed() override
+    // A refill asked for (the first one at open, or a seek): the first frames, at once.
+    bool feedUrgent() override
     {
         if (closed.load())
             return false;
-        bool worked = false;
         const uint32_t gen = requestGen.load(std::memory_order_acquire);
         if (gen != ringGen.load(std::memory_order_relaxed)) {
             // The render thread stays out of the ring until ringGen says it may return.
@@ -301,8 +315,18 @@ struct BufferedFileSource::Core final : FeedTask
             main.restart(frame);
             fillRing(kFirstFillFrames);
             ringGen.store(gen, std::memory_order_release);
-            worked = true;
+            std::lock_guard lock(waitMutex);
+            waitCv.notify_all();
+            return true;
         }
+        return false;
+    }
+
+    bool feed() override
+    {
+        if (closed.load())
+            return false;
+        bool worked = feedUrgent();
         worked |= updateLoops();
         worked |= fillRing(kSliceFrames);
         if (worked) {
@@ -331,10 +355,10 @@ std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path
     core->outRate = options.outputRate > 0 ? options.outputRate : core->info.sampleRate;
     core->resampling = core->outRate != core->info.sampleRate;
     core->length = core->info.lengthFrames;
-    core->capacity = std::max<int64_t>(
-        kMinRingFrames, int64_t(core->outRate) * std::max(options.bufferMs, 0) / 1000);
+    core->capacity = ringFrames(core->outRate, options.bufferMs);
     core->loopCapacity = core->capacity;
-    core->ring.resize(size_t(core->capacity * core->channels));
+    core->ringFloats = size_t(core->capacity * core->channels);
+    core->ring = RingPool::instance().take(core->ringFloats);
     core->scratch.resize(size_t(kChunkFrames * core->channels));
     core->main.setUp(std::move(decoder), core->outRate);
     if (core->resampling != core->main.resampling()) {
@@ -346,6 +370,12 @@ std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path
     std::unique_ptr<BufferedFileSource> source(new BufferedFileSource(core));
     FileFeeder::instance().add(core);
     return source;
+}
+
+void BufferedFileSource::expectSources(int outputRate, int channels, int bufferMs)
+{
+    if (outputRate > 0 && channels > 0)
+        RingPool::instance().expect(size_t(ringFrames(outputRate, bufferMs) * channels));
 }
 
 BufferedFileSource::BufferedFileSource(std::shared_ptr<Core> core)
@@ -431,6 +461,11 @@ void BufferedFileSource::setLoopSection(int index, int64_t frame) noexcept
 bool BufferedFileSource::ready() const
 {
     return m_core->ready();
+}
+
+bool BufferedFileSource::startable() const
+{
+    return m_core->startable();
 }
 
 bool BufferedFileSource::waitUntilReady(int timeoutMs) const
@@ -578,9 +613,9 @@ int64_t BufferedFileSource::read(float *dst, int64_t frames) noexcept
         const int64_t n = std::min(frames - done, w - r);
         const int64_t at = r % c.capacity;
         const int64_t first = std::min(n, c.capacity - at);
-        std::memcpy(dst + done * ch, c.ring.data() + at * ch, size_t(first * ch) * sizeof(float));
+        std::memcpy(dst + done * ch, c.ring.get() + at * ch, size_t(first * ch) * sizeof(float));
         if (n > first)
-            std::memcpy(dst + (done + first) * ch, c.ring.data(),
+            std::memcpy(dst + (done + first) * ch, c.ring.get(),
                         size_t((n - first) * ch) * sizeof(float));
         c.readCount.store(r + n, std::memory_order_release);
         m_ringTouched = true;

@@ -28,6 +28,9 @@ public:
     static std::unique_ptr<BufferedFileSource> open(const QString &path,
                                                     const BufferedSourceOptions &options = {},
                                                     DecodeError *error = nullptr);
+    // Sources opened at `outputRate` with `channels` will be many (a GO of a cue of
+    // players): their rings are made ready in advance, off the opening thread.
+    static void expectSources(int outputRate, int channels = 2, int bufferMs = 1000);
     // UI thread, once the render thread no longer reads this source.
     ~BufferedFileSource() override;
 
@@ -55,6 +58,7 @@ public:
     // Ready when a pending seek has been served and the ring is full (or holds the rest
     // of the file), and every loop section asked for is filled.
     bool ready() const override;
+    bool startable() const override;
     bool waitUntilReady(int timeoutMs) const override;
 
     // Read calls that found the ring empty before the end of the file.

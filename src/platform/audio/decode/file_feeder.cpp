@@ -12,6 +12,9 @@ namespace {
 // How often the feeder tops up rings when nobody wakes it. Rings hold hundreds of
 // milliseconds, so this only has to be well inside that.
 constexpr int kIdlePollMs = 5;
+// First fills are short (a few thousand frames each); this many passes of them in a row
+// stay well inside the time a ring lasts.
+constexpr int kUrgentPassesInARow = 64;
 } // namespace
 
 FileFeeder &FileFeeder::instance()
@@ -64,14 +67,23 @@ void FileFeeder::wake() noexcept
 void FileFeeder::run()
 {
     std::vector<std::shared_ptr<FeedTask>> snapshot;
+    int urgentPasses = 0;
     while (!m_stop.load()) {
         {
             std::lock_guard lock(m_mutex);
             snapshot = m_tasks;
         }
         bool busy = false;
-        for (const auto &task : snapshot)
-            busy |= task->feed();
+        // Sources waiting for their first frames (a GO of many players, a seek) come
+        // before any ring is topped up, and tasks added meanwhile are seen on the next
+        // pass; a run of such passes still lets the others top up now and then.
+        if (urgentPasses < kUrgentPassesInARow)
+            for (const auto &task : snapshot)
+                busy |= task->feedUrgent();
+        urgentPasses = busy ? urgentPasses + 1 : 0;
+        if (!busy)
+            for (const auto &task : snapshot)
+                busy |= task->feed();
         const bool haveTasks = !snapshot.empty();
         snapshot.clear(); // drop our references outside the lock
         if (busy)

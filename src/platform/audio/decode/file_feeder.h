@@ -19,6 +19,9 @@ public:
     virtual ~FeedTask() = default;
     // Does one bounded slice of work; true when there was something to do.
     virtual bool feed() = 0;
+    // Work that goes before every task's slice (a source that has nothing to play yet);
+    // true when there was some.
+    virtual bool feedUrgent() { return false; }
 };
 
 class FileFeeder

@@ -1,10 +1,13 @@
 #include "audio_files.h"
 
 #include "platform/audio/decode/buffered_file_source.h"
+#include "platform/audio/decode/ring_pool.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace kvx::audio;
 using namespace kvx::test;
@@ -222,4 +225,33 @@ TEST_F(BufferedFileSourceTest, SourcesComeAndGoWhileTheFeederWorks)
             sources.erase(sources.begin() + round % int(sources.size()));
     }
     sources.clear();
+}
+
+TEST_F(BufferedFileSourceTest, RingsAreMadeAheadAndReusedWithTheNewFilesSamples)
+{
+    // An odd rate of its own, so that no other source shares these rings.
+    const int rate = 47000;
+    const size_t floats = size_t(rate) * 2; // a second of stereo
+    RingPool &pool = RingPool::instance();
+    BufferedFileSource::expectSources(rate);
+    for (int i = 0; i < 500 && pool.kept(floats) < RingPool::kSpares; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(pool.kept(floats), RingPool::kSpares); // made by the feeder, not at open
+
+    const BufferedSourceOptions at { 1000, rate };
+    const size_t made = pool.madeOnTake();
+    auto first = BufferedFileSource::open(wav, at);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(pool.madeOnTake(), made);
+    playToEnd(*first);
+    first.reset();
+    // The ring that held the first file now plays the second, without its leftovers.
+    auto second = BufferedFileSource::open(m4a, at);
+    ASSERT_TRUE(second);
+    auto reference = BufferedFileSource::open(m4a, { 1000, rate });
+    ASSERT_TRUE(reference);
+    const std::vector<float> got = playToEnd(*second);
+    const std::vector<float> ref = playToEnd(*reference);
+    ASSERT_EQ(got.size(), ref.size());
+    EXPECT_EQ(maxDiff(got.data(), ref.data(), ref.size()), 0.0f);
 }

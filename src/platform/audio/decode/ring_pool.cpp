@@ -1,0 +1,116 @@
+#include "platform/audio/decode/ring_pool.h"
+
+#include "platform/audio/decode/file_feeder.h"
+
+#include <algorithm>
+
+namespace kvx::audio {
+
+namespace {
+
+constexpr auto kQuietAfterTake = std::chrono::milliseconds(20);
+
+// Zeroing touches every page, so the page faults are paid by whoever makes the ring.
+RingPool::Ring makeRing(size_t floats)
+{
+    return RingPool::Ring(new float[floats]());
+}
+
+} // namespace
+
+struct RingPoolFiller final : FeedTask
+{
+    bool feed() override { return RingPool::instance().topUp(); }
+};
+
+RingPool &RingPool::instance()
+{
+    // Never destroyed: sources closed during the program's end still give their rings back.
+    static RingPool *pool = new RingPool;
+    return *pool;
+}
+
+RingPool::Ring RingPool::take(size_t floats)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastTake = std::chrono::steady_clock::now();
+        const auto it = std::find_if(m_kept.begin(), m_kept.end(),
+                                     [floats](const auto &k) { return k.first == floats; });
+        if (it != m_kept.end()) {
+            Ring ring = std::move(it->second);
+            std::iter_swap(it, m_kept.end() - 1);
+            m_kept.pop_back();
+            return ring;
+        }
+        ++m_madeOnTake;
+    }
+    return makeRing(floats);
+}
+
+void RingPool::give(Ring ring, size_t floats)
+{
+    if (!ring)
+        return;
+    std::unique_lock lock(m_mutex);
+    if (m_kept.size() < kMaxKept) {
+        m_kept.emplace_back(floats, std::move(ring));
+        return;
+    }
+    lock.unlock(); // the ring is freed outside the lock
+}
+
+void RingPool::expect(size_t floats)
+{
+    bool add = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_target = floats;
+        add = !m_registered;
+        m_registered = true;
+    }
+    if (add) {
+        // The pool lives as long as the program: the feeder's reference owns nothing.
+        static RingPoolFiller filler;
+        FileFeeder::instance().add(std::shared_ptr<FeedTask>(&filler, [](FeedTask *) {}));
+    }
+    FileFeeder::instance().wake();
+}
+
+size_t RingPool::kept(size_t floats) const
+{
+    std::lock_guard lock(m_mutex);
+    return size_t(std::count_if(m_kept.begin(), m_kept.end(),
+                                [floats](const auto &k) { return k.first == floats; }));
+}
+
+size_t RingPool::madeOnTake() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_madeOnTake;
+}
+
+bool RingPool::topUp()
+{
+    size_t floats = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        // Not while sources are being opened: their first frames come first. The feeder
+        // looks again within its idle poll.
+        if (m_target == 0 || m_kept.size() >= kMaxKept
+            || std::chrono::steady_clock::now() - m_lastTake < kQuietAfterTake)
+            return false;
+        const size_t have = size_t(std::count_if(
+            m_kept.begin(), m_kept.end(), [this](const auto &k) { return k.first == m_target; }));
+        if (have >= kSpares)
+            return false;
+        floats = m_target;
+    }
+    Ring ring = makeRing(floats);
+    std::lock_guard lock(m_mutex);
+    if (m_kept.size() < kMaxKept)
+        m_kept.emplace_back(floats, std::move(ring));
+    return true;
+}
+
+} // namespace kvx::audio
