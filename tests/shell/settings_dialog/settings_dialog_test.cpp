@@ -11,6 +11,7 @@
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "support/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -417,7 +418,7 @@ TEST_F(SettingsDialogTest, TheMenuCommandOpensItModallyOverTheMainWindow)
     EXPECT_EQ(openSettingsDialog().settingsShown, 0);
 }
 
-// Writes a picture of every page to $KVX_SCREENSHOT_DIR when it is set.
+// A picture of every page for review (build/screenshots/settings_page<n>.png).
 TEST_F(SettingsDialogTest, EveryPageDraws)
 {
     settings().network.netmaster = -1;
@@ -427,13 +428,9 @@ TEST_F(SettingsDialogTest, EveryPageDraws)
     SettingsDialog d;
     d.show();
     EXPECT_EQ(c<QComboBox>(d, "connectedto")->currentText(), QStringLiteral("Connected machines"));
-    const QString dir = qEnvironmentVariable("KVX_SCREENSHOT_DIR");
     for (int i = 0; i < d.pages()->count(); ++i) {
         d.pages()->setCurrentIndex(i);
-        const QPixmap shot = d.grab();
-        EXPECT_FALSE(shot.isNull());
-        if (!dir.isEmpty())
-            shot.save(QDir(dir).filePath(QStringLiteral("settings_page%1.png").arg(i + 1)));
+        test::saveScreenshot(d, QStringLiteral("settings_page%1.png").arg(i + 1));
     }
     d.reject();
 }

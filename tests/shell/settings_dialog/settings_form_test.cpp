@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 using namespace kvx;
 using namespace kvx::settingsform;
 
@@ -204,8 +206,14 @@ TEST(SettingsForm, ButtonListsAndOscReference)
     ASSERT_EQ(buttonActionNames().size(), 21);
     EXPECT_EQ(buttonActionNames().front(), QStringLiteral("<No Action>"));
     EXPECT_EQ(buttonActionNames().back(), QStringLiteral("STOP ALL AUDIO"));
+    // The reference text, line for line, as the operator reads it.
+    QFile expected(qEnvironmentVariable("KVX_TEST_SOURCE_DIR")
+                   + QStringLiteral("/tests/shell/settings_dialog/osc_reference.txt"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(expected.readAll()).split(u'\n');
+    lines.removeLast(); // after the final line break
     const QStringList &ref = oscCommandReference();
-    EXPECT_EQ(ref.front(), QStringLiteral("Cuelist"));
-    EXPECT_EQ(ref.back(), QStringLiteral("*All methods marked R/W can be read and written to"));
-    EXPECT_EQ(ref.count(QString()), 6); // the empty lines between the sections
+    ASSERT_EQ(ref.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(ref[i], lines[i]) << "line " << i + 1;
 }

@@ -10,6 +10,7 @@
 #include "shell/ui/set_lock_window.h"
 #include "shell/ui/settings_dialog_wiring.h"
 #include "show/settings/settings.h"
+#include "support/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -229,9 +230,7 @@ TEST_F(SystemLockTest, LockWindowPaintsItsGradient)
     EXPECT_EQ(shot.pixel(0, 0), LockWindow::rowColour(1, h).rgb());
     EXPECT_EQ(shot.pixel(shot.width() - 1, h / 2), LockWindow::rowColour(h / 2 + 1, h).rgb());
     EXPECT_EQ(shot.pixel(0, h - 1), QColor(200, 220, 255).rgb());
-    const QString dir = qEnvironmentVariable("KVX_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        shot.save(dir + QStringLiteral("/system_lock.png"));
+    test::saveScreenshot(*lock, QStringLiteral("system_lock.png"));
     systemLock().networkExit();
 }
 
