@@ -211,6 +211,12 @@ TEST_F(StartFromPositionTest, SppOutsideTheRangeStartsNothing)
     EXPECT_TRUE(control.startPlayerEntryAt(0, 1, 0, 1, 1));
     EXPECT_EQ(state(1).playing, -1);
     EXPECT_EQ(control.startPlan()[1].elapsedMs, 1000);
+    // Minutes count too: 1:02.50 is 1.5 s into a file behind a 61 s pre-wait.
+    control.stopAllPlayers();
+    put(2, 1, tone, 1).waitTime = 61000.f;
+    EXPECT_TRUE(control.startPlayerEntryAt(1, 2, 50, 1, 1));
+    EXPECT_EQ(state(2).playing, -1);
+    EXPECT_EQ(control.startPlan()[2].elapsedMs, 1500);
     // Beyond the 4 s file: the playing player is stopped and nothing starts.
     control.startPlayerEntryFrom(1, 60000, 1);
     EXPECT_EQ(state(1).playing, 0);
