@@ -2,8 +2,8 @@
 """Reads the cue array and the cue free list of a format-1440 show file.
 
 Uses the walker and record shapes of the show-file checker beside tests/show, checks the
-whole file with it, and prints JSON: for each cue slot its number, nextCue, prevCue and
-linkCue, and the free list's entries.
+whole file with it, and prints JSON: for each cue slot its number, description, act
+name, nextCue, prevCue, linkCue and linkTime, and the free list's entries.
 
     cue_chain_check.py FILE
 """
@@ -16,7 +16,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import show_file_check as sfc  # noqa: E402
 
 
-def cue_fields(raw):
+# Strings of a CueRecord in order: cueNumber, description, notes, page, actName, ...
+def cue_fields(strings, raw):
     n1 = struct.unpack_from("<H", raw, 0)[0]
     off = 2 + n1
     n2 = struct.unpack_from("<H", raw, off)[0]
@@ -25,8 +26,8 @@ def cue_fields(raw):
     link_time = struct.unpack_from("<f", raw, off + 2)[0]
     next_cue, prev_cue = struct.unpack_from("<hh", raw, off + 6)
     number = raw[2:2 + n1].decode("cp1252")
-    return {"number": number, "next": next_cue, "prev": prev_cue, "link": link_cue,
-            "linkTime": link_time}
+    return {"number": number, "description": strings[1], "actName": strings[4], "next": next_cue,
+            "prev": prev_cue, "link": link_cue, "linkTime": link_time}
 
 
 def main():
@@ -39,7 +40,7 @@ def main():
         return 1
     w = sfc.Walker(data)
     w.take(50)
-    cues = [cue_fields(raw) for _, raw in sfc.counted(w, "CueRecord")]
+    cues = [cue_fields(strings, raw) for strings, raw in sfc.counted(w, "CueRecord")]
     free = [struct.unpack("<h", raw)[0] for _, raw in sfc.counted(w, "Int16")]
     json.dump({"cues": cues, "freeList": free}, sys.stdout)
     print()

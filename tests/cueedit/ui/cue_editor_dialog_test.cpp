@@ -148,11 +148,17 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     ASSERT_EQ(saveShowFile(showData(), path), -1);
     const QJsonArray cues = readCues(path).value(QStringLiteral("cues")).toArray();
     ASSERT_EQ(cues.size(), 3);
-    EXPECT_EQ(cues[0].toObject().value(QStringLiteral("next")).toInt(), 1);
-    EXPECT_EQ(cues[2].toObject().value(QStringLiteral("number")).toString(),
-              QStringLiteral("2.00"));
-    EXPECT_EQ(cues[2].toObject().value(QStringLiteral("link")).toInt(), 1);
-    EXPECT_EQ(cues[2].toObject().value(QStringLiteral("linkTime")).toDouble(), 65.0);
+    const auto saved = [&cues](int i, const char *name) {
+        return cues[i].toObject().value(QLatin1String(name));
+    };
+    EXPECT_EQ(saved(0, "next").toInt(), 1);
+    EXPECT_EQ(saved(1, "description").toString(), QStringLiteral("Preshow"));
+    EXPECT_EQ(saved(1, "actName").toString(), QStringLiteral("Act 1"));
+    EXPECT_EQ(saved(2, "number").toString(), QStringLiteral("2.00"));
+    EXPECT_EQ(saved(2, "description").toString(), QStringLiteral("Storm"));
+    EXPECT_EQ(saved(2, "actName").toString(), QStringLiteral("Act 2"));
+    EXPECT_EQ(saved(2, "link").toInt(), 1);
+    EXPECT_EQ(saved(2, "linkTime").toDouble(), 65.0);
 
     // A double click on the cue's row opens it for editing; Cancel is off while editing.
     QTableView *view = cueListWindow().listView();
