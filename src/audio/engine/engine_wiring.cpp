@@ -24,44 +24,46 @@ AudioControl &audioControl()
 
 namespace {
 
-// The player column of a cue of the cue list; 0 for none or a cue out of range.
-int cueColumn(int cue)
+// The player column of a cue of the list; 0 for none or a cue out of range.
+int cueColumn(const CueList &list, int cue)
 {
-    const auto *cues = clist().cueArray();
+    const auto *cues = list.cueArray();
     return cues && cue >= 0 && size_t(cue) < cues->size() ? (*cues)[size_t(cue)].playerColumn : 0;
 }
 
-void wireAudioControl(AudioControl &control)
+} // namespace
+
+void wireAudioControl(AudioControl &control, CueList &list)
 {
     AudioCueListHooks &c = control.cueList;
-    c.cueAdvance = [] {
-        clist().cueadvance();
+    c.cueAdvance = [&list] {
+        list.cueadvance();
     };
-    c.goToCue = [](int cue) {
-        clist().state().goSelectedTarget = cue;
-        clist().state().goSelectedPending = true;
-        clist().cueadvance();
+    c.goToCue = [&list](int cue) {
+        list.state().goSelectedTarget = cue;
+        list.state().goSelectedPending = true;
+        list.cueadvance();
     };
-    c.sendOnly = [](int cue) {
-        clist().sendOnly(cue);
+    c.sendOnly = [&list](int cue) {
+        list.sendOnly(cue);
     };
-    c.cueExists = [](int cue) {
-        return clist().isLiveCue(cue);
+    c.cueExists = [&list](int cue) {
+        return list.isLiveCue(cue);
     };
-    c.playerColumn = cueColumn;
+    c.playerColumn = [&list](int cue) {
+        return cueColumn(list, cue);
+    };
     // Said in the operations log whether or not show operations are logged: a box would
     // hold up the show.
     c.reportFileProblem = [](const QString &text) {
         operationsLog().opEvent(text);
         qWarning("%s", qPrintable(text));
     };
-    c.refreshPlayerDisplays = [](int) {
-        if (clist().hooks().refreshPlayerDisplays)
-            clist().hooks().refreshPlayerDisplays();
+    c.refreshPlayerDisplays = [&list](int) {
+        if (list.hooks().refreshPlayerDisplays)
+            list.hooks().refreshPlayerDisplays();
     };
 }
-
-} // namespace
 
 void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
 {
@@ -70,7 +72,7 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         engine.startAudioSystem(settings().audio);
         // A new show's defaults: one bus on the first output, and the engine started.
         engine.initPrimaryDevice();
-        wireAudioControl(audioControl());
+        wireAudioControl(audioControl(), clist());
         wireAudioLevels(audioControl());
         return true;
     };
@@ -97,7 +99,7 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         return true;
     };
     hooks.cueHasAutoFollow = [](int cue) {
-        const int column = cueColumn(cue);
+        const int column = cueColumn(clist(), cue);
         const PlayerEntryTable &t = showData().playerEntries;
         for (int p = 1; column > 0 && p <= t.playerUpperBound(); ++p)
             if (t.at(p, column).autoFollow)
