@@ -1,5 +1,5 @@
 // Time-of-day triggers on a stepped fake clock, the field rules, the buttons and the show
-// file section as bytes.
+// file section as bytes and as the independent show-file reader walks it.
 #include "triggers/clock_triggers.h"
 #include "triggers/triggers_fixture.h"
 
@@ -7,6 +7,11 @@
 #include "show/show_file_writer.h"
 #include "support/test_support.h"
 
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace kvx::test {
@@ -203,6 +208,61 @@ TEST_F(ClockTriggersTest, ShowFileHoldsTheUpperBoundAndTheEmptyLastRecord)
 
     reopened.clearClockTrig();
     EXPECT_EQ(loaded.clockTriggerArray.size(), 1u);
+}
+
+// The clock-trigger records of a saved show as tests/show/show_file_check.py reports them:
+// one [time, action, dayFraction] row per element, the empty last element included.
+QList<QStringList> clockTriggersAsReadBack(const QString &path)
+{
+    QProcess check;
+    check.start(
+        QStringLiteral("python3"),
+        { QDir::cleanPath(QStringLiteral(KVX_TEST_FIXTURES "/../show/show_file_check.py")), path });
+    if (!check.waitForFinished(60000) || check.exitCode() != 0) {
+        ADD_FAILURE() << check.readAllStandardError().constData();
+        return {};
+    }
+    QList<QStringList> out;
+    const QJsonObject summary = QJsonDocument::fromJson(check.readAllStandardOutput()).object();
+    for (const auto &record : summary.value(QStringLiteral("clockTriggers")).toArray()) {
+        QStringList fields;
+        for (const auto &f : record.toArray())
+            fields << f.toString();
+        out << fields;
+    }
+    return out;
+}
+
+TEST_F(ClockTriggersTest, IndependentReaderWalksTheSavedTriggers)
+{
+    // Midnight's fraction is the separator alone and 23:59 rounds to four decimals: both
+    // must still be whole texts, or the reader loses its place in the rest of the file.
+    triggers.add(QStringLiteral("18"), QStringLiteral("0"), QStringLiteral("GO"));
+    triggers.add(QStringLiteral("23"), QStringLiteral("59"), QStringLiteral("STOP"));
+    triggers.add(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("GO"));
+    triggers.add(QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("STOP"));
+    QTemporaryDir dir;
+    const QString full = dir.filePath(QStringLiteral("four.kvx3"));
+    ASSERT_EQ(saveShowFile(show, full), -1);
+    const auto row = [](const char *time, const char *action, const char *fraction) {
+        return QStringList { QLatin1String(time), QLatin1String(action), QLatin1String(fraction) };
+    };
+    EXPECT_EQ(clockTriggersAsReadBack(full),
+              QList<QStringList>({ row("00:00:00", "GO", "."), row("06:05:00", "STOP", ".2535"),
+                                   row("18:00:00", "GO", ".75"), row("23:59:00", "STOP", ".9993"),
+                                   row("", "", "") }));
+
+    // Emptied by deletions, then cleared outright: both leave one empty record.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(triggers.remove(1));
+    const QString deleted = dir.filePath(QStringLiteral("deleted.kvx3"));
+    ASSERT_EQ(saveShowFile(show, deleted), -1);
+    EXPECT_EQ(clockTriggersAsReadBack(deleted), QList<QStringList>({ row("", "", "") }));
+    triggers.add(QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("GO"));
+    triggers.clearClockTrig();
+    const QString cleared = dir.filePath(QStringLiteral("cleared.kvx3"));
+    ASSERT_EQ(saveShowFile(show, cleared), -1);
+    EXPECT_EQ(clockTriggersAsReadBack(cleared), QList<QStringList>({ row("", "", "") }));
 }
 
 } // namespace
