@@ -1,5 +1,5 @@
-// Joystick control driven by a scripted device on the virtual clock, and by a recorded
-// stream of Linux joystick events replayed through the real reader over a FIFO.
+// Joystick control driven by a scripted device on the virtual clock, and by recorded
+// streams of Linux joystick events replayed through the real reader over a FIFO.
 #include "triggers/joystick_control.h"
 
 #include "platform/timer/virtual_timer_clock.h"
@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -237,31 +238,76 @@ TEST_F(JoystickTest, CalibrationMessages)
     EXPECT_EQ(prompter.messages[3].text, QStringLiteral("New threshold: 17000"));
 }
 
-// A recorded stream (as read from /dev/input/js0: the initial state, then two presses of
-// button 1 and a STOP on button 2) written into a FIFO the real reader follows.
-TEST(JoystickReplay, RecordedEventStreamThroughTheLinuxReader)
+// Replays recorded Linux joystick events (struct js_event, as read from /dev/input/js0)
+// through the real reader, which follows a FIFO in place of the device node. Each event
+// is written at its time on the virtual clock; the polls up to that time saw the state
+// before it.
+class JoystickReplay : public ::testing::Test
 {
+public:
+    void SetUp() override
+    {
+        ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+        device.emplace(QString::fromLocal8Bit(path));
+        control.emplace(&*device);
+        control->setSettingsSource([this] { return set; });
+        JoystickHooks &h = control->hooks();
+        h.cueListVisible = [] {
+            return true;
+        };
+        h.go = [this] {
+            calls << QStringLiteral("GO");
+        };
+        h.stopStage = [this] {
+            calls << QStringLiteral("STOP");
+        };
+        h.fireTriggerList = [this](int l) {
+            calls << QStringLiteral("list:%1").arg(l);
+        };
+        control->updateDebounceTime();
+        control->enable();
+        fd = ::open(path.constData(), O_WRONLY); // waits for the reader to open
+        ASSERT_GE(fd, 0);
+    }
+
+    void TearDown() override
+    {
+        if (fd >= 0)
+            ::close(fd);
+        control.reset();
+        device.reset();
+    }
+
+    // Writes one event and waits until the reader holds a state `done` accepts, so the next
+    // poll sees it; returns the reader's state.
+    JoystickState send(uint32_t ms, uint8_t type, uint8_t number, int16_t value,
+                       const std::function<bool(const JoystickState &)> &done)
+    {
+        clock.advanceTo(ms);
+        js_event e { ms, value, type, number };
+        EXPECT_EQ(::write(fd, &e, sizeof e), ssize_t(sizeof e));
+        JoystickState s;
+        for (int i = 0; i < 500; ++i) {
+            if (device->read(s) && done(s))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return s;
+    }
+
     QTemporaryDir dir;
     const QByteArray path = dir.filePath(QStringLiteral("js0")).toLocal8Bit();
-    ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
     VirtualTimerClock clock;
-    LinuxJoystick device(QString::fromLocal8Bit(path));
-    JoystickControl control(&device);
+    JoystickSettings set;
+    std::optional<LinuxJoystick> device;
+    std::optional<JoystickControl> control;
+    int fd = -1;
     QStringList calls;
-    control.hooks().cueListVisible = [] {
-        return true;
-    };
-    control.hooks().go = [&] {
-        calls << QStringLiteral("GO");
-    };
-    control.hooks().stopStage = [&] {
-        calls << QStringLiteral("STOP");
-    };
-    control.updateDebounceTime();
-    control.enable();
+};
 
-    const int fd = ::open(path.constData(), O_WRONLY); // waits for the reader to open
-    ASSERT_GE(fd, 0);
+// The initial state, then two presses of button 1 and a STOP on button 2.
+TEST_F(JoystickReplay, RecordedEventStreamThroughTheLinuxReader)
+{
     const struct
     {
         uint32_t ms;
@@ -279,27 +325,70 @@ TEST(JoystickReplay, RecordedEventStreamThroughTheLinuxReader)
         { 700, JS_EVENT_BUTTON, 1, 1 },
         { 800, JS_EVENT_BUTTON, 1, 0 },
     };
-    for (const auto &r : recording) {
-        clock.advanceTo(r.ms);
-        js_event e { r.ms, r.value, r.type, r.number };
-        ASSERT_EQ(::write(fd, &e, sizeof e), ssize_t(sizeof e));
-        // Wait for the reader thread to take the event in before the next poll.
-        JoystickState want;
-        for (int i = 0; i < 500; ++i) {
-            JoystickState s;
-            if (device.read(s)) {
-                want = s;
-                const bool down = s.buttons & (1u << r.number);
-                if ((r.type & JS_EVENT_AXIS) || down == (r.value != 0))
-                    break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
+    for (const auto &r : recording)
+        send(r.ms, r.type, r.number, r.value, [&r](const JoystickState &s) {
+            const bool down = s.buttons & (1u << r.number);
+            return (r.type & JS_EVENT_AXIS) || down == (r.value != 0);
+        });
     clock.advanceTo(1000);
-    ::close(fd);
     EXPECT_EQ(calls,
               QStringList({ QStringLiteral("GO"), QStringLiteral("GO"), QStringLiteral("STOP") }));
+}
+
+// Extended buttons from the reader's axis positions: js values -32767..32767 land on
+// 0..65535 as value + 32767, so -15767 is the threshold 17000 itself (not a press) and
+// -29767 is 3000 (still the low button). Then presses of button 1 against the debounce.
+TEST_F(JoystickReplay, AxisBoundariesAndDebounceThroughTheLinuxReader)
+{
+    set.extended = true;
+    set.button = { 0, 1, 0, 0, 0, 16, 17, 18, 19 }; // buttons 5..8: trigger lists 1..4
+    enum Kind { X, Y, B1 };
+    const struct
+    {
+        Kind kind;
+        int16_t value;
+        uint32_t pos; // the reader's X or Y (0/1 for button 1)
+        int holdMs; // polled for this long after the event
+        const char *expect; // what those polls ran
+    } rows[] = {
+        { X, -15767, 17000, 100, "" }, // at the threshold: up
+        { X, -15768, 16999, 100, "list:1" }, // just below: button 5
+        { X, -15767, 17000, 100, "" }, // back at the threshold: released
+        { X, -29767, 3000, 100, "list:2" }, // button 6 at 3000 itself
+        { X, -29766, 3001, 100, "" }, // latched until the threshold comes back
+        { X, 20000, 52767, 100, "" },
+        { X, -29766, 3001, 100, "list:1" }, // just above 3000: button 5
+        { X, 0, 32767, 100, "" },
+        { Y, -32768, 0, 100, "list:4" }, // clamped at 0, not wrapped: button 8
+        { Y, 0, 32767, 100, "" },
+        { Y, -15768, 16999, 100, "list:3" }, // button 7
+        { Y, -15767, 17000, 100, "" },
+        // Button 1 held past the 200 ms debounce: one GO, no repeat when it expires.
+        { B1, 1, 1, 300, "GO" },
+        { B1, 0, 0, 50, "" },
+        { B1, 1, 1, 100, "GO" },
+        { B1, 0, 0, 50, "" },
+        { B1, 1, 1, 50, "" }, // pressed again 150 ms after that GO: refused
+        { B1, 0, 0, 100, "" },
+        { B1, 1, 1, 50, "GO" }, // 300 ms after it
+        { B1, 0, 0, 50, "" },
+    };
+    uint32_t ms = 1000;
+    int i = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << i++ << ", value " << r.value);
+        const auto reading = [&r](const JoystickState &s) {
+            return r.kind == X ? s.x : r.kind == Y ? s.y : s.buttons & 1u;
+        };
+        const JoystickState taken
+            = send(ms, r.kind == B1 ? JS_EVENT_BUTTON : JS_EVENT_AXIS, uint8_t(r.kind == Y),
+                   r.value, [&](const JoystickState &s) { return reading(s) == r.pos; });
+        ASSERT_EQ(reading(taken), r.pos);
+        calls.clear();
+        ms += uint32_t(r.holdMs);
+        clock.advanceTo(ms);
+        EXPECT_EQ(calls.join(QLatin1Char(' ')), QLatin1String(r.expect));
+    }
 }
 
 } // namespace
