@@ -46,10 +46,10 @@
 namespace kvx::test {
 namespace {
 
-// Where the screenshots go: KVX_SCREENSHOT_DIR, or the test's temporary folder.
-QString shotPath(const QTemporaryDir &dir, const QString &name)
+// Where the screenshots go for review: the build folder's "screenshots".
+QString shotPath(const QString &name)
 {
-    const QString out = qEnvironmentVariable("KVX_SCREENSHOT_DIR", dir.path());
+    const QString out = QStringLiteral(KVX_BINARY_DIR "/screenshots");
     QDir().mkpath(out);
     return QDir(out).filePath(name);
 }
@@ -106,7 +106,7 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     typeInto(dialog.linkto(), QStringLiteral("1"));
     typeInto(dialog.linktime(), QStringLiteral("1m5"));
     dialog.actCombo()->setCurrentText(QStringLiteral("Act 2"));
-    dialog.grab().save(shotPath(dir, QStringLiteral("cue_editor_dialog.png")));
+    EXPECT_TRUE(dialog.grab().save(shotPath(QStringLiteral("cue_editor_dialog.png"))));
     QTest::keyClick(dialog.cuename(), Qt::Key_Return); // Enter commits
     EXPECT_FALSE(dialog.isVisible());
 
@@ -177,7 +177,7 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     popUpCueListMenu(rowRect.center());
     QMenu *cueMenu = main.popupMenu(QStringLiteral("mnuQ"));
     ASSERT_TRUE(QTest::qWaitFor([cueMenu] { return cueMenu->isVisible(); }, 5000));
-    cueMenu->grab().save(shotPath(dir, QStringLiteral("cue_popup_menu.png")));
+    EXPECT_TRUE(cueMenu->grab().save(shotPath(QStringLiteral("cue_popup_menu.png"))));
     cueMenu->hide();
     main.click(QStringLiteral("mnuQcopy"));
     main.click(QStringLiteral("mnuQPaste"));
@@ -197,7 +197,7 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     ASSERT_TRUE(QTest::qWaitFor([eventMenu] { return eventMenu->isVisible(); }, 5000));
     EXPECT_FALSE(main.menuAction(QStringLiteral("mnuQEcopy"))->isVisible());
     EXPECT_TRUE(main.menuAction(QStringLiteral("mnuQEdelete"))->isVisible());
-    eventMenu->grab().save(shotPath(dir, QStringLiteral("event_popup_menu.png")));
+    EXPECT_TRUE(eventMenu->grab().save(shotPath(QStringLiteral("event_popup_menu.png"))));
     eventMenu->hide();
     main.click(QStringLiteral("mnuQExpand"));
 
