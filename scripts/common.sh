@@ -18,3 +18,12 @@ kvx_build() {
         -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "$@" >/dev/null
     cmake --build "$dir" -j "$(kvx_jobs)"
 }
+
+# The JACK tests start their own dummy servers. A server killed earlier on this machine
+# leaves its slot in JACK's shared registry, and the registry holds few servers: with no
+# JACK server running, those leftovers are stale and are cleared.
+kvx_clear_stale_jack() {
+    if ! pgrep -x jackd >/dev/null; then
+        rm -f /dev/shm/jack-* /dev/shm/jack_* 2>/dev/null || true
+    fi
+}
