@@ -916,31 +916,34 @@ AudioError AudioLibrary::setLoopSection(Handle h, int index, int64_t frame)
     return AudioError::Ok;
 }
 
-bool AudioLibrary::ready(Handle h) const
+namespace {
+
+// What the file source behind a stream answers; a stream without one (memory, mixers)
+// always can, a handle that names nothing cannot.
+template<typename Ask> bool askSource(StreamNode *n, Ask ask)
 {
-    StreamNode *n = node(h);
     if (!n)
         return false;
     DecodeNode *d = decodeOf(n);
-    return !d || d->source().ready();
+    return !d || ask(d->source());
+}
+
+} // namespace
+
+bool AudioLibrary::ready(Handle h) const
+{
+    return askSource(node(h), [](const FrameSource &s) { return s.ready(); });
 }
 
 bool AudioLibrary::startable(Handle h) const
 {
-    StreamNode *n = node(h);
-    if (!n)
-        return false;
-    DecodeNode *d = decodeOf(n);
-    return !d || d->source().startable();
+    return askSource(node(h), [](const FrameSource &s) { return s.startable(); });
 }
 
 bool AudioLibrary::prepare(Handle h, int timeoutMs)
 {
-    StreamNode *n = node(h);
-    if (!n)
-        return false;
-    DecodeNode *d = decodeOf(n);
-    return !d || d->source().waitUntilReady(timeoutMs);
+    return askSource(node(h),
+                     [timeoutMs](const FrameSource &s) { return s.waitUntilReady(timeoutMs); });
 }
 
 AudioError AudioLibrary::level(Handle h, float seconds, float &left, float &right) const
