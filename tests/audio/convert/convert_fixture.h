@@ -4,11 +4,11 @@
 #include "audio/setup/audio_converter.h"
 #include "platform/audio/decode/decoder.h"
 #include "platform/ui/prompter.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -54,10 +54,7 @@ struct ConvertFixture : ::testing::Test
         args += options;
         args << path << QStringLiteral("synth");
         args += synth;
-        QProcess p;
-        p.start(QStringLiteral("sox"), args);
-        EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0)
-            << name.toStdString() << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(runProgram(QStringLiteral("sox"), args)) << name.toStdString();
         return path;
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Sources and helpers shared by the audio library tests.
 #include "platform/audio/frame_source.h"
+#include "support/run_program.h"
 
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -58,7 +58,7 @@ inline QString soxFile(const QTemporaryDir &dir, const QString &name, const QStr
 {
     const QString path = dir.filePath(name);
     const QStringList args = QStringList { "-n" } + format + QStringList { path, "synth" } + synth;
-    return QProcess::execute("sox", args) == 0 ? path : QString();
+    return kvx::test::runProgram(QStringLiteral("sox"), args) ? path : QString();
 }
 
 } // namespace kvx::audio::test

@@ -5,13 +5,13 @@
 
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
+#include "support/run_program.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace kvx::test {
@@ -214,16 +214,17 @@ TEST_F(ClockTriggersTest, ShowFileHoldsTheUpperBoundAndTheEmptyLastRecord)
 // one [time, action, dayFraction] row per element, the empty last element included.
 QList<QStringList> clockTriggersAsReadBack(const QString &path)
 {
-    QProcess check;
-    check.start(
-        QStringLiteral("python3"),
-        { QDir::cleanPath(QStringLiteral(KVX_TEST_FIXTURES "/../show/show_file_check.py")), path });
-    if (!check.waitForFinished(60000) || check.exitCode() != 0) {
-        ADD_FAILURE() << check.readAllStandardError().constData();
+    QByteArray json;
+    if (!runProgram(
+            QStringLiteral("python3"),
+            { QDir::cleanPath(QStringLiteral(KVX_TEST_FIXTURES "/../show/show_file_check.py")),
+              path },
+            &json)) {
+        ADD_FAILURE() << "show_file_check.py failed on " << path.toStdString();
         return {};
     }
     QList<QStringList> out;
-    const QJsonObject summary = QJsonDocument::fromJson(check.readAllStandardOutput()).object();
+    const QJsonObject summary = QJsonDocument::fromJson(json).object();
     for (const auto &record : summary.value(QStringLiteral("clockTriggers")).toArray()) {
         QStringList fields;
         for (const auto &f : record.toArray())

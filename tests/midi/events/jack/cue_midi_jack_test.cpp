@@ -13,11 +13,11 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
+#include "support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,14 +40,14 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("midi.kvx3"));
-        QProcess gen;
-        gen.start(QStringLiteral("python3"),
-                  { qEnvironmentVariable("KVX_TEST_SOURCE_DIR")
-                        + QStringLiteral("/tests/midi/events/jack/midi_show_generate.py"),
-                    path });
-        ASSERT_TRUE(gen.waitForFinished(30000) && gen.exitCode() == 0)
-            << gen.readAllStandardError().toStdString();
-        const QJsonArray order = QJsonDocument::fromJson(gen.readAllStandardOutput())
+        QByteArray generated;
+        ASSERT_TRUE(
+            runProgram(QStringLiteral("python3"),
+                       { qEnvironmentVariable("KVX_TEST_SOURCE_DIR")
+                             + QStringLiteral("/tests/midi/events/jack/midi_show_generate.py"),
+                         path },
+                       &generated));
+        const QJsonArray order = QJsonDocument::fromJson(generated)
                                      .object()
                                      .value(QStringLiteral("runningOrder"))
                                      .toArray();

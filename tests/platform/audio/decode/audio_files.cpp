@@ -1,47 +1,11 @@
 #include "audio_files.h"
 
 #include "platform/audio/decode/decoder.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/run_program.h"
 
 #include <cmath>
 
 namespace kvx::test {
-
-namespace {
-
-// posix_spawn rather than QProcess: QProcess's fork confuses ThreadSanitizer, which then
-// reports races on perfectly locked data in the parent.
-bool run(const QString &program, const QStringList &args)
-{
-    std::vector<QByteArray> storage;
-    storage.push_back(program.toLocal8Bit());
-    for (const QString &a : args)
-        storage.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &b : storage)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-} // namespace
 
 QString soxTone(const QTemporaryDir &dir, const QString &name, int rate, int channels,
                 const QStringList &formatArgs, double seconds, int freq)
@@ -52,7 +16,7 @@ QString soxTone(const QTemporaryDir &dir, const QString &name, int rate, int cha
     args << formatArgs << path << QStringLiteral("synth") << QString::number(seconds)
          << QStringLiteral("sine") << QString::number(freq) << QStringLiteral("vol")
          << QStringLiteral("0.5");
-    return run(QStringLiteral("sox"), args) ? path : QString();
+    return runProgram(QStringLiteral("sox"), args) ? path : QString();
 }
 
 QString ffmpegTone(const QTemporaryDir &dir, const QString &name, int rate, int channels,
@@ -72,7 +36,7 @@ QString ffmpegTone(const QTemporaryDir &dir, const QString &name, int rate, int 
                        channels == 1 ? QStringLiteral("volume=4")
                                      : QStringLiteral("volume=4,pan=stereo|c0=c0|c1=c0") };
     args << codecArgs << path;
-    return run(QStringLiteral("ffmpeg"), args) ? path : QString();
+    return runProgram(QStringLiteral("ffmpeg"), args) ? path : QString();
 }
 
 std::vector<float> decodeAll(kvx::audio::Decoder &d)
