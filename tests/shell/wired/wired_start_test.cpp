@@ -6,6 +6,9 @@
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_operator.h"
+#include "cuelist/cue_record.h"
+#include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
@@ -21,12 +24,14 @@
 #include "shell/workspace.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
+#include "show/show_data.h"
 #include "triggers/system_commands.h"
 #include "triggers/triggers_service.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,6 +146,45 @@ TEST_F(WiredAtStart, LockCommandHoldsTriggersOffUntilUnlocked)
     EXPECT_FALSE(systemLock().isLocked());
     EXPECT_FALSE(midiin().triggersDisabled());
     EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 52);
+}
+
+TEST_F(WiredAtStart, WhileLockedTheCueListsGoKeyReachesNothing)
+{
+    // Two cues; the key goes the operator's way, through the window system to the focus.
+    std::vector<CueRecord> &cues = showData().cueArray;
+    cues.resize(1);
+    cues[0].nextCue = 1;
+    for (int i = 1; i <= 2; ++i) {
+        CueRecord c;
+        c.cueNumber = QString::number(i);
+        c.prevCue = int16_t(i - 1);
+        c.nextCue = int16_t(i < 2 ? i + 1 : NO_NEXT_CUE);
+        cues.push_back(c);
+    }
+    showData().cueFreeList.assign(1, 0);
+    clist().state().currentCueIndex = 0;
+    cueListOperator().updateCuelist();
+    QTableView *view = cueListWindow().listView();
+    QWidget *top = view->window();
+    top->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    auto pressSpace = [top] {
+        QTest::keyClick(top->windowHandle(), Qt::Key_Space, Qt::NoModifier);
+        QCoreApplication::processEvents();
+    };
+
+    RecordingPrompter prompter;
+    runCommand("LKS");
+    ASSERT_TRUE(systemLock().isLocked());
+    pressSpace();
+    EXPECT_EQ(clist().state().currentCueIndex, 0);
+    EXPECT_TRUE(systemLock().checkLockPasscode(QStringLiteral("4711")));
+    top->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    pressSpace();
+    EXPECT_EQ(clist().state().currentCueIndex, 1); // the same key, unlocked, is a GO
 }
 
 TEST_F(WiredAtStart, PlayerButtonsSayTheyAreNotBuiltAndTopShowRestarts)
