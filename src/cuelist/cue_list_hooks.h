@@ -91,7 +91,7 @@ struct CueListHooks
     std::function<bool(int player)> dsListSelect; // wavPlayer.dsListSelect
 
     // --- Editing the show ------------------------------------------------------------------
-    Action showEdited; // the show changed: closing or opening another asks to save
+    Action showEdited; // an edit changed the show
     Action showEdit; // Edit.showedit: opens the cue editor in the mode clist().editMode()
     std::function<int(int sourceCue)> pasteNewCue; // Edit.pasteNewCue: the new cue, 0 none
     // Each event module removes the events of a cue being deleted (MIDI, MSC and the legacy

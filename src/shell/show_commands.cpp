@@ -88,7 +88,6 @@ void ShowCommands::nameBlankShow()
     m_showName = m_state.showFileName;
     call(m_hooks.updateCaption);
     m_cueList.resetForNewShow();
-    m_showChanged = false;
 }
 
 bool ShowCommands::saveQuestion()
@@ -224,7 +223,6 @@ bool ShowCommands::openShow(bool checkMedia)
         m_workspace.restoreWorkspace();
     call(m_hooks.applyShowMediaSettings);
     m_cueList.resetForNewShow();
-    m_showChanged = false;
     call(m_hooks.showOpened);
     call(m_hooks.refreshWindows);
     return true;
@@ -264,7 +262,6 @@ ShowCommands::SaveResult ShowCommands::saveShow(int format)
     if (m_hooks.netMaster && m_hooks.netMaster())
         call(m_hooks.masterSendUpdate);
     m_show.showSavedOnce = -1;
-    m_showChanged = false;
     return SaveResult::Saved;
 }
 
@@ -329,7 +326,6 @@ void ShowCommands::mnuClose_Click()
     Startup::resetNewShow(m_show, m_settings.general.useDefaultTemplate != 0);
     call(m_hooks.initShowAudioDefaults);
     m_cueList.resetForNewShow();
-    m_showChanged = false;
     call(m_hooks.refreshWindows);
     call(m_hooks.disableShowMenus);
 }

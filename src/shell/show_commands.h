@@ -65,11 +65,6 @@ public:
     // Export Show to New Folder: the media and the show, pointing at the copies.
     void mnuCopyAudio_Click();
 
-    // An edit changed the show (the cue list's showEdited). Cleared when the show is saved
-    // or replaced by a new, opened or closed one.
-    void showEdited() { m_showChanged = true; }
-    bool showChanged() const { return m_showChanged; }
-
     // "Do you want to save ...?" before a command replaces the show. False when the
     // command must stop: Cancel, or a save that failed (so the show is not lost).
     bool saveQuestion();
@@ -124,7 +119,6 @@ private:
     ShowCommandHooks m_hooks;
     QString m_showName;
     QDateTime m_lastSave;
-    bool m_showChanged = false;
 };
 
 // The program's instance, over the open show, the shell state, the settings, the cue list

@@ -84,10 +84,6 @@ void forgetCopies()
 void fillHooks()
 {
     CueListHooks &h = clist().hooks();
-    h.showEdited = [] {
-        showCommands().showEdited();
-        return true;
-    };
     h.showEdit = [] {
         cueEditorDialog().showedit();
         return true;
@@ -238,15 +234,10 @@ void wireCueEditing(StartupServices &s)
             return ok;
         };
     }
-    // An opened show brings its own acts, and the copied cue means nothing in it.
-    auto open = s.openShow;
-    s.openShow = [open](bool checkMedia) {
-        const bool ok = open ? open(checkMedia) : true;
-        forgetCopies();
-        cueEditor().buildActNames();
-        return ok;
-    };
-    // So does a new, opened or closed show from the File menu: a paste then makes nothing.
+    // An opened show brings its own acts, however it was opened (start-up, File menu,
+    // a recent show, a dropped file, the machine link).
+    appendHook(showCommands().hooks().showOpened, [] { cueEditor().buildActNames(); });
+    // The copied cue means nothing in a new, opened or closed show: a paste makes nothing.
     appendHook(showCommands().hooks().refreshWindows, forgetCopies);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/midi/loopback_midi.h"
 #include "platform/ui/prompter.h"
 #include "shell/command_line.h"
+#include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/ui/application_startup.h"
 #include "shell/ui/main_window.h"
@@ -97,9 +98,7 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
     };
-    EXPECT_FALSE(showCommands().showChanged());
     addCue(QStringLiteral("Preshow"), QString(), QStringLiteral("Act 1"));
-    EXPECT_TRUE(showCommands().showChanged()); // so closing asks to save
     main.click(QStringLiteral("mnuAdd"));
     EXPECT_EQ(dialog.cuenum()->text(), QStringLiteral("2.00"));
     typeInto(dialog.cuename(), QStringLiteral("Storm"));
@@ -291,7 +290,6 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     ASSERT_GT(prompter.messages.size(), asked);
     EXPECT_EQ(prompter.messages[asked].title, QStringLiteral("Close File"));
     EXPECT_TRUE(prompter.messages[asked].text.startsWith(QStringLiteral("Do you want to save ")));
-    EXPECT_FALSE(showCommands().showChanged());
     main.click(QStringLiteral("mnuNew"));
     EXPECT_EQ(cueListEditing().copyReferenceCue, 0);
     EXPECT_EQ(cueListEditing().copiedPlayer, 0);
@@ -299,6 +297,13 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     main.click(QStringLiteral("mnuQPaste"));
     main.click(QStringLiteral("mnuQPasteEvent"));
     EXPECT_EQ(rows.rowCount(), rowsBefore);
+
+    // The saved show opened again (as File > Open does) brings its acts to the editor.
+    EXPECT_FALSE(showData().actDictionary.contains(QStringLiteral("Act 2")));
+    shellState().showFilePath = path;
+    shellState().showFileName = QStringLiteral("saved.kvx3");
+    ASSERT_TRUE(showCommands().openShow(false));
+    EXPECT_TRUE(showData().actDictionary.contains(QStringLiteral("Act 2")));
 }
 
 } // namespace
