@@ -30,7 +30,8 @@ public:
                                                     DecodeError *error = nullptr);
     // Sources opened at `outputRate` with `channels` will be many (a GO of a cue of
     // players): their rings are made ready in advance, off the opening thread.
-    static void expectSources(int outputRate, int channels = 2, int bufferMs = 1000);
+    static void expectSources(int outputRate, int channels = 2,
+                              int bufferMs = BufferedSourceOptions {}.bufferMs);
     // UI thread, once the render thread no longer reads this source.
     ~BufferedFileSource() override;
 

@@ -3,6 +3,7 @@
 #include "platform/audio/decode/file_feeder.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kvx::audio {
 
@@ -53,7 +54,8 @@ void RingPool::give(Ring ring, size_t floats)
     if (!ring)
         return;
     std::unique_lock lock(m_mutex);
-    if (m_kept.size() < kMaxKept) {
+    // Only the size streams are opened at now is worth keeping.
+    if (floats == m_target && m_kept.size() < kMaxKept) {
         m_kept.emplace_back(floats, std::move(ring));
         return;
     }
@@ -63,12 +65,22 @@ void RingPool::give(Ring ring, size_t floats)
 void RingPool::expect(size_t floats)
 {
     bool add = false;
+    std::vector<std::pair<size_t, Ring>> stale;
     {
         std::lock_guard lock(m_mutex);
+        // Another rate: the rings kept for the old one would only take room.
+        if (m_target != floats && m_target != 0) {
+            const auto keep
+                = std::stable_partition(m_kept.begin(), m_kept.end(),
+                                        [floats](const auto &k) { return k.first == floats; });
+            std::move(keep, m_kept.end(), std::back_inserter(stale));
+            m_kept.erase(keep, m_kept.end());
+        }
         m_target = floats;
         add = !m_registered;
         m_registered = true;
     }
+    stale.clear(); // freed outside the lock
     if (add) {
         // The pool lives as long as the program: the feeder's reference owns nothing.
         static RingPoolFiller filler;

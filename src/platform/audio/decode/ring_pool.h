@@ -2,8 +2,8 @@
 // Read-ahead rings are large (about a second of audio). Allocating one and touching its
 // pages costs the opening thread about a quarter of a millisecond, which a GO of many
 // players would pay on the UI thread. The pool keeps spare rings of the size last asked
-// for, made by the feeder thread while it has nothing else to do, and keeps the rings of
-// closed sources for reuse.
+// for (the opened device's rate, stereo), made by the feeder thread while it has nothing
+// else to do, and keeps closed sources' rings of that size for reuse.
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -27,7 +27,8 @@ public:
 
     // UI thread: a ring of `floats` samples, contents undefined; a kept one when there is.
     Ring take(size_t floats);
-    // Any thread but the render thread: kept for reuse, or freed when enough are kept.
+    // Any thread but the render thread: kept for reuse when it has the size asked for and
+    // there is room, else freed.
     void give(Ring ring, size_t floats);
     // Has the feeder keep kSpares rings of `floats` samples ready.
     void expect(size_t floats);

@@ -254,4 +254,14 @@ TEST_F(BufferedFileSourceTest, RingsAreMadeAheadAndReusedWithTheNewFilesSamples)
     const std::vector<float> ref = playToEnd(*reference);
     ASSERT_EQ(got.size(), ref.size());
     EXPECT_EQ(maxDiff(got.data(), ref.data(), ref.size()), 0.0f);
+
+    // The device restarts at another rate: the old rings are let go for the new size.
+    second.reset();
+    reference.reset();
+    BufferedFileSource::expectSources(rate + 1000);
+    EXPECT_EQ(pool.kept(floats), 0u);
+    const size_t newFloats = size_t(rate + 1000) * 2;
+    for (int i = 0; i < 500 && pool.kept(newFloats) < RingPool::kSpares; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(pool.kept(newFloats), RingPool::kSpares);
 }
