@@ -179,11 +179,13 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
 void AudioEngine::restartAudioSystem()
 {
     if (m_stored) {
-        m_active.activeSampleRate = m_stored->sampleRate;
-        m_active.activeBufferSize = m_stored->bufferSize;
-        m_active.activeAsioBufferSize = m_stored->asioBufferSize;
-        m_active.activeAsioFileBuffer = m_stored->asioFileBuffer;
-        m_active.activeAsioMultipleThread = m_stored->asioMultipleThread;
+        // The set-up window's values, corrected as at start-up; the driver and device stay.
+        const EngineSettings set = EngineSettings::fromStored(*m_stored);
+        m_active.activeSampleRate = set.activeSampleRate;
+        m_active.activeBufferSize = set.activeBufferSize;
+        m_active.activeAsioBufferSize = set.activeAsioBufferSize;
+        m_active.activeAsioFileBuffer = set.activeAsioFileBuffer;
+        m_active.activeAsioMultipleThread = set.activeAsioMultipleThread;
         m_stored->activeSampleRate = m_active.activeSampleRate;
         m_stored->activeBufferSize = m_active.activeBufferSize;
     }
