@@ -3,6 +3,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_model.h"
 #include "platform/ui/prompter.h"
+#include "show/audio_file_types.h"
 #include "show/file_operations.h"
 #include "show/settings/settings.h"
 
@@ -14,16 +15,6 @@ CueListFileDrop::CueListFileDrop(CueList &list, CueListModel &rows)
 {
 }
 
-bool CueListFileDrop::isSupportedAudioType(const QString &extension)
-{
-    static const QStringList types
-        = { QStringLiteral("WAV"),  QStringLiteral("AIF"), QStringLiteral("AIFF"),
-            QStringLiteral("FLAC"), QStringLiteral("OGG"), QStringLiteral("MP3"),
-            QStringLiteral("MP2"),  QStringLiteral("MP1"), QStringLiteral("APE"),
-            QStringLiteral("AAC"),  QStringLiteral("M4A"), QStringLiteral("WMA") };
-    return types.contains(extension.toUpper());
-}
-
 bool CueListFileDrop::accepts(const QStringList &paths) const
 {
     if (paths.isEmpty())
@@ -31,7 +22,7 @@ bool CueListFileDrop::accepts(const QStringList &paths) const
     const QString &first = paths.first();
     const QString ext = FileOperations::extensionOf(first);
     const auto &hook = m_list.hooks().isSupportedAudioType;
-    return hook ? hook(ext.toUpper()) : isSupportedAudioType(ext);
+    return hook ? hook(ext.toUpper()) : isSupportedAudioType(ext.toUpper());
 }
 
 void CueListFileDrop::dragOver(int row, int y, int rowBottom, bool belowLastRow)

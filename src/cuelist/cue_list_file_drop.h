@@ -37,9 +37,6 @@ public:
     int dropTargetCue = 0;
     int importDropMode = 0;
 
-    // Extensions the audio system plays, upper case.
-    static bool isSupportedAudioType(const QString &extension);
-
 private:
     CueList &m_list;
     CueListModel &m_rows;

@@ -3,6 +3,7 @@
 // to (the cue's own entries stay, keyword rules with player ranges first, the narrowest
 // range first, then free players), and the placing of the files through AudioFileAdder,
 // at once or after the review window. UI thread only.
+#include "show/audio_file_types.h"
 #include <QString>
 #include <QStringList>
 
@@ -91,9 +92,6 @@ private:
     AudioFileAdder &m_adder;
     int m_playerCount;
 };
-
-// audioSystem.isSupportedAudioType: an extension in upper case the import takes.
-bool isSupportedAudioType(const QString &extension);
 
 // The program's one, over showData() and audioFileAdder(), for 64 players.
 DroppedImport &droppedImport();
