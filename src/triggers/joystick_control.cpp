@@ -1,6 +1,5 @@
 #include "triggers/joystick_control.h"
 
-#include "shell/settings_form.h"
 #include "platform/ui/prompter.h"
 
 namespace kvx {
@@ -10,12 +9,6 @@ namespace {
 constexpr int kDefaultThreshold = 17000;
 
 } // namespace
-
-const QStringList &JoystickControl::actionNames()
-{
-    // The settings dialog lists the same actions for each button.
-    return settingsform::buttonActionNames();
-}
 
 JoystickControl::JoystickControl(JoystickDevice *device, QObject *parent)
     : QObject(parent)

@@ -59,9 +59,6 @@ class JoystickControl : public QObject
     Q_OBJECT
 
 public:
-    // The names of the actions, by number, as the settings dialog lists them.
-    static const QStringList &actionNames();
-
     explicit JoystickControl(JoystickDevice *device, QObject *parent = nullptr);
 
     JoystickHooks &hooks() { return m_hooks; }

@@ -202,7 +202,6 @@ void wireComms(StartupServices &s)
     appendHook(show.showOpened, afterShowOpened);
 
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        declarations::setProgramExiting(true);
         comms().ports().closeSerial();
         comms().ports().closeTelnetAll();
     });

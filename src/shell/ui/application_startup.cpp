@@ -63,6 +63,9 @@ void ApplicationStartup::wireServices()
     StartupServices &s = m_services;
     // The shell's own commands go in first; modules wired below may replace them.
     installShellCommands(KVX());
+    // Windows that only hide when closed are really closed once the program ends.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                     [] { declarations::setProgramExiting(true); });
     s.processEvents = [] {
         QCoreApplication::processEvents();
     };

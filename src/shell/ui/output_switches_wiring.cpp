@@ -1,6 +1,5 @@
 #include "shell/ui/output_switches_wiring.h"
 
-#include "audio/control/audio_control.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "midi/ports/midi_in.h"
@@ -64,8 +63,8 @@ void installSystemCommands()
     };
 }
 
-// Toolbar buttons that are no menu command: the switches, the show's top, and the player
-// commands, which say they are not built until the players are.
+// Toolbar buttons that are no menu command: the switches, the show's top and sequence
+// recording. (The audio commands' buttons are wired with their menu items.)
 void installToolbar(MainWindow &main)
 {
     OutputSwitches &sw = outputSwitches();
@@ -73,18 +72,13 @@ void installToolbar(MainWindow &main)
     main.setToolbarHandler(QStringLiteral("DISMIDIOUT"), [&sw] { sw.disableMidiOut(); });
     main.setToolbarHandler(QStringLiteral("DISNETOUT"), [&sw] { sw.disableNetOut(); });
     main.setToolbarHandler(QStringLiteral("MUTEOUT"), [&sw] { sw.muteToggle(); });
-    // The menu's and the toolbar's fade of every playing player takes 12 s.
-    main.setToolbarHandler(QStringLiteral("FADEALL"), [] { audioControl().fadeAllPlayers(12); });
-    main.setClickHandler(QStringLiteral("mnuFadeAll"), [] { audioControl().fadeAllPlayers(12); });
     main.setToolbarHandler(QStringLiteral("TOPSHOW"),
                            [&main] { main.click(QStringLiteral("mnuRestart")); });
-    for (const char *key : { "RECORDSEQ", "PAUSEALL", "RESUMEALL", "STOPALL", "COMFADES" }) {
-        const QString k = QLatin1String(key);
-        main.setToolbarHandler(k, [&main, k] {
-            const QAction *button = main.toolbarButton(k);
-            showNotAvailable(button ? button->toolTip() : k);
-        });
-    }
+    // MIDI sequence recording has no window yet.
+    main.setToolbarHandler(QStringLiteral("RECORDSEQ"), [&main] {
+        const QAction *button = main.toolbarButton(QStringLiteral("RECORDSEQ"));
+        showNotAvailable(button ? button->toolTip() : QStringLiteral("RECORDSEQ"));
+    });
 }
 
 } // namespace

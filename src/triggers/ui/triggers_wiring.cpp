@@ -538,9 +538,6 @@ void wireTriggers(StartupServices &s)
         installMenuCommands();
     };
     appendHook(showCommands().hooks().refreshWindows, afterShowOpened);
-
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
-                     [] { declarations::setProgramExiting(true); });
 }
 
 } // namespace kvx

@@ -29,6 +29,12 @@ void registerAudioCommands(MainWindow &main)
         main.setClickHandler(QLatin1String(c.menu), [run] { (audioControl().*run)(); });
         main.setToolbarHandler(QLatin1String(c.toolbar), [run] { (audioControl().*run)(); });
     }
+    // The fade of every playing player takes 12 s.
+    const auto fadeAll = [] {
+        audioControl().fadeAllPlayers(12);
+    };
+    main.setClickHandler(QStringLiteral("mnuFadeAll"), fadeAll);
+    main.setToolbarHandler(QStringLiteral("FADEALL"), fadeAll);
 }
 
 } // namespace
