@@ -436,10 +436,11 @@ void AudioControl::resumePlayer(int player, bool refresh)
     if (!s || !s->playing)
         return;
     if (s->paused && s->seekPending) {
-        const int cue = s->startCue;
-        const int64_t at = s->pausedSeekPosition;
-        stopPlayer(player, true);
-        playPlayerFrom(player, startColumn(*s), at, cue);
+        // Restarted where it was moved to, keeping its follow-on as a move while playing
+        // does: the stop inside the restart reports no end.
+        s->restarting = -1;
+        playPlayerFrom(player, startColumn(*s), s->pausedSeekPosition, s->startCue);
+        s->restarting = 0;
     } else {
         m_engine.players().resumePlayer(*s, player);
     }

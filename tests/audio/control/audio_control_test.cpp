@@ -297,6 +297,12 @@ TEST_F(AudioControlTest, ARepositionedPlayerKeepsItsFollowOnAndAPausedOneShowsIt
         control.startPlayerEntry(1, 60000, 0);
         control.readPlayerLevels(1);
         EXPECT_EQ(engine.playerTable().runtime[1].position, 60000.0) << driver;
+        // Resumed from there, it still follows on at its end, once.
+        advances = 0;
+        control.resumePlayer(1, true);
+        EXPECT_EQ(state(1).autoFollow, -1) << driver;
+        run(2000);
+        EXPECT_EQ(advances, 1) << driver;
         control.stopAllPlayers();
     }
 }
