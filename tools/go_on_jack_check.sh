@@ -11,17 +11,10 @@
 #   operations.log and the program's messages (program.err) for a look afterwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/common.sh
-./scripts/deps.sh
 dir="${1:-$(mktemp -d)}"
 mkdir -p "$dir"
-kvx_build build -DKVX_BUILD_TESTS=ON >/dev/null
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$tmp/runtime}"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-KVX_SETTINGS_FILE="$tmp/test-settings.ini" KVX_GO_CHECK_DIR="$dir" \
-    build/tests/test_audio_control_kvxpro3
+# ./test sets up, builds and runs the one check.
+KVX_GO_CHECK_DIR="$dir" ./test -R '^audio_control_kvxpro3$'
 echo "files of the run: $dir"
 echo "--- operations log"
 cat "$dir/operations.log"

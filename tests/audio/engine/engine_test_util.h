@@ -11,19 +11,10 @@
 #include <jack/jack.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/types.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace kvx::test {
 

@@ -89,8 +89,14 @@ TEST_F(LevelsWiringTest, SystemCommandsFadeStartFromAPositionAndDisableEntries)
     EXPECT_EQ(state(1).fading, -1);
     run(1100);
     EXPECT_EQ(state(1).playing, 0);
-    // EWP/DWP name a cue of the cue list: one that does not exist has no audio.
-    ASSERT_TRUE(h.disablePlayerEntry);
+    // EWP/DWP name a player of a cue of the cue list: a cue that does not exist has no
+    // audio, one that does has its entry disabled and enabled again.
+    ASSERT_TRUE(h.disablePlayerEntry && h.enablePlayerEntry);
+    cueColumns = { { 1, 1 } };
     h.disablePlayerEntry(1, 100000);
+    EXPECT_EQ(entries.at(1, 1).disabled, 0);
+    h.disablePlayerEntry(1, 1);
+    EXPECT_EQ(entries.at(1, 1).disabled, -1);
+    h.enablePlayerEntry(1, 1);
     EXPECT_EQ(entries.at(1, 1).disabled, 0);
 }

@@ -23,6 +23,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/show_file_writer.h"
+#include "support/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -46,14 +47,6 @@
 
 namespace kvx::test {
 namespace {
-
-// Where the screenshots go for review: the build folder's "screenshots".
-QString shotPath(const QString &name)
-{
-    const QString out = QStringLiteral(KVX_BINARY_DIR "/screenshots");
-    QDir().mkpath(out);
-    return QDir(out).filePath(name);
-}
 
 QJsonObject readCues(const QString &path)
 {
@@ -105,7 +98,7 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     typeInto(dialog.linkto(), QStringLiteral("1"));
     typeInto(dialog.linktime(), QStringLiteral("1m5"));
     dialog.actCombo()->setCurrentText(QStringLiteral("Act 2"));
-    EXPECT_TRUE(dialog.grab().save(shotPath(QStringLiteral("cue_editor_dialog.png"))));
+    saveScreenshot(dialog, QStringLiteral("cue_editor_dialog.png"));
     QTest::keyClick(dialog.cuename(), Qt::Key_Return); // Enter commits
     EXPECT_FALSE(dialog.isVisible());
 
@@ -176,7 +169,7 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     popUpCueListMenu(rowRect.center());
     QMenu *cueMenu = main.popupMenu(QStringLiteral("mnuQ"));
     ASSERT_TRUE(QTest::qWaitFor([cueMenu] { return cueMenu->isVisible(); }, 5000));
-    EXPECT_TRUE(cueMenu->grab().save(shotPath(QStringLiteral("cue_popup_menu.png"))));
+    saveScreenshot(*cueMenu, QStringLiteral("cue_popup_menu.png"));
     cueMenu->hide();
     main.click(QStringLiteral("mnuQcopy"));
     main.click(QStringLiteral("mnuQPaste"));
@@ -196,7 +189,7 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     ASSERT_TRUE(QTest::qWaitFor([eventMenu] { return eventMenu->isVisible(); }, 5000));
     EXPECT_FALSE(main.menuAction(QStringLiteral("mnuQEcopy"))->isVisible());
     EXPECT_TRUE(main.menuAction(QStringLiteral("mnuQEdelete"))->isVisible());
-    EXPECT_TRUE(eventMenu->grab().save(shotPath(QStringLiteral("event_popup_menu.png"))));
+    saveScreenshot(*eventMenu, QStringLiteral("event_popup_menu.png"));
     eventMenu->hide();
     main.click(QStringLiteral("mnuQExpand"));
 

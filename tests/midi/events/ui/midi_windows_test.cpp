@@ -1,6 +1,6 @@
 // The MIDI windows drive the editor's logic: fields mirror the form, typed keys are
 // filtered, edit mode shows on the buttons, closing only hides, and the channel mixer is a
-// display that sends nothing. With KVX_SCREENSHOT_DIR set, each window is saved as PNG.
+// display that sends nothing. Each window is saved as a screenshot.
 #include "../midi_events_fixture.h"
 #include "support/screenshot.h"
 
