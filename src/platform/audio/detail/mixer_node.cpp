@@ -30,6 +30,8 @@ MixerNode::MixerNode(int sampleRate, int channels, uint32_t flags)
 {
     for (int c = 0; c < channels; ++c)
         m_planes[c] = m_out.data() + size_t(c) * kBlockFrames;
+    for (int c = 0; c < kMaxChannels; ++c)
+        m_scratchPlanes[c] = m_scratch.data() + size_t(c) * kBlockFrames;
 }
 
 BlockGains MixerNode::beginSource(MixEntry &e, int frames) noexcept
@@ -216,9 +218,13 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
     const size_t count = list->entries.size();
     for (size_t k = 0; k < count; ++k) {
         MixEntry *e = list->entries[k];
-        // The next source's node is a cache miss otherwise; ask for it while this one mixes.
+        // The next sources' entries and nodes are cache misses otherwise: ask for the entry
+        // two ahead, and for the lines a block reads of the next node (its entry was asked
+        // for one source ago).
+        if (k + 2 < count)
+            __builtin_prefetch(list->entries[k + 2]);
         if (k + 1 < count)
-            __builtin_prefetch(&list->entries[k + 1]->node());
+            list->entries[k + 1]->node().prefetch();
         StreamNode &node = e->node();
         if (node.m_ended.load(std::memory_order_acquire)) {
             notifyEnd(domain, *e);
@@ -264,12 +270,8 @@ float *const *MixerNode::premixPlanes(uint64_t cycle, int frames) noexcept
 
 PullResult MixerNode::pullInto(RenderDomain &domain, int frames, float *const *out) noexcept
 {
-    float *scr[kMaxChannels];
-    for (int c = 0; c < kMaxChannels; ++c)
-        scr[c] = m_scratch.data() + size_t(c) * kBlockFrames;
-
     const bool allEnded
-        = mixList(domain, m_sources.load(std::memory_order_acquire), frames, out, scr);
+        = mixList(domain, m_sources.load(std::memory_order_acquire), frames, out, m_scratchPlanes);
     m_produced.fetch_add(frames, std::memory_order_acq_rel);
     if ((m_flags & MixerFlag::End) && allEnded) {
         m_ended.store(true, std::memory_order_release);

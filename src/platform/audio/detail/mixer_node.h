@@ -74,6 +74,7 @@ private:
     float *m_planes[kMaxChannels] = {};
     std::vector<float> m_out; // channels x kBlockFrames
     std::vector<float> m_scratch; // kMaxChannels x kBlockFrames, for sources
+    float *m_scratchPlanes[kMaxChannels] = {}; // its planes, set once
     std::atomic<int64_t> m_produced { 0 };
 };
 

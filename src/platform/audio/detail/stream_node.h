@@ -98,6 +98,15 @@ public:
         return m_state.load(std::memory_order_acquire) == ActiveState::Playing;
     }
 
+    // Render thread: asks for the lines a block reads of the node (state, attributes, meter).
+    void prefetch() const noexcept
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_attributes);
+        __builtin_prefetch(reinterpret_cast<const char *>(&m_attributes) + 64);
+        __builtin_prefetch(&m_meter);
+    }
+
     // What every block reads comes first (state, the syncs' count, the attributes' still
     // gains), so a node that holds still costs one cache line per block.
     std::atomic<ActiveState> m_state { ActiveState::Playing };
