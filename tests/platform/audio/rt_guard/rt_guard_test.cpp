@@ -115,6 +115,7 @@ constexpr Watched kWatched[kFnCount] = {
 thread_local bool t_rendering = false;
 thread_local int t_forwarding = 0; // inside a watched call: what it does itself is its own
 std::atomic<uint64_t> g_calls[kFnCount];
+std::atomic<uint64_t> g_markedCycles { 0 }; // JACK process cycles run as rendering
 
 inline void watch(Fn f)
 {
@@ -291,7 +292,6 @@ struct MarkedCallback
 };
 MarkedCallback g_marked[8];
 std::atomic<int> g_markedCount { 0 };
-std::atomic<uint64_t> g_markedCycles { 0 };
 
 int markedProcess(jack_nframes_t frames, void *slot)
 {
