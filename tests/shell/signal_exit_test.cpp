@@ -27,6 +27,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace kvx;
 
@@ -110,8 +111,18 @@ public:
     QString settingsFile() const { return path(QStringLiteral("s.ini")); }
     QString documents() const { return path(QStringLiteral("home/Documents")); }
 
+    // The file-size limit of the program (ulimit -f), in bytes.
+    void limitFileSize(rlim_t bytes) { m_fileSizeLimit = bytes; }
+
     void start(const QStringList &args = {})
     {
+        if (m_fileSizeLimit) {
+            const rlim_t limit = m_fileSizeLimit;
+            m_process.setChildProcessModifier([limit] {
+                const rlimit r { limit, limit };
+                ::setrlimit(RLIMIT_FSIZE, &r);
+            });
+        }
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
         env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
@@ -198,6 +209,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QByteArray m_err;
+    rlim_t m_fileSizeLimit = 0;
 };
 
 bool settingsWritten(const QString &file)
@@ -297,6 +309,25 @@ TEST(SignalExit, SecondSignalDuringTheShutDownWaitsForTheFirst)
     EXPECT_EQ(amountIn(run.path(QStringLiteral("show.kvx3bak"))), 7);
     EXPECT_TRUE(settingsWritten(run.settingsFile()));
     EXPECT_EQ(run.err().count("received; saving and ending"), 1) << run.outcome().toStdString();
+}
+
+TEST(SignalExit, BackupBeyondTheFileSizeLimitFailsWithItsReasonAndTheProgramEnds)
+{
+    ProgramRun run;
+    const QString show = run.path(QStringLiteral("show.kvx3"));
+    writeShow(7, show);
+    // Room for the settings (a few kB), not for the show.
+    constexpr rlim_t kLimit = 16384;
+    ASSERT_GT(QFileInfo(show).size(), qint64(kLimit));
+    run.limitFileSize(kLimit);
+    run.start({ show });
+    ASSERT_TRUE(run.waitFor("start-up ended")) << run.outcome().toStdString();
+    run.send(SIGTERM);
+    EXPECT_TRUE(run.endedCleanly()) << run.outcome().toStdString();
+    EXPECT_TRUE(run.err().contains("larger than the file system or the file-size limit allows"))
+        << run.outcome().toStdString();
+    EXPECT_TRUE(run.backups().isEmpty()) << run.backups().join(' ').toStdString();
+    EXPECT_TRUE(settingsWritten(run.settingsFile()));
 }
 
 TEST(SignalExit, RandomMomentsNeverLoseABackup)
