@@ -412,7 +412,12 @@ bool ShowCommands::recoveryBackup()
     // An untitled show's folder (the documents folder) may not exist yet.
     if (untitled)
         QDir().mkpath(QFileInfo(path).absolutePath());
-    return writeBackup(path);
+    if (writeBackup(path))
+        return true;
+    // The writer has said why; this says which file.
+    showMessage(PromptIcon::Critical, QStringLiteral("Recovery Backup"),
+                QStringLiteral("The recovery backup %1 could not be written.").arg(path));
+    return false;
 }
 
 bool ShowCommands::saveShowForExport(QString &folder, const std::function<void(ShowData &)> &adjust)

@@ -182,8 +182,7 @@ public:
     {
         const bool ended = m_process.waitForFinished(kEndWaitMs);
         m_err += m_process.readAllStandardError();
-        return ended && m_process.exitStatus() == QProcess::NormalExit
-            && m_process.exitCode() == 0;
+        return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
     QString outcome() const
@@ -236,7 +235,8 @@ TEST(SignalExit, SignalInTheFirstMomentsIsActedOnAndKeepsTheStoredSettings)
         ASSERT_TRUE(run.waitUntilCaught(signal)) << run.outcome().toStdString();
         run.send(signal);
         EXPECT_TRUE(run.endedCleanly()) << run.outcome().toStdString();
-        EXPECT_TRUE(run.err().contains("received; saving and ending")) << run.outcome().toStdString();
+        EXPECT_TRUE(run.err().contains("received; saving and ending"))
+            << run.outcome().toStdString();
         // The settings are read before they are written: the stored ones stay.
         EXPECT_TRUE(bytesOf(run.settingsFile()).contains("\"goDebounce\"=dword:00000141"))
             << bytesOf(run.settingsFile()).constData();

@@ -95,8 +95,8 @@ KeyRead readKey(const QString &path, Key &key)
 
 QString unreadableReason(const QString &path, int error)
 {
-    const QString why = error ? QString::fromLocal8Bit(std::strerror(error))
-                              : QStringLiteral("it is not a file");
+    const QString why
+        = error ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("it is not a file");
     return QStringLiteral("the key file \"%1\" cannot be read: %2").arg(path, why);
 }
 

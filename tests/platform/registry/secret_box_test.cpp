@@ -139,7 +139,8 @@ TEST_F(SecretBoxTest, KeyFileThatCannotBeReadIsNeverReplacedAndToldOnce)
     const auto opened = box.unprotect(*stored);
     EXPECT_EQ(opened.status, Status::Damaged);
     EXPECT_TRUE(opened.keyFault);
-    EXPECT_TRUE(opened.problem.contains(QStringLiteral("cannot be read"))) << opened.problem.toStdString();
+    EXPECT_TRUE(opened.problem.contains(QStringLiteral("cannot be read")))
+        << opened.problem.toStdString();
     EXPECT_FALSE(box.protect(QStringLiteral("new")));
     EXPECT_FALSE(box.protect(QStringLiteral("newer")));
     EXPECT_TRUE(reports.isEmpty()) << "the reader tells the operator, the saves stay quiet";

@@ -126,8 +126,9 @@ TEST_F(SystemLockTest, KeyFileThatCannotBeReadLeavesTheLockClosedAndSaysWhyOnce)
     auto storedLock = [&store] {
         registry::RegistryStore s(store);
         s.load();
-        const auto *v = s.value(registrycontrols::sectionKeyPath(registrycontrols::SettingsSection::General),
-                                QStringLiteral("systemLock"));
+        const auto *v
+            = s.value(registrycontrols::sectionKeyPath(registrycontrols::SettingsSection::General),
+                      QStringLiteral("systemLock"));
         return v ? v->text : QString();
     };
 
