@@ -16,6 +16,8 @@ kvx_build build -DKVX_BUILD_TESTS=ON >/dev/null
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 export QT_QPA_PLATFORM=offscreen KVX_SETTINGS_FILE="$tmp/settings.ini" XDG_CONFIG_HOME="$tmp/config"
+status=0
 KVX_SIGNAL_ROUNDS="${1:-50}" build/tests/test_shell \
-    --gtest_filter='SignalExit.RandomMomentsNeverLoseABackup' 2>&1 |
-    grep -E '^\[ +(OK|FAILED|PASSED) |rounds,|Failure|round [0-9]+:|exit status' || true
+    --gtest_filter='SignalExit.RandomMomentsNeverLoseABackup' >"$tmp/out" 2>&1 || status=$?
+grep -E '^\[ +(OK|FAILED|PASSED) |rounds,|Failure|round [0-9]+:|exit status' "$tmp/out" || true
+exit "$status"
