@@ -9,9 +9,12 @@
 namespace kvx::audio {
 
 namespace {
-// How often the feeder tops up rings when nobody wakes it. Rings hold hundreds of
-// milliseconds, so this only has to be well inside that.
+// How often the feeder tops up rings while they are read and nobody wakes it. Rings hold
+// hundreds of milliseconds, so this only has to be well inside that.
 constexpr int kIdlePollMs = 5;
+// With nothing read (sources prepared, or none playing) it only looks in now and then, in
+// case a start came without a wake-up; a full ring outlasts this many times over.
+constexpr int kQuietPollMs = 100;
 // First fills are short (a few thousand frames each); this many passes of them in a row
 // stay well inside the time a ring lasts.
 constexpr int kUrgentPassesInARow = 64;
@@ -85,11 +88,15 @@ void FileFeeder::run()
             for (const auto &task : snapshot)
                 busy |= task->feed();
         const bool haveTasks = !snapshot.empty();
+        bool reading = false;
+        if (!busy)
+            for (const auto &task : snapshot)
+                reading |= task->consumed();
         snapshot.clear(); // drop our references outside the lock
         if (busy)
             continue;
         pollfd p { m_eventFd, POLLIN, 0 };
-        ::poll(&p, 1, haveTasks ? kIdlePollMs : -1);
+        ::poll(&p, 1, !haveTasks ? -1 : reading ? kIdlePollMs : kQuietPollMs);
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t n = ::read(m_eventFd, &count, sizeof count);
     }

@@ -22,6 +22,9 @@ public:
     // Work that goes before every task's slice (a source that has nothing to play yet);
     // true when there was some.
     virtual bool feedUrgent() { return false; }
+    // True when its reader took frames since the last call: the feeder then keeps
+    // topping up often; with nothing read it sleeps long.
+    virtual bool consumed() { return false; }
 };
 
 class FileFeeder
