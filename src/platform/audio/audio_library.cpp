@@ -665,6 +665,9 @@ void AudioLibrary::setState(Handle h, ActiveState s)
             n->m_ended.store(false, std::memory_order_release);
         n->m_state.store(s, std::memory_order_release);
     }
+    // Its reading starts: the feeder tops it up from now on.
+    if (s == ActiveState::Playing)
+        FileFeeder::instance().wake();
 }
 
 AudioError AudioLibrary::play(Handle h, bool restart)
@@ -801,6 +804,8 @@ AudioError AudioLibrary::mixerSetFlags(Handle source, uint32_t flags, uint32_t m
     } while (!f.compare_exchange_weak(prev, next, std::memory_order_acq_rel));
     if (old)
         *old = prev & ~kStartPending;
+    if ((prev & MixFlag::Paused) && !(next & MixFlag::Paused))
+        FileFeeder::instance().wake(); // unpaused: reading starts
     return AudioError::Ok;
 }
 
@@ -1186,6 +1191,9 @@ int AudioLibrary::processEvents(const std::function<void(const UiEvent &)> &hand
     for (size_t i = 1; i < m_devices.size(); ++i)
         if (m_devices[i])
             m_devices[i]->starts().prune(*m_reclaimer);
+    // Called on a timer only while something plays: the feeder keeps looking meanwhile,
+    // whatever made a stream read on (a loop cancelled, a jump out of a section).
+    FileFeeder::instance().wake();
     m_reclaimer->collect();
     return handled;
 }

@@ -189,6 +189,7 @@ struct BufferedFileSource::Core final : FeedTask
         std::atomic<int64_t> ready { -1 };
         int64_t made = -1; // feeder thread
         int64_t madeEnd = -1; // feeder thread
+        std::atomic<bool> whole { true }; // all it is to hold is there
     };
     Section sections[FrameSource::kLoopSections];
 
@@ -218,21 +219,23 @@ struct BufferedFileSource::Core final : FeedTask
     }
 
     // Serves ready() (half the ring held) and startable() (the first fill held).
-    bool holds(int64_t frames) const
+    bool holds(int64_t frames, bool wholeLoops) const
     {
         const uint32_t gen = requestGen.load(std::memory_order_acquire);
         if (ringGen.load(std::memory_order_acquire) != gen)
             return false;
         for (const Section &s : sections) {
-            if (s.wanted.load() != s.ready.load())
+            if (s.wanted.load() != s.ready.load() || (wholeLoops && !s.whole.load()))
                 return false;
         }
         const int64_t held = writeCount.load(std::memory_order_acquire)
             - readCount.load(std::memory_order_acquire);
         return eofCount.load(std::memory_order_acquire) >= 0 || held >= frames;
     }
-    bool ready() const { return holds(capacity / 2); }
-    bool startable() const { return holds(std::min(capacity / 2, kFirstFillFrames)); }
+    // Ready for a preload: loops held whole are complete too. Startable for a GO: their
+    // first part is enough, the rest comes long before the loop comes round.
+    bool ready() const { return holds(capacity / 2, true); }
+    bool startable() const { return holds(std::min(capacity / 2, kFirstFillFrames), false); }
 
     // True when it changed anything a reader waits for (frames or the end mark).
     bool fillRing(int64_t maxFrames)
@@ -287,6 +290,7 @@ struct BufferedFileSource::Core final : FeedTask
             sec.published.store(-1);
             sec.made = -1;
             sec.ready.store(-1);
+            sec.whole.store(true);
             return true;
         }
         const int k = sec.published.load() == 0 ? 1 : 0;
@@ -331,6 +335,7 @@ struct BufferedFileSource::Core final : FeedTask
         s.startFile = want;
         s.target = got < loopCapacity ? got : target;
         publishFrames(s, got);
+        sec.whole.store(s.target <= got);
         loopAt = &s;
         sec.published.store(k);
         sec.made = want;
@@ -375,6 +380,7 @@ struct BufferedFileSource::Core final : FeedTask
             got += n;
         }
         publishFrames(s, got);
+        sec.whole.store(got >= s.target);
         return true;
     }
 
@@ -563,6 +569,7 @@ bool BufferedFileSource::startable() const
 bool BufferedFileSource::waitUntilReady(int timeoutMs) const
 {
     Core &c = *m_core;
+    FileFeeder::instance().wake(); // it may be asleep with nothing read
     std::unique_lock lock(c.waitMutex);
     return c.waitCv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                              [&c] { return c.ready(); });

@@ -1,8 +1,10 @@
 #include "platform/audio/decode/file_feeder.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -12,9 +14,10 @@ namespace {
 // How often the feeder tops up rings while they are read and nobody wakes it. Rings hold
 // hundreds of milliseconds, so this only has to be well inside that.
 constexpr int kIdlePollMs = 5;
-// With nothing read (sources prepared, or none playing) it only looks in now and then, in
-// case a start came without a wake-up; a full ring outlasts this many times over.
-constexpr int kQuietPollMs = 100;
+// After a wake-up or the last frames read it keeps looking in that often for this long:
+// a start the UI thread posted may begin a little after the first fills it woke us for.
+// Then, with nothing read, it sleeps until woken (an idle program wakes nobody).
+constexpr auto kHotAfter = std::chrono::seconds(3);
 // First fills are short (a few thousand frames each); this many passes of them in a row
 // stay well inside the time a ring lasts.
 constexpr int kUrgentPassesInARow = 64;
@@ -69,8 +72,10 @@ void FileFeeder::wake() noexcept
 
 void FileFeeder::run()
 {
+    pthread_setname_np(pthread_self(), "kvx-feeder");
     std::vector<std::shared_ptr<FeedTask>> snapshot;
     int urgentPasses = 0;
+    auto hotUntil = std::chrono::steady_clock::now() + kHotAfter;
     while (!m_stop.load()) {
         {
             std::lock_guard lock(m_mutex);
@@ -95,10 +100,14 @@ void FileFeeder::run()
         snapshot.clear(); // drop our references outside the lock
         if (busy)
             continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (reading)
+            hotUntil = now + kHotAfter;
         pollfd p { m_eventFd, POLLIN, 0 };
-        ::poll(&p, 1, !haveTasks ? -1 : reading ? kIdlePollMs : kQuietPollMs);
+        ::poll(&p, 1, haveTasks && now < hotUntil ? kIdlePollMs : -1);
         uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = ::read(m_eventFd, &count, sizeof count);
+        if (::read(m_eventFd, &count, sizeof count) > 0)
+            hotUntil = std::chrono::steady_clock::now() + kHotAfter;
     }
 }
 

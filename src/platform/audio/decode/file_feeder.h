@@ -23,7 +23,8 @@ public:
     // true when there was some.
     virtual bool feedUrgent() { return false; }
     // True when its reader took frames since the last call: the feeder then keeps
-    // topping up often; with nothing read it sleeps long.
+    // topping up often; with nothing read for a while it sleeps until woken, so whatever
+    // starts reading (play, unpause, a posted start, a seek) wakes it.
     virtual bool consumed() { return false; }
 };
 
