@@ -1191,9 +1191,7 @@ int AudioLibrary::processEvents(const std::function<void(const UiEvent &)> &hand
     for (size_t i = 1; i < m_devices.size(); ++i)
         if (m_devices[i])
             m_devices[i]->starts().prune(*m_reclaimer);
-    // Called on a timer only while something plays: the feeder keeps looking meanwhile,
-    // whatever made a stream read on (a loop cancelled, a jump out of a section).
-    FileFeeder::instance().wake();
+    FileFeeder::instance().wakeIfWanted();
     m_reclaimer->collect();
     return handled;
 }

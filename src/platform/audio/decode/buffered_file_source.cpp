@@ -727,6 +727,9 @@ int64_t BufferedFileSource::read(float *dst, int64_t frames) noexcept
                         size_t((n - first) * ch) * sizeof(float));
         c.readCount.store(r + n, std::memory_order_release);
         m_ringTouched = true;
+        // Below half: the feeder may be asleep (nothing was read for a while).
+        if (w - (r + n) < c.capacity / 2 && c.eofCount.load(std::memory_order_relaxed) < 0)
+            FileFeeder::instance().want();
         done += n;
         int64_t pos = c.ringStartFile + c.outToFile(r + n);
         if (c.length >= 0)

@@ -43,6 +43,14 @@ public:
 
     // Any thread, render thread included: lock-free (one eventfd write).
     void wake() noexcept;
+    // Render thread: a ring runs low. Only a flag (no system call); the UI thread's event
+    // pump, which runs while anything plays, passes it on with wakeIfWanted().
+    void want() noexcept { m_wanted.store(true, std::memory_order_relaxed); }
+    void wakeIfWanted() noexcept
+    {
+        if (m_wanted.load(std::memory_order_relaxed) && m_wanted.exchange(false))
+            wake();
+    }
 
 private:
     FileFeeder();
@@ -52,6 +60,7 @@ private:
     std::vector<std::shared_ptr<FeedTask>> m_tasks;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_wanted { false };
     int m_eventFd = -1;
 };
 
