@@ -1,6 +1,9 @@
 // GOs of a cue of ramp files on a private JACK server, at every offset of the period: each
-// of the program's ports first gives the first frame of its file, and the players of the
-// cue start on the same frame, whether the GO opens the files or finds them prepared.
+// of the program's ports first gives the first frame of its file and then every frame after
+// it, and the players of the cue start on the same frame, whether the GO opens the files or
+// finds them prepared. The test server is not real-time: on a busy machine it drops the
+// block of a client that is late (an xrun), which no program can help; GOs that met one are
+// counted apart.
 #include "audio/control/audio_control.h"
 #include "show/player_entry_table.h"
 
