@@ -49,7 +49,7 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const bool preload = state.range(1) != 0;
-    test::JackTestServer server(2 * n, kPeriod, kRate, "kvxctl1_");
+    test::JackTestServer server(2 * std::min(n, 16), kPeriod, kRate, "kvxctl1_");
     if (!server.up()) {
         state.SkipWithError("jackd did not start");
         return;
@@ -61,10 +61,14 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
     show.busMap.assign(1, BusMapping {});
     PlayerEntryTable entries;
     entries.redim(64, 1);
-    for (int p = 1; p <= n; ++p) {
+    // At most 16 pairs: more players share them.
+    const int pairs = std::min(n, 16);
+    for (int p = 1; p <= pairs; ++p) {
         BusMapping bus;
         bus.deviceNumber = int16_t(p);
         show.busMap.push_back(bus);
+    }
+    for (int p = 1; p <= n; ++p) {
         PlayerEntry e;
         e.filePath = dir.filePath(QStringLiteral("p%1.wav").arg(p));
         if (!test::runProgram(QStringLiteral("sox"),
@@ -75,7 +79,7 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         }
         e.fileName = QStringLiteral("p%1.wav").arg(p);
         e.fileDateTime = AudioFileCheck::fileDateText(e.filePath);
-        e.patch = int16_t(p);
+        e.patch = int16_t((p - 1) % pairs + 1);
         entries.set(p, 1, e);
     }
     engine.active().activeAsioBufferSize = 3; // 256 frames
@@ -90,7 +94,7 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
     CueListModel rows(list);
     CueListOperator op(list, rows);
 
-    test::JackCapture capture(server.name(), n);
+    test::JackCapture capture(server.name(), std::min(n, 16));
     if (!capture.client || !capture.connectProgram({}, 2)) {
         state.SkipWithError("the capture client did not connect");
         return;
@@ -136,9 +140,11 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
 BENCHMARK(BM_KeyToFirstSampleJack)
     ->Args({ 1, 0 })
     ->Args({ 16, 0 })
+    ->Args({ 64, 0 })
     ->Args({ 1, 1 })
     ->Args({ 16, 1 })
-    ->Iterations(20)
+    ->Args({ 64, 1 })
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,14 +14,34 @@
 #include "show/show_data.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 
 namespace kvx {
+
+// Calls the event pump when the library's eventfd becomes readable.
+class SocketWake
+{
+public:
+    SocketWake(int fd, std::function<void()> onWake)
+        : m_fd(fd)
+        , m_notifier(fd, QSocketNotifier::Read)
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, std::move(onWake));
+    }
+    int fd() const { return m_fd; }
+    void setEnabled(bool on) { m_notifier.setEnabled(on); }
+
+private:
+    int m_fd;
+    QSocketNotifier m_notifier;
+};
 
 namespace {
 
 const QString kAudioSystemTitle = QStringLiteral("Audio System");
 
-// Render threads post at most a few records per cycle; 10 ms keeps syncs prompt.
+// Render threads post at most a few records per cycle; 10 ms keeps syncs prompt while
+// something plays (the eventfd wakes the pump sooner).
 constexpr int kPumpIntervalMs = 10;
 constexpr int kMeterHoldMs = 2000;
 
@@ -83,10 +103,10 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     PlayerHooks &hooks = m_players->hooks;
     m_meterHold = std::make_unique<OneShotTimer>(m_timers);
     m_meterHold->setIntervalMs(kMeterHoldMs);
-    m_meterHold->setTimeoutHandler([this] { m_guiTimer->setEnabled(false); });
+    m_meterHold->setTimeoutHandler([this] { setGuiTimerRunning(false); });
     hooks.startGuiTimer = [this] {
         m_meterHold->stop();
-        m_guiTimer->setEnabled(true);
+        setGuiTimerRunning(true);
     };
     hooks.stopGuiTimer = [this] {
         if (m_guiTimer->isEnabled() && !m_meterHold->isEnabled())
@@ -298,13 +318,29 @@ void AudioEngine::startPump()
         m_pump->setIntervalMs(kPumpIntervalMs);
         m_pump->setTimeoutHandler([this] { pumpEvents(); });
     }
-    m_pump->setEnabled(true);
+    m_pumping = true;
+    m_pump->setEnabled(m_guiTimer->isEnabled());
+    const int fd = m_library->eventFd();
+    if (QCoreApplication::instance() && fd >= 0 && (!m_wake || m_wake->fd() != fd))
+        m_wake = std::make_unique<SocketWake>(fd, [this] { pumpEvents(); });
+    if (m_wake)
+        m_wake->setEnabled(true);
 }
 
 void AudioEngine::stopPump()
 {
+    m_pumping = false;
     if (m_pump)
         m_pump->setEnabled(false);
+    // The library that owns the eventfd may go next.
+    m_wake.reset();
+}
+
+void AudioEngine::setGuiTimerRunning(bool on)
+{
+    m_guiTimer->setEnabled(on);
+    if (m_pump)
+        m_pump->setEnabled(on && m_pumping);
 }
 
 void AudioEngine::pumpEvents()

@@ -28,6 +28,7 @@ class WaveEngineAsio;
 class EnginePlayers;
 class OneShotTimer;
 class PeriodicTimer;
+class SocketWake;
 class TimerService;
 
 class AudioEngine
@@ -105,6 +106,8 @@ private:
     void deviceFailed(audio::DeviceId device);
     void startPump();
     void stopPump();
+    // The GUI timer and, while devices are open, the event pump with it.
+    void setGuiTimerRunning(bool on);
 
     ShowData &m_show;
     TimerService *m_timers;
@@ -117,7 +120,12 @@ private:
     std::unique_ptr<EnginePlayers> m_players;
     DeviceFailureReporter m_failures;
     declarations::DeferredStreamList m_deferred;
+    // The render threads' records and device failures wake the UI thread through the
+    // library's eventfd; the pump timer only runs beside the GUI timer (something plays,
+    // or the meters fall), so an idle program has nothing due.
     std::unique_ptr<PeriodicTimer> m_pump;
+    std::unique_ptr<SocketWake> m_wake;
+    bool m_pumping = false; // devices are open
     std::unique_ptr<PeriodicTimer> m_guiTimer;
     std::unique_ptr<OneShotTimer> m_meterHold; // keeps the GUI timer 2 s after the last stop
     std::unique_ptr<PeriodicTimer> m_fadeTimer;

@@ -14,9 +14,7 @@
 #include "show/show_data.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace kvx {
 
@@ -405,7 +403,8 @@ int16_t EnginePlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state
     std::vector<audio::SyncHandle> *wraps[2] = { &handles.loop1Wrap, &handles.loop2Wrap };
     for (int l = 0; l < 2; ++l) {
         (*wraps[l])[p] = 0;
-        lib.setLoopSection(h, l, armed[l] ? toFrames(state, loopStarts[l]) : -1);
+        lib.setLoopSection(h, l, armed[l] ? toFrames(state, loopStarts[l]) : -1,
+                           toFrames(state, loopEnds[l]));
         if (!armed[l])
             continue;
         audio::SyncHandle s = 0;
@@ -415,7 +414,7 @@ int16_t EnginePlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state
         lib.setSync(h, audio::SyncType::Position, toFrames(state, loopStarts[l]),
                     audio::SyncFlag::OneTime, syncLoopEnter, user | uint64_t(l), s);
     }
-    lib.setLoopSection(h, 2, state.repeatWhole ? side.startFrame.load() : -1);
+    lib.setLoopSection(h, 2, state.repeatWhole ? side.startFrame.load() : -1, state.endFrames);
     // End: at the file's own end the stream's end sync, else the end marker's frame. On
     // driver 0 the decoder only stops there; the primary split's end, when heard, finishes.
     {
@@ -548,25 +547,22 @@ int16_t EnginePlayers::routePlayer(const PlayerEntry &entry, PlayerState &state,
 
 void EnginePlayers::playPlayers(const std::vector<int> &players)
 {
-    // A file whose read-ahead is not there yet starts once it is: the others would run
-    // ahead of it. Several players wait for each other, at most one period, then go.
-    if (players.size() > 1) {
-        audio::AudioLibrary &lib = m_engine.library();
-        const audio::AudioDevice *dev = lib.device(firstDevice());
-        const auto limit = std::chrono::steady_clock::now()
-            + std::chrono::microseconds(dev ? int64_t(dev->periodFrames()) * 1000000
-                                                / std::max(1, dev->sampleRate())
-                                            : 0);
-        auto allReady = [&] {
+    // Driver 1: the players' sources are posted to start on one frame, in the first cycle
+    // their first fills allow; nothing here waits for a file. Driver 0 plays splits on
+    // devices of their own: each starts as soon as its data is there.
+    if (!windows()) {
+        std::vector<Handle> sources;
+        for (int p : players)
+            if (validPlayer(p))
+                for (Handle c : playbackChannels(state(p), p))
+                    sources.push_back(c);
+        if (!sources.empty() && m_engine.library().playTogether(sources) == AudioError::Ok) {
             for (int p : players)
-                if (!lib.startable(decode(p)))
-                    return false;
-            return true;
-        };
-        while (!allReady() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+                if (validPlayer(p))
+                    markPlaying(state(p));
+            return;
+        }
     }
-    // Every pause flag is cleared before the device's next block: one call, one frame.
     for (int p : players)
         if (validPlayer(p))
             playPlayer(state(p), p);
@@ -590,6 +586,11 @@ void EnginePlayers::setSounding(const PlayerState &state, int player, bool sound
 void EnginePlayers::playPlayer(PlayerState &state, int player)
 {
     setSounding(state, player, true);
+    markPlaying(state);
+}
+
+void EnginePlayers::markPlaying(PlayerState &state)
+{
     state.restarting = 0;
     state.playing = -1;
     state.paused = 0;

@@ -81,7 +81,8 @@ public:
 
     // --- playing ------------------------------------------------------------------------
     void playPlayer(PlayerState &state, int player);
-    // Starts every listed player on the same output frame.
+    // Starts every listed player on the same output frame, the first one their files
+    // allow (driver 1); never waits.
     void playPlayers(const std::vector<int> &players);
     void pausePlayer(PlayerState &state, int player);
     void resumePlayer(PlayerState &state, int player);
@@ -137,6 +138,8 @@ private:
     audio::Handle primarySplit(const PlayerState &state, int player) const;
     audio::DeviceId firstDevice() const;
     void setSounding(const PlayerState &state, int player, bool sound);
+    // What playing a player means besides sounding: its state and the timers.
+    void markPlaying(PlayerState &state);
     PlayerState &state(int player) { return m_table.states[size_t(player)]; }
     bool validPlayer(int player) const
     {

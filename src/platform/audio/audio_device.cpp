@@ -57,6 +57,9 @@ void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
         std::memset(out[c], 0, size_t(frames) * sizeof(float));
 
     m_domain.enter();
+    // Posted starts begin with this cycle; one whose files stay away a second starts
+    // without them.
+    m_starts.run(frames, m_rate);
     const detail::SourceList *list = m_sources.load(std::memory_order_seq_cst);
     const detail::FanList *fans = m_fans.load(std::memory_order_seq_cst);
     for (int done = 0; done < frames;) {

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/audio/detail/mix_entry.h"
 #include "platform/audio/detail/render_domain.h"
+#include "platform/audio/detail/start_queue.h"
 
 #include <atomic>
 #include <chrono>
@@ -60,6 +61,8 @@ public:
     std::atomic<const detail::SourceList *> m_sources { nullptr };
     // Splits rendered player by player into the buses on this device (detail/fan_out.h).
     std::atomic<const detail::FanList *> m_fans { nullptr };
+    // Sources posted to start together (detail/start_queue.h); the library posts them.
+    detail::StartQueue &starts() { return m_starts; }
 
 protected:
     // Render thread. Renders `frames` frames (any count) into `out`, channels() planes
@@ -75,6 +78,7 @@ private:
     const int m_rate;
     const int m_channels;
     detail::RenderDomain m_domain;
+    detail::StartQueue m_starts;
     std::vector<float> m_scratch;
     std::atomic<float> m_cpu { 0.f };
     std::atomic<int64_t> m_frames { 0 };

@@ -2,10 +2,12 @@
 
 #include "platform/audio/alsa_device.h"
 #include "platform/audio/decode/buffered_file_source.h"
+#include "platform/audio/decode/file_feeder.h"
 #include "platform/audio/detail/fan_out.h"
 #include "platform/audio/detail/library_record.h"
 #include "platform/audio/detail/reclaimer.h"
 #include "platform/audio/detail/render_domain.h"
+#include "platform/audio/detail/start_queue.h"
 #include "platform/audio/jack_device.h"
 #include "platform/audio/offline_device.h"
 
@@ -242,6 +244,10 @@ int AudioLibrary::processEvents(const std::function<void(const UiEvent &)> &hand
         if (find(h))
             freeStream(h);
     }
+    for (size_t i = 1; i < m_devices.size(); ++i)
+        if (m_devices[i])
+            m_devices[i]->starts().prune(*m_reclaimer);
+    FileFeeder::instance().wakeIfWanted();
     m_reclaimer->collect();
     return handled;
 }

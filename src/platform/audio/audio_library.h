@@ -105,6 +105,11 @@ public:
     // --- mixers -------------------------------------------------------------------
     AudioError mixerAdd(Handle mixer, Handle source, uint32_t mixFlags);
     AudioError mixerRemove(Handle source);
+    // Unpauses paused mixer sources on one frame, without waiting: their device starts
+    // them in the first cycle in which each has its first frames read ahead (at most a
+    // second on). Sources on more than one device, or that no device renders, are
+    // unpaused at once. Setting a source's Paused flag before then takes it out.
+    AudioError playTogether(const std::vector<Handle> &sources);
     // Sets the bits of `mask` to those of `flags`; returns the previous flags in `old`.
     AudioError mixerSetFlags(Handle source, uint32_t flags, uint32_t mask, uint32_t *old = nullptr);
     Handle mixerOf(Handle source) const;
@@ -127,8 +132,10 @@ public:
     // Keeps the file frames from `frame` ready in the read-ahead as loop section `index`
     // (0 .. FrameSource::kLoopSections - 1: loop 1, loop 2, the start marker a repeat
     // goes back to), so a sync that jumps there plays on without a gap; -1 clears it. A
-    // split passes it to its decode stream. Streams from memory need none (Ok).
-    AudioError setLoopSection(Handle h, int index, int64_t frame);
+    // split passes it to its decode stream. Streams from memory need none (Ok). With
+    // `endFrame`, where the loop jumps back, a loop that fits the memory set aside for
+    // loops is decoded once and played from memory.
+    AudioError setLoopSection(Handle h, int index, int64_t frame, int64_t endFrame = -1);
     // True when the stream can start without a gap: its read-ahead and the loop sections
     // asked for are filled (always for memory sources and mixers). Never blocks.
     bool ready(Handle h) const;

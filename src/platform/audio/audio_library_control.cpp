@@ -76,7 +76,7 @@ AudioError AudioLibrary::length(Handle h, int64_t &frames) const
     return frames < 0 ? AudioError::NotAvailable : AudioError::Ok;
 }
 
-AudioError AudioLibrary::setLoopSection(Handle h, int index, int64_t frame)
+AudioError AudioLibrary::setLoopSection(Handle h, int index, int64_t frame, int64_t endFrame)
 {
     StreamNode *n = node(h);
     if (!n)
@@ -87,7 +87,7 @@ AudioError AudioLibrary::setLoopSection(Handle h, int index, int64_t frame)
     if (index < 0 || index >= FrameSource::kLoopSections || frame < -1
         || (d->length() >= 0 && frame >= d->length()))
         return AudioError::Position;
-    d->source().setLoopSection(index, frame);
+    d->source().setLoopSection(index, frame, endFrame);
     return AudioError::Ok;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/audio/audio_library.h"
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/decode/file_feeder.h"
 #include "platform/audio/detail/fan_out.h"
 #include "platform/audio/detail/library_record.h"
 #include "platform/audio/detail/mixer_node.h"
 #include "platform/audio/detail/reclaimer.h"
+#include "platform/audio/detail/start_queue.h"
 
 #include <algorithm>
 #include <map>
@@ -115,11 +117,17 @@ void AudioLibrary::detachAll(const std::vector<Handle> &handles)
     }
     for (Handle d : fanDecodes)
         rebuildFans(d);
-    if (!retired.empty())
+    if (!retired.empty()) {
+        // Starts still waiting let go of them first.
+        const std::unordered_set<const MixEntry *> gone(retired.begin(), retired.end());
+        for (const auto &d : m_devices)
+            if (d)
+                d->starts().forget(gone, *m_reclaimer);
         m_reclaimer->retire([retired = std::move(retired)] {
             for (MixEntry *e : retired)
                 delete e;
         });
+    }
 }
 
 bool AudioLibrary::fansInto(Handle mixer) const
@@ -242,10 +250,51 @@ AudioError AudioLibrary::mixerSetFlags(Handle source, uint32_t flags, uint32_t m
         return AudioError::Handle;
     if (!s->entry)
         return AudioError::NotAvailable;
-    const uint32_t prev = s->entry->m_flags.load();
+    // Setting Paused takes the source out of a start still waiting (kStartPending): the
+    // render thread, which clears both at once, may be at it meanwhile.
+    std::atomic<uint32_t> &f = s->entry->m_flags;
+    uint32_t prev = f.load(std::memory_order_acquire);
+    uint32_t next = 0;
+    do {
+        next = (prev & ~mask) | (flags & mask);
+        if (mask & MixFlag::Paused)
+            next &= ~kStartPending;
+    } while (!f.compare_exchange_weak(prev, next, std::memory_order_acq_rel));
     if (old)
-        *old = prev;
-    s->entry->m_flags.store((prev & ~mask) | (flags & mask), std::memory_order_release);
+        *old = prev & ~kStartPending;
+    if ((prev & MixFlag::Paused) && !(next & MixFlag::Paused))
+        FileFeeder::instance().wake(); // unpaused: reading starts
+    return AudioError::Ok;
+}
+
+AudioError AudioLibrary::playTogether(const std::vector<Handle> &sources)
+{
+    std::vector<MixEntry *> entries;
+    DeviceId device = kNoSoundDevice;
+    bool oneDevice = true;
+    for (Handle h : sources) {
+        const Record *r = find(h);
+        if (!r || !r->entry)
+            return AudioError::NotAvailable;
+        // The device that renders it: the one its outermost mixer is bound to.
+        const Record *top = r;
+        for (int depth = 0; top && top->mixer && depth < 8; ++depth)
+            top = find(top->mixer);
+        const DeviceId d = top && top->entry && !top->mixer ? top->device : kNoSoundDevice;
+        if (entries.empty())
+            device = d;
+        oneDevice = oneDevice && d == device;
+        entries.push_back(r->entry.get());
+    }
+    // Its first fills may be done already: it tops up the rings from here on.
+    FileFeeder::instance().wake();
+    AudioDevice *dev = oneDevice ? this->device(device) : nullptr;
+    if (dev && dev->running()) {
+        dev->starts().post(entries, *m_reclaimer);
+        return AudioError::Ok;
+    }
+    for (MixEntry *e : entries)
+        e->m_flags.fetch_and(~(MixFlag::Paused | kStartPending), std::memory_order_acq_rel);
     return AudioError::Ok;
 }
 

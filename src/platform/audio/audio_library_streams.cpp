@@ -1,6 +1,7 @@
 #include "platform/audio/audio_library.h"
 
 #include "platform/audio/decode/buffered_file_source.h"
+#include "platform/audio/decode/file_feeder.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/detail/library_record.h"
 #include "platform/audio/detail/mixer_node.h"
@@ -241,6 +242,9 @@ void AudioLibrary::setState(Handle h, ActiveState s)
             n->m_ended.store(false, std::memory_order_release);
         n->m_state.store(s, std::memory_order_release);
     }
+    // Its reading starts: the feeder tops it up from now on.
+    if (s == ActiveState::Playing)
+        FileFeeder::instance().wake();
 }
 
 AudioError AudioLibrary::play(Handle h, bool restart)

@@ -68,13 +68,15 @@ public:
     static constexpr int kLoopSections = 3;
     // Any thread. Tells a buffered source that playback will jump to `frame`, so it
     // keeps the frames from there ready in section `index` (0 .. kLoopSections - 1);
-    // -1 clears the section. Others ignore it.
-    virtual void setLoopSection(int index, int64_t frame) noexcept
+    // -1 clears the section. With `endFrame` (the frame the jump back is made at) the
+    // section may hold the whole loop, which then plays from memory. Others ignore it.
+    virtual void setLoopSection(int index, int64_t frame, int64_t endFrame) noexcept
     {
         (void)index;
         (void)frame;
+        (void)endFrame;
     }
-    void setLoopStart(int64_t frame) noexcept { setLoopSection(0, frame); }
+    void setLoopStart(int64_t frame) noexcept { setLoopSection(0, frame, -1); }
 
     // Not the render thread. True when reading can start without a gap: the read-ahead
     // and every loop section asked for are ready. Sources in memory always are.

@@ -113,12 +113,32 @@ private:
     bool m_decoderEnded = false;
 };
 
+// Memory all loop sections together may take beyond the read-ahead's own size, so that
+// loops that fit are decoded once and then played from memory.
+constexpr int64_t kLoopMemoryBytes = int64_t(256) << 20;
+std::atomic<int64_t> g_loopMemory { 0 };
+
+bool reserveLoopMemory(int64_t bytes)
+{
+    int64_t used = g_loopMemory.load(std::memory_order_relaxed);
+    do {
+        if (used + bytes > kLoopMemoryBytes)
+            return false;
+    } while (!g_loopMemory.compare_exchange_weak(used, used + bytes, std::memory_order_relaxed));
+    return true;
+}
+
+// A section's frames. The feeder may add to a published slot (a whole loop decoded a
+// slice at a time after its first part): the render thread reads up to `frames` only.
 struct LoopSlot
 {
+    ~LoopSlot() { g_loopMemory.fetch_sub(reserved, std::memory_order_relaxed); }
     std::vector<float> data;
     int64_t startFile = 0; // file frame of its first frame
-    int64_t frames = 0; // output frames held
-    int64_t fileFrames = 0; // file frames they cover
+    std::atomic<int64_t> frames { 0 }; // output frames held
+    std::atomic<int64_t> fileFrames { 0 }; // file frames they cover
+    int64_t target = 0; // feeder thread: output frames it is to hold
+    int64_t reserved = 0; // feeder thread: bytes taken from the loop memory
 };
 
 int64_t ringFrames(int rate, int bufferMs)
@@ -165,8 +185,11 @@ struct BufferedFileSource::Core final : FeedTask
         std::atomic<int> published { -1 };
         std::atomic<int> inUse { -1 };
         std::atomic<int64_t> wanted { -1 };
+        std::atomic<int64_t> wantedEnd { -1 };
         std::atomic<int64_t> ready { -1 };
         int64_t made = -1; // feeder thread
+        int64_t madeEnd = -1; // feeder thread
+        std::atomic<bool> whole { true }; // all it is to hold is there
     };
     Section sections[FrameSource::kLoopSections];
 
@@ -177,9 +200,12 @@ struct BufferedFileSource::Core final : FeedTask
     mutable std::condition_variable waitCv;
 
     // Feeder thread only.
+    int64_t seenRead = -1;
+    uint32_t seenGen = 0;
     Pull main;
     Pull loop;
     bool loopOpened = false;
+    const LoopSlot *loopAt = nullptr; // the slot `loop` decodes on into, at its end
     std::vector<float> scratch;
 
     int64_t fileToOut(int64_t fileFrames) const
@@ -193,21 +219,23 @@ struct BufferedFileSource::Core final : FeedTask
     }
 
     // Serves ready() (half the ring held) and startable() (the first fill held).
-    bool holds(int64_t frames) const
+    bool holds(int64_t frames, bool wholeLoops) const
     {
         const uint32_t gen = requestGen.load(std::memory_order_acquire);
         if (ringGen.load(std::memory_order_acquire) != gen)
             return false;
         for (const Section &s : sections) {
-            if (s.wanted.load() != s.ready.load())
+            if (s.wanted.load() != s.ready.load() || (wholeLoops && !s.whole.load()))
                 return false;
         }
         const int64_t held = writeCount.load(std::memory_order_acquire)
             - readCount.load(std::memory_order_acquire);
         return eofCount.load(std::memory_order_acquire) >= 0 || held >= frames;
     }
-    bool ready() const { return holds(capacity / 2); }
-    bool startable() const { return holds(std::min(capacity / 2, kFirstFillFrames)); }
+    // Ready for a preload: loops held whole are complete too. Startable for a GO: their
+    // first part is enough, the rest comes long before the loop comes round.
+    bool ready() const { return holds(capacity / 2, true); }
+    bool startable() const { return holds(std::min(capacity / 2, kFirstFillFrames), false); }
 
     // True when it changed anything a reader waits for (frames or the end mark).
     bool fillRing(int64_t maxFrames)
@@ -255,12 +283,14 @@ struct BufferedFileSource::Core final : FeedTask
     bool updateLoop(Section &sec)
     {
         const int64_t want = sec.wanted.load();
-        if (want == sec.made)
-            return false;
+        const int64_t wantEnd = sec.wantedEnd.load();
+        if (want == sec.made && (want < 0 || wantEnd == sec.madeEnd))
+            return extendLoop(sec);
         if (want < 0) {
             sec.published.store(-1);
             sec.made = -1;
             sec.ready.store(-1);
+            sec.whole.store(true);
             return true;
         }
         const int k = sec.published.load() == 0 ? 1 : 0;
@@ -274,11 +304,25 @@ struct BufferedFileSource::Core final : FeedTask
         if (!loop.decoder()) {
             // The file went away since it was opened: loops fall back to refills.
             sec.made = want;
+            sec.madeEnd = wantEnd;
             sec.ready.store(want);
             return true;
         }
         LoopSlot &s = sec.buffers[k];
-        s.data.resize(size_t(loopCapacity * channels));
+        // A loop that fits the loop memory is held whole (its first part at once, the rest
+        // a slice per pass); others keep the read-ahead's length.
+        int64_t target = loopCapacity;
+        g_loopMemory.fetch_sub(s.reserved, std::memory_order_relaxed);
+        s.reserved = 0;
+        if (wantEnd > want) {
+            const int64_t whole = fileToOut(wantEnd - want) + 1;
+            const int64_t extra = (whole - loopCapacity) * channels * int64_t(sizeof(float));
+            if (whole > loopCapacity && reserveLoopMemory(extra)) {
+                target = whole;
+                s.reserved = extra;
+            }
+        }
+        s.data.resize(size_t(target * channels));
         loop.restart(want);
         int64_t got = 0;
         while (got < loopCapacity) {
@@ -289,13 +333,54 @@ struct BufferedFileSource::Core final : FeedTask
             got += n;
         }
         s.startFile = want;
-        s.frames = got;
-        s.fileFrames = outToFile(got);
-        if (length >= 0)
-            s.fileFrames = std::min(s.fileFrames, length - want);
+        s.target = got < loopCapacity ? got : target;
+        publishFrames(s, got);
+        sec.whole.store(s.target <= got);
+        loopAt = &s;
         sec.published.store(k);
         sec.made = want;
+        sec.madeEnd = wantEnd;
         sec.ready.store(want);
+        return true;
+    }
+
+    void publishFrames(LoopSlot &s, int64_t frames)
+    {
+        int64_t file = outToFile(frames);
+        if (length >= 0)
+            file = std::min(file, length - s.startFile);
+        s.fileFrames.store(file, std::memory_order_release);
+        s.frames.store(frames, std::memory_order_release);
+    }
+
+    // One more slice of a loop held whole; the render thread may be reading the slot.
+    bool extendLoop(Section &sec)
+    {
+        const int k = sec.published.load();
+        if (k < 0 || !loop.decoder())
+            return false;
+        LoopSlot &s = sec.buffers[k];
+        const int64_t have = s.frames.load(std::memory_order_relaxed);
+        if (have >= s.target)
+            return false;
+        if (loopAt != &s) {
+            // The decoder served another section meanwhile.
+            loop.restart(s.startFile + outToFile(have));
+            loopAt = &s;
+        }
+        int64_t got = have;
+        const int64_t until = std::min(s.target, have + kSliceFrames);
+        while (got < until) {
+            const int64_t n
+                = loop.pull(s.data.data() + got * channels, std::min(kChunkFrames, until - got));
+            if (n <= 0) {
+                s.target = got;
+                break;
+            }
+            got += n;
+        }
+        publishFrames(s, got);
+        sec.whole.store(got >= s.target);
         return true;
     }
 
@@ -320,6 +405,16 @@ struct BufferedFileSource::Core final : FeedTask
             return true;
         }
         return false;
+    }
+
+    bool consumed() override
+    {
+        const int64_t r = readCount.load(std::memory_order_relaxed);
+        const uint32_t g = requestGen.load(std::memory_order_relaxed);
+        const bool moved = r != seenRead || g != seenGen;
+        seenRead = r;
+        seenGen = g;
+        return moved && !closed.load();
     }
 
     bool feed() override
@@ -447,13 +542,16 @@ int64_t BufferedFileSource::bufferedFrames() const noexcept
         - c.readCount.load(std::memory_order_acquire);
 }
 
-void BufferedFileSource::setLoopSection(int index, int64_t frame) noexcept
+void BufferedFileSource::setLoopSection(int index, int64_t frame, int64_t endFrame) noexcept
 {
-    // Any thread: one atomic store and a wake-up.
+    // Any thread: two atomic stores and a wake-up.
     if (index < 0 || index >= kLoopSections)
         return;
     if (frame < -1 || (m_core->length >= 0 && frame >= m_core->length))
         frame = -1;
+    if (m_core->length >= 0 && endFrame > m_core->length)
+        endFrame = m_core->length;
+    m_core->sections[index].wantedEnd.store(endFrame);
     m_core->sections[index].wanted.store(frame);
     FileFeeder::instance().wake();
 }
@@ -471,6 +569,7 @@ bool BufferedFileSource::startable() const
 bool BufferedFileSource::waitUntilReady(int timeoutMs) const
 {
     Core &c = *m_core;
+    FileFeeder::instance().wake(); // it may be asleep with nothing read
     std::unique_lock lock(c.waitMutex);
     return c.waitCv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                              [&c] { return c.ready(); });
@@ -535,7 +634,7 @@ bool BufferedFileSource::seekInLoopSection(int64_t frame) noexcept
         sec.inUse.store(s);
         const LoopSlot &slot = sec.buffers[s];
         if (sec.published.load() == s && frame >= slot.startFile
-            && frame < slot.startFile + slot.fileFrames)
+            && frame < slot.startFile + slot.fileFrames.load(std::memory_order_acquire))
             break;
         sec.inUse.store(-1);
     }
@@ -548,7 +647,7 @@ bool BufferedFileSource::seekInLoopSection(int64_t frame) noexcept
     // Have the ring continue where the section ends. A loop shorter than the section
     // wraps without ever reading the ring, which then is still waiting at the right
     // place; it need not be refilled on every pass.
-    const int64_t end = slot.startFile + slot.fileFrames;
+    const int64_t end = slot.startFile + slot.fileFrames.load(std::memory_order_acquire);
     if (m_requestFrame != end || m_seekPending || m_ringTouched)
         postRefill(end);
     m_seekPending = false;
@@ -580,16 +679,25 @@ int64_t BufferedFileSource::read(float *dst, int64_t frames) noexcept
     while (done < frames) {
         if (m_loopSection >= 0) {
             const LoopSlot &slot = c.sections[m_loopSection].buffers[m_loopSlot];
-            const int64_t n = std::min(frames - done, slot.frames - m_loopPos);
+            // fileFrames first: frames added meanwhile are covered by it or not yet seen.
+            const int64_t fileFrames = slot.fileFrames.load(std::memory_order_acquire);
+            const int64_t held
+                = std::min(slot.frames.load(std::memory_order_acquire), c.fileToOut(fileFrames));
+            const int64_t n = std::min(frames - done, std::max<int64_t>(held - m_loopPos, 0));
             std::memcpy(dst + done * ch, slot.data.data() + m_loopPos * ch,
                         size_t(n * ch) * sizeof(float));
             done += n;
             m_loopPos += n;
-            const int64_t pos = m_loopPos >= slot.frames ? slot.startFile + slot.fileFrames
-                                                         : slot.startFile + c.outToFile(m_loopPos);
-            m_position.store(pos, std::memory_order_relaxed);
-            if (m_loopPos >= slot.frames)
+            const bool out = m_loopPos >= held;
+            const int64_t end = slot.startFile + fileFrames;
+            m_position.store(out ? end : slot.startFile + c.outToFile(m_loopPos),
+                             std::memory_order_relaxed);
+            if (out) {
                 leaveLoopSection();
+                // The section grew after the ring was sent to its old end.
+                if (m_requestFrame != end)
+                    postRefill(end);
+            }
             continue;
         }
         if (c.ringGen.load(std::memory_order_acquire) != m_requestGen) {
@@ -619,6 +727,9 @@ int64_t BufferedFileSource::read(float *dst, int64_t frames) noexcept
                         size_t((n - first) * ch) * sizeof(float));
         c.readCount.store(r + n, std::memory_order_release);
         m_ringTouched = true;
+        // Below half: the feeder may be asleep (nothing was read for a while).
+        if (w - (r + n) < c.capacity / 2 && c.eofCount.load(std::memory_order_relaxed) < 0)
+            FileFeeder::instance().want();
         done += n;
         int64_t pos = c.ringStartFile + c.outToFile(r + n);
         if (c.length >= 0)

@@ -53,7 +53,7 @@ public:
     int64_t read(float *dst, int64_t frames) noexcept override;
     bool seek(int64_t frame) noexcept override;
 
-    void setLoopSection(int index, int64_t frame) noexcept override;
+    void setLoopSection(int index, int64_t frame, int64_t endFrame) noexcept override;
     bool atEnd() const noexcept override;
 
     // Ready when a pending seek has been served and the ring is full (or holds the rest

@@ -1,17 +1,23 @@
 #include "platform/audio/decode/file_feeder.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace kvx::audio {
 
 namespace {
-// How often the feeder tops up rings when nobody wakes it. Rings hold hundreds of
-// milliseconds, so this only has to be well inside that.
+// How often the feeder tops up rings while they are read and nobody wakes it. Rings hold
+// hundreds of milliseconds, so this only has to be well inside that.
 constexpr int kIdlePollMs = 5;
+// After a wake-up or the last frames read it keeps looking in that often for this long:
+// a start the UI thread posted may begin a little after the first fills it woke us for.
+// Then, with nothing read, it sleeps until woken (an idle program wakes nobody).
+constexpr auto kHotAfter = std::chrono::seconds(3);
 // First fills are short (a few thousand frames each); this many passes of them in a row
 // stay well inside the time a ring lasts.
 constexpr int kUrgentPassesInARow = 64;
@@ -66,8 +72,10 @@ void FileFeeder::wake() noexcept
 
 void FileFeeder::run()
 {
+    pthread_setname_np(pthread_self(), "kvx-feeder");
     std::vector<std::shared_ptr<FeedTask>> snapshot;
     int urgentPasses = 0;
+    auto hotUntil = std::chrono::steady_clock::now() + kHotAfter;
     while (!m_stop.load()) {
         {
             std::lock_guard lock(m_mutex);
@@ -85,13 +93,21 @@ void FileFeeder::run()
             for (const auto &task : snapshot)
                 busy |= task->feed();
         const bool haveTasks = !snapshot.empty();
+        bool reading = false;
+        if (!busy)
+            for (const auto &task : snapshot)
+                reading |= task->consumed();
         snapshot.clear(); // drop our references outside the lock
         if (busy)
             continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (reading)
+            hotUntil = now + kHotAfter;
         pollfd p { m_eventFd, POLLIN, 0 };
-        ::poll(&p, 1, haveTasks ? kIdlePollMs : -1);
+        ::poll(&p, 1, haveTasks && now < hotUntil ? kIdlePollMs : -1);
         uint64_t count = 0;
-        [[maybe_unused]] const ssize_t n = ::read(m_eventFd, &count, sizeof count);
+        if (::read(m_eventFd, &count, sizeof count) > 0)
+            hotUntil = std::chrono::steady_clock::now() + kHotAfter;
     }
 }
 

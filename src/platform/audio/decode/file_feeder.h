@@ -22,6 +22,10 @@ public:
     // Work that goes before every task's slice (a source that has nothing to play yet);
     // true when there was some.
     virtual bool feedUrgent() { return false; }
+    // True when its reader took frames since the last call: the feeder then keeps
+    // topping up often; with nothing read for a while it sleeps until woken, so whatever
+    // starts reading (play, unpause, a posted start, a seek) wakes it.
+    virtual bool consumed() { return false; }
 };
 
 class FileFeeder
@@ -39,6 +43,14 @@ public:
 
     // Any thread, render thread included: lock-free (one eventfd write).
     void wake() noexcept;
+    // Render thread: a ring runs low. Only a flag (no system call); the UI thread's event
+    // pump, which runs while anything plays, passes it on with wakeIfWanted().
+    void want() noexcept { m_wanted.store(true, std::memory_order_relaxed); }
+    void wakeIfWanted() noexcept
+    {
+        if (m_wanted.load(std::memory_order_relaxed) && m_wanted.exchange(false))
+            wake();
+    }
 
 private:
     FileFeeder();
@@ -48,6 +60,7 @@ private:
     std::vector<std::shared_ptr<FeedTask>> m_tasks;
     std::thread m_thread;
     std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_wanted { false };
     int m_eventFd = -1;
 };
 

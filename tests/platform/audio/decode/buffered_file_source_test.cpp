@@ -177,6 +177,30 @@ TEST_F(BufferedFileSourceTest, LoopWrapsWithoutAGap)
     }
 }
 
+TEST_F(BufferedFileSourceTest, ALoopThatFitsItsMemoryPlaysFromItWithoutTheFeeder)
+{
+    // Three times the read-ahead: held whole once ready, every pass is there at once,
+    // with no time given to the feeder between reads.
+    constexpr int64_t kStart = 20000, kEnd = 70001;
+    const std::vector<float> ref = directDecode(wav);
+    auto s = BufferedFileSource::open(wav, { 100, 0 });
+    ASSERT_TRUE(s);
+    s->setLoopSection(0, kStart, kEnd);
+    ASSERT_TRUE(s->waitUntilReady(kWait));
+    std::vector<float> block(size_t(kBlock * 2));
+    for (int pass = 0; pass < 5; ++pass) {
+        ASSERT_TRUE(s->seek(kStart));
+        for (int64_t at = kStart; at < kEnd;) {
+            const int64_t want = std::min(kBlock, kEnd - at);
+            ASSERT_EQ(s->read(block.data(), want), want) << "pass " << pass << " at " << at;
+            ASSERT_EQ(maxDiff(block.data(), ref.data() + at * 2, size_t(want * 2)), 0.0f)
+                << "pass " << pass << " at " << at;
+            at += want;
+        }
+    }
+    EXPECT_EQ(s->underruns(), 0u);
+}
+
 TEST_F(BufferedFileSourceTest, ResamplesToTheOutputRateKeepingFilePositions)
 {
     auto s = BufferedFileSource::open(flac, { 500, 48000 });

@@ -1,0 +1,140 @@
+#include "platform/audio/detail/start_queue.h"
+
+#include "platform/audio/audio_types.h"
+#include "platform/audio/detail/decode_node.h"
+#include "platform/audio/detail/split_node.h"
+
+#include <algorithm>
+
+namespace kvx::audio::detail {
+
+StartQueue::~StartQueue()
+{
+    delete m_list.exchange(nullptr);
+    for (Group *g : m_groups)
+        delete g;
+}
+
+void StartQueue::publish(std::vector<Group *> groups, Reclaimer &reclaimer)
+{
+    std::vector<Group *> gone;
+    for (Group *g : m_groups)
+        if (std::find(groups.begin(), groups.end(), g) == groups.end())
+            gone.push_back(g);
+    m_groups = std::move(groups);
+    const List *list = m_groups.empty() ? nullptr : new List { m_groups };
+    const List *old = m_list.exchange(list, std::memory_order_seq_cst);
+    if (old || !gone.empty())
+        reclaimer.retire([old, gone = std::move(gone)] {
+            delete old;
+            for (Group *g : gone)
+                delete g;
+        });
+}
+
+void StartQueue::post(const std::vector<MixEntry *> &entries, Reclaimer &reclaimer)
+{
+    if (entries.empty())
+        return;
+    auto *g = new Group;
+    g->entries = entries;
+    // Paused and pending before the render thread can see the group.
+    for (MixEntry *e : entries)
+        e->m_flags.fetch_or(MixFlag::Paused | kStartPending, std::memory_order_acq_rel);
+    std::vector<Group *> groups;
+    for (Group *old : m_groups)
+        if (!old->done.load(std::memory_order_acquire))
+            groups.push_back(old);
+    groups.push_back(g);
+    publish(std::move(groups), reclaimer);
+}
+
+void StartQueue::forget(const std::unordered_set<const MixEntry *> &gone, Reclaimer &reclaimer)
+{
+    if (m_groups.empty() || gone.empty())
+        return;
+    bool touched = false;
+    std::vector<Group *> groups;
+    for (Group *g : m_groups) {
+        if (g->done.load(std::memory_order_acquire)) {
+            touched = true;
+            continue;
+        }
+        std::vector<MixEntry *> keep;
+        for (MixEntry *e : g->entries)
+            if (!gone.count(e))
+                keep.push_back(e);
+        if (keep.size() == g->entries.size()) {
+            groups.push_back(g);
+            continue;
+        }
+        touched = true;
+        // A published group never changes: the rest wait in a new one.
+        if (!keep.empty()) {
+            auto *n = new Group;
+            n->entries = std::move(keep);
+            groups.push_back(n);
+        }
+    }
+    if (touched)
+        publish(std::move(groups), reclaimer);
+}
+
+void StartQueue::prune(Reclaimer &reclaimer)
+{
+    if (m_groups.empty())
+        return;
+    std::vector<Group *> groups;
+    for (Group *g : m_groups)
+        if (!g->done.load(std::memory_order_acquire))
+            groups.push_back(g);
+    if (groups.size() != m_groups.size())
+        publish(std::move(groups), reclaimer);
+}
+
+bool StartQueue::startable(const MixEntry &entry) noexcept
+{
+    StreamNode &n = entry.node();
+    DecodeNode *d = nullptr;
+    if (n.kind() == StreamNode::Kind::Decode)
+        d = static_cast<DecodeNode *>(&n);
+    else if (n.kind() == StreamNode::Kind::Split)
+        d = &static_cast<SplitNode &>(n).source();
+    // startable() of a file source only reads atomics.
+    return !d || d->source().startable();
+}
+
+void StartQueue::run(int frames, int64_t patienceFrames) noexcept
+{
+    const List *list = m_list.load(std::memory_order_acquire);
+    if (!list)
+        return;
+    for (Group *g : list->groups) {
+        if (g->done.load(std::memory_order_relaxed))
+            continue;
+        bool waiting = false;
+        bool ready = true;
+        for (const MixEntry *e : g->entries) {
+            if (!(e->m_flags.load(std::memory_order_acquire) & kStartPending))
+                continue; // the UI thread took it back
+            waiting = true;
+            if (!startable(*e)) {
+                ready = false;
+                break;
+            }
+        }
+        if (waiting && !ready && g->waited < patienceFrames) {
+            g->waited += frames;
+            continue;
+        }
+        for (MixEntry *e : g->entries) {
+            uint32_t f = e->m_flags.load(std::memory_order_acquire);
+            while ((f & kStartPending)
+                   && !e->m_flags.compare_exchange_weak(f, f & ~(kStartPending | MixFlag::Paused),
+                                                        std::memory_order_acq_rel)) { }
+        }
+        g->done.store(true, std::memory_order_release);
+    }
+}
+
+} // namespace kvx::audio::detail

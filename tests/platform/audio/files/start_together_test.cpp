@@ -1,0 +1,193 @@
+// Sources started together by playTogether on the offline device: streams opened without
+// waiting for their read-ahead, straight into a bus or through a split, begin on one
+// output frame with the first frame of their file, whatever the frame the start was
+// posted at; a source paused or freed before its start is left out.
+#include "platform/audio/audio_library.h"
+#include "platform/audio/offline_device.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+using namespace kvx::audio;
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kBuses = 4;
+
+// A stereo float file whose frame i holds (i + 1) / 2^20: a sample tells its file frame.
+QString writeRamp(const QTemporaryDir &dir, int frames)
+{
+    const QString path = dir.filePath(QStringLiteral("ramp.wav"));
+    SF_INFO info {};
+    info.samplerate = kRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE *f = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
+    if (!f)
+        return {};
+    std::vector<float> v(size_t(frames) * 2);
+    for (int i = 0; i < frames; ++i)
+        v[size_t(2 * i)] = v[size_t(2 * i + 1)] = float(i + 1) / float(1 << 20);
+    sf_writef_float(f, v.data(), frames);
+    sf_close(f);
+    return path;
+}
+
+int64_t rampFrame(float v)
+{
+    return std::llround(double(v) * (1 << 20)) - 1;
+}
+
+struct StartTogether : ::testing::Test
+{
+    QTemporaryDir dir;
+    QString ramp;
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    OfflineDevice *off = nullptr;
+    Handle buses[kBuses] = {};
+    std::vector<float> out; // every frame rendered since the last clear, interleaved
+
+    void SetUp() override
+    {
+        ramp = writeRamp(dir, 2 * kRate);
+        ASSERT_FALSE(ramp.isEmpty());
+        ASSERT_EQ(lib.openOfflineDevice(kRate, 2 * kBuses, dev), AudioError::Ok);
+        off = lib.offlineDevice(dev);
+        off->start();
+        for (int b = 0; b < kBuses; ++b) {
+            ASSERT_EQ(lib.createMixer(kRate, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]),
+                      AudioError::Ok);
+            ASSERT_EQ(lib.bindOutput(dev, 2 * b, buses[b]), AudioError::Ok);
+        }
+    }
+    // A player on bus `b`: its decode stream in the bus, or a split of it (fanned out by
+    // the device). Opened without waiting for the read-ahead, as a GO does.
+    Handle player(int b, bool split, Handle &decode)
+    {
+        EXPECT_EQ(lib.createFileStream(ramp, kNoSoundDevice, decode, kRate, false), AudioError::Ok);
+        Handle source = decode;
+        if (split)
+            EXPECT_EQ(lib.createSplit(decode, kNoSoundDevice, source), AudioError::Ok);
+        EXPECT_EQ(lib.mixerAdd(buses[b], source, (split ? MixFlag::Matrix : 0u) | MixFlag::Paused),
+                  AudioError::Ok);
+        return source;
+    }
+    // Renders `frames` in blocks of at most `block`, giving the feeder a little time
+    // between them as real time would.
+    void render(int64_t frames, int block = 256, int sleepUs = 500)
+    {
+        std::vector<float> buf;
+        while (frames > 0) {
+            const int n = int(std::min<int64_t>(frames, block));
+            buf.assign(size_t(n) * 2 * kBuses, 0.f);
+            off->render(n, buf.data());
+            out.insert(out.end(), buf.begin(), buf.end());
+            frames -= n;
+            lib.processEvents();
+            if (sleepUs)
+                std::this_thread::sleep_for(std::chrono::microseconds(sleepUs));
+        }
+    }
+    float sample(int64_t frame, int channel) const
+    {
+        return out[size_t(frame * 2 * kBuses + channel)];
+    }
+    int64_t frames() const { return int64_t(out.size()) / (2 * kBuses); }
+    int64_t firstSounding(int channel) const
+    {
+        for (int64_t i = 0; i < frames(); ++i)
+            if (sample(i, channel) != 0.f)
+                return i;
+        return -1;
+    }
+    // Renders until bus `b` sounds (at most two seconds of output).
+    void renderUntilSounding(int b)
+    {
+        for (int i = 0; i < 400 && firstSounding(2 * b) < 0; ++i)
+            render(256);
+    }
+    // Bus `b` plays the file from its first frame on, without a gap, from output frame
+    // `from` for `n` frames.
+    void expectRampFrom(int b, int64_t from, int64_t n) const
+    {
+        ASSERT_LE(from + n, frames());
+        for (int64_t i = 0; i < n; ++i)
+            for (int c = 0; c < 2; ++c)
+                if (rampFrame(sample(from + i, 2 * b + c)) != i) {
+                    ADD_FAILURE() << "bus " << b << " channel " << c << ": output frame "
+                                  << from + i << " played file frame "
+                                  << rampFrame(sample(from + i, 2 * b + c)) << ", not " << i;
+                    return;
+                }
+    }
+};
+
+} // namespace
+
+TEST_F(StartTogether, SourcesBeginOnOneFrameWithTheirFirstFileFrameAtAnyOffset)
+{
+    // Starts posted at every offset of the device's block, with two, three and four
+    // players, direct and split, opened just before.
+    for (int offset = 0; offset < 256; offset += 3) {
+        SCOPED_TRACE(offset);
+        const int count = 2 + offset % 3;
+        out.clear();
+        render(offset, 256, 0);
+        std::vector<Handle> decodes(static_cast<size_t>(count));
+        std::vector<Handle> sources;
+        for (int b = 0; b < count; ++b)
+            sources.push_back(player(b, (b + offset) % 2 == 1, decodes[size_t(b)]));
+        ASSERT_EQ(lib.playTogether(sources), AudioError::Ok);
+        renderUntilSounding(0);
+        render(1024);
+        const int64_t first = firstSounding(0);
+        ASSERT_GE(first, offset);
+        for (int b = 0; b < count; ++b) {
+            EXPECT_EQ(firstSounding(2 * b), first) << "bus " << b;
+            expectRampFrom(b, first, frames() - first);
+        }
+        for (Handle d : decodes)
+            lib.freeStream(d);
+        lib.processEvents();
+    }
+}
+
+TEST_F(StartTogether, ASourcePausedOrFreedBeforeItsStartIsLeftOut)
+{
+    Handle d[3] = {};
+    const Handle a = player(0, false, d[0]);
+    const Handle b = player(1, true, d[1]);
+    const Handle c = player(2, false, d[2]);
+    ASSERT_EQ(lib.playTogether({ a, b, c }), AudioError::Ok);
+    // Before the device's next cycle: b is paused again, c's stream goes.
+    ASSERT_EQ(lib.mixerSetFlags(b, MixFlag::Paused, MixFlag::Paused), AudioError::Ok);
+    ASSERT_EQ(lib.freeStream(d[2]), AudioError::Ok);
+    renderUntilSounding(0);
+    render(2048);
+    const int64_t first = firstSounding(0);
+    ASSERT_GE(first, 0);
+    expectRampFrom(0, first, frames() - first);
+    EXPECT_EQ(firstSounding(2), -1);
+    EXPECT_EQ(firstSounding(4), -1);
+    uint32_t flags = 0;
+    ASSERT_EQ(lib.mixerSetFlags(b, 0, 0, &flags), AudioError::Ok);
+    EXPECT_EQ(flags & MixFlag::Paused, MixFlag::Paused);
+
+    // Played on its own later, it starts from its first frame.
+    ASSERT_EQ(lib.mixerSetFlags(b, 0, MixFlag::Paused), AudioError::Ok);
+    const int64_t resumed = frames();
+    render(2048);
+    const int64_t heard = firstSounding(2);
+    ASSERT_GE(heard, resumed);
+    expectRampFrom(1, heard, frames() - heard);
+}
