@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <utility>
+
 namespace kvx {
 
 namespace {
@@ -45,7 +47,8 @@ CommsPorts::CommsPorts(std::vector<SerialPortSettings> *serialTable,
     : QObject(parent)
     , m_serialTable(serialTable)
     , m_netTable(netTable)
-    , m_upkeep(timers)
+    , m_timers(timers ? timers : &timerService())
+    , m_upkeep(m_timers)
 {
     for (int i = 0; i < kSerialPorts; ++i)
         m_serial[size_t(i)] = new QSerialPort(this);
@@ -54,6 +57,8 @@ CommsPorts::CommsPorts(std::vector<SerialPortSettings> *serialTable,
         m_telnet[size_t(i)] = socket;
         connect(socket, &QAbstractSocket::errorOccurred, this, [this, i] { onTelnetError(i); });
         connect(socket, &QIODevice::readyRead, this, [this, i] { onTelnetData(i); });
+        connect(socket, &QAbstractSocket::connected, this,
+                [this, i] { m_noAnswerSaid[size_t(i)] = false; });
     }
     for (int i = 0; i < kUdpDestinations; ++i) {
         m_udp[size_t(i)] = new QUdpSocket(this);
@@ -373,6 +378,7 @@ void CommsPorts::connectTelnet(int connection, bool reportFailure)
             reportTelnetFailure(connection + 1);
         return;
     }
+    m_dialledAtMs[size_t(connection)] = m_timers->nowMs();
     socket.connectToHost(entry->address, quint16(entry->port));
     entry->isOpen = -1;
 }
@@ -451,8 +457,10 @@ int32_t CommsPorts::testTelnet(int connection, int32_t port, const QString &addr
         return 2;
     }
     QTcpSocket &socket = *m_telnet[size_t(connection)];
-    if (socket.state() == QAbstractSocket::UnconnectedState)
+    if (socket.state() == QAbstractSocket::UnconnectedState) {
+        m_dialledAtMs[size_t(connection)] = m_timers->nowMs();
         socket.connectToHost(address, quint16(port));
+    }
     entry->isOpen = -1;
     return 0;
 }
@@ -514,10 +522,28 @@ void CommsPorts::reconnectTelnet(int connection)
 void CommsPorts::upkeepTick()
 {
     for (int i = 0; i < kTelnetConnections; ++i) {
-        const NetConnection *entry = netEntry(i);
-        if (entry && entry->enabled == -1 && entry->isOpen == 0 && entry->reconnect == -1)
+        NetConnection *entry = netEntry(i);
+        if (!entry || entry->enabled != -1 || entry->reconnect != -1)
+            continue;
+        if (entry->isOpen == -1 && stillDialling(i)) {
+            m_telnet[size_t(i)]->abort();
+            entry->isOpen = 0;
+            if (!std::exchange(m_noAnswerSaid[size_t(i)], true))
+                log(QStringLiteral("Telnet: %1 (%2:%3) does not answer; calling again every 10 s")
+                        .arg(entry->name, entry->address)
+                        .arg(entry->port));
+        }
+        if (entry->isOpen == 0)
             reconnectTelnet(i);
     }
+}
+
+bool CommsPorts::stillDialling(int connection) const
+{
+    const QAbstractSocket::SocketState state = m_telnet[size_t(connection)]->state();
+    if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)
+        return false;
+    return m_timers->nowMs() - m_dialledAtMs[size_t(connection)] >= kUpkeepIntervalMs;
 }
 
 void CommsPorts::onTelnetError(int connection)
