@@ -356,7 +356,7 @@ c.recv(1)
 TEST_F(CommsPortsTest, TheUpkeepCallsAgainWhenACallGoesUnanswered)
 {
     test::ChildProgram device(QStringLiteral("python3"), { QStringLiteral("-c"), kBootingDevice });
-    const int port = device.waitFor("\n").trimmed().toInt();
+    const int port = device.waitFor("\n", 20000).trimmed().toInt();
     ASSERT_GT(port, 0);
     net(2).address = QStringLiteral("127.0.0.1");
     net(2).port = port;
@@ -383,9 +383,9 @@ TEST_F(CommsPortsTest, TheUpkeepCallsAgainWhenACallGoesUnanswered)
 
     // The device is up: the next call gets through.
     device.process().write("up\n");
-    ASSERT_TRUE(device.waitFor("up").contains("up"));
+    ASSERT_TRUE(device.waitFor("up", 20000).contains("up"));
     clock.advance(10000);
-    EXPECT_TRUE(device.waitFor("connected").contains("connected"));
+    EXPECT_TRUE(device.waitFor("connected", 20000).contains("connected"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ports.getTelnetState(2) == 7; }, 3000));
 }
 

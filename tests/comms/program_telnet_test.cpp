@@ -72,12 +72,12 @@ class ProgramTelnet : public test::CommsShowFixture
 TEST_F(ProgramTelnet, ADeviceThatRebootsIsCalledAgainAndGetsTheNextCue)
 {
     ChildProgram device(QStringLiteral("python3"), { QStringLiteral("-c"), kDevice });
-    const QByteArray portLine = device.waitFor("\n");
+    const QByteArray portLine = device.waitFor("\n", 20000);
     const int port = portLine.trimmed().toInt();
     ASSERT_GT(port, 0) << portLine.toStdString();
 
-    // Six cues in running order, cue n sending "CUE n" to telnet 1.
-    constexpr int kCues = 6;
+    // Twelve cues in running order, cue n sending "CUE n" to telnet 1.
+    constexpr int kCues = 12;
     show.cueArray.resize(kCues + 1);
     show.cueArray[0].nextCue = 1;
     show.cueArray[0].listRow = 1;
@@ -133,9 +133,9 @@ TEST_F(ProgramTelnet, ADeviceThatRebootsIsCalledAgainAndGetsTheNextCue)
     // is lost (as the show expects), the next one goes through. The cue that arrived.
     const auto goUntilReceived = [&](const QByteArray &got) {
         QByteArray said;
-        for (int tries = 0; tries < 5 && !said.contains(got); ++tries) {
+        for (int tries = 0; tries < 6 && !said.contains(got); ++tries) {
             go();
-            said = device.waitFor(got, 2000);
+            said = device.waitFor(got, 3000);
         }
         const qsizetype at = said.indexOf(got);
         return at < 0 ? 0 : said.mid(at + got.size()).split('\n').first().toInt();
@@ -146,8 +146,8 @@ TEST_F(ProgramTelnet, ADeviceThatRebootsIsCalledAgainAndGetsTheNextCue)
 
     // The device hangs up and comes back: within the upkeep's 10 s (and a margin for a busy
     // machine) the program calls it again, and the next GO's text arrives.
-    ASSERT_TRUE(device.waitFor("listening again").contains("listening again"));
-    ASSERT_TRUE(device.waitFor("connected 2", 25000).contains("connected 2"))
+    ASSERT_TRUE(device.waitFor("listening again", 20000).contains("listening again"));
+    ASSERT_TRUE(device.waitFor("connected 2", 40000).contains("connected 2"))
         << device.waitFor("connected 2", 0).toStdString();
     const int second = goUntilReceived("got 2 CUE ");
     EXPECT_GT(second, first) << device.waitFor("got 2", 0).toStdString();

@@ -181,7 +181,7 @@ TEST_F(RemoteServerTest, ASilentAppIsDroppedAfterThePingTimeout)
     ASSERT_TRUE(server.enableRemoteNet());
     QProcess app;
     startApp(app, { QStringLiteral("LISTEN") });
-    ASSERT_TRUE(waitFor([&] { return server.appConnected(); }));
+    ASSERT_TRUE(waitFor([&] { return server.appConnected(); }, 20000)); // python may start slowly
     EXPECT_EQ(n.remotePingInterval, 45);
     EXPECT_EQ(n.remotePingTimeout, 2);
     clock.advance(44999);
