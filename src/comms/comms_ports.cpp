@@ -47,8 +47,7 @@ CommsPorts::CommsPorts(std::vector<SerialPortSettings> *serialTable,
     : QObject(parent)
     , m_serialTable(serialTable)
     , m_netTable(netTable)
-    , m_timers(timers ? timers : &timerService())
-    , m_upkeep(m_timers)
+    , m_upkeep(timers)
 {
     for (int i = 0; i < kSerialPorts; ++i)
         m_serial[size_t(i)] = new QSerialPort(this);
@@ -378,7 +377,7 @@ void CommsPorts::connectTelnet(int connection, bool reportFailure)
             reportTelnetFailure(connection + 1);
         return;
     }
-    m_dialledAtMs[size_t(connection)] = m_timers->nowMs();
+    noteDialled(connection);
     socket.connectToHost(entry->address, quint16(entry->port));
     entry->isOpen = -1;
 }
@@ -458,7 +457,7 @@ int32_t CommsPorts::testTelnet(int connection, int32_t port, const QString &addr
     }
     QTcpSocket &socket = *m_telnet[size_t(connection)];
     if (socket.state() == QAbstractSocket::UnconnectedState) {
-        m_dialledAtMs[size_t(connection)] = m_timers->nowMs();
+        noteDialled(connection);
         socket.connectToHost(address, quint16(port));
     }
     entry->isOpen = -1;
@@ -521,6 +520,8 @@ void CommsPorts::reconnectTelnet(int connection)
 
 void CommsPorts::upkeepTick()
 {
+    ++m_upkeepTicks;
+    m_inUpkeep = true;
     for (int i = 0; i < kTelnetConnections; ++i) {
         NetConnection *entry = netEntry(i);
         if (!entry || entry->enabled != -1 || entry->reconnect != -1)
@@ -536,6 +537,14 @@ void CommsPorts::upkeepTick()
         if (entry->isOpen == 0)
             reconnectTelnet(i);
     }
+    m_inUpkeep = false;
+}
+
+void CommsPorts::noteDialled(int connection)
+{
+    // A call made between two ticks has had a whole period only at the second tick after
+    // it; one made by a tick, at the next.
+    m_dialledAtTick[size_t(connection)] = m_inUpkeep ? m_upkeepTicks : m_upkeepTicks + 1;
 }
 
 bool CommsPorts::stillDialling(int connection) const
@@ -543,7 +552,7 @@ bool CommsPorts::stillDialling(int connection) const
     const QAbstractSocket::SocketState state = m_telnet[size_t(connection)]->state();
     if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)
         return false;
-    return m_timers->nowMs() - m_dialledAtMs[size_t(connection)] >= kUpkeepIntervalMs;
+    return m_upkeepTicks - m_dialledAtTick[size_t(connection)] >= 1;
 }
 
 void CommsPorts::onTelnetError(int connection)

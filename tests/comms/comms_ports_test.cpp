@@ -368,9 +368,11 @@ TEST_F(CommsPortsTest, TheUpkeepCallsAgainWhenACallGoesUnanswered)
     ASSERT_EQ(ports.getTelnetState(2), CommsPorts::StateConnecting);
     EXPECT_EQ(net(2).isOpen, -1);
 
-    // Not given up before a whole period has passed since the call.
-    clock.advance(9999);
+    // Not given up before a whole period has passed since the call: the first tick finds it
+    // 10 s old at most, the second gives it up.
+    clock.advance(19999);
     EXPECT_TRUE(logLines.isEmpty());
+    EXPECT_EQ(net(2).isOpen, -1);
     clock.advance(1);
     EXPECT_EQ(logLines,
               QStringList { QStringLiteral("Telnet: Telnet 3 (127.0.0.1:%1) does not "
