@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <utility>
+
 namespace kvx {
 
 namespace {
@@ -54,6 +56,8 @@ CommsPorts::CommsPorts(std::vector<SerialPortSettings> *serialTable,
         m_telnet[size_t(i)] = socket;
         connect(socket, &QAbstractSocket::errorOccurred, this, [this, i] { onTelnetError(i); });
         connect(socket, &QIODevice::readyRead, this, [this, i] { onTelnetData(i); });
+        connect(socket, &QAbstractSocket::connected, this,
+                [this, i] { m_noAnswerSaid[size_t(i)] = false; });
     }
     for (int i = 0; i < kUdpDestinations; ++i) {
         m_udp[size_t(i)] = new QUdpSocket(this);
@@ -373,6 +377,7 @@ void CommsPorts::connectTelnet(int connection, bool reportFailure)
             reportTelnetFailure(connection + 1);
         return;
     }
+    noteDialled(connection);
     socket.connectToHost(entry->address, quint16(entry->port));
     entry->isOpen = -1;
 }
@@ -451,8 +456,10 @@ int32_t CommsPorts::testTelnet(int connection, int32_t port, const QString &addr
         return 2;
     }
     QTcpSocket &socket = *m_telnet[size_t(connection)];
-    if (socket.state() == QAbstractSocket::UnconnectedState)
+    if (socket.state() == QAbstractSocket::UnconnectedState) {
+        noteDialled(connection);
         socket.connectToHost(address, quint16(port));
+    }
     entry->isOpen = -1;
     return 0;
 }
@@ -513,11 +520,39 @@ void CommsPorts::reconnectTelnet(int connection)
 
 void CommsPorts::upkeepTick()
 {
+    ++m_upkeepTicks;
+    m_inUpkeep = true;
     for (int i = 0; i < kTelnetConnections; ++i) {
-        const NetConnection *entry = netEntry(i);
-        if (entry && entry->enabled == -1 && entry->isOpen == 0 && entry->reconnect == -1)
+        NetConnection *entry = netEntry(i);
+        if (!entry || entry->enabled != -1 || entry->reconnect != -1)
+            continue;
+        if (entry->isOpen == -1 && stillDialling(i)) {
+            m_telnet[size_t(i)]->abort();
+            entry->isOpen = 0;
+            if (!std::exchange(m_noAnswerSaid[size_t(i)], true))
+                log(QStringLiteral("Telnet: %1 (%2:%3) does not answer; calling again every 10 s")
+                        .arg(entry->name, entry->address)
+                        .arg(entry->port));
+        }
+        if (entry->isOpen == 0)
             reconnectTelnet(i);
     }
+    m_inUpkeep = false;
+}
+
+void CommsPorts::noteDialled(int connection)
+{
+    // A call made between two ticks has had a whole period only at the second tick after
+    // it; one made by a tick, at the next.
+    m_dialledAtTick[size_t(connection)] = m_inUpkeep ? m_upkeepTicks : m_upkeepTicks + 1;
+}
+
+bool CommsPorts::stillDialling(int connection) const
+{
+    const QAbstractSocket::SocketState state = m_telnet[size_t(connection)]->state();
+    if (state != QAbstractSocket::HostLookupState && state != QAbstractSocket::ConnectingState)
+        return false;
+    return m_upkeepTicks - m_dialledAtTick[size_t(connection)] >= 1;
 }
 
 void CommsPorts::onTelnetError(int connection)

@@ -96,7 +96,11 @@ public:
     // Close every port and connection and open them again from the tables.
     void restartComms();
 
-    // The 10 s connection upkeep; started by start().
+    // The 10 s connection upkeep; started by start(). A connection set to reconnect that is
+    // still being made a whole period after it was dialled (at a tick 10 to 20 s after) is
+    // given up and dialled again, every 10 s from then: a device that drops the call (one
+    // still booting) would otherwise hold it in the making for the system's own time-out,
+    // over two minutes on Linux.
     void start();
     void upkeepTick();
     PeriodicTimer &upkeepTimer() { return m_upkeep; }
@@ -113,6 +117,9 @@ private:
     bool selectDevice(int index, int commPort);
     void connectTelnet(int connection, bool reportFailure);
     void reconnectTelnet(int connection);
+    // Dialled a whole upkeep period ago or more and not connected yet.
+    bool stillDialling(int connection) const;
+    void noteDialled(int connection);
     void aimUdp(int destination);
     void writeTelnet(int connection, const QByteArray &bytes);
     void writeUdp(int destination, const QByteArray &bytes);
@@ -126,11 +133,15 @@ private:
     std::vector<NetConnection> *m_netTable = nullptr;
     std::array<QSerialPort *, kSerialPorts> m_serial {};
     std::array<QTcpSocket *, kTelnetConnections> m_telnet {};
+    std::array<int64_t, kTelnetConnections> m_dialledAtTick {}; // see noteDialled()
+    std::array<bool, kTelnetConnections> m_noAnswerSaid {}; // once until it connects
     std::array<QUdpSocket *, kUdpDestinations> m_udp {};
     std::array<QHostAddress, kUdpDestinations> m_udpHost {};
     std::array<quint16, kUdpDestinations> m_udpPort {};
     std::array<int, kUdpDestinations> m_udpLookup {};
     PeriodicTimer m_upkeep;
+    int64_t m_upkeepTicks = 0;
+    bool m_inUpkeep = false;
     std::function<void(const QString &)> m_log;
     bool m_netOutputDisabled = false;
     bool m_terminalOpen = false;

@@ -320,5 +320,76 @@ TEST_F(CommsPortsTest, DeviceEventsReachTheTerminalAndTheUpkeepReconnects)
     EXPECT_EQ(shown.last().second, 5);
 }
 
+// A device still booting: its port is open but takes no call (its queue is full, so the
+// call is dropped and the system would keep trying for minutes). On "up" it listens
+// properly on the same port and says when a call came in.
+const char kBootingDevice[] = R"(
+import socket, sys
+jam = socket.socket()
+jam.bind(("127.0.0.1", 0))
+jam.listen(0)
+port = jam.getsockname()[1]
+fillers = []
+for _ in range(3):
+    f = socket.socket()
+    f.setblocking(False)
+    try:
+        f.connect(("127.0.0.1", port))
+    except BlockingIOError:
+        pass
+    fillers.append(f)
+print(port, flush=True)
+sys.stdin.readline()
+for f in fillers:
+    f.close()
+jam.close()
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", port))
+s.listen(1)
+print("up", flush=True)
+c, _ = s.accept()
+print("connected", flush=True)
+c.recv(1)
+)";
+
+TEST_F(CommsPortsTest, TheUpkeepCallsAgainWhenACallGoesUnanswered)
+{
+    test::ChildProgram device(QStringLiteral("python3"), { QStringLiteral("-c"), kBootingDevice });
+    const int port = device.waitFor("\n", 20000).trimmed().toInt();
+    ASSERT_GT(port, 0);
+    net(2).address = QStringLiteral("127.0.0.1");
+    net(2).port = port;
+    net(2).enabled = -1;
+    net(2).reconnect = -1;
+    ports.start();
+    ports.openTelnet();
+    QTest::qWait(300);
+    ASSERT_EQ(ports.getTelnetState(2), CommsPorts::StateConnecting);
+    EXPECT_EQ(net(2).isOpen, -1);
+
+    // Not given up before a whole period has passed since the call: the first tick finds it
+    // 10 s old at most, the second gives it up.
+    clock.advance(19999);
+    EXPECT_TRUE(logLines.isEmpty());
+    EXPECT_EQ(net(2).isOpen, -1);
+    clock.advance(1);
+    EXPECT_EQ(logLines,
+              QStringList { QStringLiteral("Telnet: Telnet 3 (127.0.0.1:%1) does not "
+                                           "answer; calling again every 10 s")
+                                .arg(port) });
+    EXPECT_EQ(net(2).isOpen, -1); // called again
+    EXPECT_EQ(ports.getTelnetState(2), CommsPorts::StateConnecting);
+    clock.advance(10000);
+    EXPECT_EQ(logLines.size(), 1); // said once
+
+    // The device is up: the next call gets through.
+    device.process().write("up\n");
+    ASSERT_TRUE(device.waitFor("up", 20000).contains("up"));
+    clock.advance(10000);
+    EXPECT_TRUE(device.waitFor("connected", 20000).contains("connected"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ports.getTelnetState(2) == 7; }, 3000));
+}
+
 } // namespace
 } // namespace kvx

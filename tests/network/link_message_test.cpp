@@ -25,10 +25,35 @@ TEST(LinkMessageTest, SplitsAReadAtEachMessage)
         { "KVX2[PC1] KVXA and KVX", { "KVX2[PC1] KVXA and KVX" } },
         // A tail cut off by the stream stands alone and is later ignored.
         { "1.00KVX14", { "1.00", "KVX14" } },
+        // A chat line is text whatever it holds: it takes the rest of the read.
+        { "KVX2[PC1] KVX14", { "KVX2[PC1] KVX14" } },
+        { "KVX2KVX8", { "KVX2KVX8" } },
+        { "KVX11Q1.00KVX2[PC1] KVX11Q5.00KVX6", { "KVX11Q1.00", "KVX2[PC1] KVX11Q5.00KVX6" } },
+        { "1.00KVX2KVX13", { "1.00", "KVX2KVX13" } },
         { "", {} },
     };
     for (const Case &c : cases)
         EXPECT_EQ(link::splitLinkMessages(c.received), c.expected) << c.received;
+}
+
+// A chat cut by the stream: the next read goes on with its text unless it opens with a
+// message of its own.
+TEST(LinkMessageTest, AChatCutBetweenReadsStaysChat)
+{
+    bool chatOpen = false;
+    EXPECT_EQ(link::splitLinkMessages("KVX13KVX2[PC1] hel", chatOpen),
+              (QList<QByteArray> { "KVX13", "KVX2[PC1] hel" }));
+    EXPECT_TRUE(chatOpen);
+    EXPECT_EQ(link::splitLinkMessages("lo KVX14 KVX8", chatOpen),
+              (QList<QByteArray> { "KVX2lo KVX14 KVX8" }));
+    EXPECT_TRUE(chatOpen);
+    EXPECT_EQ(link::splitLinkMessages("KVX11Q2.00KVX13", chatOpen),
+              (QList<QByteArray> { "KVX11Q2.00", "KVX13" }));
+    EXPECT_FALSE(chatOpen);
+    // Without an open chat a leading tail stands alone, as before.
+    EXPECT_EQ(link::splitLinkMessages("lo KVX14", chatOpen),
+              (QList<QByteArray> { "lo ", "KVX14" }));
+    EXPECT_FALSE(chatOpen);
 }
 
 TEST(LinkMessageTest, ReadsEachKind)

@@ -24,7 +24,9 @@ protected:
         ASSERT_EQ(master.link.indicator(), MachineLink::Indicator::MasterIdle);
         slave.link.enableSlave();
         EXPECT_EQ(slave.link.indicator(), MachineLink::Indicator::Offline);
+        // The master answers a search after its delay: the clock moves while the loop runs.
         ASSERT_TRUE(waitFor([&] {
+            clock.advance(5);
             return slave.link.connectedMachineCount() == 1
                 && master.link.connectedMachineCount() == 1;
         }));
@@ -110,6 +112,70 @@ TEST_F(MachineLinkTest, ChatIsRelayedToEverySlaveAndAlertsTwice)
     ASSERT_TRUE(waitFor([&] { return slaveFlashes == 2; }));
 }
 
+// Notes every command a link end acts on, whatever its kind, and its chat lines.
+struct CommandLog
+{
+    explicit CommandLog(Machine &m)
+    {
+        MachineLink::Hooks &h = m.link.hooks();
+        const auto note = [this](const char *what) {
+            return [this, what] {
+                commands << QString::fromLatin1(what);
+            };
+        };
+        h.goCue = [this](int cue) {
+            commands << QStringLiteral("go %1").arg(cue);
+        };
+        h.sendOnly = [this](int cue) {
+            commands << QStringLiteral("send %1").arg(cue);
+        };
+        h.netSetTrigger = [this](int l, int p) {
+            commands << QStringLiteral("marker %1 %2").arg(l).arg(p);
+        };
+        h.back = note("back");
+        h.escapePress = note("stop");
+        h.restartShow = note("restart");
+        h.reloadShow = note("reload");
+        h.unlock = note("unlock");
+        h.startCallFlash = note("call");
+        h.appendChatLine = [this](const QString &l) {
+            chat << l;
+        };
+    }
+    QStringList commands;
+    QStringList chat;
+};
+
+TEST_F(MachineLinkTest, ChatLinesWithCommandCodesFireNothing)
+{
+    Machine master(6), slave(6);
+    linkUp(master, slave);
+    CommandLog atMaster(master), atSlave(slave);
+    const QStringList typed
+        = { QStringLiteral("KVX14"), QStringLiteral("KVX8"), QStringLiteral("KVX6"),
+            QStringLiteral("KVX11Q5.00"), QStringLiteral("KVX13KVX12KVX715KVX5KVX15Q2.00KVX3") };
+    QStringList lines;
+    for (const QString &t : typed)
+        lines << QStringLiteral("[PC1] ") + t << t;
+    // One line at a time, as people type them: both ends see each line whole.
+    for (const QString &line : lines) {
+        const qsizetype seen = atSlave.chat.size();
+        master.link.sendChat(line);
+        ASSERT_TRUE(waitFor([&] { return atSlave.chat.size() == seen + 1; })) << line.toStdString();
+        slave.link.sendChat(line); // comes back relayed by the master
+        ASSERT_TRUE(waitFor([&] { return atSlave.chat.size() == seen + 2; })) << line.toStdString();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(atSlave.commands, QStringList());
+    EXPECT_EQ(atMaster.commands, QStringList());
+    EXPECT_EQ(slave.fired, std::vector<int>());
+    QStringList expected;
+    for (const QString &line : lines)
+        expected << line << line;
+    EXPECT_EQ(atSlave.chat, expected);
+    EXPECT_EQ(atMaster.chat, expected);
+}
+
 TEST_F(MachineLinkTest, ADeadSlaveNeverHoldsGoAndIsDropped)
 {
     Machine master(2);
@@ -130,6 +196,38 @@ TEST_F(MachineLinkTest, ADeadSlaveNeverHoldsGoAndIsDropped)
     EXPECT_EQ(master.link.connectedMachineCount(), 0);
     EXPECT_LT(sends, 200000);
     EXPECT_EQ(master.link.indicator(), MachineLink::Indicator::MasterIdle);
+}
+
+TEST_F(MachineLinkTest, TheMasterAnswersASearchAfterItsDelayAndASlaveSearchesAgain)
+{
+    Machine master(1), slave(1);
+    const quint16 port = freeLinkPort();
+    master.onLoopback(port, true);
+    slave.onLoopback(port, false);
+    master.link.setSearchIntervals(50, 300);
+    slave.link.setSearchIntervals(50, 300);
+    master.link.enableMaster();
+    slave.link.enableSlave(); // searches at once
+    EXPECT_FALSE(waitFor([&] { return slave.link.slaveState() != 0; }, 200));
+    clock.advance(49);
+    EXPECT_FALSE(waitFor([&] { return slave.link.slaveState() != 0; }, 100));
+    clock.advance(1);
+    ASSERT_TRUE(waitFor([&] { return slave.link.connectedMachineCount() == 1; }));
+
+    // Once the master is gone the slave searches every period until one answers again.
+    master.link.disableNetwork();
+    ASSERT_TRUE(waitFor([&] { return slave.link.slaveState() == 0; }));
+    master.link.enableMaster();
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(50);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(waitFor([&] { return slave.link.slaveState() != 0; }, 100));
+    // The next search, then the master's answer.
+    ASSERT_TRUE(waitFor([&] {
+        clock.advance(5);
+        return slave.link.connectedMachineCount() == 1;
+    }));
 }
 
 TEST_F(MachineLinkTest, SlaveFollowsOnlyAMasterThatAnswersForItself)
@@ -162,8 +260,28 @@ TEST_F(MachineLinkTest, SlaveFollowsOnlyAMasterThatAnswersForItself)
     EXPECT_EQ(conn->state(), QAbstractSocket::ConnectedState);
 }
 
-// A master written in Python, from outside the program: its messages come in chunks that
-// hold several messages, and the slave's filters decide what is obeyed.
+// A master written in Python, from outside the program: it sends each chunk in one send,
+// a little apart, so that a chunk is one read on the slave.
+bool startPythonMaster(QProcess &py, quint16 port, const QStringList &chunks)
+{
+    const char *script = R"(
+import socket, sys, time
+srv = socket.socket(); srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+srv.bind(("127.0.0.1", int(sys.argv[1]))); srv.listen(1)
+print("listening", flush=True)
+conn, _ = srv.accept()
+for chunk in sys.argv[2:]:
+    conn.sendall(chunk.encode("latin-1")); time.sleep(0.15)
+conn.recv(1)
+)";
+    py.start(
+        QStringLiteral("python3"),
+        QStringList { QStringLiteral("-c"), QString::fromLatin1(script), QString::number(port) }
+            + chunks);
+    return py.waitForReadyRead(5000);
+}
+
+// Chunks that hold several messages; the slave's filters decide what is obeyed.
 TEST_F(MachineLinkTest, PythonMasterDrivesTheSlave)
 {
     Machine slave(5);
@@ -184,22 +302,11 @@ TEST_F(MachineLinkTest, PythonMasterDrivesTheSlave)
     int handled = 0;
     QObject::connect(&slave.link, &MachineLink::messageReceived, [&] { ++handled; });
 
-    const char *script = R"(
-import socket, sys, time
-srv = socket.socket(); srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-srv.bind(("127.0.0.1", int(sys.argv[1]))); srv.listen(1)
-print("listening", flush=True)
-conn, _ = srv.accept()
-for chunk in sys.argv[2:]:
-    conn.sendall(chunk.encode("latin-1")); time.sleep(0.15)
-conn.recv(1)
-)";
     QProcess py;
-    py.start(QStringLiteral("python3"),
-             { QStringLiteral("-c"), QString::fromLatin1(script), QString::number(port),
-               QStringLiteral("KVXMASTERLINK"), QStringLiteral("KVX11Q2.00KVX11Q3.00"),
-               QStringLiteral("KVX715KVX8x"), QStringLiteral("KVX8"), QStringLiteral("KVX14") });
-    ASSERT_TRUE(py.waitForReadyRead(5000));
+    ASSERT_TRUE(startPythonMaster(
+        py, port,
+        { QStringLiteral("KVXMASTERLINK"), QStringLiteral("KVX11Q2.00KVX11Q3.00"),
+          QStringLiteral("KVX715KVX8x"), QStringLiteral("KVX8"), QStringLiteral("KVX14") }));
     slave.link.slaveconnect(QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(waitFor([&] { return handled >= 3; }));
     EXPECT_EQ(slave.link.connectedMachineCount(), 1);
@@ -209,6 +316,32 @@ conn.recv(1)
     EXPECT_EQ(markers, (QList<QPair<int, int>> { { 1, 5 } }));
     EXPECT_EQ(unlocks, 1); // "KVX8x" is not an unlock
     EXPECT_EQ(slave.list.state().currentCueIndex, 3); // restart filtered out
+    slave.link.disableNetwork();
+    py.waitForFinished(5000);
+}
+
+// Chat behind a GO in one read, and a chat line the stream cut in two: the GOs fire, the
+// chat's codes stay text.
+TEST_F(MachineLinkTest, ChatCutOrGluedByTheStreamFiresNothing)
+{
+    Machine slave(5);
+    const quint16 port = freeLinkPort();
+    slave.onLoopback(port, false);
+    slave.link.setSearchIntervals(50, 60000);
+    int handled = 0;
+    QObject::connect(&slave.link, &MachineLink::messageReceived, [&] { ++handled; });
+    QProcess py;
+    ASSERT_TRUE(startPythonMaster(
+        py, port,
+        { QStringLiteral("KVXMASTERLINK"), QStringLiteral("KVX11Q2.00KVX2[PC1] KVX14 hel"),
+          QStringLiteral("lo KVX8 KVX6 KVX11Q5.00"), QStringLiteral("KVX11Q3.00") }));
+    CommandLog log(slave);
+    slave.link.slaveconnect(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitFor([&] { return handled >= 5; }));
+    EXPECT_EQ(log.commands, (QStringList { QStringLiteral("go 2"), QStringLiteral("go 3") }));
+    EXPECT_EQ(log.chat,
+              (QStringList { QStringLiteral("[PC1] KVX14 hel"),
+                             QStringLiteral("lo KVX8 KVX6 KVX11Q5.00") }));
     slave.link.disableNetwork();
     py.waitForFinished(5000);
 }

@@ -69,17 +69,27 @@ protected:
         };
     }
 
-    // Runs the app with these messages; its output lines.
-    QStringList runApp(const QStringList &messages)
+    // Starts the app with these messages.
+    void startApp(QProcess &app, const QStringList &messages)
     {
-        QProcess app;
         app.start(QStringLiteral("python3"),
                   QStringList { QStringLiteral("-c"), QString::fromLatin1(kApp),
                                 QString::number(settings().network.remotePort) }
                       + messages);
+    }
+    // Waits for the app's end; its output lines.
+    QStringList finishApp(QProcess &app)
+    {
         EXPECT_TRUE(waitFor([&] { return app.state() == QProcess::NotRunning; }, 20000));
         EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
         return QString::fromLatin1(app.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Runs the app with these messages; its output lines.
+    QStringList runApp(const QStringList &messages)
+    {
+        QProcess app;
+        startApp(app, messages);
+        return finishApp(app);
     }
 
     Machine machine { 5 };
@@ -149,13 +159,15 @@ TEST_F(RemoteServerTest, OneAppAtATime)
 
 TEST_F(RemoteServerTest, AWrongPasswordClosesAndThePortStaysShutAWhile)
 {
-    server.setWrongPasswordPauseMs(400);
     ASSERT_TRUE(server.enableRemoteNet());
     const QStringList replies
         = runApp({ QStringLiteral("KVX11:0:guess"), QStringLiteral("LISTEN") });
     EXPECT_EQ(replies, QStringList({ "KVX10:0:?", "KVX36:0:?", "closed" }));
     EXPECT_FALSE(server.isListening());
-    EXPECT_TRUE(waitFor([&] { return server.isListening(); }));
+    clock.advance(RemoteServer::kWrongPasswordPauseMs - 1);
+    EXPECT_FALSE(server.isListening());
+    clock.advance(1);
+    EXPECT_TRUE(server.isListening());
     // The password is never shown.
     EXPECT_TRUE(boxes.isEmpty());
 }
@@ -166,13 +178,22 @@ TEST_F(RemoteServerTest, ASilentAppIsDroppedAfterThePingTimeout)
     n.remotePingEnable = -1;
     n.remotePingInterval = 45; // kept: within 2..60
     n.remotePingTimeout = 0; // out of range: becomes 2
-    server.setMsPerSecond(10);
     ASSERT_TRUE(server.enableRemoteNet());
-    const QStringList replies = runApp({ QStringLiteral("LISTEN") });
-    EXPECT_EQ(replies, QStringList({ "KVX10:0:?", "KVX52:0:?", "closed" }));
+    QProcess app;
+    startApp(app, { QStringLiteral("LISTEN") });
+    ASSERT_TRUE(waitFor([&] { return server.appConnected(); }, 20000)); // python may start slowly
     EXPECT_EQ(n.remotePingInterval, 45);
     EXPECT_EQ(n.remotePingTimeout, 2);
-    EXPECT_TRUE(waitFor([&] { return server.isListening(); }));
+    clock.advance(44999);
+    ASSERT_TRUE(waitFor([&] { return app.bytesAvailable() > 0; })); // the greeting
+    clock.advance(1); // the ping goes out; the app never answers
+    ASSERT_TRUE(waitFor([&] { return app.canReadLine() && app.peek(64).count('\n') >= 2; }));
+    clock.advance(1999);
+    EXPECT_TRUE(server.appConnected());
+    clock.advance(1);
+    EXPECT_FALSE(server.appConnected());
+    EXPECT_EQ(finishApp(app), QStringList({ "KVX10:0:?", "KVX52:0:?", "closed" }));
+    EXPECT_TRUE(server.isListening());
 }
 
 TEST_F(RemoteServerTest, APortInUseIsReported)

@@ -4,6 +4,8 @@ namespace kvx::link {
 
 namespace {
 
+const QByteArray kChatCode = QByteArrayLiteral("KVX2");
+
 // Where a message starts at `i`: "KVX" and a code character, or the greeting.
 bool startsMessage(const QByteArray &text, qsizetype i)
 {
@@ -13,6 +15,11 @@ bool startsMessage(const QByteArray &text, qsizetype i)
     if (code >= '1' && code <= '8')
         return true;
     return text.mid(i, kGreeting.size()) == kGreeting;
+}
+
+bool isChat(const QByteArray &text, qsizetype i)
+{
+    return text.mid(i, kChatCode.size()) == kChatCode;
 }
 
 // A non-negative decimal integer with nothing else; -1 for anything else.
@@ -31,19 +38,32 @@ int readCount(const QByteArray &digits)
 
 } // namespace
 
-QList<QByteArray> splitLinkMessages(const QByteArray &received)
+QList<QByteArray> splitLinkMessages(const QByteArray &received, bool &chatOpen)
 {
     QList<QByteArray> messages;
+    if (received.isEmpty())
+        return messages;
+    if (chatOpen && !startsMessage(received, 0)) {
+        messages.append(kChatCode + received);
+        return messages;
+    }
     qsizetype start = 0;
-    for (qsizetype i = 1; i < received.size(); ++i) {
+    // A chat takes the rest of the read.
+    for (qsizetype i = 1; i < received.size() && !isChat(received, start); ++i) {
         if (startsMessage(received, i)) {
             messages.append(received.mid(start, i - start));
             start = i;
         }
     }
-    if (start < received.size())
-        messages.append(received.mid(start));
+    chatOpen = isChat(received, start);
+    messages.append(received.mid(start));
     return messages;
+}
+
+QList<QByteArray> splitLinkMessages(const QByteArray &received)
+{
+    bool chatOpen = false;
+    return splitLinkMessages(received, chatOpen);
 }
 
 LinkMessage parseLinkMessage(const QByteArray &message)

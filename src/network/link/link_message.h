@@ -36,7 +36,17 @@ struct LinkMessage
 
 // One read from a link connection may hold several messages: the wire has no separator,
 // so a new message starts wherever "KVX" is followed by a code character (1 to 8) or by
-// "MASTERLINK". Text before the first code (a message cut by the stream) stands alone.
+// "MASTERLINK". A chat line is the exception: its text is whatever the operator typed and
+// may hold any code, so a chat runs to the end of the read and nothing in it is ever cut
+// off as a command (a message glued behind a chat in one read is lost as chat text; that
+// is the price of never firing from one).
+//
+// Text before the first code continues the connection's previous read. `chatOpen` says
+// whether that read ended inside a chat: then the whole read is more of the chat's text
+// and comes back as a chat line of its own; otherwise the text is a cut-off tail and
+// stands alone (it matches nothing). `chatOpen` is updated for the next read.
+QList<QByteArray> splitLinkMessages(const QByteArray &received, bool &chatOpen);
+// The first read of a connection.
 QList<QByteArray> splitLinkMessages(const QByteArray &received);
 
 LinkMessage parseLinkMessage(const QByteArray &message);

@@ -8,7 +8,6 @@
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QUdpSocket>
 #include <utility>
 
@@ -46,12 +45,11 @@ QString ownAddress(const QHostAddress &bound)
 
 } // namespace
 
-MachineLink::MachineLink(QObject *parent)
+MachineLink::MachineLink(TimerService *timers, QObject *parent)
     : QObject(parent)
-    , m_searchTimer(new QTimer(this))
+    , m_searchTimer(timers)
 {
-    m_searchTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_searchTimer, &QTimer::timeout, this, [this] {
+    m_searchTimer.setTimeoutHandler([this] {
         if (m_role == Role::Master)
             answerSearch();
         else if (m_role == Role::Slave)
@@ -134,7 +132,7 @@ void MachineLink::enableMaster()
     settings().network.netmaster = -1;
     settings().network.nonet = 0;
     m_role = Role::Master;
-    m_searchTimer->stop();
+    m_searchTimer.stop();
     dropSlaveSocket();
     const quint16 port = linkPort();
 
@@ -168,7 +166,8 @@ void MachineLink::enableSlave()
         m_server = nullptr;
     }
     closemasterconnections();
-    m_searchTimer->start(m_searchMs);
+    m_searchTimer.setIntervalMs(m_searchMs);
+    m_searchTimer.start();
     searchOnce();
     setIndicator(Indicator::Offline);
 }
@@ -189,7 +188,7 @@ void MachineLink::disableNetwork()
     m_followedMaster.clear();
     m_connectedMachineCount = 0;
     // A machine taken off the link stops searching too, so it cannot join a master later.
-    m_searchTimer->stop();
+    m_searchTimer.stop();
     closeDiscovery();
 }
 
@@ -208,6 +207,7 @@ void MachineLink::closemasterconnections()
         }
     }
     m_slaves.clear();
+    m_chatOpen.clear();
     m_nextSlaveIndex = 0;
     emit connectionsChanged();
     if (m_hooks.connectionsChanged)
@@ -251,7 +251,7 @@ void MachineLink::searchOnce()
 
 void MachineLink::answerSearch()
 {
-    m_searchTimer->stop();
+    m_searchTimer.stop();
     QUdpSocket answer;
     answer.writeDatagram(link::kMasterLocation + text::toWindows1252(m_masterAddressText), m_target,
                          linkPort());
@@ -271,7 +271,8 @@ void MachineLink::onDiscoveryData()
         if (m_role == Role::Master && code == link::kFindMaster) {
             // Searches that come in during the wait are served by the same answer.
             closeDiscovery();
-            m_searchTimer->start(m_answerMs);
+            m_searchTimer.setIntervalMs(m_answerMs);
+            m_searchTimer.start();
             return;
         }
         if (m_role != Role::Slave || code != link::kMasterLocation)
@@ -283,7 +284,7 @@ void MachineLink::onDiscoveryData()
             continue;
         if (slaveState() != 0 && plain(advertised) == m_followedMaster)
             continue;
-        m_searchTimer->stop();
+        m_searchTimer.stop();
         slaveconnect(advertised.toString());
     }
 }
@@ -299,6 +300,7 @@ void MachineLink::slaveconnect(const QString &connectaddress)
         return;
     }
     m_followedMaster = plain(address);
+    m_masterChatOpen = false;
     m_slaveSocket = new QTcpSocket(this);
     QTcpSocket *socket = m_slaveSocket;
     connect(socket, &QTcpSocket::connected, this,
@@ -357,6 +359,7 @@ void MachineLink::onSlaveSocketGone(int index)
     if (!m_slaveOrder.removeOne(index))
         return;
     m_slaveAddresses.remove(index);
+    m_chatOpen.remove(index);
     if (socket) {
         socket->disconnect(this);
         socket->abort();
@@ -478,7 +481,7 @@ void MachineLink::onSlaveData()
     if (!m_slaveSocket)
         return;
     const QByteArray received = m_slaveSocket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received)) {
+    for (const QByteArray &message : link::splitLinkMessages(received, m_masterChatOpen)) {
         handleAtSlave(message);
         emit messageReceived(message, false);
     }
@@ -490,7 +493,7 @@ void MachineLink::onMasterSideData(int index)
     if (!socket)
         return;
     const QByteArray received = socket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received)) {
+    for (const QByteArray &message : link::splitLinkMessages(received, m_chatOpen[index])) {
         handleAtMaster(message);
         emit messageReceived(message, true);
     }

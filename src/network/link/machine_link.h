@@ -2,8 +2,9 @@
 // The machine link: one master and any number of slaves on TCP, found by UDP discovery on
 // the same port. Owns the sockets, tracks connected machines, sends the master's messages
 // and acts on what arrives through the hooks. UI thread only: every socket event comes
-// through the event loop, and no send ever waits for a peer.
+// through the event loop, timers from the timer service, and no send ever waits for a peer.
 #include "network/link/link_message.h"
+#include "platform/timer/periodic_timer.h"
 
 #include <QHostAddress>
 #include <QMap>
@@ -16,7 +17,6 @@
 
 class QTcpServer;
 class QTcpSocket;
-class QTimer;
 class QUdpSocket;
 
 namespace kvx {
@@ -52,7 +52,8 @@ public:
         std::function<void(const QString &title, const QString &text)> showError;
     };
 
-    explicit MachineLink(QObject *parent = nullptr);
+    // The discovery timer binds to `timers` (null: the program's service).
+    explicit MachineLink(TimerService *timers = nullptr, QObject *parent = nullptr);
     ~MachineLink() override;
 
     Hooks &hooks() { return m_hooks; }
@@ -133,10 +134,14 @@ private:
     QMap<int, QPointer<QTcpSocket>> m_slaves;
     QList<int> m_slaveOrder;
     QMap<int, QString> m_slaveAddresses;
+    // Whether each connection's last read ended inside a chat line (see splitLinkMessages).
+    QMap<int, bool> m_chatOpen;
     QTcpSocket *m_slaveSocket = nullptr;
+    bool m_masterChatOpen = false;
     QHostAddress m_followedMaster;
     QUdpSocket *m_discovery = nullptr;
-    QTimer *m_searchTimer = nullptr;
+    // The slave's search period, or the master's wait before it answers.
+    PeriodicTimer m_searchTimer;
     QHostAddress m_bindAddress = QHostAddress::AnyIPv4;
     QHostAddress m_target = QHostAddress::Broadcast;
     int m_answerMs = 500;

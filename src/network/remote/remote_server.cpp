@@ -8,7 +8,6 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include <string_view>
 
@@ -36,35 +35,33 @@ std::optional<int> position(const QByteArray &payload, bool emptyIsZero)
 
 } // namespace
 
-RemoteServer::RemoteServer(TriggerLists &lists, QObject *parent)
+RemoteServer::RemoteServer(TriggerLists &lists, TimerService *timers, QObject *parent)
     : QObject(parent)
     , m_lists(lists)
-    , m_pingTimer(new QTimer(this))
-    , m_pingTimeout(new QTimer(this))
-    , m_flashTimer(new QTimer(this))
-    , m_relisten(new QTimer(this))
+    , m_pingTimer(timers)
+    , m_pingTimeout(timers)
+    , m_flashTimer(timers)
+    , m_relisten(timers)
 {
-    m_pingTimer->callOnTimeout(this, [this] {
+    m_pingTimer.setTimeoutHandler([this] {
         sendRemoteMessage("KVX52:0:?");
-        m_pingTimeout->start();
+        m_pingTimeout.start();
         m_pingPending = true;
     });
-    m_pingTimeout->setSingleShot(true);
-    m_pingTimeout->callOnTimeout(this, [this] {
+    m_pingTimeout.setTimeoutHandler([this] {
         m_pingPending = false;
         dropApp(0);
     });
-    m_flashTimer->setInterval(100);
-    m_flashTimer->callOnTimeout(this, [this] {
+    m_flashTimer.setIntervalMs(100);
+    m_flashTimer.setTimeoutHandler([this] {
         ++m_flashTicks;
         emit flashStep(m_flashTicks);
         if (m_flashTicks >= 20) {
-            m_flashTimer->stop();
+            m_flashTimer.stop();
             m_flashTicks = 0;
         }
     });
-    m_relisten->setSingleShot(true);
-    m_relisten->callOnTimeout(this, &RemoteServer::updateRemoteStatus);
+    m_relisten.setTimeoutHandler([this] { updateRemoteStatus(); });
 }
 
 RemoteServer::~RemoteServer() = default;
@@ -94,7 +91,7 @@ bool RemoteServer::appConnected() const
 
 bool RemoteServer::enableRemoteNet()
 {
-    m_relisten->stop();
+    m_relisten.stop();
     const qint16 setting = settings().network.remotePort;
     const quint16 port = setting < 1 ? quint16(kDefaultPort) : quint16(setting);
     if (!isListening() && !m_app) {
@@ -120,7 +117,7 @@ bool RemoteServer::enableRemoteNet()
 
 void RemoteServer::disableRemoteNet()
 {
-    m_relisten->stop();
+    m_relisten.stop();
     if (m_server)
         m_server->close();
     if (m_app) {
@@ -171,9 +168,10 @@ void RemoteServer::dropApp(int relistenAfterMs)
     m_loggedIn = false;
     setIndicator(Indicator::Waiting);
     stopPing();
-    if (relistenAfterMs > 0)
-        m_relisten->start(relistenAfterMs);
-    else
+    if (relistenAfterMs > 0) {
+        m_relisten.setIntervalMs(relistenAfterMs);
+        m_relisten.start();
+    } else
         updateRemoteStatus();
 }
 
@@ -186,14 +184,15 @@ void RemoteServer::startPing()
         n.remotePingInterval = 10;
     if (n.remotePingTimeout < 1 || n.remotePingTimeout > 10)
         n.remotePingTimeout = 2;
-    m_pingTimeout->setInterval(n.remotePingTimeout * m_msPerSecond);
-    m_pingTimer->start(n.remotePingInterval * m_msPerSecond);
+    m_pingTimeout.setIntervalMs(n.remotePingTimeout * 1000);
+    m_pingTimer.setIntervalMs(n.remotePingInterval * 1000);
+    m_pingTimer.start();
 }
 
 void RemoteServer::stopPing()
 {
-    m_pingTimer->stop();
-    m_pingTimeout->stop();
+    m_pingTimer.stop();
+    m_pingTimeout.stop();
     m_pingPending = false;
 }
 
@@ -216,7 +215,7 @@ void RemoteServer::onData()
 void RemoteServer::dispatchRemoteMessage(const QByteArray &text)
 {
     if (m_pingPending) {
-        m_pingTimeout->stop();
+        m_pingTimeout.stop();
         m_pingPending = false;
     }
     const std::optional<remote::RemoteMessage> m = remote::parseRemoteMessage(text);
@@ -232,7 +231,7 @@ void RemoteServer::dispatchRemoteMessage(const QByteArray &text)
             sendRemoteMessage("KVX36:0:?");
             if (m_app)
                 m_app->flush();
-            dropApp(m_wrongPasswordPauseMs);
+            dropApp(kWrongPasswordPauseMs);
         }
         return;
     }
@@ -263,7 +262,7 @@ void RemoteServer::dispatchRemoteMessage(const QByteArray &text)
         m_lists.receiveRemoteFireList(list);
     } else if (code == "KVX31:") {
         m_flashTicks = 0;
-        m_flashTimer->start();
+        m_flashTimer.start();
         sendRemoteMessage("KVX42:0:?");
     } else if (code == "KVX34:") {
         const QString name = m_hooks.showFileName ? m_hooks.showFileName() : QString();

@@ -1,8 +1,10 @@
 #pragma once
 // The remote-app server: one app at a time on TCP, its login, the trigger-list queries and
 // moves it asks for, the pings that notice a lost app, and the remote indicator's state.
-// UI thread only; socket events and timers come through the event loop. The password is
-// compared and never logged, shown or echoed.
+// UI thread only; socket events come through the event loop and timers from the timer
+// service. The password is compared and never logged, shown or echoed.
+#include "platform/timer/one_shot_timer.h"
+#include "platform/timer/periodic_timer.h"
 #include "platform/ui/prompter.h"
 
 #include <QObject>
@@ -12,7 +14,6 @@
 
 class QTcpServer;
 class QTcpSocket;
-class QTimer;
 
 namespace kvx {
 
@@ -34,13 +35,12 @@ public:
         std::function<QString()> showFileName;
     };
 
-    explicit RemoteServer(TriggerLists &lists, QObject *parent = nullptr);
+    // The ping, flash and re-listen timers bind to `timers` (null: the program's service).
+    explicit RemoteServer(TriggerLists &lists, TimerService *timers = nullptr,
+                          QObject *parent = nullptr);
     ~RemoteServer() override;
 
     Hooks &hooks() { return m_hooks; }
-    // Tests run the pings on a faster clock: milliseconds per configured second.
-    void setMsPerSecond(int ms) { m_msPerSecond = ms; }
-    void setWrongPasswordPauseMs(int ms) { m_wrongPasswordPauseMs = ms; }
 
     bool enableRemoteNet();
     void disableRemoteNet();
@@ -89,12 +89,10 @@ private:
     bool m_loggedIn = false;
     bool m_pingPending = false;
     int m_flashTicks = 0;
-    QTimer *m_pingTimer;
-    QTimer *m_pingTimeout;
-    QTimer *m_flashTimer;
-    QTimer *m_relisten;
-    int m_msPerSecond = 1000;
-    int m_wrongPasswordPauseMs = kWrongPasswordPauseMs;
+    PeriodicTimer m_pingTimer;
+    OneShotTimer m_pingTimeout;
+    PeriodicTimer m_flashTimer;
+    OneShotTimer m_relisten;
     Indicator m_indicator = Indicator::Hidden;
 };
 

@@ -1,10 +1,10 @@
 // The program as an operator runs it: kvxpro3 opens a show written by the independent
 // generator (cue 1 plays a sox-made tone on bus 1) under a virtual display, with a private
 // dummy JACK server as its sound device (driver 1 in a settings file written by the
-// program's own settings code). A Space key press must put the tone on the program's JACK
-// ports within one period plus 2 ms, the operations log must show cue 1's GO, and quitting
-// must leave no JACK client behind. With the audio mute stored in the settings, the same GO
-// stays silent. Every wait is bounded.
+// program's own settings code). Each of three Space key presses must put the tone on the
+// program's JACK ports within one period plus 2 ms, the operations log must show cue 1's
+// GO, and quitting must leave no JACK client behind. With the audio mute stored in the
+// settings, the same GO stays silent. Every wait is bounded.
 //
 // KVX_GO_CHECK_DIR keeps the show, settings, tone, log and the program's messages there.
 #include "platform/numeric/numeric.h"
@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using namespace kvx;
 using namespace kvx::test;
@@ -194,6 +195,33 @@ public:
         return false;
     }
 
+    // Waits (at most 20 s) until the program's UI thread has been nearly idle for 300 ms
+    // (at most one clock tick of CPU): the start-up's and the last cue's work is done and a
+    // key press meets an idle program.
+    bool settled()
+    {
+        const auto cpuTicks = [this]() -> long long {
+            QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(m_pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return -1;
+            // The fields after the command name (which may hold blanks); utime and stime
+            // are the 12th and 13th of them.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : -1;
+        };
+        std::vector<long long> polls;
+        return waitFor(
+            [&] {
+                polls.push_back(cpuTicks());
+                constexpr size_t kWindow = 15; // polls of 20 ms
+                if (polls.size() <= kWindow || polls.back() < 0)
+                    return false;
+                return polls.back() - polls[polls.size() - 1 - kWindow] <= 1;
+            },
+            20);
+    }
+
     bool quit()
     {
         if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGTERM) != 0)
@@ -306,19 +334,20 @@ TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
         return;
     JackCapture &capture = *this->capture;
     ProgramRun &program = *this->program;
-    // The yardstick: a plain client asked to sound at the moment the key goes out. The
-    // machine is shared, so a GO that a busy scheduler made late is tried again (Escape
-    // stops it, Backspace goes back to the top), up to three times; every try is printed.
+    // The yardstick: a plain client asked to sound at the moment the key goes out. Every
+    // press counts, the first above all (it is the one the operator hears); between presses
+    // Escape stops the cue and Backspace goes back to the top.
     constexpr int64_t kGoal = kPeriod + kRate * 2 / 1000;
-    int64_t best = INT64_MAX;
-    for (int attempt = 1; attempt <= 3 && best > kGoal; ++attempt) {
-        if (attempt > 1) {
+    for (int press = 1; press <= 3; ++press) {
+        if (press > 1) {
             ASSERT_TRUE(program.session("key --delay 0 Escape BackSpace"));
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             capture.reset();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             ASSERT_EQ(capture.firstSound(), -1) << "Escape did not stop the tone";
         }
+        // The program has finished what the start or the last press set going.
+        EXPECT_TRUE(program.settled()) << "the program never came to rest";
         capture.refGo = true;
         const auto sent = Clock::now();
         ASSERT_TRUE(program.session("key --delay 0 space"));
@@ -330,10 +359,9 @@ TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
         const int64_t behind = capture.firstSound() - capture.firstRef.load();
         std::printf("GO %d: key to first sample %lld frames after a plain client asked at the "
                     "key (the key press took %.2f ms to go out; period %d)\n",
-                    attempt, (long long)behind, keyMs, kPeriod);
-        best = std::min(best, behind);
+                    press, (long long)behind, keyMs, kPeriod);
+        EXPECT_LE(behind, kGoal) << "press " << press;
     }
-    EXPECT_LE(best, kGoal);
 
     QFile log(program.logPath());
     ASSERT_TRUE(waitFor([&] { return log.exists(); }, 5));
