@@ -102,7 +102,6 @@ void onUnload(QWidget *w, WindowLayout &layout, const char *menuId)
 
 void registerMenus(MainWindow &main)
 {
-    CueList &list = clist();
     CueListOperator &op = cueListOperator();
     WorkspaceLayout &ws = showData().workspaceLayout;
     const auto on = [&main](const char *id, std::function<void()> f) {
