@@ -5,6 +5,9 @@
 #include "../tests/platform/audio/jack/jack_server.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_control.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "platform/midi/loopback_midi.h"
@@ -49,6 +52,7 @@ struct Rig
         w.midiSettings = &ms;
         w.cueList = &list;
         w.out = &out;
+        w.control = &control;
         in = std::make_unique<kvx::MidiIn>(w);
         guard.start(100);
         QObject::connect(in.get(), &kvx::MidiIn::cueFired, [this](int) { fired = true; });
@@ -75,6 +79,9 @@ struct Rig
 
     std::vector<kvx::CueRecord> cues;
     kvx::CueList list;
+    kvx::CueListModel rows { list };
+    kvx::CueListOperator op { list, rows };
+    kvx::CueListControl control { list, op };
     kvx::ShowData show;
     kvx::MidiSettings ms;
     kvx::midi::LoopbackMidiBus spare; // the outputs are not used here

@@ -1,8 +1,8 @@
 #include "network/network_binding.h"
 
 #include "audio/control/audio_control.h"
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
-#include "cuelist/cue_list_operator.h"
 #include "midi/ports/midi_out.h"
 #include "network/link/machine_link.h"
 #include "network/network_service.h"
@@ -16,37 +16,27 @@ namespace kvx {
 
 namespace {
 
-// One press and release of a key on the cue list, as the keyboard would deliver it.
-void pressKey(CueListOperator &op, int key)
-{
-    int code = key;
-    int shift = 0;
-    op.keyDown(code, shift);
-    op.keyUp(key);
-}
-
-void bindLinkInput(MachineLink &link, CueList &list, CueListOperator &op, TriggerLists &triggers)
+void bindLinkInput(MachineLink &link, CueList &list, ControlOperations &control,
+                   TriggerLists &triggers)
 {
     MachineLink::Hooks &h = link.hooks();
     h.cueForKey = [&list](const QString &key) {
         return cueIndexForLinkKey(list, key);
     };
-    h.goCue = [&list](int cue) {
-        list.state().goSelectedTarget = cue;
-        list.state().goSelectedPending = true;
-        list.cueadvance();
+    h.goCue = [&control](int cue) {
+        control.goCue(cue);
     };
-    h.back = [&list] {
-        list.cueback();
+    h.back = [&control] {
+        control.back();
     };
-    h.escapePress = [&op] {
-        pressKey(op, CueListOperator::KeyEscape);
+    h.escapePress = [&control] {
+        control.stopStage();
     };
-    h.restartShow = [&op] {
-        op.restartShow();
+    h.restartShow = [&control] {
+        control.restartShow();
     };
-    h.sendOnly = [&list](int cue) {
-        list.sendOnly(cue);
+    h.sendOnly = [&control](int cue) {
+        control.sendCue(cue);
     };
     h.netSetTrigger = [&triggers](int tList, int pos) {
         triggers.netSetTrigger(tList, pos);
@@ -87,7 +77,7 @@ void bindLinkOutput(MachineLink &link, CueList &list, TriggerLists &triggers)
     };
 }
 
-void bindOsc(OscLink &osc, CueList &list, CueListOperator &op, TriggerLists &triggers)
+void bindOsc(OscLink &osc, CueList &list, ControlOperations &control, TriggerLists &triggers)
 {
     CueListHooks &c = list.hooks();
     c.oscSendCueCurrentName = [&osc](const QString &title) {
@@ -100,38 +90,38 @@ void bindOsc(OscLink &osc, CueList &list, CueListOperator &op, TriggerLists &tri
     };
 
     OscDispatch::Hooks &d = osc.dispatch().hooks();
-    d.go = [&list] {
-        list.cueadvance();
+    d.go = [&control] {
+        control.go();
     };
-    d.stopPress = [&op] {
-        pressKey(op, CueListOperator::KeyEscape);
+    d.stopPress = [&control] {
+        control.stopStage();
     };
-    d.backPress = [&op] {
-        pressKey(op, CueListOperator::KeyBack);
+    d.backPress = [&control] {
+        control.back();
     };
-    d.restartShow = [&op] {
-        op.restartShow();
+    d.restartShow = [&control] {
+        control.restartShow();
     };
-    d.highlightPrev = [&op](bool standby) {
-        op.highlightPrev(standby);
+    d.highlightPrev = [&control](bool standby) {
+        control.selectPrevious(standby);
     };
-    d.highlightNext = [&op](bool standby) {
-        op.highlightNext(standby);
+    d.highlightNext = [&control](bool standby) {
+        control.selectNext(standby);
     };
-    d.sendSelected = [&list] {
-        list.sendCurrent();
+    d.sendSelected = [&control] {
+        control.sendSelected();
     };
-    d.goSelected = [&op] {
-        op.goSelected();
+    d.goSelected = [&control] {
+        control.goSelected();
     };
-    d.nextAct = [&op] {
-        op.nextAct();
+    d.nextAct = [&control] {
+        control.nextAct();
     };
-    d.goCueByNumber = [&list](const QString &n) {
-        list.goCueByNumber(n);
+    d.goCueByNumber = [&control](const QString &n) {
+        control.goCueNumber(n);
     };
-    d.sendCueByNumber = [&list](const QString &n) {
-        list.sendCueByNumber(n);
+    d.sendCueByNumber = [&control](const QString &n) {
+        control.sendCueNumber(n);
     };
     d.replyCurrentName = [&list] {
         list.oscReplyCurrentName();
@@ -139,14 +129,29 @@ void bindOsc(OscLink &osc, CueList &list, CueListOperator &op, TriggerLists &tri
     d.replyNextName = [&list] {
         list.oscReplyNextName();
     };
-    d.hardStop = [&op] {
-        op.hardStop();
+    d.hardStop = [&control] {
+        control.stopAll();
     };
-    d.stopAutoLink = [&list] {
-        list.stopAutoLink();
+    d.stopAutoLink = [&control] {
+        control.stopAutoLink();
     };
-    d.stopMidiSeq = [&op] {
-        op.stopMidiSeq();
+    d.stopMidiSeq = [&control] {
+        control.stopMidiSequences();
+    };
+    d.stopAllPlayers = [&control] {
+        control.stopAllPlayers();
+    };
+    d.pauseAllPlayers = [&control] {
+        control.pauseAllPlayers();
+    };
+    d.resumeAllPlayers = [&control] {
+        control.resumeAllPlayers();
+    };
+    d.fadeAllPlayers = [&control](int seconds) {
+        control.fadeAllPlayers(seconds);
+    };
+    d.endAllFades = [&control] {
+        control.completeFades();
     };
 
     d.fireTrigger = [&triggers](int n) {
@@ -182,23 +187,23 @@ void bindRemoteServer(RemoteServer &server, TriggerLists &triggers)
     };
 }
 
-void bindControlSurface(ControlSurfaceBridge &bridge, CueList &list, CueListOperator &op)
+void bindControlSurface(ControlSurfaceBridge &bridge, CueList &list, ControlOperations &control)
 {
     ControlSurfaceBridge::Hooks &h = bridge.hooks();
-    h.go = [&list] {
-        list.cueadvance();
+    h.go = [&control] {
+        control.go();
     };
-    h.stopPress = [&op] {
-        pressKey(op, CueListOperator::KeyEscape);
+    h.stopPress = [&control] {
+        control.stopStage();
     };
-    h.highlightPrev = [&op](bool standby) {
-        op.highlightPrev(standby);
+    h.highlightPrev = [&control](bool standby) {
+        control.selectPrevious(standby);
     };
-    h.highlightNext = [&op](bool standby) {
-        op.highlightNext(standby);
+    h.highlightNext = [&control](bool standby) {
+        control.selectNext(standby);
     };
-    h.sendCurrent = [&list] {
-        list.sendCurrent();
+    h.sendCurrent = [&control] {
+        control.sendSelected();
     };
     // The surface's feedback goes out on the MIDI remote port.
     h.remoteSendCC = [](int status, int controller, int value) {
@@ -229,9 +234,6 @@ void bindOscAudio(OscDispatch &dispatch, std::function<AudioControl &()> audio, 
     d.setSystemLevel = [audio](float db) {
         audio().setSystemLevel(db);
     };
-    d.endAllFades = [audio] {
-        audio().endAllFades();
-    };
     // Players 1..64 as the dispatcher checked them; the player views follow each change.
     using PlayerCall = void (AudioControl::*)(int, bool);
     const auto player = [audio](PlayerCall call) {
@@ -256,12 +258,12 @@ bool isLinkMaster(const MachineLink &link)
     return link.role() == MachineLink::Role::Master;
 }
 
-void bindNetworkToCueList(MachineLink &link, OscLink &osc, CueList &list, CueListOperator &op,
-                          TriggerLists &triggers)
+void bindNetworkToCueList(MachineLink &link, OscLink &osc, CueList &list,
+                          ControlOperations &control, TriggerLists &triggers)
 {
-    bindLinkInput(link, list, op, triggers);
+    bindLinkInput(link, list, control, triggers);
     bindLinkOutput(link, list, triggers);
-    bindOsc(osc, list, op, triggers);
+    bindOsc(osc, list, control, triggers);
 }
 
 } // namespace kvx

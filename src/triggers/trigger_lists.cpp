@@ -1,5 +1,6 @@
 #include "triggers/trigger_lists.h"
 
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "show/show_data.h"
 
@@ -35,6 +36,14 @@ TriggerLists::TriggerLists(ShowData *show, CueList *cueList, QObject *parent)
     , m_show(show)
     , m_cueList(cueList)
 {
+    m_hooks.escapeStop = [this] {
+        control().stopStage();
+    };
+}
+
+ControlOperations &TriggerLists::control() const
+{
+    return m_control ? *m_control : controlOperations();
 }
 
 // --- data ---------------------------------------------------------------------------------
@@ -226,23 +235,20 @@ void TriggerLists::fireTriggerEntry(int tList, int position, const Entries &snap
         if (!m_cueList || !m_cueList->isLiveCue(e.cueIndex))
             return;
         if (e.dataOnly != 0) {
-            m_cueList->sendOnly(e.cueIndex);
+            control().sendCue(e.cueIndex);
             return;
         }
         CueListState &s = m_cueList->state();
         // A standby cue the operator chose survives a trigger-list jump.
         const bool standby = s.standbyPending;
         const int standbyCue = s.standbyCueIndex;
-        s.goSelectedTarget = e.cueIndex;
-        s.goSelectedPending = true;
-        m_cueList->cueadvance();
+        control().goCue(e.cueIndex);
         if (standby) {
             m_cueList->state().standbyPending = true;
             m_cueList->state().standbyCueIndex = standbyCue;
         }
     } else if (e.cueIndex == kGo) {
-        if (m_cueList)
-            m_cueList->cueadvance();
+        control().go();
     } else if (e.cueIndex == kStop) {
         if (m_hooks.escapeStop)
             m_hooks.escapeStop();

@@ -16,6 +16,7 @@
 namespace kvx {
 
 struct ShowData;
+class ControlOperations;
 class CueList;
 
 class TriggerLists : public QObject
@@ -34,7 +35,7 @@ public:
     // Neighbours that may not exist yet; an empty member is passed over.
     struct Hooks
     {
-        // One press and release of Esc on the cue list (a "[STOP]" entry).
+        // One stage of the stop (a "[STOP]" entry); the control operations' by default.
         std::function<void()> escapeStop;
         std::function<bool()> netMaster;
         std::function<void(int list, int position)> triggerSend; // machine link "KVX7"
@@ -58,6 +59,8 @@ public:
     TriggerLists(ShowData *show, CueList *cueList, QObject *parent = nullptr);
 
     void setShow(ShowData *show) { m_show = show; }
+    // What a fired entry acts through (not owned); the program's operations by default.
+    void setControl(ControlOperations *control) { m_control = control; }
     Hooks &hooks() { return m_hooks; }
 
     // --- data -----------------------------------------------------------------------------
@@ -154,9 +157,11 @@ private:
     void clearMarker(int row);
     void buildListDisplay();
     void standbyChanged(int tList);
+    ControlOperations &control() const;
 
     ShowData *m_show = nullptr;
     CueList *m_cueList = nullptr;
+    ControlOperations *m_control = nullptr;
     Hooks m_hooks;
     bool m_regionDefeat = false;
     bool m_entryFiring = false;

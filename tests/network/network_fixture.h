@@ -3,6 +3,7 @@
 // trigger lists, machine link and OSC input, bound the way the program binds them, and
 // notes which cues fired. Ports come from this module's test range on loopback.
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_control.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "network/link/machine_link.h"
@@ -79,7 +80,8 @@ struct Machine
         show.cueArray.back().nextCue = NO_NEXT_CUE;
         list.setCueArray(&show.cueArray);
         list.resetForNewShow();
-        bindNetworkToCueList(link, osc, list, op, triggers);
+        triggers.setControl(&control);
+        bindNetworkToCueList(link, osc, list, control, triggers);
         list.hooks().cueMidi = [this] {
             fired.push_back(list.state().selectedCueIndex);
             return true;
@@ -100,6 +102,7 @@ struct Machine
     CueList list;
     CueListModel rows { list };
     CueListOperator op { list, rows };
+    CueListControl control { list, op };
     TriggerLists triggers { &show, &list };
     MachineLink link;
     OscLink osc;

@@ -3,6 +3,9 @@
 // commands wired together as the program wires them; the cue list's MIDI hook records
 // which cue fired, and every module the commands reach through hooks records its call.
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_control.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "platform/ui/prompter.h"
 #include "shell/operations_log.h"
@@ -27,6 +30,7 @@ public:
     void SetUp() override
     {
         settings() = Settings {};
+        lists.setControl(&listControl);
         Startup::initNewProgramShow(show, false);
         makeShow(12);
         log.setClock([] { return QDateTime(QDate(2026, 12, 16), QTime(20, 0, 0)); });
@@ -145,6 +149,9 @@ public:
     OperationsLog log;
     ShowData show;
     CueList list;
+    CueListModel listRows { list };
+    CueListOperator listOperator { list, listRows };
+    CueListControl listControl { list, listOperator };
     TriggerLists lists { &show, &list };
     SystemCommands commands { &show, &list, &lists, &log };
     SystemCommandEditor editor { &commands };

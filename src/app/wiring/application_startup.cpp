@@ -1,21 +1,23 @@
 #include "app/wiring/application_startup.h"
 
 #include "app/wiring/audio_commands_wiring.h"
-#include "app/wiring/engine_wiring.h"
 #include "app/wiring/comms_wiring.h"
+#include "app/wiring/control_wiring.h"
 #include "app/wiring/cue_edit_wiring.h"
-#include "cuelist/cue_list.h"
 #include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/engine_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
-#include "app/wiring/msc_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
+#include "app/wiring/msc_wiring.h"
 #include "app/wiring/network_wiring.h"
+#include "app/wiring/settings_dialog_wiring.h"
+#include "app/wiring/shell_wiring.h"
+#include "app/wiring/triggers_wiring.h"
+#include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
-#include "app/wiring/settings_dialog_wiring.h"
-#include "app/wiring/shell_wiring.h"
 #include "shell/ui/splash_window.h"
 #include "shell/workspace.h"
 #include "show/settings/registry_controls.h"
@@ -24,7 +26,6 @@
 #include "show/show_file_reader.h"
 #include "show/startup.h"
 #include "show/ui/window_utils.h"
-#include "app/wiring/triggers_wiring.h"
 
 #include <QApplication>
 #include <QFile>
@@ -168,6 +169,7 @@ void ApplicationStartup::wireServices()
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one
     // call per module, so the start-up names no module's internals.
     wireCueList(s);
+    programControl(); // every input below acts through it
     wireComms(s);
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());

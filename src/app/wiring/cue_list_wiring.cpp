@@ -1,5 +1,8 @@
 #include "app/wiring/cue_list_wiring.h"
 
+#include "app/wiring/control_wiring.h"
+#include "cuelist/control_operations.h"
+
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_drag.h"
 #include "cuelist/cue_list_file_drop.h"
@@ -99,25 +102,25 @@ void onUnload(QWidget *w, WindowLayout &layout, const char *menuId)
 
 void registerMenus(MainWindow &main)
 {
-    CueList &list = clist();
     CueListOperator &op = cueListOperator();
     WorkspaceLayout &ws = showData().workspaceLayout;
     const auto on = [&main](const char *id, std::function<void()> f) {
         main.setClickHandler(QLatin1String(id), std::move(f));
     };
-    on("mnuSendcue", [&list] { list.cueadvance(); });
-    on("mnuQsendNext", [&list] { list.cueadvance(); });
-    on("mnuGoThisCue", [&op] { op.goSelected(); });
-    on("mnuQsendCue", [&op] { op.goSelected(); });
-    on("mnuSendPrev", [&list] { list.cueback(); });
-    on("mnuSendCur", [&list] { list.sendCurrent(); });
-    on("mnuQsendthis", [&list] { list.sendCurrent(); });
-    on("mnuNextAct", [&op] { op.nextAct(); });
-    on("mnuQNextAct", [&op] { op.nextAct(); });
-    on("mnuStandby", [&op] { op.standbyCue(); });
-    on("mnuQstandby", [&op] { op.standbyCue(); });
+    ControlOperations &c = programControl();
+    on("mnuSendcue", [&c] { c.go(); });
+    on("mnuQsendNext", [&c] { c.go(); });
+    on("mnuGoThisCue", [&c] { c.goSelected(); });
+    on("mnuQsendCue", [&c] { c.goSelected(); });
+    on("mnuSendPrev", [&c] { c.back(); });
+    on("mnuSendCur", [&c] { c.sendSelected(); });
+    on("mnuQsendthis", [&c] { c.sendSelected(); });
+    on("mnuNextAct", [&c] { c.nextAct(); });
+    on("mnuQNextAct", [&c] { c.nextAct(); });
+    on("mnuStandby", [&c] { c.standby(); });
+    on("mnuQstandby", [&c] { c.standby(); });
     on("mnuGotoCue", [] { openGoToCue(); });
-    on("mnuRestart", [&op] { op.restartShow(); });
+    on("mnuRestart", [&c] { c.restartShow(); });
     on("mnuQExpand", [&op] { op.changeQView(true); });
     on("mnuRefreshList", [&op] { op.refreshCuelist(); });
     on("mnuCuelist", [&ws] {

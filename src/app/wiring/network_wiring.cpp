@@ -1,9 +1,9 @@
 #include "app/wiring/network_wiring.h"
 
+#include "app/wiring/control_wiring.h"
 #include "audio/control/audio_control.h"
 #include "audio/setup/audio_converter.h"
 #include "cuelist/cue_list.h"
-#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "network/link/chat_console.h"
@@ -138,9 +138,6 @@ void bindSystemSwitches(OscDispatch::Hooks &d)
                 action();
         };
     };
-    d.stopAllPlayers = forward(&SystemCommandHooks::stopAllPlayers);
-    d.pauseAllPlayers = forward(&SystemCommandHooks::pauseAllPlayers);
-    d.resumeAllPlayers = forward(&SystemCommandHooks::resumeAllPlayers);
     d.muteAudio = forward(&SystemCommandHooks::muteAudioOutput);
     d.unmuteAudio = forward(&SystemCommandHooks::unmuteAudioOutput);
     d.disableTriggers = forward(&SystemCommandHooks::disableIncomingTriggers);
@@ -149,10 +146,6 @@ void bindSystemSwitches(OscDispatch::Hooks &d)
     d.enableMidiOutput = forward(&SystemCommandHooks::enableMidiOutput);
     d.disableNetOutput = forward(&SystemCommandHooks::disableNetOutput);
     d.enableNetOutput = forward(&SystemCommandHooks::enableNetOutput);
-    d.fadeAllPlayers = [](int seconds) {
-        if (const auto &f = systemCommands().hooks().fadeAllPlayers)
-            f(seconds);
-    };
 }
 
 // Both message boxes of the window take the message font of the settings.
@@ -291,7 +284,7 @@ void wireNetwork(StartupServices &s)
     };
     MachineLink &link = machineLink();
     OscLink &osc = oscLink();
-    bindNetworkToCueList(link, osc, clist(), cueListOperator(), triggerLists());
+    bindNetworkToCueList(link, osc, clist(), programControl(), triggerLists());
     bindSystemSwitches(osc.dispatch().hooks());
     bindOscAudio(
         osc.dispatch(), []() -> AudioControl & { return audioControl(); }, midiout());
@@ -303,7 +296,7 @@ void wireNetwork(StartupServices &s)
     osc.setTriggersDisabledQuery([] { return outputSwitches().triggersDisabled != 0; });
     QObject::connect(&link, &MachineLink::indicatorChanged, &link, &showIndicator);
 
-    bindControlSurface(remoteControl(), clist(), cueListOperator());
+    bindControlSurface(remoteControl(), clist(), programControl());
     // The desk's controllers reach the surface's map (it acts while the live mixer shows).
     midiin().hooks().receiveControllerMessage = [](int status, int data1, int data2) {
         remoteControl().receiveControllerMessage(status, data1, data2);

@@ -1,5 +1,8 @@
 #include "app/wiring/shell_wiring.h"
 
+#include "app/wiring/control_wiring.h"
+#include "cuelist/control_operations.h"
+
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/engine_players.h"
 #include "cuelist/cue_list.h"
@@ -155,14 +158,9 @@ void installCueCommands(MainWindow &main)
         if (!layout.clist.visible || layout.modalOpen)
             return;
         workspace().focusWindow(QStringLiteral("clist"));
-        clist().cueadvance();
+        programControl().go();
     });
-    main.setClickHandler("mnuGoThisCue", [] {
-        CueListState &s = clist().state();
-        s.goSelectedPending = true;
-        s.goSelectedTarget = s.selectedCueIndex;
-        clist().cueadvance();
-    });
+    main.setClickHandler("mnuGoThisCue", [] { programControl().goSelected(); });
     main.setClickHandler("mnuQEdelete", [&main] {
         if (showMessage(PromptIcon::Question, QStringLiteral("Delete Event"),
                         QStringLiteral("Are you sure you want to delete the selected event?"),
@@ -174,8 +172,8 @@ void installCueCommands(MainWindow &main)
         else
             showNotAvailable(captionOf(main, QStringLiteral("mnuQEdelete")));
     });
-    main.setClickHandler("mnuSendPrev", [] { clist().cueback(); });
-    main.setClickHandler("mnuSendCur", [] { clist().sendCurrent(); });
+    main.setClickHandler("mnuSendPrev", [] { programControl().back(); });
+    main.setClickHandler("mnuSendCur", [] { programControl().sendSelected(); });
     main.setClickHandler("mnuForceUpdate", [&main] {
         // Only the machine-link master has slaves to update.
         if (settings().network.netmaster)

@@ -1,10 +1,13 @@
 #include "app/wiring/triggers_wiring.h"
 
+#include "app/wiring/control_wiring.h"
+#include "cuelist/control_operations.h"
+
+#include "app/wiring/cue_list_wiring.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_operator.h"
-#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "shell/operations_log.h"
 #include "shell/output_switches.h"
@@ -174,7 +177,7 @@ void installMenuCommands()
 void installCommandHooks()
 {
     SystemCommandHooks &h = systemCommands().hooks();
-    bindCueListCommands(h, cueListOperator());
+    bindCueListCommands(h, programControl());
     h.saveOperationsLog = [] {
         const ShellState &s = shellState();
         return operationsLog().saveLog(s.showFileName, s.showFilePath);
@@ -253,20 +256,11 @@ void wireJoystickSettings()
     };
 }
 
-// The MIDI cue-control input acts through the same operations as the joystick.
+// The MIDI cue-control input's keys and player commands act through the control
+// operations by themselves; its trigger-list commands reach the trigger lists here.
 void wireMidiCueControl(const JoystickHooks &j)
 {
     MidiInHooks &in = midiin().hooks();
-    in.stopKey = j.stopStage;
-    in.backKey = j.cueBack;
-    in.highlightPrev = j.highlightPrev;
-    in.highlightNext = j.highlightNext;
-    in.restartShow = j.restartShow;
-    in.nextAct = j.nextAct;
-    in.pauseAllPlayers = j.pauseAllAudio;
-    in.resumeAllPlayers = j.resumeAllAudio;
-    in.stopAllPlayers = j.stopAllAudio;
-    in.fadeAllPlayers = j.fadeAllAudio;
     in.fireTrigger = j.fireTriggerList;
     in.prevPosition = [](int list) {
         triggerLists().prevPosition(list);
@@ -300,11 +294,12 @@ void wireTimecodeAndClock()
                          });
 
     ClockTriggerActions &a = clockTriggers().actions();
-    a.go = [] {
-        clist().cueadvance();
+    ControlOperations &control = programControl();
+    a.go = [&control] {
+        control.go();
     };
-    a.stopStage = [] {
-        cueListOperator().stopEverything();
+    a.stopStage = [&control] {
+        control.stopStage();
     };
     a.log = [](const QString &text) {
         if (operationsLog().logShowOperations())
@@ -321,11 +316,11 @@ void wireTimecodeAndClock()
     j.focusCueList = [] {
         runHook(clist().hooks().focusCueList);
     };
-    j.go = [] {
-        clist().cueadvance();
+    j.go = [&control] {
+        control.go();
     };
-    j.stopStage = [] {
-        cueListOperator().stopEverything();
+    j.stopStage = [&control] {
+        control.stopStage();
     };
     j.headerSelected = [] {
         const auto *cues = clist().cueArray();
@@ -339,37 +334,35 @@ void wireTimecodeAndClock()
         return !cues || i < 0 || size_t(i) >= cues->size()
             || (*cues)[size_t(i)].nextCue == NO_NEXT_CUE;
     };
-    j.highlightPrev = [](bool standby) {
-        cueListOperator().highlightPrev(standby);
+    j.highlightPrev = [&control](bool standby) {
+        control.selectPrevious(standby);
     };
-    j.highlightNext = [](bool standby) {
-        cueListOperator().highlightNext(standby);
+    j.highlightNext = [&control](bool standby) {
+        control.selectNext(standby);
     };
-    j.restartShow = [] {
-        cueListOperator().restartShow();
+    j.restartShow = [&control] {
+        control.restartShow();
     };
-    j.cueBack = [] {
-        clist().cueback();
+    j.cueBack = [&control] {
+        control.back();
     };
-    j.goSelected = [] {
-        cueListOperator().goSelected();
+    j.goSelected = [&control] {
+        control.goSelected();
     };
-    j.nextAct = [] {
-        cueListOperator().nextAct();
+    j.nextAct = [&control] {
+        control.nextAct();
     };
-    const SystemCommandHooks &h = systemCommands().hooks();
-    j.pauseAllAudio = [&h] {
-        runHook(h.pauseAllPlayers);
+    j.pauseAllAudio = [&control] {
+        control.pauseAllPlayers();
     };
-    j.resumeAllAudio = [&h] {
-        runHook(h.resumeAllPlayers);
+    j.resumeAllAudio = [&control] {
+        control.resumeAllPlayers();
     };
-    j.stopAllAudio = [&h] {
-        runHook(h.stopAllPlayers);
+    j.stopAllAudio = [&control] {
+        control.stopAllPlayers();
     };
-    j.fadeAllAudio = [&h](int seconds) {
-        if (h.fadeAllPlayers)
-            h.fadeAllPlayers(seconds);
+    j.fadeAllAudio = [&control](int seconds) {
+        control.fadeAllPlayers(seconds);
     };
     j.fireTriggerList = [](int list) {
         triggerLists().fireTrigger(list);
@@ -498,10 +491,6 @@ void wireTriggers(StartupServices &s)
     hooks.pasteCommandEvents = [](int sourceCue, int newCue) {
         systemCommands().pasteSysCommandCue(sourceCue, newCue);
         return true;
-    };
-    // A "[STOP]" entry is one press of Esc on the cue list.
-    triggerLists().hooks().escapeStop = [] {
-        cueListOperator().stopEverything();
     };
     installCommandHooks();
     wireTimecodeAndClock();

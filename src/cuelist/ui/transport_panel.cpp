@@ -16,17 +16,10 @@ TransportPanel::TransportPanel(CueList &list, CueListOperator &op, QWidget *pare
 {
     setObjectName(QStringLiteral("transport"));
     setWindowTitle(QStringLiteral("Transport"));
-    // Key presses imitated here go through the same key handler as the cue list's own.
-    const auto press = [this](int key) {
-        int code = key;
-        int shift = 0;
-        m_op.keyDown(code, shift);
-        m_op.keyUp(key);
-    };
     const std::array<std::function<void()>, 6> actions = {
-        [press] { press(CueListOperator::KeyBack); },
+        [this] { m_list.cueback(); },
         [this] { m_list.cueadvance(); },
-        [press] { press(CueListOperator::KeyEscape); },
+        [this] { m_op.stopEverything(); },
         [this] {
             if (m_goToCue)
                 m_goToCue();

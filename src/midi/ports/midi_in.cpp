@@ -1,5 +1,6 @@
 #include "midi/ports/midi_in.h"
 
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "midi/ports/midi_out.h"
 #include "platform/midi/midi_input_port.h"
@@ -42,6 +43,38 @@ MidiIn::MidiIn(const Wiring &wiring, QObject *parent)
         m_debounceTimers[size_t(slot)]->setTimeoutHandler([this, slot] { endDebounce(slot); });
     }
     resetDebounceTimers();
+    // The cue-control keys and the player commands act through the control operations
+    // unless someone listens in instead.
+    m_hooks.stopKey = [this] {
+        control().stopStage();
+    };
+    m_hooks.backKey = [this] {
+        control().back();
+    };
+    m_hooks.highlightPrev = [this](bool standby) {
+        control().selectPrevious(standby);
+    };
+    m_hooks.highlightNext = [this](bool standby) {
+        control().selectNext(standby);
+    };
+    m_hooks.restartShow = [this] {
+        control().restartShow();
+    };
+    m_hooks.nextAct = [this] {
+        control().nextAct();
+    };
+    m_hooks.pauseAllPlayers = [this] {
+        control().pauseAllPlayers();
+    };
+    m_hooks.resumeAllPlayers = [this] {
+        control().resumeAllPlayers();
+    };
+    m_hooks.stopAllPlayers = [this] {
+        control().stopAllPlayers();
+    };
+    m_hooks.fadeAllPlayers = [this](int seconds) {
+        control().fadeAllPlayers(seconds);
+    };
 }
 
 MidiIn::~MidiIn()
@@ -64,6 +97,11 @@ MidiSettings &MidiIn::midiSettings() const
 CueList &MidiIn::cueList() const
 {
     return m_wiring.cueList ? *m_wiring.cueList : clist();
+}
+
+ControlOperations &MidiIn::control() const
+{
+    return m_wiring.control ? *m_wiring.control : controlOperations();
 }
 
 MidiOut &MidiIn::out() const

@@ -16,6 +16,7 @@
 
 namespace kvx {
 
+class ControlOperations;
 class CueList;
 class MidiOut;
 class OneShotTimer;
@@ -37,6 +38,7 @@ struct MidiInWiring
     CueList *cueList = nullptr; // clist()
     MidiOut *out = nullptr; // midiout()
     TimerService *timers = nullptr; // timerService()
+    ControlOperations *control = nullptr; // controlOperations()
 };
 
 class MidiIn : public QObject
@@ -107,11 +109,11 @@ private:
     void dispatch(Mode mode, const midi::MidiInMessage &m);
     void dispatchNormal(const midi::MidiInMessage &m);
     void fireMappedCue(int cueIndex);
-    void goSelectedCue();
     bool openPort(midi::MidiInputPort &port, qint16 &setting, const QString &name);
     ShowData &show() const;
     MidiSettings &midiSettings() const;
     CueList &cueList() const;
+    ControlOperations &control() const;
     MidiOut &out() const;
 
     Wiring m_wiring;

@@ -4,6 +4,8 @@
 #include "cuelist/cue_list.h"
 #include "midi/ports/incoming_sysex.h"
 #include "midi/ports/midi_in.h"
+
+#include "cuelist/control_operations.h"
 #include "midi/ports/midi_out.h"
 #include "platform/midi/midi_input_port.h"
 #include "show/settings/settings.h"
@@ -156,21 +158,12 @@ void MidiIn::fireMappedCue(int cueIndex)
     const CueRecord &cue = (*list.cueArray())[size_t(cueIndex)];
     list.state().triggeredCue = cueIndex;
     if (cue.dataOnly != 0) {
-        list.sendOnly(cueIndex);
+        control().sendCue(cueIndex);
         list.state().triggeredCue = 0;
     } else {
-        list.cueadvance();
+        control().go();
     }
     emit cueFired(cueIndex);
-}
-
-void MidiIn::goSelectedCue()
-{
-    // The main window's "send selected cue": GO through the go-selected target.
-    CueList &list = cueList();
-    list.state().goSelectedPending = true;
-    list.state().goSelectedTarget = list.state().selectedCueIndex;
-    list.cueadvance();
 }
 
 // --- System commands --------------------------------------------------------------------
@@ -191,10 +184,9 @@ void MidiIn::lookupMidiSystemCommand(int number, bool isNote)
 void MidiIn::runMidiSystemCommand(int command)
 {
     const bool debounceLists = midiSettings().useDebounceTrigger != 0;
-    CueList &list = cueList();
     switch (command) {
     case 0:
-        runDebounced(0, [&list] { list.cueadvance(); });
+        runDebounced(0, [this] { control().go(); });
         break;
     case 1:
         call(m_hooks.stopKey);
@@ -212,7 +204,7 @@ void MidiIn::runMidiSystemCommand(int command)
         call(m_hooks.backKey);
         break;
     case 6:
-        runDebounced(0, [this] { goSelectedCue(); });
+        runDebounced(0, [this] { control().goSelected(); });
         break;
     case 7:
         call(m_hooks.highlightPrev, false);
@@ -278,7 +270,7 @@ void MidiIn::parseIncomingSysEx(const uint8_t *bytes, std::size_t length)
         call(m_hooks.fframe, in.frame[0], in.frame[1], in.frame[2], in.frame[3]);
         break;
     case SysExAction::MscGo:
-        list.cueadvance();
+        control().go();
         break;
     case SysExAction::MscStop:
         call(m_hooks.stopKey);
@@ -303,13 +295,13 @@ void MidiIn::parseIncomingSysEx(const uint8_t *bytes, std::size_t length)
         if (timeline)
             call(m_hooks.timelineStartPlayback);
         else
-            list.cueadvance();
+            control().go();
         break;
     case SysExAction::MmcDeferredPlay:
         if (timeline)
             call(m_hooks.timelineRestart);
         else
-            goSelectedCue();
+            control().goSelected();
         break;
     case SysExAction::MmcFastForward: {
         const int selected = list.state().selectedCueIndex;

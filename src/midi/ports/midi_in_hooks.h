@@ -1,9 +1,10 @@
 #pragma once
 // What incoming MIDI reaches in modules that may not exist yet: the timecode clock, the
 // live-mixer remote control, the timeline, the audio players, the trigger lists, the cue
-// editor's and sequence editor's capture, the monitor window and the cue list's key and
-// selection operations. Each hook is optional; an empty hook is passed over (a query
-// then answers false). Filled on the UI thread; called on the UI thread only.
+// editor's and sequence editor's capture, the monitor window. The cue-control keys and the
+// player commands start out calling the control operations (a test may listen in instead).
+// Each hook is optional; an empty hook is passed over (a query then answers false).
+// Filled on the UI thread; called on the UI thread only.
 #include <QString>
 
 #include <functional>
@@ -35,15 +36,15 @@ struct MidiInHooks
         fframe; // timecode.fframe
     std::function<void(int status, int data1, int data2)> receiveControllerMessage;
 
-    // --- Cue list operations the cue list does not offer yet -----------------------------------
-    Action stopKey; // clist.cuelistlv_KeyDown/KeyUp with Esc: one stage of the stop
-    Action backKey; // the same with Backspace: one back step
+    // --- Cue-control keys (the control operations by default) ----------------------------
+    Action stopKey; // one stage of the stop
+    Action backKey; // one back step
     std::function<void(bool standby)> highlightPrev;
     std::function<void(bool standby)> highlightNext;
-    Action restartShow; // clist.RestartShow
-    Action nextAct; // clist.nextAct
+    Action restartShow;
+    Action nextAct;
 
-    // --- Audio players ---------------------------------------------------------------------
+    // --- Audio players (the control operations by default) ---------------------------
     Action pauseAllPlayers;
     Action resumeAllPlayers;
     Action stopAllPlayers;

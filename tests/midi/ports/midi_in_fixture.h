@@ -4,6 +4,10 @@
 // surface, 3 the device on output port A. Every hook records its call in `calls`.
 #include "../../cuelist/cue_list_fixture.h"
 
+#include "cuelist/cue_list_control.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
+
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "platform/midi/loopback_midi.h"
@@ -46,6 +50,7 @@ public:
         w.cueList = &list;
         w.out = out.get();
         w.timers = &clock;
+        w.control = &control;
         in = std::make_unique<MidiIn>(w);
         recordHooks();
         in->MIDIINOpen();
@@ -169,6 +174,9 @@ public:
         return out;
     }
 
+    CueListModel rows { list };
+    CueListOperator op { list, rows };
+    CueListControl control { list, op };
     midi::LoopbackMidiBus bus;
     ShowData show;
     MidiSettings ms;

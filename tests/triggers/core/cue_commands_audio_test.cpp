@@ -3,6 +3,7 @@
 // commands out, bound as the program binds them.
 #include "audio/control/audio_control.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_control.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "shell/operations_log.h"
@@ -27,6 +28,7 @@ struct CueCommandsAudioTest : PlayerFixture
     CueList list;
     CueListModel rows { list };
     CueListOperator op { list, rows };
+    CueListControl cueControl { list, op };
     TriggerLists lists { &show, &list };
     SystemCommands commands { &show, &list, &lists, &log };
     QStringList logged; // the event texts, without the time of day
@@ -85,7 +87,8 @@ struct CueCommandsAudioTest : PlayerFixture
             control.stopAllPlayersAndRefresh();
             return true;
         };
-        bindCueListCommands(commands.hooks(), op);
+        lists.setControl(&cueControl);
+        bindCueListCommands(commands.hooks(), cueControl);
         // What the players do at the moment the restart begins.
         const SystemCommandHooks::Action restart = commands.hooks().restartShow;
         commands.hooks().restartShow = [this, restart] {

@@ -1,0 +1,244 @@
+// Every remote input reaches the one face of control operations: OSC, MIDI system commands
+// and mapped cues on the loopback MIDI port, MSC and MMC, and the machine link between two
+// link ends on loopback, each against a recording double of the operations.
+#include "network_fixture.h"
+
+#include "cuelist/control_operations.h"
+#include "midi/ports/midi_in.h"
+#include "midi/ports/midi_out.h"
+#include "network/osc/osc_message.h"
+#include "platform/midi/loopback_midi.h"
+#include "platform/midi/midi_input_port.h"
+#include "show/settings/settings.h"
+
+namespace kvx::test {
+namespace {
+
+// Notes each operation as text: "go", "goCue 3", "selectNext 1" ...
+class RecordingControl final : public ControlOperations
+{
+public:
+    QStringList calls;
+
+    void go() override { note("go"); }
+    void goCue(int cueIndex) override { note("goCue", cueIndex); }
+    void goCueNumber(const QString &n) override { calls << QStringLiteral("goCueNumber ") + n; }
+    void goSelected() override { note("goSelected"); }
+    void sendCue(int cueIndex) override { note("sendCue", cueIndex); }
+    void sendCueNumber(const QString &n) override { calls << QStringLiteral("sendCueNumber ") + n; }
+    void sendSelected() override { note("sendSelected"); }
+    void back() override { note("back"); }
+    void stopStage() override { note("stopStage"); }
+    void stopAll() override { note("stopAll"); }
+    void stopAutoLink() override { note("stopAutoLink"); }
+    void stopMidiSequences() override { note("stopMidiSequences"); }
+    void standby() override { note("standby"); }
+    void selectPrevious(bool standby) override { note("selectPrevious", standby); }
+    void selectNext(bool standby) override { note("selectNext", standby); }
+    void nextAct() override { note("nextAct"); }
+    void restartShow() override { note("restartShow"); }
+    void pauseAllPlayers() override { note("pauseAllPlayers"); }
+    void resumeAllPlayers() override { note("resumeAllPlayers"); }
+    void stopAllPlayers() override { note("stopAllPlayers"); }
+    void fadeAllPlayers(int seconds) override { note("fadeAllPlayers", seconds); }
+    void completeFades() override { note("completeFades"); }
+
+private:
+    void note(const char *name) { calls << QLatin1String(name); }
+    void note(const char *name, int value)
+    {
+        calls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(value);
+    }
+};
+
+struct Case
+{
+    const char *input;
+    const char *expected; // the calls, joined by "; "
+};
+
+QString joined(const QStringList &calls)
+{
+    return calls.join(QStringLiteral("; "));
+}
+
+using ControlInputsTest = NetworkFixture;
+
+TEST_F(ControlInputsTest, OscCommandsReachTheirOperations)
+{
+    Machine m(4);
+    RecordingControl rec;
+    bindNetworkToCueList(m.link, m.osc, m.list, rec, m.triggers);
+    const Case cases[] = {
+        { "KVX/cuelist/go", "go" },
+        { "KVX/cuelist/stop", "stopStage" },
+        { "KVX/cuelist/back", "back" },
+        { "KVX/cuelist/restart", "restartShow" },
+        { "KVX/cuelist/prev", "selectPrevious 1" },
+        { "KVX/cuelist/next", "selectNext 1" },
+        { "KVX/cuelist/highlightPrev", "selectPrevious 0" },
+        { "KVX/cuelist/highlightNext", "selectNext 0" },
+        { "KVX/cuelist/sendSelected", "sendSelected" },
+        { "KVX/cuelist/goSelected", "goSelected" },
+        { "KVX/cuelist/goNextAct", "nextAct" },
+        { "KVX/cuelist/goCue 3", "goCueNumber 3" },
+        { "KVX/cuelist/sendCue 2.5", "sendCueNumber 2.5" },
+        { "KVX/system/stopEverything", "stopAll" },
+        { "KVX/system/stopCuelistAutolink", "stopAutoLink" },
+        { "KVX/system/stopMidiSequence", "stopMidiSequences" },
+        { "KVX/system/stopAllPlayers", "stopAllPlayers" },
+        { "KVX/system/pauseAllPlayers", "pauseAllPlayers" },
+        { "KVX/system/resumeAllPlayers", "resumeAllPlayers" },
+        { "KVX/system/fadeAllPlayers 3", "fadeAllPlayers 3" },
+        { "KVX/system/completeActiveFades", "completeFades" },
+        { "KVX/cuelist/getCurrentname", "" }, // a question for the cue list, no operation
+    };
+    for (const Case &c : cases) {
+        rec.calls.clear();
+        m.osc.receive(c.input, QHostAddress(QStringLiteral("127.0.0.1")));
+        EXPECT_EQ(joined(rec.calls), QLatin1String(c.expected)) << c.input;
+    }
+    // The binary form of the same address acts the same.
+    rec.calls.clear();
+    m.osc.receive(osc::encodeInteger(QStringLiteral("/cuelist/goCue"), 4),
+                  QHostAddress(QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(joined(rec.calls), QStringLiteral("goCueNumber 4"));
+}
+
+// The MIDI cue-control input on a loopback port: system commands by program change, a
+// mapped note, MSC and MMC.
+class MidiControlInputs : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        bus.addDevice(QStringLiteral("desk"));
+        ms.cueControlInPort = 1;
+        ms.midiGoDebounce = 200;
+        ms.noteTrig.fill(-1);
+        ms.pcTrig.fill(-1);
+        // Program change n runs system command n - 1.
+        for (int r = 1; r <= MidiSettings::triggerCount; ++r)
+            ms.pcTrig[size_t(r)] = int16_t(r);
+        m.show.midiCueTriggers.assign(130, MidiCueTrigger {});
+        m.show.midiCueTriggers[60].noteCue = 2;
+        m.show.midiCueTriggers[61].noteCue = 3;
+        m.show.cueArray[3].dataOnly = -1;
+        MidiIn::Wiring w;
+        w.factory = &bus;
+        w.show = &m.show;
+        w.midiSettings = &ms;
+        w.cueList = &m.list;
+        w.out = &out;
+        w.timers = &clock;
+        w.control = &rec;
+        in = std::make_unique<MidiIn>(w);
+        in->MIDIINOpen();
+        ASSERT_EQ(in->MIDIInput1().state(), midi::MidiInputPort::Started);
+    }
+    void TearDown() override
+    {
+        in.reset();
+        NetworkFixture::TearDown();
+    }
+
+    // Sends on the desk and lets the UI thread take it; the debounce of GO-type commands
+    // has run out before the next message.
+    QString send(const QByteArray &bytes)
+    {
+        rec.calls.clear();
+        bus.inject(0, bytes);
+        waitFor([this] { return in->MIDIInput1().queuedCount() == 0 && !rec.calls.isEmpty(); },
+                2000);
+        QCoreApplication::processEvents();
+        clock.advance(1000);
+        return joined(rec.calls);
+    }
+
+    Machine m { 4 };
+    RecordingControl rec;
+    midi::LoopbackMidiBus bus;
+    MidiSettings ms;
+    MidiOut out { &bus, &m.show, &ms };
+    std::unique_ptr<MidiIn> in;
+};
+
+TEST_F(MidiControlInputs, SystemCommandsMappedCuesMscAndMmcReachTheirOperations)
+{
+    const Case cases[] = {
+        // System commands, by program change (C0 nn).
+        { "C001", "go" },
+        { "C002", "stopStage" },
+        { "C003", "selectPrevious 1" },
+        { "C004", "selectNext 1" },
+        { "C005", "restartShow" },
+        { "C006", "back" },
+        { "C007", "goSelected" },
+        { "C008", "selectPrevious 0" },
+        { "C009", "selectNext 0" },
+        { "C00A", "nextAct" },
+        { "C00B", "pauseAllPlayers" },
+        { "C00C", "resumeAllPlayers" },
+        { "C00D", "stopAllPlayers" },
+        { "C00E", "fadeAllPlayers 5" },
+        // A note mapped to a cue: GO of it, or a send when the cue is data only.
+        { "903C64", "go" },
+        { "903D64", "sendCue 3" },
+        // MSC to all devices: GO, stop, all off, reset.
+        { "F07F7F021001F7", "go" },
+        { "F07F7F021002F7", "stopStage" },
+        { "F07F7F021008F7", "stopAllPlayers; stopStage" },
+        { "F07F7F02100AF7", "restartShow" },
+        // MMC: stop, play, deferred play.
+        { "F07F7F0601F7", "stopStage" },
+        { "F07F7F0602F7", "go" },
+        { "F07F7F0603F7", "goSelected" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(send(QByteArray::fromHex(c.input)), QLatin1String(c.expected)) << c.input;
+}
+
+TEST_F(ControlInputsTest, TheMachineLinkReachesTheSlavesOperations)
+{
+    Machine master(4);
+    Machine slave(4);
+    RecordingControl rec;
+    bindNetworkToCueList(slave.link, slave.osc, slave.list, rec, slave.triggers);
+    const quint16 port = freeLinkPort();
+    ASSERT_NE(port, 0);
+    master.onLoopback(port, true);
+    slave.onLoopback(port, false);
+    master.link.enableMaster();
+    slave.link.enableSlave();
+    ASSERT_TRUE(waitFor([&] {
+        return slave.link.connectedMachineCount() == 1 && master.link.connectedMachineCount() == 1;
+    }));
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> send;
+        const char *expected;
+    } cases[] = {
+        { "GO", [&] { master.list.cueadvance(); }, "goCue 1" },
+        { "GO of cue 3", [&] { master.list.goCueByNumber(QStringLiteral("3")); }, "goCue 3" },
+        { "send", [&] { master.list.sendOnly(2); }, "sendCue 2" },
+        { "back", [&] { master.link.backcue(); }, "back" },
+        { "stop", [&] { master.op.stopEverything(); }, "stopStage" },
+        { "restart", [&] { master.link.restartcue(); }, "restartShow" },
+    };
+    for (const auto &c : cases) {
+        rec.calls.clear();
+        c.send();
+        EXPECT_TRUE(waitFor([&] { return !rec.calls.isEmpty(); })) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(joined(rec.calls), QLatin1String(c.expected)) << c.what;
+    }
+    // The slave's own cue list was never touched: only the face was.
+    EXPECT_EQ(slave.list.state().currentCueIndex, 0);
+    EXPECT_TRUE(slave.fired.empty());
+}
+
+} // namespace
+} // namespace kvx::test
