@@ -1,21 +1,22 @@
 #include "app/wiring/application_startup.h"
 
 #include "app/wiring/audio_commands_wiring.h"
-#include "app/wiring/engine_wiring.h"
 #include "app/wiring/comms_wiring.h"
 #include "app/wiring/cue_edit_wiring.h"
-#include "cuelist/cue_list.h"
 #include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/engine_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
-#include "app/wiring/msc_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
+#include "app/wiring/msc_wiring.h"
 #include "app/wiring/network_wiring.h"
+#include "app/wiring/settings_dialog_wiring.h"
+#include "app/wiring/shell_wiring.h"
+#include "app/wiring/triggers_wiring.h"
+#include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
-#include "app/wiring/settings_dialog_wiring.h"
-#include "app/wiring/shell_wiring.h"
 #include "shell/ui/splash_window.h"
 #include "shell/workspace.h"
 #include "show/settings/registry_controls.h"
@@ -24,7 +25,6 @@
 #include "show/show_file_reader.h"
 #include "show/startup.h"
 #include "show/ui/window_utils.h"
-#include "app/wiring/triggers_wiring.h"
 
 #include <QApplication>
 #include <QFile>
@@ -103,7 +103,7 @@ void ApplicationStartup::wireServices()
         m_splash = nullptr;
     };
 
-    s.showMainWindowDisabled = [this] {
+    s.showMainWindow = [this] {
         MainWindow &main = KVX();
         main.setGeneralSettingsSaver([] { registrycontrols::saveGeneralSettings(); });
         if (m_prompter)
@@ -123,21 +123,12 @@ void ApplicationStartup::wireServices()
         KVX().recentlistupdate(save);
         return true;
     };
-    s.setExpandedView = [] {
-        KVX().setTicked(QStringLiteral("mnuQExpand"), true);
-        return true;
-    };
     s.initShowData = [] {
         Startup::initShowData(showData(), settings().general.useDefaultTemplate);
         return true;
     };
     s.initProgramData = [] {
         Startup::initProgramData(showData());
-        return true;
-    };
-    s.placeCueList = [] {
-        // The cue list window places itself once it exists; its layout flag is set now.
-        showData().workspaceLayout.clist.visible = -1;
         return true;
     };
     s.resetCuePosition = [] {
@@ -158,15 +149,18 @@ void ApplicationStartup::wireServices()
         return true;
     };
 
-    // The layout operations place the windows registered with the workspace; a module
-    // may replace the step or wrap it (to act on the windows once they are placed).
+    // The layout operations place the windows registered with the workspace; modules act
+    // on the placed windows through `windowsPlaced`. The cue list owns `placeCueList` and
+    // `setExpandedView`.
     s.defaultLayout = [] {
         workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
         return true;
     };
 
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one
-    // call per module, so the start-up names no module's internals.
+    // call per module, so the start-up names no module's internals. Where several modules
+    // take part in one step they register with their number from wiring_order.h, so the
+    // order of these calls decides nothing there.
     wireCueList(s);
     wireComms(s);
     wireMscModule(s);

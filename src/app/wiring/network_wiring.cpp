@@ -1,9 +1,10 @@
 #include "app/wiring/network_wiring.h"
+#include "app/wiring/wiring_order.h"
 
+#include "app/wiring/cue_list_wiring.h"
 #include "audio/control/audio_control.h"
 #include "audio/setup/audio_converter.h"
 #include "cuelist/cue_list.h"
-#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "network/link/chat_console.h"
@@ -283,12 +284,7 @@ void wireNetwork(StartupServices &s)
 {
     chatConsole(); // the link's chat hooks go to it from the start
     // The menu commands go in once the main window exists.
-    auto showMain = s.showMainWindowDisabled;
-    s.showMainWindowDisabled = [showMain] {
-        if (showMain)
-            showMain();
-        installMenuCommands();
-    };
+    s.mainWindowShown.add(wiringorder::network, [] { installMenuCommands(); });
     MachineLink &link = machineLink();
     OscLink &osc = oscLink();
     bindNetworkToCueList(link, osc, clist(), cueListOperator(), triggerLists());
