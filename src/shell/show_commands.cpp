@@ -60,18 +60,6 @@ QString ShowCommands::backupPathFor(const QString &showFilePath)
     return showFilePath + QStringLiteral(".kvx3bak");
 }
 
-void appendHook(std::function<void()> &hook, std::function<void()> step)
-{
-    if (!hook) {
-        hook = std::move(step);
-        return;
-    }
-    hook = [first = std::move(hook), then = std::move(step)] {
-        first();
-        then();
-    };
-}
-
 void ShowCommands::setNewShowName()
 {
     m_state.showFilePath = newShowFilePath();
@@ -112,13 +100,13 @@ void ShowCommands::mnuNew_Click()
     if (!saveQuestion())
         return;
     m_workspace.closeAllWindows();
-    call(m_hooks.closeComms);
+    m_hooks.closeComms.run();
     const bool useTemplate = m_settings.general.useDefaultTemplate != 0;
     Startup::resetNewShow(m_show, useTemplate);
     call(m_hooks.initShowAudioDefaults);
     nameBlankShow();
     m_workspace.defaultLayout(useTemplate);
-    call(m_hooks.refreshWindows);
+    m_hooks.refreshWindows.run();
     call(m_hooks.enableShowMenus);
     m_settings.general.recentopen = -1;
 }
@@ -148,7 +136,7 @@ void ShowCommands::createNewCues()
     nameBlankShow();
     m_workspace.openWindow(QStringLiteral("clist"));
     call(m_hooks.enableShowMenus);
-    call(m_hooks.refreshWindows);
+    m_hooks.refreshWindows.run();
     m_settings.general.recentopen = -1;
 }
 
@@ -222,8 +210,8 @@ bool ShowCommands::openShow(bool checkMedia)
         m_workspace.restoreWorkspace();
     call(m_hooks.applyShowMediaSettings);
     m_cueList.resetForNewShow();
-    call(m_hooks.showOpened);
-    call(m_hooks.refreshWindows);
+    m_hooks.showOpened.run();
+    m_hooks.refreshWindows.run();
     return true;
 }
 
@@ -323,11 +311,11 @@ void ShowCommands::mnuClose_Click()
     m_dataFile.clear();
     call(m_hooks.updateCaption);
     m_workspace.closeAllWindows();
-    call(m_hooks.closeComms);
+    m_hooks.closeComms.run();
     Startup::resetNewShow(m_show, m_settings.general.useDefaultTemplate != 0);
     call(m_hooks.initShowAudioDefaults);
     m_cueList.resetForNewShow();
-    call(m_hooks.refreshWindows);
+    m_hooks.refreshWindows.run();
     call(m_hooks.disableShowMenus);
 }
 

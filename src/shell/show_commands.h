@@ -2,6 +2,8 @@
 // The File menu's show commands: New Show, New Cuelist, Open, the recent shows, Save, Save
 // As, Close, the open routine behind them and the writing of the show's backup and export
 // copy. Windows take part through ShowCommandHooks; the commands hold no widget. UI thread.
+#include "platform/containers/hook_registry.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -15,6 +17,8 @@ class RunningOrderReset;
 class Workspace;
 
 // What the commands ask of the main window and the modules. Unset members do nothing.
+// Several modules take part in the three registries: each registers its step with an
+// order number, and a command tells them in that order.
 struct ShowCommandHooks
 {
     std::function<void()> updateCaption;
@@ -26,19 +30,16 @@ struct ShowCommandHooks
     std::function<void()> applyShowMediaSettings; // and back after a load
     std::function<void()> scanMedia; // the media check after opening
     std::function<void()> showCueList; // make the cue list window visible
-    std::function<void()> closeComms; // ports and connections before a new show
+    HookRegistry<void()> closeComms; // ports and connections before a new show
     std::function<void()> restartAudio; // devices and buses of the show just read
     std::function<void()> initShowAudioDefaults; // a new or closed show: its first output
-    std::function<void()> refreshWindows; // module windows after a new, opened or closed show
-    std::function<void()> showOpened; // the modules take up the show just read
+    HookRegistry<void()> refreshWindows; // module windows after a new, opened or closed show
+    HookRegistry<void()> showOpened; // the modules take up the show just read
     std::function<bool()> netMaster;
     std::function<void()> masterSendUpdate; // the link's slaves fetch the saved show
     // Progress of the export's copy: before each file, and done == total at the end.
     std::function<void(int done, int total, const QString &fileName)> exportProgress;
 };
-
-// Adds a step after those a hook already has, so that several modules can take part.
-void appendHook(std::function<void()> &hook, std::function<void()> step);
 
 class ShowCommands
 {

@@ -113,7 +113,7 @@ void StartupSequence::startupStage1()
 
 void StartupSequence::splashTimer1()
 {
-    call(m_services.showMainWindowDisabled);
+    m_services.showMainWindowDisabled();
     call(m_services.focusSplash);
     if (m_services.setSplashStatus)
         m_services.setSplashStatus(QStringLiteral("Status: Loading Program Settings...."));
@@ -152,14 +152,16 @@ void StartupSequence::startupStage3()
         return failed();
     doEvents();
     for (const QString &window : serviceWindows()) {
-        if (m_services.loadServiceWindow && !m_services.loadServiceWindow(window))
+        if (!m_services.loadServiceWindow(window))
             return failed();
     }
     if (!run(m_services.initRemoteControl))
         return failed();
     doEvents();
-    if (!run(m_settings.general.useDefaultTemplate ? m_services.defaultLayout
-                                                   : m_services.placeCueList))
+    const bool placed = run(m_settings.general.useDefaultTemplate ? m_services.defaultLayout
+                                                                  : m_services.placeCueList);
+    m_services.windowsPlaced.run();
+    if (!placed)
         return failed();
     if (m_settings.general.expandedView && !run(m_services.setExpandedView))
         return failed();
@@ -192,7 +194,7 @@ void StartupSequence::startupStage3()
     if (!namedShow.isEmpty()) {
         m_state.showFilePath = namedShow;
         m_state.showFileName = FileOperations::fileNameOf(namedShow);
-        if (m_services.openShow && !m_services.openShow(true))
+        if (!m_services.openShowAtStartup(true))
             return failed();
         call(m_services.unloadSplash);
         return finish();
@@ -205,7 +207,7 @@ void StartupSequence::startupStage3()
         if (exists) {
             m_state.showFilePath = last;
             m_state.showFileName = FileOperations::fileNameOf(last);
-            if (m_services.openShow && !m_services.openShow(true)) {
+            if (!m_services.openShowAtStartup(true)) {
                 showMessage(PromptIcon::Critical, QStringLiteral("File Error"),
                             QStringLiteral("Previous Show Path unavailable!"));
                 call(m_services.unloadSplash);

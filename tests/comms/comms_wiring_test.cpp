@@ -1,6 +1,6 @@
 // The module's one wiring call: the cue list's hooks and the start-up's service windows.
-#include "comms/comms_service.h"
 #include "app/wiring/comms_wiring.h"
+#include "comms/comms_service.h"
 #include "comms/ui/serial_window.h"
 #include "comms/ui/telnet_terminal_window.h"
 #include "cuelist/cue_list.h"
@@ -21,10 +21,10 @@ TEST(CommsWiring, FillsTheCueListHooksAndLoadsTheSerialWindowOnly)
 {
     StartupServices services;
     QStringList othersLoaded;
-    services.loadServiceWindow = [&](const QString &window) {
-        othersLoaded.append(window);
+    services.serviceWindowLoaders[QStringLiteral("MSC")].add(0, [&] {
+        othersLoaded.append(QStringLiteral("MSC"));
         return true;
-    };
+    });
     wireComms(services);
     ASSERT_TRUE(clist().hooks().cueSerial);
     ASSERT_TRUE(clist().hooks().updateSerial);
@@ -48,7 +48,7 @@ TEST(CommsWiring, MenuCommandsOpenTheWindows)
 {
     StartupServices services;
     bool mainShown = false;
-    services.showMainWindowDisabled = [&] {
+    services.showMainWindow = [&] {
         mainShown = true;
     };
     wireComms(services);

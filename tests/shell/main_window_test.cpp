@@ -450,6 +450,21 @@ TEST(MainWindowMenus, ClickRunsHandlerButLeavesTheTick)
     EXPECT_FALSE(w.isTicked("mnuColPage"));
 }
 
+// Module windows reach the main window only through the host: its ticks are the menu's.
+TEST(MainWindowMenus, TheWindowHostIsTheProgramsMainWindow)
+{
+    WindowHost &host = windowHost();
+    MainWindow &main = KVX();
+    EXPECT_EQ(host.hostWidget(), &main);
+    EXPECT_EQ(host.mdiArea(), main.mdiArea());
+    ASSERT_NE(host.mdiArea(), nullptr);
+    const bool was = main.isTicked("mnuSerial");
+    host.setTicked(QStringLiteral("mnuSerial"), !was);
+    EXPECT_EQ(main.isTicked("mnuSerial"), !was);
+    EXPECT_EQ(host.isTicked(QStringLiteral("mnuSerial")), !was);
+    host.setTicked(QStringLiteral("mnuSerial"), was);
+}
+
 TEST(MainWindowMenus, IconsBelongToCaptions)
 {
     EXPECT_EQ(iconRegistrations().size(), 96u);

@@ -189,10 +189,9 @@ TEST(ShowCommands, ModulesAreToldOfEachShowChange)
     QStringList told;
     ShowCommandHooks &h = s.commands.hooks();
     for (const char *module : { "comms", "midi" }) {
-        appendHook(h.closeComms, [&told, module] { told << QStringLiteral("close ") + module; });
-        appendHook(h.showOpened, [&told, module] { told << QStringLiteral("opened ") + module; });
-        appendHook(h.refreshWindows,
-                   [&told, module] { told << QStringLiteral("refresh ") + module; });
+        h.closeComms.add(0, [&told, module] { told << QStringLiteral("close ") + module; });
+        h.showOpened.add(0, [&told, module] { told << QStringLiteral("opened ") + module; });
+        h.refreshWindows.add(0, [&told, module] { told << QStringLiteral("refresh ") + module; });
     }
     h.initShowAudioDefaults = [&told] {
         told << QStringLiteral("audio defaults");

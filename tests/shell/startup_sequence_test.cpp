@@ -55,7 +55,7 @@ struct Harness
         };
         s.focusSplash = note("focusSplash");
         s.unloadSplash = note("unloadSplash");
-        s.showMainWindowDisabled = note("showMainDisabled");
+        s.showMainWindow = note("showMainDisabled");
         s.enableMainWindow = note("enableMain");
         s.minimiseMainWindow = note("minimise");
         s.startAudioSystem = step("startAudioSystem");
@@ -66,10 +66,11 @@ struct Harness
             calls << QStringLiteral("recentListUpdate(%1)").arg(save);
             return true;
         };
-        s.loadServiceWindow = [this](const QString &w) {
-            calls << "load:" + w;
-            return !failing.count("load:" + w.toStdString());
-        };
+        for (const QString &w : StartupSequence::serviceWindows())
+            s.serviceWindowLoaders[w].add(0, [this, w] {
+                calls << "load:" + w;
+                return !failing.count("load:" + w.toStdString());
+            });
         s.initRemoteControl = step("initRemoteControl");
         s.defaultLayout = step("defaultLayout");
         s.placeCueList = step("placeCueList");

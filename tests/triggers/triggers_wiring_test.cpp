@@ -1,5 +1,6 @@
 // The module's one wiring call: the cue list's hooks, the two service windows and their
 // menu commands.
+#include "app/wiring/triggers_wiring.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
@@ -11,7 +12,6 @@
 #include "triggers/triggers_service.h"
 #include "triggers/ui/sys_command_window.h"
 #include "triggers/ui/trigger_list_window.h"
-#include "app/wiring/triggers_wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@ TEST(TriggersWiring, FillsTheCueListHooksAndLoadsBothWindows)
 {
     StartupServices services;
     QStringList othersLoaded;
-    services.loadServiceWindow = [&](const QString &window) {
-        othersLoaded.append(window);
+    services.serviceWindowLoaders[QStringLiteral("serial")].add(0, [&] {
+        othersLoaded.append(QStringLiteral("serial"));
         return true;
-    };
+    });
     wireTriggers(services);
     CueListHooks &h = clist().hooks();
     ASSERT_TRUE(h.cueCommand && h.cueCommandArrayPos && h.updateCommand && h.updateTriglist);

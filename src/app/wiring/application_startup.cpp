@@ -104,7 +104,7 @@ void ApplicationStartup::wireServices()
         m_splash = nullptr;
     };
 
-    s.showMainWindowDisabled = [this] {
+    s.showMainWindow = [this] {
         MainWindow &main = KVX();
         main.setGeneralSettingsSaver([] { registrycontrols::saveGeneralSettings(); });
         if (m_prompter)
@@ -124,21 +124,12 @@ void ApplicationStartup::wireServices()
         KVX().recentlistupdate(save);
         return true;
     };
-    s.setExpandedView = [] {
-        KVX().setTicked(QStringLiteral("mnuQExpand"), true);
-        return true;
-    };
     s.initShowData = [] {
         Startup::initShowData(showData(), settings().general.useDefaultTemplate);
         return true;
     };
     s.initProgramData = [] {
         Startup::initProgramData(showData());
-        return true;
-    };
-    s.placeCueList = [] {
-        // The cue list window places itself once it exists; its layout flag is set now.
-        showData().workspaceLayout.clist.visible = -1;
         return true;
     };
     s.resetCuePosition = [] {
@@ -159,15 +150,18 @@ void ApplicationStartup::wireServices()
         return true;
     };
 
-    // The layout operations place the windows registered with the workspace; a module
-    // may replace the step or wrap it (to act on the windows once they are placed).
+    // The layout operations place the windows registered with the workspace; modules act
+    // on the placed windows through `windowsPlaced`. The cue list owns `placeCueList` and
+    // `setExpandedView`.
     s.defaultLayout = [] {
         workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
         return true;
     };
 
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one
-    // call per module, so the start-up names no module's internals.
+    // call per module, so the start-up names no module's internals. Where several modules
+    // take part in one step they register with their number from wiring_order.h, so the
+    // order of these calls decides nothing there.
     wireCueList(s);
     programControl(); // every input below acts through it
     wireComms(s);

@@ -1,4 +1,5 @@
 #include "app/wiring/audio_commands_wiring.h"
+#include "app/wiring/wiring_order.h"
 
 #include "audio/control/audio_control.h"
 #include "shell/startup_services.h"
@@ -41,12 +42,7 @@ void registerAudioCommands(MainWindow &main)
 
 void wireAudioCommands(StartupServices &s)
 {
-    auto showMain = s.showMainWindowDisabled;
-    s.showMainWindowDisabled = [showMain] {
-        if (showMain)
-            showMain();
-        registerAudioCommands(KVX());
-    };
+    s.mainWindowShown.add(wiringorder::audioCommands, [] { registerAudioCommands(KVX()); });
 }
 
 } // namespace kvx

@@ -1,4 +1,5 @@
 #include "app/wiring/comms_wiring.h"
+#include "app/wiring/wiring_order.h"
 
 #include "comms/comms_service.h"
 #include "comms/ui/comms_setup_window.h"
@@ -180,26 +181,17 @@ void wireComms(StartupServices &s)
     };
     comms().ports().setLogSink([](const QString &line) { operationsLog().opEvent(line); });
 
-    auto loadWindow = s.loadServiceWindow;
-    s.loadServiceWindow = [loadWindow](const QString &window) {
-        if (window == QLatin1String("serial")) {
-            loadSerialWindow();
-            return true;
-        }
-        return loadWindow ? loadWindow(window) : true;
-    };
-    auto showMain = s.showMainWindowDisabled;
-    s.showMainWindowDisabled = [showMain] {
-        if (showMain)
-            showMain();
-        installMenuCommands();
-    };
+    s.serviceWindowLoaders[QStringLiteral("serial")].add(wiringorder::comms, [] {
+        loadSerialWindow();
+        return true;
+    });
+    s.mainWindowShown.add(wiringorder::comms, [] { installMenuCommands(); });
     ShowCommandHooks &show = showCommands().hooks();
-    appendHook(show.closeComms, [] {
+    show.closeComms.add(wiringorder::comms, [] {
         comms().ports().closeSerial();
         comms().ports().closeTelnetAll();
     });
-    appendHook(show.showOpened, afterShowOpened);
+    show.showOpened.add(wiringorder::comms, afterShowOpened);
 
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
         comms().ports().closeSerial();

@@ -1,5 +1,7 @@
 #include "app/wiring/cue_edit_wiring.h"
+#include "app/wiring/wiring_order.h"
 
+#include "app/wiring/cue_list_wiring.h"
 #include "audio/control/audio_control.h"
 #include "audio/setup/add_audio_file.h"
 #include "audio/setup/dropped_import.h"
@@ -15,7 +17,6 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/cue_list_window.h"
-#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
@@ -218,27 +219,15 @@ void wireCueEditing(StartupServices &s)
         cueEditorDialog();
         return true;
     };
-    auto showMain = s.showMainWindowDisabled;
-    s.showMainWindowDisabled = [showMain] {
-        if (showMain)
-            showMain();
-        registerMenus(KVX());
-    };
-    for (StartupServices::Step *step : { &s.placeCueList, &s.defaultLayout }) {
-        if (!*step)
-            continue; // the shell places the windows itself
-        auto previous = *step;
-        *step = [previous] {
-            const bool ok = previous();
-            attachCueListWindow();
-            return ok;
-        };
-    }
+    s.mainWindowShown.add(wiringorder::cueEditing, [] { registerMenus(KVX()); });
+    // Once the windows are placed (by the default layout or the cue list's own place).
+    s.windowsPlaced.add(wiringorder::cueEditing, attachCueListWindow);
     // An opened show brings its own acts, however it was opened (start-up, File menu,
     // a recent show, a dropped file, the machine link).
-    appendHook(showCommands().hooks().showOpened, [] { cueEditor().buildActNames(); });
+    showCommands().hooks().showOpened.add(wiringorder::cueEditing,
+                                          [] { cueEditor().buildActNames(); });
     // The copied cue means nothing in a new, opened or closed show: a paste makes nothing.
-    appendHook(showCommands().hooks().refreshWindows, forgetCopies);
+    showCommands().hooks().refreshWindows.add(wiringorder::cueEditing, forgetCopies);
 }
 
 } // namespace kvx

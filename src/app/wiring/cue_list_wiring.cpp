@@ -1,4 +1,5 @@
 #include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/wiring_order.h"
 
 #include "app/wiring/control_wiring.h"
 #include "cuelist/control_operations.h"
@@ -366,12 +367,7 @@ void wireCueList(StartupServices &s)
     wireLookSettings();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { unloadCueListWindows(); });
 
-    auto showMain = s.showMainWindowDisabled;
-    s.showMainWindowDisabled = [showMain] {
-        if (showMain)
-            showMain();
-        registerMenus(KVX());
-    };
+    s.mainWindowShown.add(wiringorder::cueList, [] { registerMenus(KVX()); });
     s.placeCueList = [] {
         CueListWindow &w = cueListWindow();
         QWidget *frame = frameOf(&w);
@@ -409,15 +405,12 @@ void wireCueList(StartupServices &s)
     };
     // An opened show starts at its top: the list is rebuilt from the new running order and
     // the cue the first GO fires is highlighted.
-    auto open = s.openShow;
-    s.openShow = [open](bool checkMedia) {
-        const bool ok = open ? open(checkMedia) : true;
+    s.showOpenedAtStartup.add(wiringorder::cueList, [] {
         clist().resetForNewShow();
         cueListOperator().restartShow();
         if (cueListWindowExists())
             cueListWindow().setShowName(shellState().showFileName);
-        return ok;
-    };
+    });
 }
 
 } // namespace kvx

@@ -1,9 +1,10 @@
 #include "app/wiring/midi_events_wiring.h"
+#include "app/wiring/wiring_order.h"
 
+#include "app/wiring/cue_list_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
-#include "app/wiring/cue_list_wiring.h"
 #include "midi/events/key_zone_explorer.h"
 #include "midi/events/midi_control.h"
 #include "midi/events/midi_favourites.h"
@@ -121,16 +122,12 @@ void wireMidiEventsModule(StartupServices &services)
         cueListOperator().updateCuelist();
     };
     MIDIControl().setCueListViews(std::move(views));
-    auto previous = services.loadServiceWindow;
-    services.loadServiceWindow = [previous](const QString &window) {
-        if (previous && !previous(window))
-            return false;
-        if (window == QLatin1String("MIDIControl"))
-            loadMidiControl();
+    services.serviceWindowLoaders[QStringLiteral("MIDIControl")].add(wiringorder::midiEvents, [] {
+        loadMidiControl();
         return true;
-    };
+    });
     // A show just opened brings its own channel names and events.
-    appendHook(showCommands().hooks().refreshWindows, [] {
+    showCommands().hooks().refreshWindows.add(wiringorder::midiEvents, [] {
         if (MIDIControl().isLoaded()) {
             MIDIControl().Device_Update();
             MIDIControl().UpdateMIDI();

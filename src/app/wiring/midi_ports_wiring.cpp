@@ -1,4 +1,5 @@
 #include "app/wiring/midi_ports_wiring.h"
+#include "app/wiring/wiring_order.h"
 
 #include "cuelist/cue_list.h"
 #include "midi/ports/midi_in.h"
@@ -84,36 +85,26 @@ void wireMidiPorts(StartupServices &s)
         midiout().MIDISendMMC(1);
         return true;
     };
-    auto loadWindow = s.loadServiceWindow;
-    s.loadServiceWindow = [loadWindow](const QString &window) {
-        if (loadWindow && !loadWindow(window))
-            return false;
-        if (window == QLatin1String("midiin"))
-            loadMidiIn();
-        // The MIDI event window opens ports A and B when it loads.
-        else if (window == QLatin1String("MIDIControl"))
-            midiout().OpenMIDI();
+    s.serviceWindowLoaders[QStringLiteral("midiin")].add(wiringorder::midiPorts, [] {
+        loadMidiIn();
         return true;
-    };
-    auto initRemote = s.initRemoteControl;
-    s.initRemoteControl = [initRemote] {
-        if (initRemote && !initRemote())
-            return false;
+    });
+    // The MIDI event window opens ports A and B when it loads, before the window itself.
+    s.serviceWindowLoaders[QStringLiteral("MIDIControl")].add(wiringorder::midiPorts, [] {
+        midiout().OpenMIDI();
+        return true;
+    });
+    s.initRemoteControl = [] {
         midiin().MIDIINOpen();
         midiout().openRemote();
         return true;
     };
     // The channel names and port settings follow the show just read.
-    appendHook(showCommands().hooks().showOpened, [] {
+    showCommands().hooks().showOpened.add(wiringorder::midiPorts, [] {
         updateMIDINames(showData());
         midiout().OpenMIDI();
     });
-    auto showMain = s.showMainWindowDisabled;
-    s.showMainWindowDisabled = [showMain] {
-        if (showMain)
-            showMain();
-        registerMenuCommands();
-    };
+    s.mainWindowShown.add(wiringorder::midiPorts, [] { registerMenuCommands(); });
 }
 
 } // namespace kvx

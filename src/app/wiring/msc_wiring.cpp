@@ -1,4 +1,5 @@
 #include "app/wiring/msc_wiring.h"
+#include "app/wiring/wiring_order.h"
 
 #include "cuelist/cue_list.h"
 #include "midi/msc/msc_control.h"
@@ -92,15 +93,11 @@ void wireMscModule(StartupServices &services)
     clist().hooks().pasteMscEvents = [](int a, int b) {
         return MSC().pasteMscCue(a, b), true;
     };
-    auto previous = services.loadServiceWindow;
-    services.loadServiceWindow = [previous](const QString &window) {
-        if (window == QLatin1String("MSC")) {
-            loadMsc();
-            return true;
-        }
-        return previous ? previous(window) : true;
-    };
-    appendHook(showCommands().hooks().refreshWindows, [] {
+    services.serviceWindowLoaders[QStringLiteral("MSC")].add(wiringorder::msc, [] {
+        loadMsc();
+        return true;
+    });
+    showCommands().hooks().refreshWindows.add(wiringorder::msc, [] {
         if (MSC().isLoaded())
             MSC().updatemsc();
     });

@@ -1,6 +1,8 @@
 #include "app/wiring/network_wiring.h"
+#include "app/wiring/wiring_order.h"
 
 #include "app/wiring/control_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "audio/control/audio_control.h"
 #include "audio/setup/audio_converter.h"
 #include "cuelist/cue_list.h"
@@ -276,12 +278,7 @@ void wireNetwork(StartupServices &s)
 {
     chatConsole(); // the link's chat hooks go to it from the start
     // The menu commands go in once the main window exists.
-    auto showMain = s.showMainWindowDisabled;
-    s.showMainWindowDisabled = [showMain] {
-        if (showMain)
-            showMain();
-        installMenuCommands();
-    };
+    s.mainWindowShown.add(wiringorder::network, [] { installMenuCommands(); });
     MachineLink &link = machineLink();
     OscLink &osc = oscLink();
     bindNetworkToCueList(link, osc, clist(), programControl(), triggerLists());

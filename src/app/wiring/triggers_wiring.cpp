@@ -1,4 +1,5 @@
 #include "app/wiring/triggers_wiring.h"
+#include "app/wiring/wiring_order.h"
 
 #include "app/wiring/control_wiring.h"
 #include "cuelist/control_operations.h"
@@ -508,25 +509,16 @@ void wireTriggers(StartupServices &s)
         return true;
     };
 
-    auto loadWindow = s.loadServiceWindow;
-    s.loadServiceWindow = [loadWindow](const QString &window) {
-        if (window == QLatin1String("sysCommand")) {
-            sysCommand().load();
-            return true;
-        }
-        if (window == QLatin1String("extTrig")) {
-            extTrig().load();
-            return true;
-        }
-        return loadWindow ? loadWindow(window) : true;
-    };
-    auto showMain = s.showMainWindowDisabled;
-    s.showMainWindowDisabled = [showMain] {
-        if (showMain)
-            showMain();
-        installMenuCommands();
-    };
-    appendHook(showCommands().hooks().refreshWindows, afterShowOpened);
+    s.serviceWindowLoaders[QStringLiteral("sysCommand")].add(wiringorder::triggers, [] {
+        sysCommand().load();
+        return true;
+    });
+    s.serviceWindowLoaders[QStringLiteral("extTrig")].add(wiringorder::triggers, [] {
+        extTrig().load();
+        return true;
+    });
+    s.mainWindowShown.add(wiringorder::triggers, [] { installMenuCommands(); });
+    showCommands().hooks().refreshWindows.add(wiringorder::triggers, afterShowOpened);
 }
 
 } // namespace kvx

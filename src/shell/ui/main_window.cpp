@@ -544,4 +544,9 @@ MainWindow &KVX()
     return *window;
 }
 
+WindowHost &windowHost()
+{
+    return KVX();
+}
+
 } // namespace kvx

@@ -4,6 +4,7 @@
 // handlers ("mnuSave" runs mnuSave_Click) that the owning modules install.
 // UI thread only.
 #include "shell/output_switches.h"
+#include "shell/ui/window_host.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -23,7 +24,7 @@ struct ShellState;
 class PkButtonMod;
 class AutoSave;
 
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public WindowHost
 {
     Q_OBJECT
 
@@ -42,8 +43,8 @@ public:
     QMenu *popupMenu(const QString &id) const { return menu(id); }
 
     // Ticks are owned by the commands: clicking an item never changes its tick.
-    void setTicked(const QString &id, bool ticked);
-    bool isTicked(const QString &id) const;
+    void setTicked(const QString &id, bool ticked) override;
+    bool isTicked(const QString &id) const override;
 
     // Runs the item's <name>_Click handler; does nothing when none is installed.
     void click(const QString &id);
@@ -80,7 +81,8 @@ public:
     PkButtonMod *onlineIndicator() const { return m_online; }
     PkButtonMod *remoteOnlineIndicator() const { return m_remoteOnline; }
 
-    QMdiArea *mdiArea() const { return m_mdi; }
+    QMdiArea *mdiArea() const override { return m_mdi; }
+    QWidget *hostWidget() override { return this; }
     // autoSaveTimer and autoSaveTimerFailed, on the timer service.
     AutoSave &autoSave() const { return *m_autoSave; }
 

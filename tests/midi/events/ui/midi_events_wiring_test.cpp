@@ -1,9 +1,9 @@
 // The module's start-up load fills the cue list's hooks and the menu commands, and the
 // "MIDI Command" item shows the editor with its tick until the window is closed.
+#include "app/wiring/midi_events_wiring.h"
 #include "cuelist/cue_list.h"
 #include "midi/events/midi_control.h"
 #include "midi/events/ui/midi_control_window.h"
-#include "app/wiring/midi_events_wiring.h"
 #include "platform/ui/prompter.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
@@ -22,10 +22,12 @@ TEST(MidiEventsWiring, LoadFillsHooksAndMenuCommands)
     Startup::initProgramData(showData());
     StartupServices services;
     QStringList loaded;
-    services.loadServiceWindow = [&](const QString &w) {
-        loaded << w;
-        return true;
-    };
+    // Other modules' loaders of the same windows, which still run.
+    for (const QString w : { QStringLiteral("MSC"), QStringLiteral("MIDIControl") })
+        services.serviceWindowLoaders[w].add(0, [&loaded, w] {
+            loaded << w;
+            return true;
+        });
     wireMidiEventsModule(services);
     ASSERT_TRUE(services.loadServiceWindow(QStringLiteral("MSC")));
     EXPECT_FALSE(clist().hooks().cueMidi);
