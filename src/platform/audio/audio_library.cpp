@@ -224,16 +224,18 @@ void AudioLibrary::detachAll(const std::vector<Handle> &handles)
     }
     for (auto &[container, gone] : leaving) {
         auto entries = containerEntries(container.first, container.second);
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [&gone](const MixEntry *e) { return gone.count(e) != 0; }),
-                      entries.end());
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(),
+                           [&gone = gone](const MixEntry *e) { return gone.count(e) != 0; }),
+            entries.end());
         publishContainer(container.first, container.second, std::move(entries));
     }
     for (auto &[mixer, gone] : leavingSources) {
         if (Record *m = find(mixer))
-            m->sources.erase(std::remove_if(m->sources.begin(), m->sources.end(),
-                                            [&gone](Handle s) { return gone.count(s) != 0; }),
-                             m->sources.end());
+            m->sources.erase(
+                std::remove_if(m->sources.begin(), m->sources.end(),
+                               [&gone = gone](Handle s) { return gone.count(s) != 0; }),
+                m->sources.end());
     }
     for (Handle d : fanDecodes)
         rebuildFans(d);
