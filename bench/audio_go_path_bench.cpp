@@ -9,6 +9,7 @@
 #include "../tests/audio/control/jack_capture.h"
 #include "../tests/audio/control/one_cue_list.h"
 #include "../tests/audio/engine/engine_test_util.h"
+#include "bench_smoke.h"
 
 #include "audio/control/audio_control.h"
 #include "audio/engine/audio_engine.h"
@@ -144,7 +145,7 @@ BENCHMARK(BM_KeyToFirstSampleJack)
     ->Args({ 1, 1 })
     ->Args({ 16, 1 })
     ->Args({ 64, 1 })
-    ->Iterations(30)
+    ->Iterations(kvx::bench::iterations(30))
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

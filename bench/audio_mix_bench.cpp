@@ -4,6 +4,7 @@
 // its own matrix levels. ratio_to_reference: the library's factor as a share of a tight,
 // vectorised loop doing the same work, the two taking turns in the same run (goal: at
 // least 0.5 for both).
+#include "bench_smoke.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
 
@@ -218,7 +219,7 @@ void BM_RealtimeFactor(benchmark::State &state)
         = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
     yardstick.report(state, frames);
 }
-BENCHMARK(BM_RealtimeFactor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RealtimeFactor)->Unit(benchmark::kMillisecond)->MinTime(kvx::bench::minTime(2.0));
 
 void BM_RealtimeFactorMulti(benchmark::State &state)
 {
@@ -234,7 +235,7 @@ void BM_RealtimeFactorMulti(benchmark::State &state)
         = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
     yardstick.report(state, frames);
 }
-BENCHMARK(BM_RealtimeFactorMulti)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RealtimeFactorMulti)->Unit(benchmark::kMillisecond)->MinTime(kvx::bench::minTime(2.0));
 
 void BM_PlainLoopReference(benchmark::State &state)
 {
@@ -248,7 +249,11 @@ void BM_PlainLoopReference(benchmark::State &state)
     state.counters["realtime_factor"]
         = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlainLoopReference)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainLoopReference)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kvx::bench::minTime(1.0));
 
 // Freeing a whole show's graph (a decode stream with a split on each of N entries of a
 // bus that plays on a device): linear in N, so 4 times the splits take about 4 times as
@@ -282,7 +287,11 @@ void BM_FreeBigGraph(benchmark::State &state)
         double(splits) * 1e-6,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FreeBigGraph)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FreeBigGraph)
+    ->Arg(2048)
+    ->Arg(8192)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(5));
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "audio/engine/peak_file.h"
 #include "audio/engine/peak_file_writer.h"
 #include "audio/engine/wave_engine_asio.h"
+#include "bench_smoke.h"
 #include "platform/audio/decode/decoder.h"
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
@@ -95,10 +96,22 @@ void BM_PeakScanFlac(benchmark::State &s)
 {
     peakScan(s, files().flac);
 }
-BENCHMARK(BM_DecodeWav)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_PeakScanWav)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_DecodeFlac)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_PeakScanFlac)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_DecodeWav)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(10))
+    ->UseRealTime();
+BENCHMARK(BM_PeakScanWav)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(10))
+    ->UseRealTime();
+BENCHMARK(BM_DecodeFlac)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(10))
+    ->UseRealTime();
+BENCHMARK(BM_PeakScanFlac)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(10))
+    ->UseRealTime();
 
 // Driver 1 from nothing to running: probe, period, client, 32 bus mixers bound to 32
 // pairs, ports connected.
@@ -131,7 +144,10 @@ void BM_EngineStartJack32Buses(benchmark::State &state)
     if (!prompter.messages.empty())
         state.SkipWithError(prompter.messages[0].text.toStdString().c_str());
 }
-BENCHMARK(BM_EngineStartJack32Buses)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_EngineStartJack32Buses)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(5))
+    ->UseRealTime();
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // ahead before the start) and on a private JACK dummy server at period 256 (goal: worst
 // within one period plus 2 ms). Arg: players in the cue; 1 is the reference.
 #include "../tests/audio/engine/engine_test_util.h"
+#include "bench_smoke.h"
 
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_engine.h"
@@ -142,7 +143,7 @@ void BM_PlayersGoToSoundOffline(benchmark::State &state)
 BENCHMARK(BM_PlayersGoToSoundOffline)
     ->Arg(1)
     ->Arg(16)
-    ->Iterations(20)
+    ->Iterations(kvx::bench::iterations(20))
     ->Unit(benchmark::kMillisecond);
 
 // Listens to the left port of each bus: the frame time of its first non-zero sample.
@@ -266,7 +267,11 @@ void BM_PlayersGoToSoundJack(benchmark::State &state)
     state.counters["period_frames"] = jack->periodFrames();
     engine.asio().freeEngine();
 }
-BENCHMARK(BM_PlayersGoToSoundJack)->Arg(1)->Arg(16)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayersGoToSoundJack)
+    ->Arg(1)
+    ->Arg(16)
+    ->Iterations(kvx::bench::iterations(20))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

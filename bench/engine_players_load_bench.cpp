@@ -5,6 +5,7 @@
 // per period is KVX_LOAD_SECONDS (default 20; the figure is 60). Args: period and
 // players; 0 players is the reference of the same server and buses playing nothing.
 #include "../tests/audio/engine/engine_test_util.h"
+#include "bench_smoke.h"
 
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_engine.h"
@@ -132,7 +133,7 @@ BENCHMARK(BM_SustainedPlayers)
     ->Args({ 256, kPlayers })
     ->Args({ 64, 0 })
     ->Args({ 64, kPlayers })
-    ->Iterations(1)
+    ->Iterations(kvx::bench::iterations(1))
     ->Unit(benchmark::kSecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // GO through a 900-cue show with the operations log on: the time of one GO must not grow
 // with the length of the log.
+#include "bench_smoke.h"
 #include "cuelist/cue_list.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "shell/operations_log.h"
@@ -111,7 +112,7 @@ void BM_TenThousandGos(benchmark::State &state)
         benchmark::DoNotOptimize(show.fired);
     }
 }
-BENCHMARK(BM_TenThousandGos)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenThousandGos)->Iterations(kvx::bench::iterations(3))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // it was not prepared (goal: no wait for the disk), and how long until its data is there.
 #include "../tests/platform/audio/jack/jack_capture.h"
 #include "../tests/platform/audio/jack/jack_server.h"
+#include "bench_smoke.h"
 
 #include "platform/audio/audio_library.h"
 #include "platform/audio/jack_device.h"
@@ -104,7 +105,9 @@ void BM_GoUnpreparedFile(benchmark::State &state)
     state.counters["ui_thread_us_worst"] = uiWorst;
     state.counters["wait_for_data_ms"] = waitTotal / double(runs);
 }
-BENCHMARK(BM_GoUnpreparedFile)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoUnpreparedFile)
+    ->Iterations(kvx::bench::iterations(30))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GoToSoundJack(benchmark::State &state)
 {
@@ -153,7 +156,7 @@ void BM_GoToSoundJack(benchmark::State &state)
     state.counters["goal_frames"] = 256 + 0.002 * 48000;
     lib.closeDevice(dev);
 }
-BENCHMARK(BM_GoToSoundJack)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoToSoundJack)->Iterations(kvx::bench::iterations(40))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // the input in-process on the loopback bus. Counters give the mean and worst latency in
 // milliseconds; the goal is a worst case under one JACK period plus 2 ms.
 #include "../tests/platform/audio/jack/jack_server.h"
+#include "bench_smoke.h"
 
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_control.h"
@@ -128,7 +129,10 @@ void BM_LoopbackNoteToGo(benchmark::State &state)
         latency.add(state, rig.noteToGoMs([&] { bus.inject(0, note); }));
     latency.report(state);
 }
-BENCHMARK(BM_LoopbackNoteToGo)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopbackNoteToGo)
+    ->UseManualTime()
+    ->Iterations(kvx::bench::iterations(500))
+    ->Unit(benchmark::kMillisecond);
 
 void BM_JackNoteToGo(benchmark::State &state)
 {
@@ -161,7 +165,10 @@ void BM_JackNoteToGo(benchmark::State &state)
     latency.report(state);
     state.counters["period_ms"] = 256.0 * 1000.0 / 48000.0;
 }
-BENCHMARK(BM_JackNoteToGo)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JackNoteToGo)
+    ->UseManualTime()
+    ->Iterations(kvx::bench::iterations(500))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Link GO latency on loopback: the time from the master's advance to the slave's GO of
 // the same cue, against a plain TCP write and read between two sockets of the same loop.
 // Counters give the mean and the worst time in milliseconds.
+#include "bench_smoke.h"
 #include "network/link/machine_link.h"
 #include "show/settings/settings.h"
 
@@ -84,7 +85,9 @@ void BM_LinkGoLatency(benchmark::State &state)
     slave.disableNetwork();
     master.disableNetwork();
 }
-BENCHMARK(BM_LinkGoLatency)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkGoLatency)
+    ->Iterations(kvx::bench::iterations(2000))
+    ->Unit(benchmark::kMicrosecond);
 
 // The reference: the same bytes over a plain socket pair, read in the same event loop.
 void BM_PlainTcpLatency(benchmark::State &state)
@@ -114,7 +117,9 @@ void BM_PlainTcpLatency(benchmark::State &state)
     }
     report(state, total, worst, state.iterations());
 }
-BENCHMARK(BM_PlainTcpLatency)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainTcpLatency)
+    ->Iterations(kvx::bench::iterations(2000))
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // until the cue at 00:00:10:15 fires. Counters give the mean and worst time in ms from
 // the quarter frame that reaches the key to the cue's events, against a plain GO of the
 // same cue list as the reference. Goal: worst well under one frame (40 ms).
+#include "bench_smoke.h"
 #include "cuelist/cue_list.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/show_data.h"
@@ -85,7 +86,7 @@ void BM_QuarterFrameToTrigger(benchmark::State &state)
     }
     report(state, total, worst, n);
 }
-BENCHMARK(BM_QuarterFrameToTrigger)->Iterations(500);
+BENCHMARK(BM_QuarterFrameToTrigger)->Iterations(kvx::bench::iterations(500));
 
 void BM_PlainGoReference(benchmark::State &state)
 {
@@ -104,7 +105,7 @@ void BM_PlainGoReference(benchmark::State &state)
     }
     report(state, total, worst, n);
 }
-BENCHMARK(BM_PlainGoReference)->Iterations(500);
+BENCHMARK(BM_PlainGoReference)->Iterations(kvx::bench::iterations(500));
 
 } // namespace
 

@@ -1,17 +1,113 @@
-// Feeds arbitrary bytes, as one read from the remote app, to the message reader: it must
-// read or refuse them without a crash or a read out of bounds, and what it reads must be
-// the text it was given.
+// Feeds arbitrary bytes to the remote-app server as the app's reads, one per line: the
+// reader must read or refuse each without a crash or a read out of bounds, and the login,
+// the list queries and the moves behind it run on a small show with two trigger lists (a
+// cue, each command, an entry of a cue that is gone). Whatever arrives, every standby
+// position stays on a row of its list, and nothing is served before the password.
+#include "cuelist/cue_list.h"
+#include "network/network_binding.h"
 #include "network/remote/remote_message.h"
+#include "network/remote/remote_server.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+#include "triggers/trigger_lists.h"
+
+#include <QCoreApplication>
 
 #include <cstdlib>
 
+namespace {
+
+using namespace kvx;
+
+constexpr int kCues = 6;
+
+void fillList(TriggerLists &t, int n, std::initializer_list<int16_t> codes)
+{
+    std::vector<TriggerListEntry> &l = *t.list(n);
+    l.assign(1, TriggerListEntry {}); // element 0 is never an entry
+    for (const int16_t code : codes) {
+        TriggerListEntry e;
+        e.cueIndex = code;
+        e.title = t.defaultEntryTitle(code);
+        l.push_back(e);
+    }
+    t.setMarker(n, 1);
+}
+
+struct Machine
+{
+    Machine()
+    {
+        for (int i = 0; i <= kCues; ++i) {
+            CueRecord c;
+            c.cueNumber = QStringLiteral("%1.00").arg(i);
+            c.description = QStringLiteral("Cue %1").arg(i);
+            c.listRow = int16_t(i + 1);
+            c.prevCue = int16_t(i == 0 ? 0 : i - 1);
+            c.nextCue = int16_t(i == kCues ? NO_NEXT_CUE : i + 1);
+            show.cueArray.push_back(c);
+        }
+        list.setCueArray(&show.cueArray);
+        list.resetForNewShow();
+        fillList(triggers, 1,
+                 { 2, TriggerLists::kStop, 4, TriggerLists::kMark, TriggerLists::kGo, 5 });
+        fillList(triggers, 2, { TriggerLists::kMark, 3, TriggerLists::kLoop, int16_t(kCues + 9) });
+        bindRemoteServer(server, triggers);
+        server.hooks().showFileName = [] {
+            return QStringLiteral("Fuzz.kvx3");
+        };
+        server.hooks().message = [](PromptIcon, const QString &, const QString &) {
+        };
+    }
+
+    ShowData show;
+    CueList list;
+    TriggerLists triggers { &show, &list };
+    RemoteServer server { triggers };
+};
+
+bool markersOnTheirLists(const TriggerLists &t)
+{
+    for (int n = 1; n <= TriggerLists::kLists; ++n)
+        if (t.list(n) && !t.list(n)->empty()
+            && (t.marker(n) < 1 || t.marker(n) > t.entryCount(n) + 1))
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    NetworkSettings &n = settings().network;
+    n.remotePassword = QStringLiteral("s3cret");
+    n.remotePingEnable = 0;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
-    const auto m = kvx::remote::parseRemoteMessage(text);
-    if (m
-        && (m->list < 0 || m->list > 9 || m->code != text.left(6)
-            || text.at(6) != char('0' + m->list) || m->payload != text.mid(8)))
-        std::abort();
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    Machine m;
+    bool loggedIn = false;
+    for (const QByteArray &text : input.split('\n')) {
+        const auto msg = remote::parseRemoteMessage(text);
+        if (msg
+            && (msg->list < 0 || msg->list > 9 || msg->code != text.left(6)
+                || text.at(6) != char('0' + msg->list) || msg->payload != text.mid(8)))
+            std::abort();
+        const bool wasLoggedIn = loggedIn;
+        const std::vector<TriggerListEntry> before = *m.triggers.list(1);
+        const int markerBefore = m.triggers.marker(1);
+        m.server.dispatchRemoteMessage(text);
+        // Before the password, a fire or a move changes nothing.
+        if (!wasLoggedIn && (*m.triggers.list(1) != before || m.triggers.marker(1) != markerBefore))
+            std::abort();
+        if (msg && msg->code == "KVX11:" && msg->payload == "s3cret")
+            loggedIn = true;
+        if (!markersOnTheirLists(m.triggers))
+            std::abort();
+    }
     return 0;
 }

@@ -9,14 +9,17 @@ kvx_jobs() {
 }
 
 # KVX_UNITY=ON compiles each target in batches of sources (much less CPU on a clean build;
-# CI sets it). Off by default, so one changed file rebuilds only itself.
+# CI sets it). Off by default, so one changed product file rebuilds only itself (the test
+# programs are always batched, see tests/CMakeLists.txt). KVX_TARGETS: build only these.
 kvx_build() {
     local dir="$1"; shift
     local gen=()
     [ -f "$dir/build.ninja" ] || gen=(-G Ninja)
     cmake -S "$KVX_ROOT" -B "$dir" "${gen[@]}" -DCMAKE_UNITY_BUILD="${KVX_UNITY:-OFF}" \
         -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "$@" >/dev/null
-    cmake --build "$dir" -j "$(kvx_jobs)"
+    local targets=()
+    [ -z "${KVX_TARGETS:-}" ] || targets=(--target ${KVX_TARGETS})
+    cmake --build "$dir" -j "$(kvx_jobs)" "${targets[@]}"
 }
 
 # The JACK tests start their own dummy servers. A server killed earlier on this machine

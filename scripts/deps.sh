@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-    # toolchain
-    build-essential cmake ninja-build ccache pkg-config git
+    # toolchain (lld: links the fifty-odd programs several times faster than ld.bfd)
+    build-essential cmake ninja-build ccache pkg-config git lld
     # Qt 6: widgets, network, print support (in base) and serial ports
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
     # audio: decoding, resampling, devices

@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonDocument>
 #include <QTextStream>
 #include <memory>
 
@@ -76,7 +75,7 @@ int dump(const QString &in)
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly))
         return 1;
-    out.write(QJsonDocument(tool::showToJson(*show)).toJson(QJsonDocument::Indented));
+    tool::writeShowJson(*show, out);
     return 0;
 }
 

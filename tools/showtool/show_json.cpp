@@ -1,6 +1,8 @@
 #include "show_json.h"
 
+#include <QIODevice>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace kvx::tool {
@@ -673,31 +675,76 @@ QJsonValue keyZonesToJson(const Array2D<QString> &names)
     return o;
 }
 
-// Player entries: only cells that hold something, with their place.
-QJsonValue playerEntriesToJson(const PlayerEntryTable &table)
+// The text QJsonDocument's indented form gives `value` nested `depth` levels deep: as
+// member `key` of an object, or as an element of an array when `key` is null; without the
+// separator after it. Qt's writer is compositional, so these pieces joined give the text
+// of the whole document without it ever being held whole.
+QByteArray indentedText(const QJsonValue &value, int depth, const QString *key)
 {
-    QJsonObject o;
-    o[QStringLiteral("playerUpperBound")] = table.playerUpperBound();
-    o[QStringLiteral("columnUpperBound")] = table.columnUpperBound();
-    QJsonArray entries;
-    for (int column = 0; column <= table.columnUpperBound(); ++column) {
-        for (int player = 0; player <= table.playerUpperBound(); ++player) {
-            const PlayerEntry &e = table.at(player, column);
-            if (e == PlayerEntryTable::emptyEntry())
-                continue;
-            QJsonObject item = toJson(e).toObject();
-            item[QStringLiteral("player")] = player;
-            item[QStringLiteral("column")] = column;
-            entries.append(item);
-        }
+    QByteArray text = (key ? QJsonDocument(QJsonObject { { *key, value } })
+                           : QJsonDocument(QJsonArray { value }))
+                          .toJson(QJsonDocument::Indented);
+    const QByteArrayView inner = QByteArrayView(text).sliced(2, text.size() - 5); // "{\n" "\n}\n"
+    if (depth == 1)
+        return inner.toByteArray();
+    const qsizetype pad = 4 * (depth - 1);
+    QByteArray shifted;
+    shifted.reserve(inner.size() + inner.size() / 8 * pad / 4 + pad);
+    shifted.append(pad, ' ');
+    for (const char c : inner) {
+        shifted.append(c);
+        if (c == '\n')
+            shifted.append(pad, ' ');
     }
-    o[QStringLiteral("entries")] = entries;
-    return o;
+    return shifted;
 }
 
-} // namespace
+// Member `key` (plain ASCII) of an object `depth` levels deep: an array whose elements
+// `each` writes one at a time through `element`.
+template<typename Each>
+void writeArrayMember(QIODevice &out, const QString &key, int depth, const Each &each)
+{
+    const QByteArray pad(4 * depth, ' ');
+    out.write(pad + '"' + key.toLatin1() + "\": [\n");
+    bool any = false;
+    each([&](const QJsonValue &v) {
+        if (any)
+            out.write(",\n");
+        out.write(indentedText(v, depth + 1, nullptr));
+        any = true;
+    });
+    if (any)
+        out.write("\n");
+    out.write(pad + ']');
+}
 
-QJsonObject showToJson(const ShowData &s)
+// Player entries: only cells that hold something, with their place.
+void writePlayerEntries(QIODevice &out, const PlayerEntryTable &table, int depth)
+{
+    const QByteArray pad(4 * depth, ' ');
+    const QString bound1 = QStringLiteral("columnUpperBound");
+    const QString bound2 = QStringLiteral("playerUpperBound");
+    out.write(pad + "\"playerEntries\": {\n");
+    out.write(indentedText(table.columnUpperBound(), depth + 1, &bound1) + ",\n");
+    writeArrayMember(out, QStringLiteral("entries"), depth + 1, [&table](const auto &element) {
+        for (int column = 0; column <= table.columnUpperBound(); ++column) {
+            for (int player = 0; player <= table.playerUpperBound(); ++player) {
+                const PlayerEntry &e = table.at(player, column);
+                if (e == PlayerEntryTable::emptyEntry())
+                    continue;
+                QJsonObject item = toJson(e).toObject();
+                item[QStringLiteral("player")] = player;
+                item[QStringLiteral("column")] = column;
+                element(item);
+            }
+        }
+    });
+    out.write(",\n" + indentedText(table.playerUpperBound(), depth + 1, &bound2) + '\n');
+    out.write(pad + '}');
+}
+
+// Every member but the two that grow with the show.
+QJsonObject smallMembers(const ShowData &s)
 {
     QJsonObject o;
     o[QStringLiteral("showSignature")] = s.showSignature;
@@ -705,7 +752,6 @@ QJsonObject showToJson(const ShowData &s)
     o[QStringLiteral("showFileHeader")] = toJson(s.showFileHeader);
     o[QStringLiteral("showStoredValue")] = toJson(s.showStoredValue);
     o[QStringLiteral("playerSlots")] = s.playerSlots;
-    o[QStringLiteral("cueArray")] = toJson(s.cueArray);
     o[QStringLiteral("cueFreeList")] = toJson(s.cueFreeList);
     o[QStringLiteral("midiEvents")] = toJson(s.midiEvents);
     o[QStringLiteral("midiEventFreeList")] = toJson(s.midiEventFreeList);
@@ -744,7 +790,6 @@ QJsonObject showToJson(const ShowData &s)
     o[QStringLiteral("routingGroups")] = toJson(s.routingGroups);
     o[QStringLiteral("defaultRouting")] = toJson(s.defaultRouting);
     o[QStringLiteral("playerNames")] = toJson(s.playerNames);
-    o[QStringLiteral("playerEntries")] = playerEntriesToJson(s.playerEntries);
     o[QStringLiteral("dsListViewSettings")] = toJson(s.dsListViewSettings);
     o[QStringLiteral("showMediaSettings")] = toJson(s.showMediaSettings);
     o[QStringLiteral("mediaExportSettings")] = toJson(s.mediaExportSettings);
@@ -753,6 +798,32 @@ QJsonObject showToJson(const ShowData &s)
     o[QStringLiteral("midiFavourites")] = toJson(s.midiFavourites);
     o[QStringLiteral("keywordRules")] = toJson(s.keywordRules);
     return o;
+}
+
+} // namespace
+
+void writeShowJson(const ShowData &s, QIODevice &out)
+{
+    const QJsonObject small = smallMembers(s);
+    QStringList keys = small.keys();
+    keys << QStringLiteral("cueArray") << QStringLiteral("playerEntries");
+    keys.sort(Qt::CaseSensitive); // the order QJsonObject keeps
+    out.write("{\n");
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString &key = keys.at(i);
+        if (key == QLatin1String("cueArray")) {
+            writeArrayMember(out, key, 1, [&s](const auto &element) {
+                for (const CueRecord &cue : s.cueArray)
+                    element(toJson(cue));
+            });
+        } else if (key == QLatin1String("playerEntries")) {
+            writePlayerEntries(out, s.playerEntries, 1);
+        } else {
+            out.write(indentedText(small.value(key), 1, &key));
+        }
+        out.write(i + 1 < keys.size() ? ",\n" : "\n");
+    }
+    out.write("}\n");
 }
 
 } // namespace kvx::tool

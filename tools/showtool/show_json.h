@@ -3,10 +3,12 @@
 // are left out; byte members are hex text.
 #include "show/show_data.h"
 
-#include <QJsonObject>
+class QIODevice;
 
 namespace kvx::tool {
 
-QJsonObject showToJson(const ShowData &show);
+// Writes the show as one JSON object in QJsonDocument's indented form, member by member:
+// time and memory grow linearly with the show (a document built whole did not).
+void writeShowJson(const ShowData &show, QIODevice &out);
 
 } // namespace kvx::tool

@@ -65,6 +65,10 @@ public:
     static QString returnListCommandName(int commandNum);
     int returnListPosition(int listnum) const;
 
+    // One read from the app, handled as if it had come from the socket (the fuzz target
+    // drives the login, the queries and the moves through it).
+    void dispatchRemoteMessage(const QByteArray &text);
+
 signals:
     void indicatorChanged(Indicator indicator);
     // After each received text has been handled.
@@ -75,7 +79,6 @@ signals:
 private:
     void onNewConnection();
     void onData();
-    void dispatchRemoteMessage(const QByteArray &text);
     void sendRemoteMessage(const QByteArray &text);
     void dropApp(int relistenAfterMs);
     void startPing();

@@ -242,11 +242,13 @@ public:
         const int before = received;
         const int plainBefore = plain->count();
         complete = false;
+        plainLost = false;
         const std::vector<int64_t> sent = sender->stream(frame, count);
         ASSERT_EQ(int(sent.size()), count) << "the sender did not report its stream";
         complete = pumpUntil([&] { return received - before >= count; }, 1000);
         pumpUntil([&] { return plain->count() - plainBefore >= count; }, complete ? 200 : 0);
-        if (!complete || plain->count() - plainBefore != count) {
+        plainLost = plain->count() - plainBefore != count;
+        if (!complete || plainLost) {
             std::printf("quarter frames lost under load: program %d (%llu dropped by its "
                         "queue), plain reader %d of %d\n",
                         received - before,
@@ -268,11 +270,14 @@ public:
     // A stream with a gap (a JACK client of an overloaded machine missed a cycle) says
     // nothing about the rule unless its outcome is the one a whole stream gives: then the
     // clock and the cue list start again from their load state, and the streams are sent
-    // again, up to five times.
+    // again, up to five times. A stream that the plain reader lost too was dropped by the
+    // loaded machine, not the program: such streams do not count against the five, up to
+    // twenty sends in all.
     template<typename Streams, typename Outcome>
     void untilComplete(const Streams &streams, const Outcome &asWhole)
     {
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        int programAlone = 0;
+        for (int attempt = 0; attempt < 20 && programAlone < 5; ++attempt) {
             tc.reset();
             list.resetForNewShow();
             tc.buildTable();
@@ -281,6 +286,8 @@ public:
             streams();
             if (complete || asWhole() || HasFatalFailure())
                 return;
+            if (!plainLost)
+                ++programAlone;
         }
         FAIL() << "every stream lost quarter frames";
     }
@@ -345,6 +352,7 @@ public:
     int received = 0;
     int lastData = -1;
     bool complete = false;
+    bool plainLost = false; // the plain reader missed part of the last stream too
     std::vector<int64_t> receivedAt;
     std::vector<Fire> fires;
 };

@@ -13,6 +13,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
+#include "support/jack_xruns.h"
 #include "support/run_program.h"
 
 #include <QJsonArray>
@@ -28,9 +29,11 @@
 namespace kvx::test {
 namespace {
 
+// A long period: the test is about bytes and their order, not latency, and a client of a
+// loaded machine (or under a sanitizer) then still makes its cycle.
 std::unique_ptr<audio::test::JackServer> startServer()
 {
-    return audio::test::JackServer::startPatiently(48000, 512, 2, "kvxmev_");
+    return audio::test::JackServer::startPatiently(48000, 2048, 2, "kvxmev_");
 }
 
 class CueMidiJackTest : public ::testing::Test
@@ -133,23 +136,51 @@ protected:
 
 TEST_F(CueMidiJackTest, GoSendsEachCuesEventsInOrderOnTheirPorts)
 {
-    listenOn(true);
-    cues.cueadvance();
-    EXPECT_EQ(cues.state().currentCueIndex, cueA);
-    EXPECT_EQ(hear(2), (QStringList { "90 3C 64", "B1 07 5A" }));
-
+    const QStringList firstCue { "90 3C 64", "B1 07 5A" };
     // The second cue: the Note Off is on port B, which is closed; the desk's program
     // change 300 goes out as bank select 2 and program 44.
-    cues.cueadvance();
-    EXPECT_EQ(cues.state().currentCueIndex, cueB);
-    EXPECT_EQ(hear(3), (QStringList { "C2 05", "BF 00 02", "CF 2C" }));
-    EXPECT_EQ(listener->nextLine(300), QString()); // nothing more
-
+    const QStringList secondCue { "C2 05", "BF 00 02", "CF 2C" };
     // Port B alone: only the Note Off, with velocity 0.
-    listenOn(false);
-    cues.sendOnly(cueB);
-    EXPECT_EQ(hear(1), QStringList { "80 3C 00" });
-    EXPECT_EQ(listener->nextLine(300), QString());
+    const QStringList portBOnly { "80 3C 00" };
+
+    // What one run of the case heard. A run that heard otherwise while the server reported
+    // an xrun (a late client's MIDI is dropped) runs again, at most three times in all.
+    struct Run
+    {
+        int afterFirst = 0, afterSecond = 0;
+        QStringList first, second, portB;
+        QString moreAfterSecond, moreAfterPortB;
+    } run;
+    JackXrunCounter xruns(server->name());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int xrunsBefore = xruns.count();
+        cues.resetForNewShow();
+        listenOn(true);
+        cues.cueadvance();
+        run.afterFirst = cues.state().currentCueIndex;
+        run.first = hear(2);
+        cues.cueadvance();
+        run.afterSecond = cues.state().currentCueIndex;
+        run.second = hear(3);
+        run.moreAfterSecond = listener->nextLine(300); // nothing more
+        listenOn(false);
+        cues.sendOnly(cueB);
+        run.portB = hear(1);
+        run.moreAfterPortB = listener->nextLine(300);
+        const bool asExpected = run.first == firstCue && run.second == secondCue
+            && run.portB == portBOnly && run.moreAfterSecond.isEmpty()
+            && run.moreAfterPortB.isEmpty();
+        if (asExpected || xruns.count() == xrunsBefore || HasFatalFailure())
+            break;
+        while (!listener->nextLine(300).isEmpty()) { }
+    }
+    EXPECT_EQ(run.afterFirst, cueA);
+    EXPECT_EQ(run.first, firstCue);
+    EXPECT_EQ(run.afterSecond, cueB);
+    EXPECT_EQ(run.second, secondCue);
+    EXPECT_EQ(run.moreAfterSecond, QString());
+    EXPECT_EQ(run.portB, portBOnly);
+    EXPECT_EQ(run.moreAfterPortB, QString());
 }
 
 } // namespace

@@ -98,14 +98,16 @@ public:
     }
 
     // The machine allows only a few JACK servers at once and other test programs start
-    // theirs too: a server that gives up at once is started again until one is free.
+    // theirs too: a server that gives up at once is started again until one is free. The
+    // test is about the bytes, not latency: a long period lets a client of a loaded machine
+    // make its cycle.
     bool startServer()
     {
         const QDeadlineTimer deadline(90000);
         while (!deadline.hasExpired()) {
             m_jackd.start(
                 "jackd",
-                { "--no-realtime", "-n", m_server, "-d", "dummy", "-r", "48000", "-p", "256" });
+                { "--no-realtime", "-n", m_server, "-d", "dummy", "-r", "48000", "-p", "1024" });
             if (!m_jackd.waitForStarted())
                 return false;
             const QDeadlineTimer up(5000);
