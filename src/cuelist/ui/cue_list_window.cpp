@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -241,6 +242,15 @@ CueListWindow::CueListWindow(CueList &list, CueListModel &rows, CueListOperator 
     connect(m_linkDown, &QPushButton::clicked, &m_list, &CueList::linkDownClick);
 
     connect(m_table, &QTableView::clicked, this, &CueListWindow::rowClicked);
+    // Plain Up and Down move the table's row; the move then runs the row's click, so the
+    // windows that follow the selected cue follow the keyboard too.
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_keyMoving)
+                    return;
+                m_keyMoving = false;
+                rowClicked(current);
+            });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this] { m_op.changeQView(true); });
     connect(&m_list, &CueList::viewChanged, this, &CueListWindow::mirrorView);
@@ -450,6 +460,7 @@ bool CueListWindow::handleKey(QEvent *event)
 {
     auto *key = static_cast<QKeyEvent *>(event);
     int code = virtualKey(key->key());
+    m_keyMoving = false;
     if (event->type() == QEvent::KeyRelease) {
         // Auto-repeat sends release and press pairs while a key is held: the latch must
         // hold until the key really comes up, so a held Space fires one GO.
@@ -462,6 +473,11 @@ bool CueListWindow::handleKey(QEvent *event)
         int shift = modifierMask(key->modifiers());
         const int pressed = code;
         m_op.keyDown(code, shift);
+        // Still an arrow key: the operator left it to the table, which moves the row next.
+        if (code == CueListOperator::KeyUp || code == CueListOperator::KeyDown) {
+            m_keyMoving = true;
+            QTimer::singleShot(0, this, [this] { m_keyMoving = false; });
+        }
         if (code == 0 || pressed == CueListOperator::KeySpace || pressed == CueListOperator::KeyBack
             || pressed == CueListOperator::KeyEscape)
             return true;

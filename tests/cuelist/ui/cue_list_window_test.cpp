@@ -144,6 +144,27 @@ TEST_F(CueListWindowTest, RowClickSelectsTheCueAndRefreshesTheModules)
     EXPECT_EQ(table()->selectionModel()->selectedRows().value(0).row(), 3);
 }
 
+// Plain Up and Down select like a click, so the windows that follow the cue follow them.
+TEST_F(CueListWindowTest, ArrowKeysSelectTheRowLikeAClick)
+{
+    clickRow(3);
+    calls.clear();
+    QTest::keyClick(table(), Qt::Key_Down);
+    EXPECT_EQ(st().selectedCueIndex, 3);
+    EXPECT_EQ(window.selectedCueBox()->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(calls, (QStringList { "comments:3", "midiview:3", "mscview:3", "commandview:3" }));
+    calls.clear();
+    QTest::keyClick(table(), Qt::Key_Up);
+    QTest::keyClick(table(), Qt::Key_Up);
+    EXPECT_EQ(st().selectedCueIndex, 1);
+    EXPECT_EQ(calls.filter(QStringLiteral("comments:")),
+              (QStringList { "comments:2", "comments:1" }));
+    // A selection the program makes (GO's next cue) is not taken for a key move.
+    calls.clear();
+    list.selectRow(4);
+    EXPECT_TRUE(calls.filter(QStringLiteral("comments:")).isEmpty());
+}
+
 TEST_F(CueListWindowTest, ColumnsTakeTheirWidthsFromTheFontSize)
 {
     EXPECT_EQ(table()->columnWidth(M::Marker), window.twips(220));
