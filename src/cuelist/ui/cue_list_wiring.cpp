@@ -118,6 +118,8 @@ void registerMenus(MainWindow &main)
     on("mnuQstandby", [&op] { op.standbyCue(); });
     on("mnuGotoCue", [] { openGoToCue(); });
     on("mnuRestart", [&op] { op.restartShow(); });
+    // Tools menu and toolbar: one stage of the cue list's Escape stop per click.
+    on("mnuStopCurrent", [&op] { op.stopEverything(); });
     on("mnuQExpand", [&op] { op.changeQView(true); });
     on("mnuRefreshList", [&op] { op.refreshCuelist(); });
     on("mnuCuelist", [&ws] {

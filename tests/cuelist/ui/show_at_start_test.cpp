@@ -7,6 +7,7 @@
 #include "cuelist/ui/cue_list_wiring.h"
 #include "cuelist/ui/cue_notes_window.h"
 #include "shell/command_line.h"
+#include "shell/operations_log.h"
 #include "shell/ui/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
@@ -64,6 +65,22 @@ TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(main.isTicked(QStringLiteral("mnuCuelist")));
     EXPECT_TRUE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
+
+    // Stop Current Action, from the Tools menu and the toolbar, is the list's Escape stop.
+    OperationsLog &log = operationsLog();
+    const bool logged = log.logShowOperations();
+    log.setLogShowOperations(true);
+    for (const bool fromToolbar : { false, true }) {
+        const qsizetype before = log.lines().size();
+        if (fromToolbar)
+            main.toolbarButtonClick(QStringLiteral("STOP"));
+        else
+            main.click(QStringLiteral("mnuStopCurrent"));
+        ASSERT_EQ(log.lines().size(), before + 1) << fromToolbar;
+        EXPECT_TRUE(log.lines().last().endsWith(QStringLiteral("<STOP PLAYBACK/ALL NOTES OFF>")))
+            << log.lines().last().toStdString();
+    }
+    log.setLogShowOperations(logged);
 
     // At shut-down the windows leave the layout and the notepad's size is kept in twips.
     CueNotesWindow &notes = notesWindow();
