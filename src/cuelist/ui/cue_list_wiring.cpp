@@ -41,6 +41,9 @@ QPointer<TransportPanel> g_transport;
 QPointer<GoButtonWindow> g_goButton;
 QPointer<OperationsLogWindow> g_opLog;
 
+constexpr int kNotesWidthTwips = 10000;
+constexpr int kNotesHeightTwips = 2850;
+
 int pixels(int twips)
 {
     return int(std::lround(twips * KVX().logicalDpiX() / 1440.0));
@@ -254,7 +257,9 @@ CueNotesWindow &notesWindow()
         g_notes = new CueNotesWindow(clist(), cueListOperator());
         addChild(g_notes)->hide();
         WindowLayout &l = showData().workspaceLayout.Comments;
-        g_notes->load(l.width, l.height);
+        // Without a stored size it opens at the default layout's notepad size.
+        const bool sized = l.width > 0 && l.height > 0;
+        g_notes->load(sized ? l.width : kNotesWidthTwips, sized ? l.height : kNotesHeightTwips);
         QObject::connect(g_notes, &CueNotesWindow::hiddenByOperator, [] {
             showData().workspaceLayout.Comments.visible = 0;
             KVX().setTicked(QStringLiteral("mnuComments"), false);
