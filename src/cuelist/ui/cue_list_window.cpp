@@ -153,6 +153,16 @@ CueListWindow::CueListWindow(CueList &list, CueListModel &rows, CueListOperator 
     m_currentCue = box(QStringLiteral("0.0"), this);
     m_lastSave = box(QString(), this);
     m_showName = box(QStringLiteral("<showname>"), this);
+    // Each box is at least as wide as the longest value it usually shows, so the window's
+    // smallest size never cuts a value off.
+    const auto fit = [](QLineEdit *e, const char *longest) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1String(longest)) + 16);
+    };
+    fit(m_selectedCue, "000.00");
+    fit(m_currentCue, "000.00");
+    fit(m_linkTime, "00m00.0s");
+    fit(m_lastSave, "00/00/0000 00:00:00");
+    fit(m_showName, "show name.kvx3");
 
     m_linkProg = new QProgressBar(this);
     m_linkProg->setObjectName(QStringLiteral("linkProg"));
@@ -205,14 +215,16 @@ CueListWindow::CueListWindow(CueList &list, CueListModel &rows, CueListOperator 
     auto *top = new QHBoxLayout;
     top->addWidget(m_go);
     top->addLayout(boxes, 1);
-    top->addWidget(m_add);
-    top->addWidget(m_insert);
-    top->addWidget(m_delete);
 
+    // The edit buttons sit on the link row: the boxes above keep the width they need.
     auto *link = new QHBoxLayout;
     link->addWidget(m_linkProg, 1);
     link->addWidget(m_linkDown);
     link->addWidget(m_linkUp);
+    link->addSpacing(8);
+    link->addWidget(m_add);
+    link->addWidget(m_insert);
+    link->addWidget(m_delete);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 0);

@@ -275,7 +275,10 @@ TransportPanel &transportPanel()
     if (!g_transport) {
         g_transport = new TransportPanel(clist(), cueListOperator());
         g_transport->setGoToCue(openGoToCue);
-        addChild(g_transport)->hide();
+        QMdiSubWindow *frame = addChild(g_transport);
+        frame->hide();
+        // The frame opens big enough for every button.
+        frame->resize(frame->sizeHint().expandedTo(frame->minimumSizeHint()));
         onUnload(g_transport, showData().workspaceLayout.transport, "mnuTransport");
     }
     return *g_transport;

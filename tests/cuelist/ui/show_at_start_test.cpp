@@ -6,6 +6,7 @@
 #include "cuelist/ui/cue_list_window.h"
 #include "cuelist/ui/cue_list_wiring.h"
 #include "cuelist/ui/cue_notes_window.h"
+#include "cuelist/ui/transport_panel.h"
 #include "shell/command_line.h"
 #include "shell/operations_log.h"
 #include "shell/ui/application_startup.h"
@@ -13,6 +14,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
+#include "support/screenshot.h"
 #include "twenty_cue_show.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,32 @@ TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
             << log.lines().last().toStdString();
     }
     log.setLogShowOperations(logged);
+
+    // The windows open at sizes that show all they hold: the list's values, the transport
+    // panel's buttons and the notepad (its layout record here holds random values).
+    for (QLineEdit *box : { window.currentCueBox(), window.selectedCueBox(), window.linkTimeBox(),
+                            window.showNameBox() })
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                  box->contentsRect().width() - 8)
+            << box->text().toStdString();
+    saveScreenshot(*window.parentWidget(), QStringLiteral("cuelist_at_start.png"));
+    main.click(QStringLiteral("mnuTransport"));
+    TransportPanel &transport = transportPanel();
+    ASSERT_TRUE(transport.isVisible());
+    for (int i = 1; i <= 6; ++i) {
+        const QWidget *b = transport.button(i);
+        EXPECT_TRUE(transport.rect().contains(QRect(b->mapTo(&transport, QPoint()), b->size())))
+            << i;
+        EXPECT_GE(b->width(), b->minimumWidth()) << i;
+    }
+    EXPECT_GE(transport.width(), transport.minimumSizeHint().width());
+    saveScreenshot(*transport.parentWidget(), QStringLiteral("transport_panel.png"));
+    if (!notesWindowExists() || !notesWindow().isVisible())
+        main.click(QStringLiteral("mnuComments"));
+    ASSERT_TRUE(notesWindow().isVisible());
+    EXPECT_GE(notesWindow().width(), 150);
+    EXPECT_GE(notesWindow().height(), 60);
+    saveScreenshot(*notesWindow().parentWidget(), QStringLiteral("notepad.png"));
 
     // At shut-down the windows leave the layout and the notepad's size is kept in twips.
     CueNotesWindow &notes = notesWindow();
