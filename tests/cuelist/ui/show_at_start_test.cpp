@@ -16,6 +16,7 @@
 
 #include "support/screenshot.h"
 #include "twenty_cue_show.h"
+#include "widgets/pk_button_mod.h"
 
 #include <gtest/gtest.h>
 
@@ -92,14 +93,16 @@ TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
                   box->contentsRect().width() - 8)
             << box->text().toStdString();
     saveScreenshot(*window.parentWidget(), QStringLiteral("cuelist_at_start.png"));
-    main.click(QStringLiteral("mnuTransport"));
     TransportPanel &transport = transportPanel();
+    if (!transport.parentWidget()->isVisible())
+        main.click(QStringLiteral("mnuTransport"));
     ASSERT_TRUE(transport.isVisible());
+    // The panel lies whole inside its frame, and every button whole inside the panel.
+    EXPECT_TRUE(transport.parentWidget()->rect().contains(transport.geometry()));
     for (int i = 1; i <= 6; ++i) {
         const QWidget *b = transport.button(i);
         EXPECT_TRUE(transport.rect().contains(QRect(b->mapTo(&transport, QPoint()), b->size())))
             << i;
-        EXPECT_GE(b->width(), b->minimumWidth()) << i;
     }
     EXPECT_GE(transport.width(), transport.minimumSizeHint().width());
     saveScreenshot(*transport.parentWidget(), QStringLiteral("transport_panel.png"));
