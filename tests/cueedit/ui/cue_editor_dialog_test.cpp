@@ -45,6 +45,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cstdlib>
+
 namespace kvx::test {
 namespace {
 

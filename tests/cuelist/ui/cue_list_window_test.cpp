@@ -297,7 +297,7 @@ TEST_F(CueListWindowTest, SelectingCuesLeavesTheirNotesAsStored)
     for (int row = 1; row <= rows.rowCount(); ++row) {
         table()->scrollTo(rows.index(row - 1, M::Description));
         clickRow(row);
-        ASSERT_EQ(st().selectedCueIndex, row - 1);
+        ASSERT_EQ(st().selectedCueIndex, rows.cueIndexOfRow(row));
     }
     clickRow(4);
     EXPECT_EQ(notes.textBox()->toPlainText(), QStringLiteral("Bell\n\nthen blackout\n"));
