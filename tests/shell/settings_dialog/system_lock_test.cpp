@@ -298,7 +298,7 @@ TEST_F(SystemLockTest, TheLockTextReadsOnItsRamp)
     const int ink = brightness(label->palette().color(QPalette::WindowText));
     for (int y : { 0, lock->height() / 2, lock->height() })
         EXPECT_GE(brightness(LockWindow::rowColour(y, lock->height())) - ink, 110) << y;
-    saveScreenshot(*lock, QStringLiteral("lock_window.png"));
+    test::saveScreenshot(*lock, QStringLiteral("lock_window.png"));
     systemLock().networkExit();
     QApplication::setPalette(kept);
 }
