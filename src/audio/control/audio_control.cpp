@@ -5,6 +5,7 @@
 #include "platform/timer/countdown_timer.h"
 #include "platform/timer/one_shot_timer.h"
 #include "show/player_entry_table.h"
+#include "show/show_data.h"
 
 #include <QFileInfo>
 
@@ -42,6 +43,12 @@ template<typename F> void call(const F &f, auto &&...args)
 }
 
 } // namespace
+
+AudioControl &audioControl()
+{
+    static AudioControl control(audioEngine(), showData().playerEntries);
+    return control;
+}
 
 AudioControl::AudioControl(AudioEngine &engine, PlayerEntryTable &entries, TimerService *timers)
     : m_engine(engine)

@@ -1,15 +1,15 @@
 // The real start-up with a show named on the command line, as a new user starts it: the
 // cue list is on screen at once with the show's running order, the header cue current and
 // the first cue the next GO fires highlighted.
+#include "app/wiring/application_startup.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/ui/cue_list_window.h"
-#include "cuelist/ui/cue_list_wiring.h"
 #include "cuelist/ui/cue_notes_window.h"
 #include "cuelist/ui/transport_panel.h"
 #include "shell/command_line.h"
 #include "shell/operations_log.h"
-#include "shell/ui/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
