@@ -294,6 +294,13 @@ TEST_F(CueListWindowTest, SelectingCuesLeavesTheirNotesAsStored)
     };
     notes.load(0, 0);
     notes.show();
+    // What the opened show saves before any cue is selected is what it saves after.
+    const QString before = dir.filePath(QStringLiteral("before.kvx3"));
+    ASSERT_EQ(saveShowFile(show, before), -1);
+    QFile opened(before);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    const QByteArray unselected = opened.readAll();
+    EXPECT_TRUE(unselected.contains("Half hour call\r\nBeginners"));
     for (int row = 1; row <= rows.rowCount(); ++row) {
         table()->scrollTo(rows.index(row - 1, M::Description));
         clickRow(row);
@@ -305,7 +312,7 @@ TEST_F(CueListWindowTest, SelectingCuesLeavesTheirNotesAsStored)
     ASSERT_EQ(saveShowFile(show, resaved), -1);
     QFile again(resaved);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(again.readAll() == stored);
+    EXPECT_TRUE(again.readAll() == unselected);
 
     // Typing is an edit: the box's line breaks are what the cue keeps from then on.
     QTest::keyClick(notes.textBox(), Qt::Key_X);
