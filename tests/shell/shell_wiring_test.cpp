@@ -278,6 +278,64 @@ TEST(ShellWiring, MdiChildrenTakePartInTheLayout)
     EXPECT_EQ(layout.clist.visible, 0);
 }
 
+// A layout record can hold any values: the windows it places stay where they can be seen.
+TEST(ShellWiring, StoredLayoutsKeepWindowsInTheWorkArea)
+{
+    Settings s = test::freshSettings();
+    ShellState state;
+    MainWindow w(state, s);
+    w.resize(900, 700);
+    w.show();
+    QWidget *child = nullptr;
+    auto make = [&w, &child]() -> QWidget * {
+        if (!child) {
+            child = new QWidget;
+            w.mdiArea()->addSubWindow(child);
+        }
+        return child;
+    };
+    WorkspaceLayout layout;
+    HotButtonLayout hot;
+    Workspace ws(layout, hot);
+    ws.registerWindow(QStringLiteral("clist"),
+                      mdiModuleWindow(make, [&child] { return child != nullptr; }));
+    const QRect area(QPoint(0, 0), w.mdiArea()->viewport()->size());
+    const double perPixel = 1440.0 / w.logicalDpiX();
+    struct Case
+    {
+        int left, top, width, height;
+    };
+    for (const Case &c : { Case { -90000, -90000, 4000, 3000 }, Case { 900000, 900000, 4000, 3000 },
+                           Case { 30000, 200, 4000, 3000 }, Case { 500, 500, 0, 0 },
+                           Case { 100, 100, -7000, 32000000 }, Case { 0, 0, 1, 1 } }) {
+        layout.clist = WindowLayout {};
+        layout.clist.left = c.left;
+        layout.clist.top = c.top;
+        layout.clist.width = c.width;
+        layout.clist.height = c.height;
+        layout.clist.visible = -1;
+        ws.restoreWorkspace();
+        ASSERT_TRUE(child);
+        const QRect frame = child->parentWidget()->geometry();
+        EXPECT_TRUE(area.contains(frame.topLeft())) << c.left << "," << c.top;
+        EXPECT_GE(frame.width(), 40) << c.width;
+        EXPECT_GE(frame.height(), 20) << c.height;
+        EXPECT_LE(frame.width(), 1 << 14);
+        EXPECT_LE(frame.height(), 1 << 14);
+    }
+    // A layout that fits is taken as it is.
+    layout.clist.left = int(60 * perPixel);
+    layout.clist.top = int(40 * perPixel);
+    layout.clist.width = int(300 * perPixel);
+    layout.clist.height = int(200 * perPixel);
+    ws.restoreWorkspace();
+    const QRect frame = child->parentWidget()->geometry();
+    EXPECT_NEAR(frame.x(), 60, 1);
+    EXPECT_NEAR(frame.y(), 40, 1);
+    EXPECT_NEAR(frame.width(), 300, 1);
+    EXPECT_NEAR(frame.height(), 200, 1);
+}
+
 TEST(ShellWiring, DroppedShowFilesOpenThroughTheFileTypeRule)
 {
     // The window's own drop handling, without a drag session of the window system.

@@ -45,6 +45,9 @@ QPointer<TransportPanel> g_transport;
 QPointer<GoButtonWindow> g_goButton;
 QPointer<OperationsLogWindow> g_opLog;
 
+constexpr int kNotesWidthTwips = 10000;
+constexpr int kNotesHeightTwips = 2850;
+
 int pixels(int twips)
 {
     return int(std::lround(twips * KVX().logicalDpiX() / 1440.0));
@@ -122,6 +125,8 @@ void registerMenus(MainWindow &main)
     on("mnuQstandby", [&c] { c.standby(); });
     on("mnuGotoCue", [] { openGoToCue(); });
     on("mnuRestart", [&c] { c.restartShow(); });
+    // Tools menu and toolbar: one stage of the cue list's Escape stop per click.
+    on("mnuStopCurrent", [&c] { c.stopStage(); });
     on("mnuQExpand", [&op] { op.changeQView(true); });
     on("mnuRefreshList", [&op] { op.refreshCuelist(); });
     on("mnuCuelist", [&ws] {
@@ -256,7 +261,9 @@ CueNotesWindow &notesWindow()
         g_notes = new CueNotesWindow(clist(), cueListOperator());
         addChild(g_notes)->hide();
         WindowLayout &l = showData().workspaceLayout.Comments;
-        g_notes->load(l.width, l.height);
+        // Without a stored size it opens at the default layout's notepad size.
+        const bool sized = l.width > 0 && l.height > 0;
+        g_notes->load(sized ? l.width : kNotesWidthTwips, sized ? l.height : kNotesHeightTwips);
         QObject::connect(g_notes, &CueNotesWindow::hiddenByOperator, [] {
             showData().workspaceLayout.Comments.visible = 0;
             KVX().setTicked(QStringLiteral("mnuComments"), false);
@@ -272,7 +279,10 @@ TransportPanel &transportPanel()
     if (!g_transport) {
         g_transport = new TransportPanel(clist(), cueListOperator());
         g_transport->setGoToCue(openGoToCue);
-        addChild(g_transport)->hide();
+        QMdiSubWindow *frame = addChild(g_transport);
+        frame->hide();
+        // The frame opens big enough for every button.
+        frame->resize(frame->sizeHint().expandedTo(frame->minimumSizeHint()));
         onUnload(g_transport, showData().workspaceLayout.transport, "mnuTransport");
     }
     return *g_transport;

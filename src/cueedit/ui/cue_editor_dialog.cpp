@@ -6,6 +6,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 namespace kvx {
 
 namespace {
@@ -38,6 +41,27 @@ QColor fromRgb(int32_t rgb)
 int32_t toRgb(const QColor &c)
 {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+int brightness(const QColor &c)
+{
+    return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
+}
+
+// The description is written in the cue's colour. On the theme's own background when that
+// reads (a dark cue colour on a light theme); otherwise on a light or dark grey that does,
+// so black text never sits on the dark theme's grey.
+void showInColour(QLineEdit *box, const QColor &colour)
+{
+    QPalette p = box->palette();
+    const QColor base = QApplication::palette(box).color(QPalette::Base);
+    p.setColor(QPalette::Text, colour);
+    if (std::abs(brightness(colour) - brightness(base)) >= 110)
+        p.setColor(QPalette::Base, base);
+    else
+        p.setColor(QPalette::Base,
+                   brightness(colour) < 128 ? QColor(236, 236, 236) : QColor(40, 40, 40));
+    box->setPalette(p);
 }
 
 } // namespace
@@ -206,9 +230,7 @@ CueEditorDialog::CueEditorDialog(CueEditor &editor, QWidget *parent)
         if (!c.isValid())
             return; // cancelled: nothing changes
         m_colourValue = toRgb(c);
-        QPalette p = m_cuename->palette();
-        p.setColor(QPalette::Text, c);
-        m_cuename->setPalette(p);
+        showInColour(m_cuename, c);
     });
     connect(m_cuenum, &QLineEdit::editingFinished, this,
             [this] { m_cuenum->setText(m_editor.checkedCueNumber(m_cuenum->text())); });
@@ -274,9 +296,7 @@ void CueEditorDialog::setForm(const CueEditForm &f)
     m_pagenum->setText(f.page);
     m_act->setCurrentText(f.act);
     m_colourValue = f.colour;
-    QPalette p = m_cuename->palette();
-    p.setColor(QPalette::Text, fromRgb(f.colour));
-    m_cuename->setPalette(p);
+    showInColour(m_cuename, fromRgb(f.colour));
     m_jump->setChecked(f.jumpOverGo);
     m_jumpBack->setChecked(f.jumpOverBack);
     m_dataOnly->setChecked(f.dataOnly);

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -152,6 +153,16 @@ CueListWindow::CueListWindow(CueList &list, CueListModel &rows, CueListOperator 
     m_currentCue = box(QStringLiteral("0.0"), this);
     m_lastSave = box(QString(), this);
     m_showName = box(QStringLiteral("<showname>"), this);
+    // Each box is at least as wide as the longest value it usually shows, so the window's
+    // smallest size never cuts a value off.
+    const auto fit = [](QLineEdit *e, const char *longest) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1String(longest)) + 16);
+    };
+    fit(m_selectedCue, "000.00");
+    fit(m_currentCue, "000.00");
+    fit(m_linkTime, "00m00.0s");
+    fit(m_lastSave, "00/00/0000 00:00:00");
+    fit(m_showName, "show name.kvx3");
 
     m_linkProg = new QProgressBar(this);
     m_linkProg->setObjectName(QStringLiteral("linkProg"));
@@ -204,14 +215,16 @@ CueListWindow::CueListWindow(CueList &list, CueListModel &rows, CueListOperator 
     auto *top = new QHBoxLayout;
     top->addWidget(m_go);
     top->addLayout(boxes, 1);
-    top->addWidget(m_add);
-    top->addWidget(m_insert);
-    top->addWidget(m_delete);
 
+    // The edit buttons sit on the link row: the boxes above keep the width they need.
     auto *link = new QHBoxLayout;
     link->addWidget(m_linkProg, 1);
     link->addWidget(m_linkDown);
     link->addWidget(m_linkUp);
+    link->addSpacing(8);
+    link->addWidget(m_add);
+    link->addWidget(m_insert);
+    link->addWidget(m_delete);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 0);
@@ -241,6 +254,15 @@ CueListWindow::CueListWindow(CueList &list, CueListModel &rows, CueListOperator 
     connect(m_linkDown, &QPushButton::clicked, &m_list, &CueList::linkDownClick);
 
     connect(m_table, &QTableView::clicked, this, &CueListWindow::rowClicked);
+    // Plain Up and Down move the table's row; the move then runs the row's click, so the
+    // windows that follow the selected cue follow the keyboard too.
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_keyMoving)
+                    return;
+                m_keyMoving = false;
+                rowClicked(current);
+            });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this] { m_op.changeQView(true); });
     connect(&m_list, &CueList::viewChanged, this, &CueListWindow::mirrorView);
@@ -450,6 +472,7 @@ bool CueListWindow::handleKey(QEvent *event)
 {
     auto *key = static_cast<QKeyEvent *>(event);
     int code = virtualKey(key->key());
+    m_keyMoving = false;
     if (event->type() == QEvent::KeyRelease) {
         // Auto-repeat sends release and press pairs while a key is held: the latch must
         // hold until the key really comes up, so a held Space fires one GO.
@@ -462,6 +485,11 @@ bool CueListWindow::handleKey(QEvent *event)
         int shift = modifierMask(key->modifiers());
         const int pressed = code;
         m_op.keyDown(code, shift);
+        // Still an arrow key: the operator left it to the table, which moves the row next.
+        if (code == CueListOperator::KeyUp || code == CueListOperator::KeyDown) {
+            m_keyMoving = true;
+            QTimer::singleShot(0, this, [this] { m_keyMoving = false; });
+        }
         if (code == 0 || pressed == CueListOperator::KeySpace || pressed == CueListOperator::KeyBack
             || pressed == CueListOperator::KeyEscape)
             return true;

@@ -106,6 +106,7 @@ private:
     std::unique_ptr<OneShotTimer> m_scrollTmr;
     bool m_dragScrollUp = false;
     bool m_laying = false;
+    bool m_keyMoving = false; // an arrow key is moving the table's current row
 };
 
 } // namespace kvx

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -89,8 +90,13 @@ void CueNotesWindow::updateComments()
     const CueRecord *c = live ? &(*m_list.cueArray())[size_t(selected)] : nullptr;
     setWindowTitle(QStringLiteral("Notepad - Cue ") + m_list.view().selectedCue
                    + QStringLiteral(" Page: ") + (c ? c->page : QString()));
-    if (c && m_text->toPlainText() != c->notes)
+    // The box shows line breaks as LF; the cue keeps its notes as stored (CR LF from other
+    // programs) until the operator types, so showing them never writes them back.
+    if (c && c->notes != m_shownNotes) {
+        const QScopedValueRollback<bool> loading(m_loading, true);
         m_text->setPlainText(c->notes);
+        m_shownNotes = c->notes;
+    }
     applyTextColour();
 }
 
@@ -99,8 +105,10 @@ void CueNotesWindow::textChanged()
     if (m_loading)
         return;
     const int selected = m_list.state().selectedCueIndex;
-    if (m_list.isLiveCue(selected))
-        (*m_list.cueArray())[size_t(selected)].notes = m_text->toPlainText();
+    if (m_list.isLiveCue(selected)) {
+        m_shownNotes = m_text->toPlainText();
+        (*m_list.cueArray())[size_t(selected)].notes = m_shownNotes;
+    }
 }
 
 bool CueNotesWindow::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 // The notepad: the notes of the selected cue, edited in place; every change is written
 // into the cue at once. Escape here stops like Escape in the cue list. UI thread only.
+#include <QString>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -40,6 +41,7 @@ private:
     CueListOperator &m_op;
     QPlainTextEdit *m_text = nullptr;
     bool m_loading = false;
+    QString m_shownNotes; // the notes as stored of the cue the box shows
 };
 
 } // namespace kvx

@@ -4,8 +4,11 @@
 #include "cuelist/cue_list_operator.h"
 #include "widgets/pk_button_mod.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace kvx {
 
@@ -37,7 +40,10 @@ TransportPanel::TransportPanel(CueList &list, CueListOperator &op, QWidget *pare
         b->setObjectName(QStringLiteral("Command%1").arg(i + 1));
         b->setCaption(QLatin1String(captions[i]));
         b->setFont(font);
-        b->setMinimumSize(56, 40);
+        // Wide enough for its caption in whatever font stands in for Arial Narrow.
+        b->setMinimumSize(
+            std::max(56, QFontMetrics(font).horizontalAdvance(QLatin1String(captions[i])) + 16),
+            40);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &PkButtonMod::MouseDown, this, [action = actions[i]](int button) {
             if (button == 1)

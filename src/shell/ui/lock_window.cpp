@@ -27,6 +27,10 @@ LockWindow::LockWindow(SystemLock &lock, QWidget *parent)
     QFont f = m_label1->font();
     f.setBold(true);
     m_label1->setFont(f);
+    // The window is a light blue ramp in either theme: its text stays dark navy.
+    QPalette ink = m_label1->palette();
+    ink.setColor(QPalette::WindowText, QColor(0, 0, 96));
+    m_label1->setPalette(ink);
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setEchoMode(QLineEdit::Password);

@@ -2,8 +2,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWidget>
-#include <algorithm>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +34,27 @@ int toTwips(const QWidget *w, int pixels)
 int toPixels(const QWidget *w, int twips)
 {
     return clampedInt(twips * double(w->logicalDpiX()) / 1440.0);
+}
+
+// A stored layout can hold any values: the window keeps a usable size (its own when the
+// record has none) no larger than the screen, and its top left corner inside the work area
+// (the screen for a window outside it), so it can always be seen and moved.
+QRect onScreen(const QWidget *frame, QRect r)
+{
+    const QScreen *screen = frame->screen();
+    const QSize most = screen ? screen->availableGeometry().size() : QSize(1 << 14, 1 << 14);
+    const QSize least = frame->minimumSizeHint().expandedTo(QSize(1, 1));
+    QSize size = r.size();
+    if (size.width() <= 0 || size.height() <= 0)
+        size = frame->size().expandedTo(frame->sizeHint());
+    size = size.expandedTo(least).boundedTo(most.expandedTo(least));
+    QSize area = most;
+    if (auto *sub = qobject_cast<const QMdiSubWindow *>(frame);
+        sub && sub->mdiArea() && sub->mdiArea()->isVisible())
+        area = sub->mdiArea()->viewport()->size();
+    const int left = std::clamp(r.left(), 0, std::max(0, area.width() - size.width()));
+    const int top = std::clamp(r.top(), 0, std::max(0, area.height() - size.height()));
+    return QRect(QPoint(left, top), size);
 }
 
 } // namespace
@@ -79,8 +100,9 @@ ModuleWindow mdiModuleWindow(std::function<QWidget *()> window, std::function<bo
     };
     m.setGeometry = [window](const TwipsRect &t) {
         QWidget *frame = frameOf(window());
-        frame->setGeometry(toPixels(frame, t.left), toPixels(frame, t.top),
-                           toPixels(frame, t.width), toPixels(frame, t.height));
+        frame->setGeometry(onScreen(frame,
+                                    QRect(toPixels(frame, t.left), toPixels(frame, t.top),
+                                          toPixels(frame, t.width), toPixels(frame, t.height))));
     };
     m.setEnabled = [existing](bool on) {
         if (QWidget *w = existing())

@@ -45,6 +45,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cstdlib>
+
 namespace kvx::test {
 namespace {
 
@@ -99,6 +101,29 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     typeInto(dialog.linktime(), QStringLiteral("1m5"));
     dialog.actCombo()->setCurrentText(QStringLiteral("Act 2"));
     saveScreenshot(dialog, QStringLiteral("cue_editor_dialog.png"));
+
+    // The description in the cue's colour stays readable in the dark theme too: black,
+    // a dark blue and white cue colours each stand apart from the box's background.
+    settings().appearance.darkTheme = -1;
+    main.updateColours();
+    const CueEditForm typed = dialog.form();
+    for (const int32_t colour : { 0, 0x800000, 0xFFFFFF, 0x303030 }) {
+        CueEditForm f = typed;
+        f.colour = colour;
+        dialog.setForm(f);
+        const QPalette p = dialog.cuename()->palette();
+        const auto brightness = [](const QColor &c) {
+            return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
+        };
+        EXPECT_GE(
+            std::abs(brightness(p.color(QPalette::Text)) - brightness(p.color(QPalette::Base))),
+            110)
+            << colour;
+    }
+    saveScreenshot(dialog, QStringLiteral("cue_editor_dialog_dark.png"));
+    dialog.setForm(typed);
+    settings().appearance.darkTheme = 0;
+    main.updateColours();
     QTest::keyClick(dialog.cuename(), Qt::Key_Return); // Enter commits
     EXPECT_FALSE(dialog.isVisible());
 

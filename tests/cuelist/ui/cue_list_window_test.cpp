@@ -10,10 +10,12 @@
 #include "cuelist/ui/transport_panel.h"
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
+#include "show/show_file_writer.h"
 #include "twenty_cue_show.h"
 #include "widgets/pk_button_mod.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -142,6 +144,27 @@ TEST_F(CueListWindowTest, RowClickSelectsTheCueAndRefreshesTheModules)
     EXPECT_EQ(table()->selectionModel()->selectedRows().value(0).row(), 3);
 }
 
+// Plain Up and Down select like a click, so the windows that follow the cue follow them.
+TEST_F(CueListWindowTest, ArrowKeysSelectTheRowLikeAClick)
+{
+    clickRow(3);
+    calls.clear();
+    QTest::keyClick(table(), Qt::Key_Down);
+    EXPECT_EQ(st().selectedCueIndex, 3);
+    EXPECT_EQ(window.selectedCueBox()->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(calls, (QStringList { "comments:3", "midiview:3", "mscview:3", "commandview:3" }));
+    calls.clear();
+    QTest::keyClick(table(), Qt::Key_Up);
+    QTest::keyClick(table(), Qt::Key_Up);
+    EXPECT_EQ(st().selectedCueIndex, 1);
+    EXPECT_EQ(calls.filter(QStringLiteral("comments:")),
+              (QStringList { "comments:2", "comments:1" }));
+    // A selection the program makes (GO's next cue) is not taken for a key move.
+    calls.clear();
+    list.selectRow(4);
+    EXPECT_TRUE(calls.filter(QStringLiteral("comments:")).isEmpty());
+}
+
 TEST_F(CueListWindowTest, ColumnsTakeTheirWidthsFromTheFontSize)
 {
     EXPECT_EQ(table()->columnWidth(M::Marker), window.twips(220));
@@ -236,6 +259,65 @@ TEST_F(CueListWindowTest, NotesFollowTheSelectedCueAndKeepWhatWasTyped)
     // Escape while typing notes is one stop stage.
     QTest::keyClick(notes.textBox(), Qt::Key_Escape);
     EXPECT_EQ(logLines().last(), QStringLiteral("<STOP PLAYBACK/ALL NOTES OFF>"));
+}
+
+// Notes written by another program keep their CR LF when the cues are only looked at:
+// a show opened, every cue selected with the notepad open, and saved is the same file.
+TEST_F(CueListWindowTest, SelectingCuesLeavesTheirNotesAsStored)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.kvx3"));
+    ASSERT_TRUE(makeTwentyCueShow(path));
+    {
+        ShowData made;
+        ASSERT_EQ(loadShowFile(made, path), -1);
+        made.cueArray[0].notes = QStringLiteral("Half hour call\r\nBeginners");
+        made.cueArray[3].notes = QStringLiteral("Bell\r\n\r\nthen blackout\r\n");
+        made.cueArray[7].notes = QStringLiteral("Door\nslam\r\n");
+        ASSERT_EQ(saveShowFile(made, path), -1);
+    }
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray stored = original.readAll();
+    ASSERT_TRUE(stored.contains("Half hour call\r\nBeginners"));
+
+    ShowData show;
+    ASSERT_EQ(loadShowFile(show, path), -1);
+    list.setCueArray(&show.cueArray);
+    rows.setShowData(&show);
+    list.resetForNewShow();
+    op.restartShow();
+    CueNotesWindow notes(list, op);
+    list.hooks().updateComments = [&notes] {
+        notes.updateComments();
+        return true;
+    };
+    notes.load(0, 0);
+    notes.show();
+    // What the opened show saves before any cue is selected is what it saves after.
+    const QString before = dir.filePath(QStringLiteral("before.kvx3"));
+    ASSERT_EQ(saveShowFile(show, before), -1);
+    QFile opened(before);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    const QByteArray unselected = opened.readAll();
+    EXPECT_TRUE(unselected.contains("Half hour call\r\nBeginners"));
+    for (int row = 1; row <= rows.rowCount(); ++row) {
+        table()->scrollTo(rows.index(row - 1, M::Description));
+        clickRow(row);
+        ASSERT_EQ(st().selectedCueIndex, rows.cueIndexOfRow(row));
+    }
+    clickRow(4);
+    EXPECT_EQ(notes.textBox()->toPlainText(), QStringLiteral("Bell\n\nthen blackout\n"));
+    const QString resaved = dir.filePath(QStringLiteral("resaved.kvx3"));
+    ASSERT_EQ(saveShowFile(show, resaved), -1);
+    QFile again(resaved);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(again.readAll() == unselected);
+
+    // Typing is an edit: the box's line breaks are what the cue keeps from then on.
+    QTest::keyClick(notes.textBox(), Qt::Key_X);
+    EXPECT_EQ(show.cueArray[3].notes, QStringLiteral("Bell\n\nthen blackout\nx"));
+    list.setCueArray(&cues);
 }
 
 TEST_F(CueListWindowTest, TransportButtonsActOnTheLeftButtonOnly)

@@ -1,18 +1,22 @@
 // The real start-up with a show named on the command line, as a new user starts it: the
 // cue list is on screen at once with the show's running order, the header cue current and
 // the first cue the next GO fires highlighted.
+#include "app/wiring/application_startup.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/ui/cue_list_window.h"
-#include "app/wiring/cue_list_wiring.h"
 #include "cuelist/ui/cue_notes_window.h"
+#include "cuelist/ui/transport_panel.h"
 #include "shell/command_line.h"
-#include "app/wiring/application_startup.h"
+#include "shell/operations_log.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
+#include "support/screenshot.h"
 #include "twenty_cue_show.h"
+#include "widgets/pk_button_mod.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,50 @@ TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(main.isTicked(QStringLiteral("mnuCuelist")));
     EXPECT_TRUE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
+
+    // Stop Current Action, from the Tools menu and the toolbar, is the list's Escape stop.
+    OperationsLog &log = operationsLog();
+    const bool logged = log.logShowOperations();
+    log.setLogShowOperations(true);
+    for (const bool fromToolbar : { false, true }) {
+        const qsizetype before = log.lines().size();
+        if (fromToolbar)
+            main.toolbarButtonClick(QStringLiteral("STOP"));
+        else
+            main.click(QStringLiteral("mnuStopCurrent"));
+        ASSERT_EQ(log.lines().size(), before + 1) << fromToolbar;
+        EXPECT_TRUE(log.lines().last().endsWith(QStringLiteral("<STOP PLAYBACK/ALL NOTES OFF>")))
+            << log.lines().last().toStdString();
+    }
+    log.setLogShowOperations(logged);
+
+    // The windows open at sizes that show all they hold: the list's values, the transport
+    // panel's buttons and the notepad (its layout record here holds random values).
+    for (QLineEdit *box : { window.currentCueBox(), window.selectedCueBox(), window.linkTimeBox(),
+                            window.showNameBox() })
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()),
+                  box->contentsRect().width() - 8)
+            << box->text().toStdString();
+    saveScreenshot(*window.parentWidget(), QStringLiteral("cuelist_at_start.png"));
+    TransportPanel &transport = transportPanel();
+    if (!transport.parentWidget()->isVisible())
+        main.click(QStringLiteral("mnuTransport"));
+    ASSERT_TRUE(transport.isVisible());
+    // The panel lies whole inside its frame, and every button whole inside the panel.
+    EXPECT_TRUE(transport.parentWidget()->rect().contains(transport.geometry()));
+    for (int i = 1; i <= 6; ++i) {
+        const QWidget *b = transport.button(i);
+        EXPECT_TRUE(transport.rect().contains(QRect(b->mapTo(&transport, QPoint()), b->size())))
+            << i;
+    }
+    EXPECT_GE(transport.width(), transport.minimumSizeHint().width());
+    saveScreenshot(*transport.parentWidget(), QStringLiteral("transport_panel.png"));
+    if (!notesWindowExists() || !notesWindow().isVisible())
+        main.click(QStringLiteral("mnuComments"));
+    ASSERT_TRUE(notesWindow().isVisible());
+    EXPECT_GE(notesWindow().width(), 150);
+    EXPECT_GE(notesWindow().height(), 60);
+    saveScreenshot(*notesWindow().parentWidget(), QStringLiteral("notepad.png"));
 
     // At shut-down the windows leave the layout and the notepad's size is kept in twips.
     CueNotesWindow &notes = notesWindow();

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyle>
@@ -279,6 +280,27 @@ TEST_F(SystemLockTest, TheLinkMasterTellsTheSlavesBeforeItsWindowCloses)
     type(lock->passcodeBox(), QStringLiteral("Show1"));
     EXPECT_EQ(lockedWhenSent, std::vector<bool> { true });
     EXPECT_FALSE(systemLock().isLocked());
+}
+
+// The window's light blue ramp keeps dark text, even under the dark theme's white text.
+TEST_F(SystemLockTest, TheLockTextReadsOnItsRamp)
+{
+    const QPalette kept = QApplication::palette();
+    QPalette dark = kept;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    QPointer<LockWindow> lock = showSystemLock();
+    const auto *label = lock->findChild<QLabel *>(QStringLiteral("Label1"));
+    ASSERT_TRUE(label);
+    const auto brightness = [](const QColor &c) {
+        return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
+    };
+    const int ink = brightness(label->palette().color(QPalette::WindowText));
+    for (int y : { 0, lock->height() / 2, lock->height() })
+        EXPECT_GE(brightness(LockWindow::rowColour(y, lock->height())) - ink, 110) << y;
+    test::saveScreenshot(*lock, QStringLiteral("lock_window.png"));
+    systemLock().networkExit();
+    QApplication::setPalette(kept);
 }
 
 TEST_F(SystemLockTest, TheMastersUnlockNeedsNoPasscodeAndShowsNothing)
