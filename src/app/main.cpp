@@ -3,6 +3,7 @@
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/command_line.h"
 #include "shell/operations_log.h"
+#include "shell/termination_signals.h"
 #include "shell/ui/application_startup.h"
 #include "shell/ui/shell_wiring.h"
 #include "show/settings/registry_controls.h"
@@ -11,10 +12,48 @@
 #include <QDir>
 #include <QFile>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
+
+namespace {
+
+// KVX_TRACE_PROMPTS: each message box says on stderr that it is up, from inside its own
+// event loop, so that a scripted run can act while it is open.
+class TracingPrompter : public kvx::Prompter
+{
+public:
+    explicit TracingPrompter(kvx::Prompter &inner)
+        : m_inner(inner)
+    {
+    }
+    kvx::PromptAnswer message(const kvx::MessageRequest &request) override
+    {
+        const QString title = request.title;
+        QTimer::singleShot(0, [title] {
+            std::fprintf(stderr, "kvxpro3: message box up: [%s]\n", qPrintable(title));
+        });
+        return m_inner.message(request);
+    }
+    QString fileDialog(const kvx::FileDialogRequest &request) override
+    {
+        return m_inner.fileDialog(request);
+    }
+    std::optional<QString> textInput(const kvx::TextInputRequest &request) override
+    {
+        return m_inner.textInput(request);
+    }
+
+private:
+    kvx::Prompter &m_inner;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // Before anything slow: a signal from now on is held until the program can save.
+    kvx::TerminationSignals::catchEarly();
+
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
@@ -47,9 +86,14 @@ int main(int argc, char **argv)
     // KVX_HEADLESS_PROMPTER answers every question with its default button and prints it
     // to stderr (for scripted runs).
     kvx::QtPrompter prompter;
+    TracingPrompter tracing(prompter);
     const bool headless = qEnvironmentVariableIsSet("KVX_HEADLESS_PROMPTER");
-    if (!headless)
-        kvx::setPrompter(&prompter);
+    if (!headless) {
+        if (qEnvironmentVariableIsSet("KVX_TRACE_PROMPTS"))
+            kvx::setPrompter(&tracing);
+        else
+            kvx::setPrompter(&prompter);
+    }
     // Settings read at start may need correcting; the operator hears of it once.
     kvx::registrycontrols::reportSettingsProblemsToPrompter();
 
@@ -70,9 +114,10 @@ int main(int argc, char **argv)
     startup.setScreenshotPath(screenshot);
     startup.setReportTiming(qEnvironmentVariableIsSet("KVX_STARTUP_TIMING")
                             || !screenshot.isEmpty());
+    // From here a signal is acted on in any event loop, a box's during the start-up too.
+    kvx::installTerminationSignals();
     if (!startup.start(kvx::commandLineText(arguments), QDir::currentPath()))
         return 0;
-    kvx::installTerminationSignals();
     // The shut-down writes the settings; nothing runs after the loop ends.
     return app.exec();
 }

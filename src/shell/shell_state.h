@@ -18,6 +18,12 @@ struct ShellState
     QString showFileName;
     // -1 once the close has been confirmed; never set back.
     int16_t appExiting = 0;
+    // True from the start of the start-up until it has read the settings: a shut-down in
+    // between reads them first, so that it never writes defaults over the stored values.
+    bool settingsPending = false;
+    // A copy refused at start because another one runs: the settings are the other copy's,
+    // and it writes none.
+    bool refusedCopy = false;
 };
 
 // The program's instance.

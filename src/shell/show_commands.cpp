@@ -8,12 +8,15 @@
 #include "shell/workspace.h"
 #include "show/previous_format_writer.h"
 #include "show/settings/settings.h"
+#include "show/show_contents.h"
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
 #include "show/startup.h"
 #include "show/version2_import.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kvx {
@@ -83,6 +86,7 @@ void ShowCommands::setNewShowName()
 
 void ShowCommands::nameBlankShow()
 {
+    m_dataFile.clear();
     setNewShowName();
     m_lastSave = QDateTime::currentDateTime();
     m_showName = m_state.showFileName;
@@ -207,6 +211,7 @@ bool ShowCommands::openShow(bool checkMedia)
         setNewShowName();
         return false;
     }
+    m_dataFile = path;
     m_workspace.restoreLoadedFlags();
     addRecentFile();
     m_showName = m_state.showFileName;
@@ -255,6 +260,7 @@ ShowCommands::SaveResult ShowCommands::saveShow(int format)
                                         : saveShowFile(m_show, m_state.showFilePath);
     if (!written)
         return SaveResult::Failed;
+    m_dataFile = m_state.showFilePath;
     addRecentFile();
     call(m_hooks.updateCaption);
     m_lastSave = QFileInfo(m_state.showFilePath).lastModified();
@@ -320,6 +326,7 @@ void ShowCommands::mnuClose_Click()
         return;
     m_state.showFilePath.clear();
     m_state.showFileName.clear();
+    m_dataFile.clear();
     call(m_hooks.updateCaption);
     m_workspace.closeAllWindows();
     call(m_hooks.closeComms);
@@ -377,9 +384,40 @@ bool ShowCommands::autoSaveBackup()
 
 bool ShowCommands::recoveryBackup()
 {
-    if (m_state.showFileName.isEmpty() || m_state.showFilePath.isEmpty())
+    if (m_state.showFileName.isEmpty())
         return false;
-    return writeBackup(backupPathFor(m_state.showFilePath));
+    const int amount = showContentAmount(m_show);
+    // The name in the caption may be a file still being opened (its error box up): the
+    // backup goes where the data in memory came from.
+    const bool untitled = m_dataFile.isEmpty();
+    if (untitled && amount == 0)
+        return false;
+    const QString path = backupPathFor(untitled ? newShowFilePath() : m_dataFile);
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly)) {
+        ShowData before;
+        if (ShowFileReader(before).readShow(existing.readAll(), false)
+                == ShowFileReader::Result::Loaded
+            && showContentAmount(before) > amount) {
+            showMessage(PromptIcon::Warning, QStringLiteral("Recovery Backup"),
+                        QStringLiteral("%1 was kept: it holds more cues and player entries (%2) "
+                                       "than the show (%3).")
+                            .arg(path)
+                            .arg(showContentAmount(before))
+                            .arg(amount));
+            return false;
+        }
+        existing.close();
+    }
+    // An untitled show's folder (the documents folder) may not exist yet.
+    if (untitled)
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    if (writeBackup(path))
+        return true;
+    // The writer has said why; this says which file.
+    showMessage(PromptIcon::Critical, QStringLiteral("Recovery Backup"),
+                QStringLiteral("The recovery backup %1 could not be written.").arg(path));
+    return false;
 }
 
 bool ShowCommands::saveShowForExport(QString &folder, const std::function<void(ShowData &)> &adjust)

@@ -83,9 +83,15 @@ public:
     // The periodic backup beside the show ("x.kvx3" -> "x.kvx3bak"), written only after
     // a save and while auto-save is on. True when a backup was written.
     bool autoSaveBackup();
-    // The backup of a changed show when the program is told to end (written whenever a
-    // show is open and has a path of its own). True when written.
+    // The backup when the program is told to end, beside the file the show in memory came
+    // from (an untitled show's beside the new-show path). Written only for a show that
+    // holds the operator's work (one read from or saved to a file, or a new show with cues
+    // in it) and never over a backup that holds more; through the same atomic save as any
+    // show. Refusals and failures are said through the prompter. True when written.
     bool recoveryBackup();
+    // The file the show in memory was read from or last saved to; empty for a new show
+    // (a failed open leaves it, as it leaves the show).
+    const QString &showDataFile() const { return m_dataFile; }
     // The show under its own file name into `folder`; `folder` becomes the file's path.
     // `adjust`, when given, changes a copy that is written instead (the export points the
     // copy's media at the exported files); the open show stays as it is.
@@ -119,6 +125,7 @@ private:
     ShowCommandHooks m_hooks;
     QString m_showName;
     QDateTime m_lastSave;
+    QString m_dataFile;
 };
 
 // The program's instance, over the open show, the shell state, the settings, the cue list

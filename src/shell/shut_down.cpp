@@ -3,6 +3,7 @@
 #include "platform/ui/prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
+#include "shell/unattended_prompter.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 
@@ -70,12 +71,26 @@ void ShutDown::unload()
     run(m_hooks.unloadWaveTimer);
     run(m_hooks.closeMidi);
     run(m_hooks.shutdownAudio);
-    if (m_state.showFileName.isEmpty())
-        m_settings.general.recentopen = 0;
+    if (m_state.refusedCopy)
+        return;
     using registrycontrols::SettingsSection;
-    for (SettingsSection section :
-         { SettingsSection::General, SettingsSection::Appearance, SettingsSection::Network,
-           SettingsSection::Audio, SettingsSection::Midi }) {
+    constexpr SettingsSection kSections[]
+        = { SettingsSection::General, SettingsSection::Appearance, SettingsSection::Network,
+            SettingsSection::Audio, SettingsSection::Midi };
+    if (m_state.settingsPending) {
+        // Ended before the start-up read them: what is in memory are defaults. The show
+        // to reopen is still the one stored, as the start-up never got to it.
+        for (SettingsSection section : kSections) {
+            if (m_hooks.readSection)
+                m_hooks.readSection(int(section));
+            else
+                registrycontrols::readSettings(section);
+        }
+        m_state.settingsPending = false;
+    } else if (m_state.showFileName.isEmpty()) {
+        m_settings.general.recentopen = 0;
+    }
+    for (SettingsSection section : kSections) {
         if (m_hooks.saveSection)
             m_hooks.saveSection(int(section));
         else
@@ -85,7 +100,12 @@ void ShutDown::unload()
 
 void ShutDown::terminate()
 {
+    if (m_terminated)
+        return;
+    m_terminated = true;
     m_state.appExiting = -1;
+    // Nobody answers a box now, and one would hold the exit up.
+    const UnattendedPrompter unattended;
     m_commands.recoveryBackup();
     unload();
 }

@@ -21,6 +21,9 @@ struct ShutDownHooks
     // Writes one settings section (General, Appearance, Network, Audio, MIDI in turn);
     // the store's own savers when unset.
     std::function<void(int section)> saveSection;
+    // Reads one section, for a shut-down that comes before the start-up read them; the
+    // store's own readers when unset.
+    std::function<void(int section)> readSection;
 };
 
 class ShutDown
@@ -36,8 +39,9 @@ public:
     // The shut-down steps, in order; each runs whatever the one before did.
     void unload();
 
-    // What a termination signal does: no questions; a recovery backup of the open show
-    // beside it, then the shut-down.
+    // What a termination signal does: no questions and no boxes (what would be one goes to
+    // the operations log and stderr); the recovery backup where one is due, then the
+    // shut-down. Runs once; the caller ends the process afterwards.
     void terminate();
 
 private:
@@ -46,6 +50,7 @@ private:
     ShowCommands &m_commands;
     ShutDownHooks m_hooks;
     bool m_unloaded = false;
+    bool m_terminated = false;
 };
 
 // The program's instance.

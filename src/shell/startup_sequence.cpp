@@ -66,6 +66,7 @@ void StartupSequence::handleCommandLine(const QString &commandLine)
 bool StartupSequence::loadStartupSettings()
 {
     using registrycontrols::SettingsSection;
+    m_state.settingsPending = true;
     for (SettingsSection section :
          { SettingsSection::General, SettingsSection::Appearance, SettingsSection::Network,
            SettingsSection::Audio, SettingsSection::Midi }) {
@@ -74,8 +75,10 @@ bool StartupSequence::loadStartupSettings()
             m_services.readSettings(section);
         doEvents();
     }
+    m_state.settingsPending = false;
     const bool otherCopy = m_services.anotherInstanceRunning && m_services.anotherInstanceRunning();
     if (otherCopy && !m_settings.general.allowMultipleInstances) {
+        m_state.refusedCopy = true;
         showMessage(PromptIcon::Critical, QStringLiteral("KVX Load Error"),
                     QStringLiteral("KVX already running! If you wish to allow multiple "
                                    "instances of the applications please changes select this "

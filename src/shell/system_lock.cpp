@@ -20,7 +20,12 @@ SystemLock::SystemLock(Settings &settings, OutputSwitches &switches)
 
 bool SystemLock::accepts(const QString &passcode) const
 {
-    return passcode == m_settings.general.lockPasscode || matchesMasterPasscode(passcode);
+    const QString &code = m_settings.general.lockPasscode;
+    // A stored passcode that could not be opened is unknown, not empty: only the master
+    // passcode opens then.
+    if (!m_settings.secretSealed(QStringLiteral("systemLock"), code) && passcode == code)
+        return true;
+    return matchesMasterPasscode(passcode);
 }
 
 void SystemLock::lockTriggers()
@@ -76,6 +81,7 @@ bool SystemLock::setPasscode(const QString &current, const QString &newCode, con
         return false;
     }
     m_settings.general.lockPasscode = newCode;
+    m_settings.sealedSecrets.removeAll(QStringLiteral("systemLock"));
     showMessage(PromptIcon::None, title, QStringLiteral("New Passcode Set!"));
     return true;
 }

@@ -10,8 +10,10 @@
 #include "show/show_section_writer.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <limits>
+#include <unistd.h>
 
 namespace kvx {
 
@@ -231,6 +233,10 @@ bool ShowFileWriter::confirmReplacingReadOnly(const QString &path)
     const bool anyWriteBit
         = info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
     if (!info.exists() || (anyWriteBit && info.isWritable()))
+        return true;
+    // A read-only file system is no matter of the file's mode and no question to answer:
+    // the save goes on and fails with that reason.
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno == EROFS)
         return true;
     return showMessage(PromptIcon::Question, QStringLiteral("Confirm File Overwrite"),
                        QStringLiteral("File ") + info.fileName()

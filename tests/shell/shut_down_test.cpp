@@ -1,7 +1,9 @@
 // Ending the program: the confirmation's answers, the order of the shut-down, the
 // settings written on every exit and the recovery backup of a termination signal.
+#include "shell/operations_log.h"
 #include "shell/shut_down.h"
 #include "show_session.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +131,56 @@ TEST(ShutDown, TerminationWritesARecoveryBackup)
     EXPECT_EQ(backup.cueArray.at(0).description, "not saved yet");
     EXPECT_TRUE(QFileInfo::exists(h.path(QStringLiteral("settings.ini"))));
     EXPECT_TRUE(h.prompter.messages.empty());
+}
+
+TEST(ShutDown, RecoveryBackupOnlyOfWorkAndNeverOverMore)
+{
+    // A show with `cues` cues saved as `name` in the session's folder.
+    auto saveWithCues = [](ShutDownHarness &h, const QString &name, int cues) {
+        Startup::initNewProgramShow(h.show, false);
+        for (int i = 1; i <= cues; ++i) {
+            CueRecord cue;
+            cue.cueNumber = QStringLiteral("%1.00").arg(i);
+            cue.prevCue = int16_t(i - 1);
+            cue.nextCue = NO_NEXT_CUE;
+            h.show.cueArray.push_back(cue);
+            h.show.cueArray[size_t(i - 1)].nextCue = int16_t(i);
+        }
+        return h.saveAs(name);
+    };
+    {
+        // The untouched new show of a fresh start: nothing to keep.
+        ShutDownHarness h;
+        EXPECT_FALSE(h.commands.recoveryBackup());
+    }
+    {
+        // A backup holding more than the open show is kept, and the log says why.
+        ShutDownHarness h;
+        ASSERT_EQ(saveWithCues(h, QStringLiteral("big.kvx3"), 4), ShowCommands::SaveResult::Saved);
+        ASSERT_TRUE(
+            QFile::rename(h.path(QStringLiteral("big.kvx3")), h.path(QStringLiteral("s.kvx3bak"))));
+        ASSERT_EQ(saveWithCues(h, QStringLiteral("s.kvx3"), 2), ShowCommands::SaveResult::Saved);
+        const QByteArray before = test::readFile(h.path(QStringLiteral("s.kvx3bak")));
+        h.down.terminate();
+        EXPECT_EQ(test::readFile(h.path(QStringLiteral("s.kvx3bak"))), before);
+        EXPECT_TRUE(h.prompter.messages.empty()) << "no box while ending";
+        EXPECT_TRUE(operationsLog().lines().join(u' ').contains(QStringLiteral("was kept")));
+    }
+    {
+        // A file whose open failed (its box up) is not what the data in memory came from:
+        // the backup goes beside the show that is really open.
+        ShutDownHarness h;
+        ASSERT_EQ(saveWithCues(h, QStringLiteral("a.kvx3"), 3), ShowCommands::SaveResult::Saved);
+        QFile junk(h.path(QStringLiteral("b.kvx3")));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("not a show");
+        junk.close();
+        h.state.showFilePath = junk.fileName();
+        h.state.showFileName = QStringLiteral("b.kvx3");
+        h.down.terminate();
+        EXPECT_FALSE(QFileInfo::exists(h.path(QStringLiteral("b.kvx3bak"))));
+        ShowData backup;
+        ASSERT_TRUE(loadShowFile(backup, h.path(QStringLiteral("a.kvx3bak"))));
+        EXPECT_EQ(backup.cueArray.size(), 4u);
+    }
 }

@@ -189,6 +189,30 @@ TEST(ShowFileFaults, FullDiskSaysSoAndKeepsTheOldShow)
     }
 }
 
+TEST(ShowFileFaults, ReadOnlyFileSystemGivesItsReasonWithoutAQuestion)
+{
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const QByteArray native = QFile::encodeName(mountPoint);
+    if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const auto unmount = qScopeGuard([&] { ::umount(native.constData()); });
+    const QString path = mountPoint + QStringLiteral("/show.kvx3");
+    auto show = test::richShow();
+    ASSERT_EQ(saveShowFile(*show, path), -1);
+    const QByteArray before = test::readFile(path);
+    ASSERT_EQ(::mount(nullptr, native.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+
+    RecordingPrompter prompter;
+    EXPECT_EQ(saveShowFile(*show, path), 0);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text,
+              QStringLiteral("Save operation was unsuccesful\nThe file system is read-only "
+                             "(while creating the file)."));
+    EXPECT_EQ(test::readFile(path), before);
+}
+
 TEST(ShowFileFaults, OverwriteKeepsPermissionsAndOwnerAndAsksForReadOnlyShows)
 {
     QTemporaryDir dir;

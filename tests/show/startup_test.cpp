@@ -1,6 +1,13 @@
+#include "show/show_contents.h"
+#include "show/show_file_reader.h"
+#include "show/show_file_writer.h"
 #include "show/startup.h"
 
+#include "platform/ui/prompter.h"
 #include "show_fixture.h"
+#include "support/test_support.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +122,18 @@ TEST(Startup, NewShowResetsTheShowButKeepsTheWindowLayout)
     EXPECT_EQ(s.showSavedOnce, 0);
     EXPECT_EQ(s.workspaceLayout.clist.left, 555);
     EXPECT_EQ(s.showMediaSettings.mediaLocation, QStringLiteral("/shows/media"));
+}
+
+TEST(Startup, TheProgramsShowIsANewShowBeforeTheStartUpMakesIt)
+{
+    // Nothing in this program touches showData() before: it is as the program has it at
+    // the first moment, when a signal's recovery backup may already save it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("first.kvx3"));
+    RecordingPrompter prompter;
+    EXPECT_EQ(saveShowFile(showData(), path), -1);
+    EXPECT_TRUE(prompter.messages.empty());
+    ShowData read;
+    ASSERT_EQ(ShowFileReader(read).readShow(test::readFile(path)), ShowFileReader::Result::Loaded);
+    EXPECT_EQ(showContentAmount(read), 0);
 }

@@ -223,7 +223,10 @@ void RemoteServer::dispatchRemoteMessage(const QByteArray &text)
     if (!m)
         return;
     if (m->code == "KVX11:") {
-        if (m->payload == ansi(settings().network.remotePassword)) {
+        const QString &password = settings().network.remotePassword;
+        // A stored password that could not be opened accepts nothing, an empty one neither.
+        if (!settings().secretSealed(QStringLiteral("remotePassword"), password)
+            && m->payload == ansi(password)) {
             m_loggedIn = true;
         } else {
             sendRemoteMessage("KVX36:0:?");

@@ -131,7 +131,9 @@ QString SafeFileSave::reasonText(int e)
     case ENOENT:
         return QStringLiteral("The folder does not exist");
     case EFBIG:
-        return QStringLiteral("The file is too large for this file system");
+        // Also what a write past the file-size limit (ulimit -f) gives.
+        return QStringLiteral("The file is larger than the file system or the file-size limit "
+                              "allows");
     case ENAMETOOLONG:
         return QStringLiteral("The file name is too long");
     default:

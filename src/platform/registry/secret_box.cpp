@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
@@ -47,27 +48,71 @@ bool writeAll(int fd, const unsigned char *data, size_t size)
     return true;
 }
 
-enum class KeyFile { Read, Missing, Damaged };
+// Damaged: a regular file of the wrong size, which a new key may replace. Unreadable: a
+// key that is there but cannot be had (no permission, not a file, an I/O error); replacing
+// it would lose every secret stored with it for good.
+enum class KeyFile { Read, Missing, Unreadable, Damaged };
 
-KeyFile readKey(const QString &path, Key &key)
+struct KeyRead
 {
+    KeyFile state = KeyFile::Missing;
+    int error = 0; // errno of an Unreadable key, 0 when it is no regular file
+};
+
+KeyRead readKey(const QString &path, Key &key)
+{
+    key.valid = false;
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? KeyFile::Missing : KeyFile::Damaged;
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int e = errno;
+        return { e == ENOENT ? KeyFile::Missing : KeyFile::Unreadable, e };
+    }
+    KeyRead result { KeyFile::Read, 0 };
     struct stat st
     {
     };
-    bool ok = ::fstat(fd, &st) == 0 && st.st_size == off_t(key.bytes.size());
-    if (ok) {
+    if (::fstat(fd, &st) != 0) {
+        result = { KeyFile::Unreadable, errno };
+    } else if (!S_ISREG(st.st_mode)) {
+        result = { KeyFile::Unreadable, 0 };
+    } else if (st.st_size != off_t(key.bytes.size())) {
+        result = { KeyFile::Damaged, 0 };
+    } else {
         // Nobody but the user may read the key; tighten a file that was loosened.
         if ((st.st_mode & 0077) != 0)
             ::fchmod(fd, S_IRUSR | S_IWUSR);
-        ok = ::read(fd, key.bytes.data(), key.bytes.size()) == ssize_t(key.bytes.size());
+        const ssize_t n = ::read(fd, key.bytes.data(), key.bytes.size());
+        if (n < 0)
+            result = { KeyFile::Unreadable, errno };
+        else if (n != ssize_t(key.bytes.size()))
+            result = { KeyFile::Damaged, 0 };
     }
     ::close(fd);
-    key.valid = ok;
-    return ok ? KeyFile::Read : KeyFile::Damaged;
+    key.valid = result.state == KeyFile::Read;
+    return result;
+}
+
+QString unreadableReason(const QString &path, int error)
+{
+    const QString why
+        = error ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("it is not a file");
+    return QStringLiteral("the key file \"%1\" cannot be read: %2").arg(path, why);
+}
+
+// Key files whose problem the operator has been told of in this run.
+QStringList &toldKeyFiles()
+{
+    static QStringList told;
+    return told;
+}
+
+bool firstTelling(const QString &path)
+{
+    if (toldKeyFiles().contains(path))
+        return false;
+    toldKeyFiles().append(path);
+    return true;
 }
 
 // Writes a new key (mode 0600 from the start). A fresh key never replaces one that another
@@ -92,7 +137,7 @@ bool makeKey(const QString &path, Key &key, bool replace)
             placed = true;
         } else if (!replace && errno == EEXIST) {
             ::unlink(tmpl.constData());
-            return readKey(path, key) == KeyFile::Read;
+            return readKey(path, key).state == KeyFile::Read;
         } else {
             placed = ::rename(tmpl.constData(), native.constData()) == 0;
         }
@@ -122,7 +167,14 @@ std::optional<QString> SecretBox::protect(const QString &secret) const
     if (!sodiumReady())
         return std::nullopt;
     Key key;
-    const KeyFile state = readKey(m_keyFilePath, key);
+    const KeyRead read = readKey(m_keyFilePath, key);
+    const KeyFile state = read.state;
+    if (state == KeyFile::Unreadable) {
+        if (firstTelling(m_keyFilePath))
+            report(QStringLiteral("Passcodes are not stored: %1.")
+                       .arg(unreadableReason(m_keyFilePath, read.error)));
+        return std::nullopt;
+    }
     if (state != KeyFile::Read) {
         if (state == KeyFile::Damaged) {
             report(QStringLiteral("The key file \"%1\" that protects the stored passcodes was "
@@ -154,17 +206,34 @@ SecretBox::Opened SecretBox::unprotect(const QString &stored) const
         return {};
     if (!isProtectedForm(stored))
         return { stored, Status::Plain };
-    const Opened damaged { QString(), Status::Damaged };
-    if (!sodiumReady())
+    Opened damaged { QString(), Status::Damaged,
+                     QStringLiteral("it is damaged or was stored with another key") };
+    if (!sodiumReady()) {
+        damaged.problem = QStringLiteral("the encryption library could not be started");
         return damaged;
+    }
+    Key key;
+    const KeyRead read = readKey(m_keyFilePath, key);
+    if (read.state != KeyFile::Read) {
+        firstTelling(m_keyFilePath);
+        damaged.keyFault = true;
+        switch (read.state) {
+        case KeyFile::Missing:
+            damaged.problem = QStringLiteral("its key file \"%1\" is missing").arg(m_keyFilePath);
+            break;
+        case KeyFile::Damaged:
+            damaged.problem = QStringLiteral("its key file \"%1\" is damaged").arg(m_keyFilePath);
+            break;
+        default:
+            damaged.problem = unreadableReason(m_keyFilePath, read.error);
+        }
+        return damaged;
+    }
     const auto decoded = QByteArray::fromBase64Encoding(stored.mid(kPrefix.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray &box = decoded.decoded;
     const qsizetype header = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (!decoded || box.size() < header)
-        return damaged;
-    Key key;
-    if (readKey(m_keyFilePath, key) != KeyFile::Read)
         return damaged;
     QByteArray plain(box.size() - header, 0);
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());

@@ -26,6 +26,8 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolBar>
+#include <cstdio>
+#include <unistd.h>
 
 namespace kvx {
 
@@ -297,9 +299,14 @@ void setDeleteEventAction(std::function<void()> deleteEvent)
 void installTerminationSignals()
 {
     static TerminationSignals *handler = new TerminationSignals(
-        [](int) {
+        [](int signal) {
+            std::fprintf(stderr, "kvxpro3: signal %d received; saving and ending\n", signal);
             shutDown().terminate();
-            QCoreApplication::quit();
+            std::fprintf(stderr, "kvxpro3: ended on signal %d\n", signal);
+            // Out at once: going back into the loop this runs in (a box's during start-up
+            // or an open) would run the rest of that operation over a program shut down.
+            std::fflush(nullptr);
+            ::_exit(0);
         },
         qApp);
     Q_UNUSED(handler);

@@ -26,8 +26,10 @@ QStringList itemsWithoutCommand(const MainWindow &main);
 // cue list fills it. Until then the confirmed command says it is not available.
 void setDeleteEventAction(std::function<void()> deleteEvent);
 
-// SIGTERM, SIGINT and SIGHUP end the program through the event loop: recovery backup of
-// the open show, the shut-down (settings written), then quit.
+// SIGTERM, SIGINT and SIGHUP end the program from whichever event loop of the UI thread
+// runs (a modal box's too): the recovery backup where one is due, the shut-down (settings
+// written), then the process ends at once. Signals caught since
+// TerminationSignals::catchEarly() are acted on as soon as an event loop runs.
 void installTerminationSignals();
 
 } // namespace kvx

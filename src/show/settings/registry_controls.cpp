@@ -242,8 +242,13 @@ void readSection(SettingsSection section, bool mayWriteDefaults)
     Settings &s = settings();
     RegistryStore *loaded = session().store();
     if (!loaded) {
-        // An unreadable store is neither overwritten nor read: run on the defaults.
+        // An unreadable store is neither overwritten nor read: run on the defaults. Its
+        // secrets are unknown, not empty.
         fillDefaults(section, s);
+        for (const SettingRow &r : settingTable(section)) {
+            if (r.kind == SettingKind::Secret && !s.sealedSecrets.contains(r.name))
+                s.sealedSecrets.append(r.name);
+        }
         return;
     }
     RegistryStore &store = *loaded;
@@ -262,6 +267,7 @@ void readSection(SettingsSection section, bool mayWriteDefaults)
     const bool lateTriggers = section != SettingsSection::Midi
         || registry::regValueExists(key, QStringLiteral("noteTrig19"));
     QStringList problems;
+    bool fileDamaged = false;
     for (const SettingRow &r : settingTable(section)) {
         if (!r.field)
             continue;
@@ -275,15 +281,27 @@ void readSection(SettingsSection section, bool mayWriteDefaults)
             break;
         case SettingKind::Secret: {
             const auto opened = secrets.unprotect(registry::regReadString(key, r.name));
-            if (opened.status == registry::SecretBox::Status::Damaged)
-                problems
-                    << QStringLiteral("\"%1\" could not be unlocked and is left empty").arg(r.name);
+            s.sealedSecrets.removeAll(r.name);
+            if (opened.status == registry::SecretBox::Status::Damaged) {
+                // Unknown rather than empty: an empty entry must not open what it guards.
+                s.sealedSecrets.append(r.name);
+                fileDamaged = fileDamaged || !opened.keyFault;
+                problems << QStringLiteral("\"%1\" could not be opened (%2); %3")
+                                .arg(r.name, opened.problem,
+                                     r.name == QLatin1String("systemLock")
+                                         ? QStringLiteral("the system lock opens only with the "
+                                                          "master passcode until a new passcode "
+                                                          "is set")
+                                         : QStringLiteral("it accepts nothing until it is set "
+                                                          "again"));
+            }
             *std::get<QString *>(r.field(s)) = opened.secret;
             break;
         }
         default: {
             const qint32 n = qint32(registry::regReadDword(key, r.name));
             if (!putNumber(r, s, n)) {
+                fileDamaged = true;
                 putDefault(r, s);
                 problems << QStringLiteral("\"%1\" held %2, out of range; its default %3 is used")
                                 .arg(r.name)
@@ -295,8 +313,9 @@ void readSection(SettingsSection section, bool mayWriteDefaults)
     }
     applyCorrections(section, s);
     if (!problems.isEmpty()) {
-        // The next save replaces what could not be used: keep the file as found first.
-        const QString copy = store.keepDamagedCopy();
+        // The next save replaces what could not be used: keep the file as found first
+        // (a key file at fault leaves the settings file as it is).
+        const QString copy = fileDamaged ? store.keepDamagedCopy() : QString();
         QString text = QStringLiteral("Settings (%1): %2.")
                            .arg(sectionName(section), problems.join(QStringLiteral("; ")));
         if (!copy.isEmpty())
@@ -346,9 +365,14 @@ bool putSection(RegistryStore &store, SettingsSection section)
         if (r.kind == SettingKind::Text) {
             key.setString(name, *std::get<QString *>(r.field(s)));
         } else if (r.kind == SettingKind::Secret) {
-            // Without a key the secret is not stored at all rather than stored in clear.
-            key.setString(name,
-                          secrets.protect(*std::get<QString *>(r.field(s))).value_or(QString()));
+            const QString &secret = *std::get<QString *>(r.field(s));
+            // A sealed secret stays as stored, to open again once its key can be read.
+            if (s.secretSealed(r.name, secret))
+                continue;
+            // Without a key the secret is not stored at all rather than stored in clear;
+            // what is stored stays.
+            if (const auto stored = secrets.protect(secret))
+                key.setString(name, *stored);
         } else {
             key.setDword(name, storedNumber(r, s));
         }

@@ -9,6 +9,8 @@
 #include "show/settings/midi_settings.h"
 #include "show/settings/network_settings.h"
 
+#include <QStringList>
+
 namespace kvx {
 
 struct Settings
@@ -18,6 +20,17 @@ struct Settings
     NetworkSettings network;
     AudioSettings audio;
     MidiSettings midi;
+    // Value names of the secrets ("systemLock", "remotePassword") that are stored but could
+    // not be opened at the last reading (their key file or the store unreadable or damaged).
+    // Their variables are empty, yet they stand for an unknown secret: they accept nothing
+    // (the lock only the master passcode) until set anew, and saving keeps them as stored.
+    QStringList sealedSecrets;
+
+    // True while the secret `name`, whose variable holds `value`, is sealed.
+    bool secretSealed(const QString &name, const QString &value) const
+    {
+        return value.isEmpty() && sealedSecrets.contains(name, Qt::CaseInsensitive);
+    }
 
     bool operator==(const Settings &) const = default;
 };

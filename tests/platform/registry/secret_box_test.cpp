@@ -3,6 +3,7 @@
 #include "platform/registry/registry_report.h"
 #include "platform/registry/secret_box.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -117,6 +118,48 @@ TEST_F(SecretBoxTest, DamagedKeyFileIsReplacedAndReported)
     EXPECT_FALSE(reports.join(u' ').contains(QStringLiteral("new")));
     EXPECT_EQ(box.unprotect(*after).secret, QStringLiteral("new"));
     EXPECT_EQ(keyMode(), kOwnerOnly);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SecretBoxTest, KeyFileThatCannotBeReadIsNeverReplacedAndToldOnce)
+{
+    const auto stored = box.protect(QStringLiteral("pass"));
+    ASSERT_TRUE(stored);
+    QFile key(box.keyFilePath());
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray bytes = key.readAll();
+    key.close();
+    // Root reads any file, so "cannot be read" is a folder in the key file's place.
+    ASSERT_TRUE(QFile::remove(box.keyFilePath()));
+    ASSERT_TRUE(QDir().mkpath(box.keyFilePath()));
+
+    const auto opened = box.unprotect(*stored);
+    EXPECT_EQ(opened.status, Status::Damaged);
+    EXPECT_TRUE(opened.keyFault);
+    EXPECT_TRUE(opened.problem.contains(QStringLiteral("cannot be read")))
+        << opened.problem.toStdString();
+    EXPECT_FALSE(box.protect(QStringLiteral("new")));
+    EXPECT_FALSE(box.protect(QStringLiteral("newer")));
+    EXPECT_TRUE(reports.isEmpty()) << "the reader tells the operator, the saves stay quiet";
+    EXPECT_TRUE(QFileInfo(box.keyFilePath()).isDir()) << "the key is kept, not replaced";
+
+    // Once it can be read again, what was stored opens.
+    ASSERT_TRUE(QDir(box.keyFilePath()).removeRecursively());
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    key.write(bytes);
+    key.close();
+    EXPECT_EQ(box.unprotect(*stored).secret, QStringLiteral("pass"));
+
+    // A save that meets the fault first says it, once.
+    SecretBox other { secretKeyFilePath(dir.filePath(QStringLiteral("other/settings.ini"))) };
+    ASSERT_TRUE(QDir().mkpath(other.keyFilePath()));
+    EXPECT_FALSE(other.protect(QStringLiteral("a")));
+    EXPECT_FALSE(other.protect(QStringLiteral("b")));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("cannot be read"))) << reports[0].toStdString();
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The system lock: which passcodes unlock, incoming triggers off while locked and on after,
 // the master's unlock, the main window taking no input meanwhile, and changing the
 // passcode. Also the output switches' toolbar pictures the lock relies on.
+#include "platform/registry/registry_report.h"
+#include "platform/registry/registry_store.h"
+#include "platform/registry/settings_path.h"
 #include "platform/ui/prompter.h"
 #include "shell/output_switches.h"
 #include "shell/settings_services.h"
@@ -9,6 +12,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/set_lock_window.h"
 #include "shell/ui/settings_dialog_wiring.h"
+#include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "support/screenshot.h"
 
@@ -16,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -98,6 +103,109 @@ TEST_F(SystemLockTest, WhichPasscodesUnlock)
             << c.stored << "/" << c.masterFile.constData() << "/" << c.typed;
     }
     qputenv("KVX_MASTER_PASSCODE_FILE", previous);
+}
+
+TEST_F(SystemLockTest, KeyFileThatCannotBeReadLeavesTheLockClosedAndSaysWhyOnce)
+{
+    QTemporaryDir dir;
+    const QString store = dir.filePath(QStringLiteral("settings.ini"));
+    const QString keyFile = registry::secretKeyFilePath(store);
+    const QString master = dir.filePath(QStringLiteral("master-passcode"));
+    const QByteArray previousStore = qgetenv("KVX_SETTINGS_FILE");
+    const QByteArray previousMaster = qgetenv("KVX_MASTER_PASSCODE_FILE");
+    qputenv("KVX_SETTINGS_FILE", store.toLocal8Bit());
+    qputenv("KVX_MASTER_PASSCODE_FILE", master.toLocal8Bit());
+    {
+        QFile f(master);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*masterPasscodeHash(QStringLiteral("Mast3r")));
+    }
+    QStringList reports;
+    const auto previousReporter
+        = registry::setReporter([&reports](const QString &text) { reports << text; });
+    auto storedLock = [&store] {
+        registry::RegistryStore s(store);
+        s.load();
+        const auto *v
+            = s.value(registrycontrols::sectionKeyPath(registrycontrols::SettingsSection::General),
+                      QStringLiteral("systemLock"));
+        return v ? v->text : QString();
+    };
+
+    settings() = Settings {};
+    registrycontrols::readAllSettings();
+    settings().general.lockPasscode = QStringLiteral("Show1");
+    ASSERT_TRUE(registrycontrols::saveAllSettings());
+    const QString protectedForm = storedLock();
+    QFile key(keyFile);
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray keyBytes = key.readAll();
+    key.close();
+
+    struct Fault
+    {
+        const char *what;
+        std::function<void()> make;
+        const char *reason;
+    };
+    const Fault faults[] = {
+        { "a folder where the key file should be",
+          [&] {
+              QFile::remove(keyFile);
+              QDir().mkpath(keyFile);
+          },
+          "cannot be read" },
+        { "a key file of the wrong size",
+          [&] {
+              QFile f(keyFile);
+              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+              f.write("short");
+          },
+          "damaged" },
+    };
+    for (const Fault &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        fault.make();
+        reports.clear();
+        settings() = Settings {};
+        registrycontrols::readAllSettings();
+        EXPECT_TRUE(settings().general.lockPasscode.isEmpty());
+        EXPECT_FALSE(systemLock().accepts(QString())) << "an empty entry must not open the lock";
+        EXPECT_FALSE(systemLock().accepts(QStringLiteral("Show1")));
+        EXPECT_TRUE(systemLock().accepts(QStringLiteral("Mast3r")));
+        // Saving keeps the passcode as stored, and nothing is said twice.
+        EXPECT_TRUE(registrycontrols::saveAllSettings());
+        EXPECT_EQ(storedLock(), protectedForm);
+        ASSERT_EQ(reports.size(), 1) << reports.join(u'|').toStdString();
+        EXPECT_TRUE(reports[0].contains(QLatin1String(fault.reason))) << reports[0].toStdString();
+        EXPECT_TRUE(reports[0].contains(keyFile)) << reports[0].toStdString();
+        EXPECT_TRUE(reports[0].contains(QStringLiteral("master passcode")));
+        EXPECT_FALSE(reports[0].contains(QStringLiteral("Show1")));
+
+        // Once the key can be read again the passcode is back.
+        QDir(keyFile).removeRecursively();
+        QFile::remove(keyFile);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write(keyBytes);
+        key.close();
+        settings() = Settings {};
+        registrycontrols::readAllSettings();
+        EXPECT_EQ(settings().general.lockPasscode, QStringLiteral("Show1"));
+        EXPECT_FALSE(systemLock().accepts(QString()));
+    }
+
+    // A passcode set anew replaces the sealed one.
+    {
+        QFile::remove(keyFile);
+        QDir().mkpath(keyFile);
+        settings() = Settings {};
+        registrycontrols::readAllSettings();
+        EXPECT_TRUE(systemLock().setPasscode(QStringLiteral("Mast3r"), QString(), QString()));
+        EXPECT_TRUE(systemLock().accepts(QString()));
+    }
+    registry::setReporter(previousReporter);
+    qputenv("KVX_SETTINGS_FILE", previousStore);
+    qputenv("KVX_MASTER_PASSCODE_FILE", previousMaster);
 }
 
 TEST_F(SystemLockTest, WrongCodeRefusesRightCodeUnlocksAndTriggersComeBackOn)
