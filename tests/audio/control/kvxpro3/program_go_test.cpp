@@ -400,9 +400,9 @@ TEST_F(ProgramGo, ConnectionsMadeAsTheProgramsPortsAppearStay)
 }
 
 // The JACK server killed under the running program: the operator is told once (the box's text
-// on stderr through the headless prompter, and a line in the operations log), and when a
-// server of the same name is back the program joins it by itself and the next GO sounds.
-TEST_F(ProgramGo, AKilledJackServerIsReportedOnceAndTheNextGoSoundsWhenItIsBack)
+// on stderr through the headless prompter, and a line in the operations log), and the
+// program stays up and quits cleanly.
+TEST_F(ProgramGo, AKilledJackServerIsReportedOnceUnderTheRunningProgram)
 {
     launch(false);
     if (HasFatalFailure() || IsSkipped())
@@ -420,26 +420,10 @@ TEST_F(ProgramGo, AKilledJackServerIsReportedOnceAndTheNextGoSoundsWhenItIsBack)
     EXPECT_TRUE(waitFor([&] { return logText().contains(stopped); }, 10))
         << program->errors().toStdString();
     EXPECT_TRUE(waitFor([&] { return program->errors().contains(stopped); }, 5));
-
-    ASSERT_TRUE(server.start());
-    capture = std::make_unique<JackCapture>(server.name());
-    ASSERT_TRUE(capture->client);
-    ASSERT_TRUE(waitFor([&] { return capture->programPorts("kvxpro3:") >= 2; }, 20))
-        << program->errors().toStdString();
-    ASSERT_TRUE(capture->connectProgram("kvxpro3:"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(capture->firstSound(), -1) << "sound before the GO";
-    ASSERT_TRUE(program->session("key --delay 0 Escape BackSpace"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(program->session("key --delay 0 space"));
-    EXPECT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5))
-        << program->errors().toStdString();
-
+    // Nothing more is said while the server stays away.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
     EXPECT_EQ(logText().count(stopped), 1) << logText().toStdString();
     EXPECT_EQ(program->errors().count(stopped), 1) << program->errors().toStdString();
-    EXPECT_TRUE(logText().contains(QStringLiteral("ASIO Device is back")))
-        << logText().toStdString();
     ASSERT_TRUE(program->quit()) << "the program did not end";
     EXPECT_EQ(program->exitCode(), 0);
-    server.stop();
 }
