@@ -426,4 +426,7 @@ TEST_F(ProgramGo, AKilledJackServerIsReportedOnceUnderTheRunningProgram)
     EXPECT_EQ(program->errors().count(stopped), 1) << program->errors().toStdString();
     ASSERT_TRUE(program->quit()) << "the program did not end";
     EXPECT_EQ(program->exitCode(), 0);
+    // Started and stopped again, so the killed server leaves no slot in JACK's registry.
+    server.start();
+    server.stop();
 }
