@@ -3,9 +3,9 @@
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/command_line.h"
 #include "shell/operations_log.h"
+#include "app/wiring/application_startup.h"
+#include "app/wiring/shell_wiring.h"
 #include "shell/termination_signals.h"
-#include "shell/ui/application_startup.h"
-#include "shell/ui/shell_wiring.h"
 #include "show/settings/registry_controls.h"
 
 #include <QApplication>

@@ -28,10 +28,16 @@ template<class F> bool guarded(F &&f)
 } // namespace
 
 CueList::CueList(QObject *parent)
+    : CueList(settings(), parent)
+{
+}
+
+CueList::CueList(Settings &settings, QObject *parent)
     : QObject(parent)
     , m_cues(&showData().cueArray)
     , m_countdown(std::make_unique<CountdownTimer>())
     , m_log(&operationsLog())
+    , m_settings(&settings)
 {
     m_countdown->setTickIntervalMs(kCountdownIntervalMs);
     m_countdown->setTickHandler([this](int64_t remaining) { countdownTick(remaining); });
@@ -195,7 +201,7 @@ int CueList::goCandidate(int from) const
     if (!c)
         return NO_NEXT_CUE;
     int candidate = c->nextCue;
-    if (c->linkCue != 0 && (c->linkTime == 0 || settings().general.fireNext == 0))
+    if (c->linkCue != 0 && (c->linkTime == 0 || m_settings->general.fireNext == 0))
         candidate = c->linkCue;
     // A link into a deleted slot or past the array leads nowhere.
     return isLiveCue(candidate) ? candidate : NO_NEXT_CUE;
@@ -260,7 +266,7 @@ void CueList::cueadvance()
     }
     s.currentCueIndex = candidate;
 
-    if (settings().general.cancelGo != 0)
+    if (m_settings->general.cancelGo != 0)
         stopCountdownForGo();
 
     s.goHistory.push_back(previous);
@@ -295,7 +301,7 @@ void CueList::cueadvance()
     setMarker(s.currentCueRow, QStringLiteral(">"));
 
     const bool master = ask(m_hooks.netMaster);
-    if (master && settings().network.highPriority != 0)
+    if (master && m_settings->network.highPriority != 0)
         goStep(call(m_hooks.networkAdvance, rowKey(fired)));
 
     if (ask(m_hooks.timecodeCaptureLoaded) && m_hooks.captureNow)
@@ -303,7 +309,7 @@ void CueList::cueadvance()
 
     // Highlight the cue the next GO fires, or keep the current row selected.
     int highlighted = fired;
-    if (settings().general.showNextCue != 0) {
+    if (m_settings->general.showNextCue != 0) {
         const int following = followingCue(fired);
         if (following != NO_NEXT_CUE)
             highlighted = following;
@@ -340,11 +346,11 @@ void CueList::cueadvance()
     emit rowScrolled(s.currentCueRow, true);
     updatecuestatus();
 
-    if (master && settings().network.highPriority == 0)
+    if (master && m_settings->network.highPriority == 0)
         goStep(call(m_hooks.networkAdvance, rowKey(fired)));
     goStep(call(m_hooks.updateTriglist));
 
-    if (settings().general.showNextCue != 0) {
+    if (m_settings->general.showNextCue != 0) {
         s.pointerMoving = false;
         itemClick(highlighted);
     } else {
@@ -589,7 +595,7 @@ void CueList::updatecuestatus()
             break;
         case 2:
             m_view.statusTrigger = QStringLiteral("Trigger: MIDI PC [%1]")
-                                       .arg(selected->triggerProgram + settings().midi.cuePC0);
+                                       .arg(selected->triggerProgram + m_settings->midi.cuePC0);
             break;
         case 3:
             m_view.statusTrigger = QStringLiteral("Trigger: MTC [") + two(selected->triggerHours)
@@ -686,7 +692,7 @@ void CueList::markStandby()
 
 CueList &clist()
 {
-    static CueList instance;
+    static CueList instance(settings());
     return instance;
 }
 

@@ -7,6 +7,7 @@
 #include "cuelist/cue_list_view_state.h"
 #include "cuelist/cue_record.h"
 #include "platform/timer/countdown_timer.h"
+#include "shell/running_order_reset.h"
 
 #include <QObject>
 #include <QString>
@@ -20,15 +21,21 @@ namespace kvx {
 inline const QString kHeaderNumber = QStringLiteral("0.00");
 
 class OperationsLog;
+struct Settings;
 
-class CueList : public QObject
+class CueList : public QObject, public RunningOrderReset
 {
     Q_OBJECT
 public:
     static constexpr int kCountdownIntervalMs = 20;
 
     // The auto-link countdown binds to the timer service in use at construction.
+    // The program's settings unless others are given; the whole cue list family reads its
+    // options through options(), never the global.
     explicit CueList(QObject *parent = nullptr);
+    explicit CueList(Settings &settings, QObject *parent = nullptr);
+
+    Settings &options() const { return *m_settings; }
     ~CueList() override;
 
     // --- Wiring -----------------------------------------------------------------------
@@ -46,7 +53,7 @@ public:
     const CueListViewState &view() const { return m_view; }
 
     // New and Open: the header cue current and selected, nothing pending, no history.
-    void resetForNewShow();
+    void resetForNewShow() override;
 
     // --- GO, send, back -----------------------------------------------------------------
     // GO: fire the pending target or the next cue. Never reports failure to the caller.
@@ -151,6 +158,7 @@ private:
     std::vector<CueRecord> *m_cues = nullptr;
     std::unique_ptr<CountdownTimer> m_countdown;
     OperationsLog *m_log = nullptr;
+    Settings *m_settings;
     CueListHooks m_hooks;
     CueListState m_state;
     CueListViewState m_view;

@@ -70,7 +70,7 @@ int CueList::autoLinkTarget(int from) const
     int target = c->nextCue;
     if (!isLiveCue(target))
         return NO_NEXT_CUE;
-    if (settings().general.linkJumped == 0) {
+    if (m_settings->general.linkJumped == 0) {
         for (size_t guard = 0; guard <= m_cues->size(); ++guard) {
             if (!isJumpOverGo(target) || isLast(target))
                 break;
@@ -111,7 +111,7 @@ void CueList::countdownTick(int64_t remaining)
     m_view.linkProgValue = std::clamp(elapsed, 0, std::max(m_view.linkProgMax, 0));
     if (++m_state.linkTickCount >= 4) {
         m_view.linkTime = remainingText(remaining);
-        if (settings().general.showLinkTime != 0)
+        if (m_settings->general.showLinkTime != 0)
             call(m_hooks.clockUpdateLink, m_view.linkTime);
         m_state.linkTickCount = 0;
     }
@@ -127,7 +127,7 @@ void CueList::countdownExpired()
     m_view.linkButtonsEnabled = false;
     changed();
     cueadvance();
-    if (settings().general.showLinkTime != 0)
+    if (m_settings->general.showLinkTime != 0)
         call(m_hooks.clockUpdateLink, QStringLiteral("0"));
 }
 
@@ -141,7 +141,7 @@ void CueList::stopAutoLink()
         m_view.linkTime = linkTimeText(selected->linkTime) + QLatin1Char('s');
     m_state.linkTarget = 0;
     changed();
-    if (settings().general.showLinkTime != 0)
+    if (m_settings->general.showLinkTime != 0)
         call(m_hooks.clockUpdateLink, QStringLiteral("0"));
     logText(QStringLiteral("<STOP AUTOLINK>"));
 }
@@ -162,7 +162,7 @@ void CueList::linkUpClick()
     m_view.linkProgMax += 10;
     m_countdown->setEnabled(true);
     changed();
-    if (settings().appearance.colTime != 0)
+    if (m_settings->appearance.colTime != 0)
         emit timeCellChanged(c->listRow, linkTimeText(c->linkTime) + QLatin1Char('s'));
 }
 
@@ -183,7 +183,7 @@ void CueList::linkDownClick()
         m_view.linkProgMax -= 10;
     m_countdown->setEnabled(true);
     changed();
-    if (settings().appearance.colTime != 0)
+    if (m_settings->appearance.colTime != 0)
         emit timeCellChanged(c->listRow, linkTimeText(c->linkTime) + QLatin1Char('s'));
 }
 

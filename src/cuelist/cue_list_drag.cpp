@@ -51,7 +51,7 @@ bool CueListDrag::dragOver(int row)
 {
     if (!m_active)
         return true;
-    const bool allowed = settings().general.optionsHoldShift == 0 || m_op.shiftHeld();
+    const bool allowed = m_list.options().general.optionsHoldShift == 0 || m_op.shiftHeld();
     if (!allowed || row <= 0 || !m_rows.row(row))
         return true;
     const QString number = m_rows.cell(row, CueListModel::Cue);
@@ -107,11 +107,11 @@ void CueListDrag::writeRow(int row, int cueIndex)
 void CueListDrag::drop()
 {
     // A cue drag dropped while moving is not allowed does nothing here.
-    if (!m_active || (settings().general.optionsHoldShift != 0 && !m_op.shiftHeld()))
+    if (!m_active || (m_list.options().general.optionsHoldShift != 0 && !m_op.shiftHeld()))
         return;
     changeCueNumber();
     auto &cues = *m_list.cueArray();
-    if (settings().general.expandedView != 0) {
+    if (m_list.options().general.expandedView != 0) {
         m_op.updateCuelist();
         const int over = m_overCue > 0 && size_t(m_overCue) < cues.size() ? m_overCue : m_dragCue;
         m_list.selectRow(cues[size_t(over)].listRow);

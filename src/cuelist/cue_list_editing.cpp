@@ -367,7 +367,7 @@ int CueListEditing::audioRowPlayer(int row) const
     if (!r || r->kind != CueListModel::RowKind::Event)
         return 0;
     const QString text = r->cells[CueListModel::Description];
-    if (settings().audio.usePlayerNames != 0) {
+    if (m_list.options().audio.usePlayerNames != 0) {
         if (!isAudioRowColour(r->textColour))
             return 0;
         const QString name = text.mid(1, text.indexOf(QLatin1Char(':')) - 1);
@@ -390,7 +390,7 @@ void CueListEditing::copyWavEvent()
     const int c = selectedRowArrayPos();
     if (c < 0)
         return;
-    if (settings().general.expandedView != 0 && askHook(m_list.hooks().audioEngineRunning)) {
+    if (m_list.options().general.expandedView != 0 && askHook(m_list.hooks().audioEngineRunning)) {
         if (const int player = audioRowPlayer(m_list.view().selectedRow))
             copiedPlayer = player;
     }

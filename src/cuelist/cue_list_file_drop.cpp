@@ -39,7 +39,7 @@ void CueListFileDrop::dragOver(int row, int y, int rowBottom, bool belowLastRow)
         if (row <= 0) {
             if (belowLastRow)
                 insertBar(m_rows.rowCount());
-        } else if (settings().general.expandedView != 0) {
+        } else if (m_list.options().general.expandedView != 0) {
             if (y <= rowBottom - 100) {
                 highlight(row);
             } else if (row < m_rows.rowCount()) {

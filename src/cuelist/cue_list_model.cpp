@@ -120,13 +120,13 @@ QString CueListModel::timeCellText(float linkTime)
     return linkTime == 0 ? QString() : CueList::linkTimeText(linkTime) + QLatin1Char('s');
 }
 
-QString CueListModel::triggerText(const CueRecord &c)
+QString CueListModel::triggerText(const CueRecord &c) const
 {
     switch (c.triggerType) {
     case 1:
         return QStringLiteral("Trig: Note ON [%1]").arg(c.triggerNote);
     case 2:
-        return QStringLiteral("Trig: MIDI PC [%1]").arg(c.triggerProgram + settings().midi.cuePC0);
+        return QStringLiteral("Trig: MIDI PC [%1]").arg(c.triggerProgram + m_list.options().midi.cuePC0);
     case 3:
         return QStringLiteral("Trig: MTC [") + twoDigits(c.triggerHours) + QLatin1Char(':')
             + twoDigits(c.triggerMinutes) + QLatin1Char(':') + twoDigits(c.triggerSeconds)
@@ -191,12 +191,12 @@ void CueListModel::fillListView(int cueIndex, int r)
     x.cueIndex = cueIndex;
     x.cells[Cue] = c->cueNumber;
     x.cells[Description] = c->description;
-    const bool expanded = settings().general.expandedView != 0;
+    const bool expanded = m_list.options().general.expandedView != 0;
     x.cells[Link] = linkText(*c, !expanded);
     x.cells[Time] = timeCellText(c->linkTime);
     x.cells[Page] = c->page == QLatin1String("0") ? QString() : c->page;
     x.cells[Mem].clear();
-    if (settings().appearance.colMem != 0 && m_list.hooks().mixerMemoryText) {
+    if (m_list.options().appearance.colMem != 0 && m_list.hooks().mixerMemoryText) {
         try {
             x.cells[Mem] = m_list.hooks().mixerMemoryText(cueIndex);
         } catch (...) {
@@ -205,7 +205,7 @@ void CueListModel::fillListView(int cueIndex, int r)
     x.cells[ArrayPos] = QString::number(cueIndex);
     setKey(r, QStringLiteral("Q") + c->cueNumber);
 
-    const bool dark = settings().appearance.darkTheme != 0;
+    const bool dark = m_list.options().appearance.darkTheme != 0;
     const uint32_t fore = shellState().darkThemeForeColour;
     if (c->jumpOverGo != 0)
         x.textColour = kJumpOverGrey;
@@ -213,7 +213,7 @@ void CueListModel::fillListView(int cueIndex, int r)
         x.textColour = dark ? fore : 0;
     else
         x.textColour = c->colour == 0 && dark ? fore : rgbOfStored(c->colour);
-    x.bold = expanded && settings().general.showBoldExpanded != 0;
+    x.bold = expanded && m_list.options().general.showBoldExpanded != 0;
 
     // Whoever keeps the markers hears that this row lost its marker.
     if (hadMarker)
@@ -263,7 +263,7 @@ bool CueListModel::addNewListItem(int cueIndex)
     if (!c || !appendRow({}))
         return false;
     fillListView(cueIndex, int(m_rows.size()));
-    if (c->triggerType != 0 && settings().general.expandedView != 0)
+    if (c->triggerType != 0 && m_list.options().general.expandedView != 0)
         return appendTriggerRow(cueIndex);
     return true;
 }
@@ -289,7 +289,7 @@ CueListModel::RebuildResult CueListModel::rebuild()
 {
     const std::vector<CueRecord> *cues = m_list.cueArray();
     const size_t count = cues ? cues->size() : 0;
-    const bool expanded = settings().general.expandedView != 0;
+    const bool expanded = m_list.options().general.expandedView != 0;
 
     beginResetModel();
     m_resetting = true;

@@ -92,7 +92,7 @@ public:
     // The Time cell's text for a link time: "" for 0, else "2.5s".
     static QString timeCellText(float linkTime);
     // The trigger row's text ("Trig: MTC [01:02:03:04]"); empty when the cue has none.
-    static QString triggerText(const CueRecord &cue);
+    QString triggerText(const CueRecord &cue) const;
 
 private:
     const CueRecord *cue(int index) const;

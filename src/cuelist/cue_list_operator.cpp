@@ -54,7 +54,7 @@ void CueListOperator::keyDown(int &keyCode, int &shift)
 {
     if (keyCode == KeyShift)
         m_shiftHeld = true;
-    if (keyCode == KeySpace && settings().general.disableSpacebar != 0) {
+    if (keyCode == KeySpace && m_list.options().general.disableSpacebar != 0) {
         keyCode = 0;
         return;
     }
@@ -127,7 +127,7 @@ void CueListOperator::stopStage()
     run(h.stopAllPlayersAndRefresh);
     run(h.stopAllSeq);
     run(h.allNotesOff);
-    if (settings().midi.stopMMC != 0)
+    if (m_list.options().midi.stopMMC != 0)
         run(h.sendMmcStop);
     run(h.stopInternalTimecode);
     m_list.logText(QStringLiteral("<STOP PLAYBACK/ALL NOTES OFF>"));
@@ -199,7 +199,7 @@ void CueListOperator::rowClick(int row)
         return;
     m_list.selectRow(row);
     m_list.itemClick(cueIndex);
-    if (settings().general.expandedView == 0 || !ask(m_list.hooks().audioEngineRunning))
+    if (m_list.options().general.expandedView == 0 || !ask(m_list.hooks().audioEngineRunning))
         return;
     const CueListModel::Row *r = m_rows.row(row);
     const QString &text = r->cells[CueListModel::Description];
@@ -213,7 +213,7 @@ void CueListOperator::rowClick(int row)
         }
         m_selectedEventPlayer = player;
     };
-    if (settings().audio.usePlayerNames != 0) {
+    if (m_list.options().audio.usePlayerNames != 0) {
         // Audio rows are drawn in one of three colours; their text is "-<name>: <file>".
         static constexpr int64_t kAudioColours[] = { 0x0000FF, 0x00FFFF, 0x96C8FF };
         if (std::find(std::begin(kAudioColours), std::end(kAudioColours), r->textColour)
@@ -315,7 +315,7 @@ void CueListOperator::restartShow()
     run(h.resetTriggerLists);
 
     const std::vector<CueRecord> *cues = m_list.cueArray();
-    if (settings().general.showNextCue != 0 && m_list.isLiveCue(0)
+    if (m_list.options().general.showNextCue != 0 && m_list.isLiveCue(0)
         && (*cues)[0].nextCue != NO_NEXT_CUE) {
         const int candidate = m_list.followingCue(0);
         const int row
@@ -454,7 +454,7 @@ void CueListOperator::changeQView(bool reverse)
 {
     CueListState &s = m_list.state();
     if (reverse) {
-        qint16 &expanded = settings().general.expandedView;
+        qint16 &expanded = m_list.options().general.expandedView;
         expanded = expanded != 0 ? 0 : -1;
         emit expandedViewChanged(expanded != 0);
     }
@@ -472,7 +472,7 @@ void CueListOperator::changeQView(bool reverse)
     if (selected > 0) {
         const int height = m_heightTwips ? m_heightTwips() : 0;
         const int font
-            = m_fontPoints ? m_fontPoints() : std::max(settings().appearance.cuelistsize, 1);
+            = m_fontPoints ? m_fontPoints() : std::max(m_list.options().appearance.cuelistsize, 1);
         emit rowScrolled(scrollTargetRow(m_rows.rowCount(), selected, height, font));
     }
     m_list.updatecuestatus();

@@ -1,9 +1,9 @@
 #include "shell/show_commands.h"
 
-#include "cuelist/cue_list.h"
 #include "media/media_export.h"
 #include "platform/ui/prompter.h"
 #include "shell/recent_shows.h"
+#include "shell/running_order_reset.h"
 #include "shell/shell_state.h"
 #include "shell/workspace.h"
 #include "show/previous_format_writer.h"
@@ -34,14 +34,8 @@ bool endsWithThree(const QString &path)
 
 } // namespace
 
-ShowCommands &showCommands()
-{
-    static ShowCommands instance(showData(), shellState(), settings(), clist(), workspace());
-    return instance;
-}
-
-ShowCommands::ShowCommands(ShowData &show, ShellState &state, Settings &settings, CueList &cueList,
-                           Workspace &workspace)
+ShowCommands::ShowCommands(ShowData &show, ShellState &state, Settings &settings,
+                           RunningOrderReset &cueList, Workspace &workspace)
     : m_show(show)
     , m_state(state)
     , m_settings(settings)

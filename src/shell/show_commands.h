@@ -11,7 +11,7 @@ namespace kvx {
 struct ShowData;
 struct ShellState;
 struct Settings;
-class CueList;
+class RunningOrderReset;
 class Workspace;
 
 // What the commands ask of the main window and the modules. Unset members do nothing.
@@ -47,7 +47,7 @@ public:
     // overwrite question; Failed: the writer could not write (it said why).
     enum class SaveResult { Saved, Abandoned, Failed, NoShow };
 
-    ShowCommands(ShowData &show, ShellState &state, Settings &settings, CueList &cueList,
+    ShowCommands(ShowData &show, ShellState &state, Settings &settings, RunningOrderReset &cueList,
                  Workspace &workspace);
 
     ShowCommandHooks &hooks() { return m_hooks; }
@@ -120,7 +120,7 @@ private:
     ShowData &m_show;
     ShellState &m_state;
     Settings &m_settings;
-    CueList &m_cueList;
+    RunningOrderReset &m_cueList;
     Workspace &m_workspace;
     ShowCommandHooks m_hooks;
     QString m_showName;
@@ -130,6 +130,7 @@ private:
 
 // The program's instance, over the open show, the shell state, the settings, the cue list
 // and the workspace.
+// The program's one instance, over its cue list (made on the cue list's floor).
 ShowCommands &showCommands();
 
 } // namespace kvx

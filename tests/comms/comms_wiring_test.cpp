@@ -1,6 +1,6 @@
 // The module's one wiring call: the cue list's hooks and the start-up's service windows.
 #include "comms/comms_service.h"
-#include "comms/ui/comms_wiring.h"
+#include "app/wiring/comms_wiring.h"
 #include "comms/ui/serial_window.h"
 #include "comms/ui/telnet_terminal_window.h"
 #include "cuelist/cue_list.h"

@@ -8,7 +8,7 @@
 #include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
-#include "shell/ui/shell_wiring.h"
+#include "app/wiring/shell_wiring.h"
 #include "shell/window_commands.h"
 #include "shell/workspace.h"
 #include "show/show_data.h"

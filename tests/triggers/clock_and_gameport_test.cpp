@@ -11,7 +11,7 @@
 #include "triggers/joystick_control.h"
 #include "triggers/timecode_services.h"
 #include "triggers/ui/clock_windows.h"
-#include "triggers/ui/triggers_wiring.h"
+#include "app/wiring/triggers_wiring.h"
 
 #include <gtest/gtest.h>
 

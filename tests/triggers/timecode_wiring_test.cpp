@@ -13,7 +13,7 @@
 #include "triggers/timecode_clock.h"
 #include "triggers/timecode_services.h"
 #include "triggers/triggers_service.h"
-#include "triggers/ui/triggers_wiring.h"
+#include "app/wiring/triggers_wiring.h"
 
 #include <gtest/gtest.h>
 

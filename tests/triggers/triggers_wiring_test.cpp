@@ -11,7 +11,7 @@
 #include "triggers/triggers_service.h"
 #include "triggers/ui/sys_command_window.h"
 #include "triggers/ui/trigger_list_window.h"
-#include "triggers/ui/triggers_wiring.h"
+#include "app/wiring/triggers_wiring.h"
 
 #include <gtest/gtest.h>
 

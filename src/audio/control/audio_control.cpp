@@ -7,6 +7,7 @@
 #include "platform/timer/countdown_timer.h"
 #include "platform/timer/one_shot_timer.h"
 #include "show/player_entry_table.h"
+#include "show/show_data.h"
 
 #include <QFileInfo>
 
@@ -68,6 +69,12 @@ QString unplayableReason(const QString &path)
 }
 
 } // namespace
+
+AudioControl &audioControl()
+{
+    static AudioControl control(audioEngine(), showData().playerEntries);
+    return control;
+}
 
 AudioControl::AudioControl(AudioEngine &engine, PlayerEntryTable &entries, TimerService *timers)
     : m_engine(engine)

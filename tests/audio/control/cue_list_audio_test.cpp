@@ -2,7 +2,7 @@
 // follow-on advances the list once, and a cue event inside a file fires its target cue,
 // whose own players then play (offline device, virtual clock).
 #include "audio/control/audio_control.h"
-#include "audio/engine/engine_wiring.h"
+#include "app/wiring/engine_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_record.h"
 #include "show/player_entry_table.h"

@@ -2,8 +2,8 @@
 // pairs, the bus map on pairs, the client started with its ports connected and the period
 // the buffer code names, and the server going away during a show.
 #include "audio/engine/audio_engine.h"
+#include "app/wiring/engine_wiring.h"
 #include "audio/engine/device_watch.h"
-#include "audio/engine/engine_wiring.h"
 #include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "cuelist/cue_list_hooks.h"

@@ -3,7 +3,7 @@
 // EWP/DWP enable and disable entries.
 #include "levels_fixture.h"
 
-#include "audio/control/audio_levels_wiring.h"
+#include "app/wiring/audio_levels_wiring.h"
 #include "shell/output_switches.h"
 #include "show/settings/settings.h"
 #include "triggers/system_command_hooks.h"

@@ -2,7 +2,7 @@
 // operator types a cue with a link and an act, and the cue appears in the list and in
 // the saved file. Also the two pop-up menus of the list.
 #include "cueedit/cue_editor.h"
-#include "cueedit/ui/cue_edit_wiring.h"
+#include "app/wiring/cue_edit_wiring.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_drag.h"
@@ -10,7 +10,7 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/ui/cue_list_drag_handler.h"
 #include "cuelist/ui/cue_list_window.h"
-#include "cuelist/ui/cue_list_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "platform/midi/loopback_midi.h"
@@ -18,7 +18,7 @@
 #include "shell/command_line.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
-#include "shell/ui/application_startup.h"
+#include "app/wiring/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"

@@ -7,7 +7,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/settings_dialog.h"
-#include "shell/ui/settings_dialog_wiring.h"
+#include "app/wiring/settings_dialog_wiring.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"

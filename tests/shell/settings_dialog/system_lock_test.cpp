@@ -11,7 +11,7 @@
 #include "shell/ui/lock_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/set_lock_window.h"
-#include "shell/ui/settings_dialog_wiring.h"
+#include "app/wiring/settings_dialog_wiring.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "support/screenshot.h"

@@ -3,7 +3,7 @@
 #include "cuelist/cue_list.h"
 #include "midi/events/midi_control.h"
 #include "midi/events/ui/midi_control_window.h"
-#include "midi/events/ui/midi_events_wiring.h"
+#include "app/wiring/midi_events_wiring.h"
 #include "platform/ui/prompter.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"

@@ -7,7 +7,7 @@
 #include "midi/msc/msc_tables.h"
 #include "midi/msc/ui/machine_control_window.h"
 #include "midi/msc/ui/msc_window.h"
-#include "midi/msc/ui/msc_wiring.h"
+#include "app/wiring/msc_wiring.h"
 #include "midi/ports/midi_out.h"
 #include "platform/midi/loopback_midi.h"
 #include "shell/startup_services.h"

@@ -1,7 +1,7 @@
-#include "audio/engine/engine_wiring.h"
+#include "app/wiring/engine_wiring.h"
 
 #include "audio/control/audio_control.h"
-#include "audio/control/audio_levels_wiring.h"
+#include "app/wiring/audio_levels_wiring.h"
 #include "audio/engine/audio_engine.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
@@ -15,12 +15,6 @@
 #include "triggers/triggers_service.h"
 
 namespace kvx {
-
-AudioControl &audioControl()
-{
-    static AudioControl control(audioEngine(), showData().playerEntries);
-    return control;
-}
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "midi/events/ui/midi_events_wiring.h"
+#include "app/wiring/midi_events_wiring.h"
 
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
-#include "cuelist/ui/cue_list_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "midi/events/key_zone_explorer.h"
 #include "midi/events/midi_control.h"
 #include "midi/events/midi_favourites.h"

@@ -1,4 +1,4 @@
-#include "audio/control/ui/audio_commands_wiring.h"
+#include "app/wiring/audio_commands_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "shell/startup_services.h"

@@ -1,4 +1,4 @@
-#include "midi/ports/ui/midi_ports_wiring.h"
+#include "app/wiring/midi_ports_wiring.h"
 
 #include "cuelist/cue_list.h"
 #include "midi/ports/midi_in.h"

@@ -1,4 +1,4 @@
-#include "comms/ui/comms_wiring.h"
+#include "app/wiring/comms_wiring.h"
 
 #include "comms/comms_service.h"
 #include "comms/ui/comms_setup_window.h"

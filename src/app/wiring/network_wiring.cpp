@@ -1,9 +1,9 @@
-#include "network/ui/network_wiring.h"
+#include "app/wiring/network_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "audio/setup/audio_converter.h"
 #include "cuelist/cue_list.h"
-#include "cuelist/ui/cue_list_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "network/link/chat_console.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/shell_wiring.h"
+#include "app/wiring/shell_wiring.h"
 
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/engine_players.h"

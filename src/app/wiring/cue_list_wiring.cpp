@@ -1,4 +1,4 @@
-#include "cuelist/ui/cue_list_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
 
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_drag.h"

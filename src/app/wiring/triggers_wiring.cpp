@@ -1,10 +1,10 @@
-#include "triggers/ui/triggers_wiring.h"
+#include "app/wiring/triggers_wiring.h"
 
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_operator.h"
-#include "cuelist/ui/cue_list_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "shell/operations_log.h"
 #include "shell/output_switches.h"

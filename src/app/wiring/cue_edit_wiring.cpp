@@ -1,4 +1,4 @@
-#include "cueedit/ui/cue_edit_wiring.h"
+#include "app/wiring/cue_edit_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "audio/setup/add_audio_file.h"
@@ -15,7 +15,7 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/cue_list_window.h"
-#include "cuelist/ui/cue_list_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"

@@ -1,4 +1,4 @@
-#include "midi/msc/ui/msc_wiring.h"
+#include "app/wiring/msc_wiring.h"
 
 #include "cuelist/cue_list.h"
 #include "midi/msc/msc_control.h"

@@ -2,6 +2,8 @@
 // The cue editing commands' single instances and how they plug into the main window's menus
 // and pop-ups, the cue list window's double click, and the cue list's hooks. UI thread only.
 
+class QPoint;
+
 namespace kvx {
 
 struct MidiInHooks;
@@ -17,7 +19,7 @@ CueEditorDialog &cueEditorDialog();
 
 // Right click at a list position (viewport coordinates): selects the row under the pointer
 // and pops up the cue or the event menu.
-void popUpCueListMenu(const class QPoint &pos);
+void popUpCueListMenu(const QPoint &pos);
 
 // Connects the cue list window's double click and right click (once).
 void attachCueListWindow();

@@ -1,4 +1,4 @@
-#include "audio/control/audio_levels_wiring.h"
+#include "app/wiring/audio_levels_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "cuelist/cue_list.h"
