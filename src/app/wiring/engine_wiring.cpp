@@ -61,6 +61,8 @@ void wireAudioControl(AudioControl &control, CueList &list)
 
 void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
 {
+    // A lost device is logged like a missing file: its box may go unseen during a show.
+    audioEngine().failures().setLog([](const QString &text) { operationsLog().opEvent(text); });
     services.startAudioSystem = [] {
         AudioEngine &engine = audioEngine();
         engine.startAudioSystem(settings().audio);

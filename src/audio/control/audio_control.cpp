@@ -1,6 +1,8 @@
 #include "audio/control/audio_control.h"
 
+#include "audio/control/playing_file_watch.h"
 #include "audio/engine/audio_engine.h"
+#include "audio/engine/audio_file_check.h"
 #include "audio/engine/engine_players.h"
 #include "platform/timer/countdown_timer.h"
 #include "platform/timer/one_shot_timer.h"
@@ -42,6 +44,30 @@ template<typename F> void call(const F &f, auto &&...args)
         f(args...);
 }
 
+// Why a file that is there cannot be played, in the operator's words.
+QString unplayableReason(const QString &path)
+{
+    if (QFileInfo(path).size() == 0)
+        return QStringLiteral("the file is empty");
+    const AudioFileInfo info = AudioFileCheck::verifyAudioFile(path);
+    switch (info.result) {
+    case AudioFileResult::UnknownFormat:
+        return QStringLiteral("not an audio format the program reads, or damaged");
+    case AudioFileResult::Codec:
+        return QStringLiteral("no decoder for its codec");
+    case AudioFileResult::SampleFormat:
+        return QStringLiteral("its sample format is not supported");
+    case AudioFileResult::TooManyChannels:
+        return QStringLiteral("%1 channels, more than a player plays").arg(info.channels);
+    case AudioFileResult::TooLong:
+        return QStringLiteral("too long to be played");
+    case AudioFileResult::CannotOpen:
+        return QStringLiteral("the file cannot be read");
+    default:
+        return QStringLiteral("its header or data could not be used");
+    }
+}
+
 } // namespace
 
 AudioControl &audioControl()
@@ -56,6 +82,17 @@ AudioControl::AudioControl(AudioEngine &engine, PlayerEntryTable &entries, Timer
     , m_deferredExpiry(kTimedPlayers, 0)
     , m_guiTimer(std::make_unique<OneShotTimer>(timers))
 {
+    m_fileWatch = std::make_unique<PlayingFileWatch>(
+        timers,
+        [this](int player, const QString &path, const QString &reason) {
+            reportOnce(
+                reason.section(QLatin1Char(' '), 0, 0) + QLatin1Char('\n') + path,
+                QStringLiteral("Audio file %1 (player %2): %3").arg(reason).arg(player).arg(path));
+        },
+        [this](int player) {
+            const PlayerState *s = state(player);
+            return s && (s->playing || s->waiting || s->preloadedCue);
+        });
     for (int p = 0; p < kTimedPlayers; ++p) {
         auto t = std::make_unique<CountdownTimer>(timers);
         t->setTag(p);
@@ -83,6 +120,9 @@ AudioControl::AudioControl(AudioEngine &engine, PlayerEntryTable &entries, Timer
     hooks.refresh = [this](int p) {
         requestGuiUpdate(p);
     };
+    hooks.stopAll = [this] {
+        stopAllPlayersAndRefresh();
+    };
 }
 
 AudioControl::~AudioControl()
@@ -92,6 +132,7 @@ AudioControl::~AudioControl()
     hooks.autoFollowCue = nullptr;
     hooks.cueEvent = nullptr;
     hooks.refresh = nullptr;
+    hooks.stopAll = nullptr;
 }
 
 int AudioControl::playerCount() const
@@ -111,18 +152,29 @@ bool AudioControl::open(PlayerEntry &entry, int player, int column)
     PlayerState &s = *state(player);
     const bool present = QFileInfo::exists(entry.filePath);
     if (present && players.asioOpenFile(entry, s, player) == 0
-        && players.asioPrepareBuffer(0, s, entry, player, column, true, false) == 0)
+        && players.asioPrepareBuffer(0, s, entry, player, column, true, false) == 0) {
+        m_fileWatch->opened(player, entry.filePath);
         return true;
-    if (std::find(m_reportedFiles.begin(), m_reportedFiles.end(), entry.filePath)
-        == m_reportedFiles.end()) {
-        m_reportedFiles.push_back(entry.filePath);
-        call(cueList.reportFileProblem,
-             (present ? QStringLiteral("Audio file could not be played (player %1): ")
-                      : QStringLiteral("Audio file not found (player %1): "))
-                     .arg(player)
-                 + entry.filePath);
     }
+    if (std::find(m_reportedFiles.begin(), m_reportedFiles.end(), entry.filePath)
+        != m_reportedFiles.end())
+        return false;
+    reportOnce(entry.filePath,
+               present ? QStringLiteral("Audio file could not be played (player %1): %2 - %3")
+                             .arg(player)
+                             .arg(entry.filePath, unplayableReason(entry.filePath))
+                       : QStringLiteral("Audio file not found (player %1): %2")
+                             .arg(player)
+                             .arg(entry.filePath));
     return false;
+}
+
+void AudioControl::reportOnce(const QString &key, const QString &text)
+{
+    if (std::find(m_reportedFiles.begin(), m_reportedFiles.end(), key) != m_reportedFiles.end())
+        return;
+    m_reportedFiles.push_back(key);
+    call(cueList.reportFileProblem, text);
 }
 
 // --- cue execution -----------------------------------------------------------------------------
@@ -305,6 +357,7 @@ void AudioControl::destroyWaveTimer()
     m_guiTimer->stop();
     m_guiRequestPending = false;
     m_guiRequestPlayer = 0;
+    m_fileWatch->clear();
 }
 
 void AudioControl::requestGuiUpdate(int player)
@@ -345,6 +398,7 @@ int AudioControl::playPlayerFrom(int player, int column, int64_t frames, int cue
         players.stopPlayer(*s, player, true);
         return 1;
     }
+    m_fileWatch->opened(player, e.filePath);
     players.playPlayer(*s, player);
     s->startCue = s->cueIndex = int16_t(cue);
     s->seekPending = 0;

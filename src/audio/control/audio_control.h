@@ -22,6 +22,7 @@ class CountdownTimer;
 class EnginePlayers;
 class OneShotTimer;
 class PlayerEntryTable;
+class PlayingFileWatch;
 class TimerService;
 struct PlayerState;
 
@@ -34,8 +35,9 @@ struct AudioCueListHooks
     std::function<bool(int cue)> cueExists; // present and not deleted
     std::function<int(int cue)> playerColumn; // the cue's column; 0 = none
     std::function<void(int player)> refreshPlayerDisplays; // -1: every player
-    // A play entry's file is missing or unreadable (said once per file; never a box, so the
-    // show goes on).
+    // A play entry's file is missing or unreadable, or was deleted, cut short or written
+    // over while it played (said once per file and reason, naming both; never a box, so
+    // the show goes on).
     std::function<void(const QString &text)> reportFileProblem;
 };
 
@@ -179,6 +181,8 @@ private:
     // Opens and prepares a play entry; false (reported once per file) when its file is
     // missing or cannot be opened or prepared.
     bool open(PlayerEntry &entry, int player, int column);
+    // Says `text` through reportFileProblem unless `key` was said already.
+    void reportOnce(const QString &key, const QString &text);
     void expired(int player);
 
     AudioEngine &m_engine;
@@ -186,6 +190,7 @@ private:
     std::vector<std::unique_ptr<CountdownTimer>> m_waits; // players 0..64
     std::vector<int16_t> m_deferredExpiry;
     std::vector<QString> m_reportedFiles; // said once each, until the show changes
+    std::unique_ptr<PlayingFileWatch> m_fileWatch;
     bool m_waitStartBusy = false;
     std::unique_ptr<OneShotTimer> m_guiTimer;
     bool m_guiRequestPending = false;

@@ -3,6 +3,7 @@
 // their pre-wait start together and the others get the rest of their pre-wait.
 #include "audio/control/start_position.h"
 #include "audio/control/audio_control.h"
+#include "audio/control/playing_file_watch.h"
 
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/engine_players.h"
@@ -142,6 +143,7 @@ void AudioControl::prepareColumnFrom(int column, int32_t positionMs, int cueInde
         if (players.asioPrepareBuffer(pl.startFrames, s, e, p, column, pl.startFrames == 0, true)
             > 0)
             continue;
+        m_fileWatch->opened(p, e.filePath);
         const StartFade fade
             = planStartFade(pl, e.fadeTime(), e.fadeOutTime, e.level(), entryPlayLengthMs);
         if (fade.fadeMs > 0)

@@ -1,5 +1,6 @@
 #include "audio/engine/audio_engine.h"
 
+#include "audio/engine/device_watch.h"
 #include "audio/engine/engine_players.h"
 
 #include "audio/engine/wave_engine.h"
@@ -7,6 +8,7 @@
 #include "platform/audio/alsa_device.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
+#include "platform/audio/jack_device.h"
 #include "platform/timer/one_shot_timer.h"
 #include "platform/timer/periodic_timer.h"
 #include "platform/ui/prompter.h"
@@ -15,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+
+#include <vector>
 
 namespace kvx {
 
@@ -87,7 +91,8 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     , m_players(std::make_unique<EnginePlayers>(*this, *m_asio, m_playerTable))
     , m_deferred([this](uint32_t h) { m_library->freeStream(h); })
 {
-    m_failures.setOnFailure([this] { audioEngineRunning = 0; });
+    m_failures.setOnFailure([this] { deviceLost(); });
+    m_watch = std::make_unique<DeviceWatch>(*this, m_timers, [this] { return reconnect(); });
     m_playerTable.reset(playerCount);
     m_eventHandler = [this](const audio::UiEvent &e) {
         m_players->drainEvent(e);
@@ -123,6 +128,7 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
 AudioEngine::~AudioEngine()
 {
     stopPump();
+    m_watch->stop();
     m_guiTimer->setEnabled(false);
     m_meterHold->stop();
     m_fadeTimer->setEnabled(false);
@@ -210,8 +216,20 @@ void AudioEngine::restartAudioSystem()
         m_stored->activeBufferSize = m_active.activeBufferSize;
     }
     m_failures.rearm();
-    m_wave->freeEngine();
-    m_wave->initLibrary();
+    m_watch->stop();
+    if (m_active.activeDriverType == 1 && m_active.activeAsioDevice != -1
+        && m_asio->clientAlive()) {
+        // One JACK client for the program's life: a show opened keeps it, and so the
+        // connections other programs made to its ports. What played on it goes.
+        stopPump();
+        m_deferred.clear();
+        m_wave->freeSyncBuffers();
+        m_asio->freeMixers();
+        m_library->freeAllStreams();
+    } else {
+        m_wave->freeEngine();
+        m_wave->initLibrary();
+    }
     m_playerTable.reset(playerCount);
     if (m_active.activeDriverType == 1) {
         if (m_active.activeAsioDevice == -1) {
@@ -253,6 +271,7 @@ void AudioEngine::restartAudioSystem()
         return;
     }
     startPump();
+    m_watch->watch();
 }
 
 void AudioEngine::initPrimaryDevice()
@@ -260,7 +279,9 @@ void AudioEngine::initPrimaryDevice()
     bool made = false;
     bool asioGone = false;
     if (m_active.activeDriverType == 1) {
-        m_asio->freeEngine();
+        // A running client stays (the restart below keeps it); else it is probed afresh.
+        if (!m_asio->clientAlive())
+            m_asio->freeEngine();
         m_asio->openAsioDevice(m_active.activeAsioDevice);
         if (m_asio->asioOutputCount > 0) {
             m_show.busMap.assign(1, BusMapping {});
@@ -299,6 +320,7 @@ void AudioEngine::initPrimaryDevice()
 void AudioEngine::shutdownAudioSystem()
 {
     stopPump();
+    m_watch->stop();
     // Nothing of the engine stays due: its timers must not be touched again once the
     // application object is gone (the engine itself lives until the program exits).
     m_guiTimer->setEnabled(false);
@@ -345,27 +367,78 @@ void AudioEngine::setGuiTimerRunning(bool on)
 
 void AudioEngine::pumpEvents()
 {
-    m_library->processEvents([this](const audio::UiEvent &e) {
+    // Failures are handled once the library has finished its pass: handling one closes
+    // the device and may open a box, whose event loop runs the pump again.
+    std::vector<std::pair<audio::DeviceId, audio::DeviceFailure>> failed;
+    m_library->processEvents([&](const audio::UiEvent &e) {
         if (e.kind == audio::LibraryEvent::DeviceFailed)
-            deviceFailed(audio::DeviceId(e.handle));
+            failed.emplace_back(audio::DeviceId(e.handle), audio::DeviceFailure(e.value));
         else if (m_eventHandler)
             m_eventHandler(e);
     });
+    for (const auto &[device, why] : failed)
+        deviceFailed(device, why);
 }
 
-void AudioEngine::deviceFailed(audio::DeviceId device)
+void AudioEngine::deviceFailed(audio::DeviceId device, audio::DeviceFailure why)
 {
     if (!audioEngineRunning)
         return;
     const int code = audio::errorCode(audio::AudioError::Driver);
+    QString reason;
+    switch (why) {
+    case audio::DeviceFailure::ServerShutdown:
+        reason = QStringLiteral("the JACK server shut down or dropped the client");
+        break;
+    case audio::DeviceFailure::Stalled:
+        reason = QStringLiteral("no audio rendered for %1 s").arg(DeviceWatch::kStallMs / 1000);
+        break;
+    default:
+        reason = QStringLiteral("the device failed");
+        break;
+    }
     if (m_active.activeDriverType == 1) {
         if (device == m_asio->libraryDevice())
-            m_failures.deviceFailed(1, m_asio->asioDriverFile, code);
+            m_failures.deviceFailed(1, m_asio->asioDriverFile, code, reason);
         return;
     }
     for (int i = 1; i <= deviceCount; ++i)
         if (m_wave->libraryDevice(i) == device && size_t(i) < m_show.outputDevices.size())
-            return m_failures.deviceFailed(0, m_show.outputDevices[size_t(i)].deviceName, code);
+            return m_failures.deviceFailed(0, m_show.outputDevices[size_t(i)].deviceName, code,
+                                           reason);
+}
+
+void AudioEngine::deviceLost()
+{
+    audioEngineRunning = 0;
+    if (m_active.activeDriverType != 1) {
+        m_watch->stop();
+        return;
+    }
+    // Nothing can play on a client the server has dropped: the players stop (their views
+    // say so), the client is closed, and the server is asked for until it is back. A client
+    // that merely went quiet stays open until its server is known to be gone: closing it,
+    // like any call to a server that hangs, could block here.
+    if (m_players->hooks.stopAll)
+        m_players->hooks.stopAll();
+    const audio::JackDevice *jack = m_library->jackDevice(m_asio->libraryDevice());
+    if (!jack || jack->failure() != audio::DeviceFailure::Stalled || jack->serverGone())
+        m_asio->freeEngine();
+    stopPump();
+    m_watch->pollServer();
+}
+
+bool AudioEngine::reconnect()
+{
+    if (m_players->hooks.stopAll)
+        m_players->hooks.stopAll();
+    restartAudioSystem();
+    if (!audioEngineRunning)
+        return false;
+    m_failures.log(QStringLiteral("%1 Device is back: Audio System restarted on %2")
+                       .arg(DeviceFailureReporter::messageTitle(m_active.activeDriverType),
+                            m_asio->asioDriverFile));
+    return true;
 }
 
 // --- the program's instance ----------------------------------------------------------------

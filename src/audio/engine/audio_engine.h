@@ -26,6 +26,7 @@ struct AudioSettings;
 class WaveEngine;
 class WaveEngineAsio;
 class EnginePlayers;
+class DeviceWatch;
 class OneShotTimer;
 class PeriodicTimer;
 class SocketWake;
@@ -48,6 +49,8 @@ public:
     WaveEngine &wave() { return *m_wave; }
     WaveEngineAsio &asio() { return *m_asio; }
     DeviceFailureReporter &failures() { return m_failures; }
+    // Stalled devices and the JACK server's return after a failure.
+    DeviceWatch &deviceWatch() { return *m_watch; }
     // playerStates and playerRuntime (zeroed at every start of the audio system) and the
     // players of driver 1, which receive the syncs' records from the event pump.
     PlayerTable &playerTable() { return m_playerTable; }
@@ -67,7 +70,8 @@ public:
     void startAudioSystem(AudioSettings &stored);
     // Takes the stored rate, buffer sizes and thread switch again (the set-up window may have
     // changed them), frees both drivers, sets the library up again and opens the bus map's
-    // outputs on the active driver. Says why when the program goes on without audio.
+    // outputs on the active driver. Says why when the program goes on without audio. A
+    // JACK client that runs on the same server is kept: only what plays on it is freed.
     void restartAudioSystem();
     // A new show's single bus "Out 1" on the first output there is, then a restart. A JACK
     // server that has gone falls back to the ALSA driver, in the stored settings too.
@@ -89,6 +93,8 @@ public:
 
     // Drains what the render threads posted: device failures are reported here, the rest
     // goes to the event handler (called by the event pump timer while devices are open).
+    // A failed JACK device is closed, every player stopped, and the server polled until
+    // it is back, when the engine starts again by itself.
     void pumpEvents();
     // The GUI timer (meters and positions): runs while players play and 2 s after the last
     // one stopped, so the meters fall back to rest.
@@ -103,7 +109,9 @@ public:
     }
 
 private:
-    void deviceFailed(audio::DeviceId device);
+    void deviceFailed(audio::DeviceId device, audio::DeviceFailure why);
+    void deviceLost();
+    bool reconnect();
     void startPump();
     void stopPump();
     // The GUI timer and, while devices are open, the event pump with it.
@@ -119,6 +127,7 @@ private:
     PlayerTable m_playerTable;
     std::unique_ptr<EnginePlayers> m_players;
     DeviceFailureReporter m_failures;
+    std::unique_ptr<DeviceWatch> m_watch;
     declarations::DeferredStreamList m_deferred;
     // The render threads' records and device failures wake the UI thread through the
     // library's eventfd; the pump timer only runs beside the GUI timer (something plays,

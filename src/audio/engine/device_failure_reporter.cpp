@@ -21,16 +21,27 @@ QString DeviceFailureReporter::messageText(int driverType, const QString &device
         .arg(code);
 }
 
-void DeviceFailureReporter::deviceFailed(int driverType, const QString &deviceName, int code)
+void DeviceFailureReporter::log(const QString &text) const
+{
+    if (m_log)
+        m_log(text);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
+void DeviceFailureReporter::deviceFailed(int driverType, const QString &deviceName, int code,
+                                         const QString &reason)
 {
     if (m_reported)
         return;
     // Set before the box: its event loop may run the pump again.
     m_reported = true;
+    const QString text = messageText(driverType, deviceName, code);
+    // The log keeps it for after the show, whether or not anyone saw the box.
+    log(reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QLatin1Char(')'));
     if (m_onFailure)
         m_onFailure();
-    showMessage(PromptIcon::Critical, messageTitle(driverType),
-                messageText(driverType, deviceName, code));
+    showMessage(PromptIcon::Critical, messageTitle(driverType), text);
 }
 
 } // namespace kvx

@@ -35,6 +35,7 @@ struct PlayerHooks
     std::function<void(int player)> autoFollowCue; // fires the next cue
     std::function<void(int column, int player, int event)> cueEvent;
     std::function<void(int player)> refresh; // -1: every player view
+    std::function<void()> stopAll; // every player, its timers and views (a device was lost)
 };
 
 // The audio control's globals the players read (copied when the audio system starts).

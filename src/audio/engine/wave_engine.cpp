@@ -50,7 +50,8 @@ bool WaveEngine::checkLibraryVersions()
             return true;
         showMessage(PromptIcon::Critical, QStringLiteral("JACK"),
                     QStringLiteral("JACK does not exist. You may need to start the JACK server "
-                                   "or re-install the application."));
+                                   "or re-install the application. On a PipeWire desktop, "
+                                   "start the program with pw-jack (pw-jack kvxpro3)."));
         return false;
     }
     if (!devices().empty())

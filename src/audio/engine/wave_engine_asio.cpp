@@ -1,7 +1,6 @@
 #include "audio/engine/wave_engine_asio.h"
 
 #include "audio/engine/audio_engine.h"
-#include "audio/engine/jack_period.h"
 #include "platform/audio/audio_library.h"
 #include "platform/numeric/numeric.h"
 #include "platform/ui/prompter.h"
@@ -69,11 +68,25 @@ void WaveEngineAsio::stopAndFree()
     asioInitialised = 0;
 }
 
+bool WaveEngineAsio::clientAlive() const
+{
+    const audio::JackDevice *jack = m_device ? m_engine.library().jackDevice(m_device) : nullptr;
+    return jack && jack->running() && m_openedServer == m_config.serverName;
+}
+
 void WaveEngineAsio::openAsioDevice(int16_t device)
 {
     asioOutputCount = 0;
     asioOutputNames.assign(1, QString());
     m_probe.reset();
+    if (validDevice(device) && clientAlive()) {
+        // The client that runs stays, and so do the connections made to its ports: its
+        // pairs are what a probe would find.
+        for (const std::string &pair : m_engine.library().jackDevice(m_device)->pairNames())
+            asioOutputNames.push_back(QString::fromStdString(pair));
+        asioOutputCount = int16_t(asioOutputNames.size() - 1);
+        return;
+    }
     stopAndFree();
     if (device == -1)
         return;
@@ -150,10 +163,17 @@ int16_t WaveEngineAsio::startAsio()
 {
     m_engine.audioEngineRunning = 0;
     AudioEngine::doEvents();
+    const bool kept = clientAlive();
+    if (kept)
+        freeMixers();
     const int pairs = m_engine.deviceCount;
     m_handles.dimension(m_engine.playerCount, m_engine.busCount, pairs);
     m_engine.deferredStreams().clear();
     audio::AudioLibrary &lib = m_engine.library();
+    if (kept) {
+        m_probe.reset();
+        return startMixers(QStringLiteral("Start device."));
+    }
 
     auto failed = [&](const QString &what, audio::AudioError err) -> int16_t {
         m_engine.audioEngineRunning = 0;
@@ -166,8 +186,6 @@ int16_t WaveEngineAsio::startAsio()
         return 0;
     };
 
-    // The period is the server's: ask it for the one the buffer code names before the
-    // client joins (a server that refuses keeps its own).
     // The probe that mapped the buses a moment ago is reused: each JACK connection costs
     // tens of milliseconds.
     audio::JackServerInfo info;
@@ -182,15 +200,13 @@ int16_t WaveEngineAsio::startAsio()
     if (err != audio::AudioError::Ok)
         return failed(QStringLiteral("Open Device."), err);
     fillDriverInfo(info);
-    const int32_t period = bufferLengthSamples();
-    if (period != info.bufferFrames)
-        setJackPeriod(m_config, period);
 
     err = lib.openJackDevice(m_config, m_device);
     if (err != audio::AudioError::Ok) {
         m_device = 0;
         return failed(QStringLiteral("Open Device."), err);
     }
+    m_openedServer = m_config.serverName;
     asioInitialised = -1;
     return startMixers(QStringLiteral("Start device."));
 }
@@ -250,6 +266,13 @@ int16_t WaveEngineAsio::startMixers(const QString &what)
     err = device->start();
     if (err != audio::AudioError::Ok)
         return failed(err);
+    // The period is the server's: the client asks it for the one the buffer code names
+    // once it is active (a server that refuses keeps its own).
+    if (audio::JackDevice *jack = lib.jackDevice(m_device)) {
+        const int32_t period = bufferLengthSamples();
+        if (jack->periodFrames() != period)
+            jack->setPeriodFrames(period);
+    }
     asioStarted = -1;
     readDriverInfo();
     m_engine.audioEngineRunning = -1;
@@ -258,8 +281,8 @@ int16_t WaveEngineAsio::startMixers(const QString &what)
 
 void WaveEngineAsio::fillDriverInfo(const audio::JackServerInfo &info)
 {
-    asioBufferMin = kJackPeriodMin;
-    asioBufferMax = kJackPeriodMax;
+    asioBufferMin = audio::JackDevice::kMinPeriod;
+    asioBufferMax = audio::JackDevice::kMaxPeriod;
     asioBufferPref = info.bufferFrames;
     asioRate = info.sampleRate;
     asioDriverName = QStringLiteral("JACK");
@@ -323,6 +346,11 @@ int32_t WaveEngineAsio::fileBufferBytes()
 void WaveEngineAsio::freeEngine()
 {
     stopAndFree();
+    freeMixers();
+}
+
+void WaveEngineAsio::freeMixers()
+{
     for (audio::Handle &mixer : m_handles.asioBusMixers) {
         if (mixer)
             m_engine.library().freeStream(mixer);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kvx {
@@ -35,14 +36,19 @@ public:
     // Last device whose name equals `name` exactly; -1 when none does.
     int16_t asioDeviceIndex(const QString &name) const;
     // Probes device `device` for its output pairs (asioOutputNames), stopping and freeing
-    // any running device first; -1 only stops. The device is free again afterwards.
+    // any running device first; -1 only stops. The device is free again afterwards. A
+    // client that runs on the same server is kept instead (its pairs read from it).
     void openAsioDevice(int16_t device);
     void closeAsioDevice();
     void setupDevices() { createDevices(); }
     // Maps busMap onto output pairs (asioOutputs); buses beyond the pairs go unmapped.
     void createDevices();
-    // -1 when the client runs; 0 when it cannot be opened or started.
+    // -1 when the client runs; 0 when it cannot be opened or started. A client kept by
+    // openAsioDevice only gets its bus mixers anew.
     int16_t startAsio();
+    // True while a JACK client of ours runs on the server set, without a failure: a
+    // restart keeps it (one client for the program's life, so outside connections stay).
+    bool clientAlive() const;
     // The same buses on an offline device of `pairs` stereo pairs instead of a JACK
     // server, rendered by the caller (offlineDevice()): for bouncing and exact tests.
     int16_t startOffline(int sampleRate, int pairs, int blockFrames = audio::kBlockFrames);
@@ -57,6 +63,8 @@ public:
     int32_t fileBufferBytes();
     // Stops and frees the client and the bus mixers; errors ignored, any state.
     void freeEngine();
+    // Frees the bus mixers only.
+    void freeMixers();
 
     // Library device of the running client (0 when none).
     audio::DeviceId libraryDevice() const { return m_device; }
@@ -91,6 +99,7 @@ private:
     AudioEngine &m_engine;
     audio::JackConfig m_config;
     audio::DeviceId m_device = 0;
+    std::string m_openedServer; // the server m_device joined
     AsioHandles m_handles;
     // What the last probe found, until startAsio uses it.
     std::optional<audio::JackServerInfo> m_probe;

@@ -55,6 +55,9 @@ public:
     DeviceCounts counts() const { return { xruns(), droppedEvents(), failure() }; }
     // UI thread (the library): true once per failure, so it is reported exactly once.
     bool takeFailureReport(DeviceFailure &why);
+    // Any thread (render thread, driver callback, the UI's watchdog). Keeps the first
+    // failure and wakes the UI thread; later ones add nothing. Real-time safe.
+    void reportFailure(DeviceFailure why) noexcept;
 
     detail::RenderDomain &domain() { return m_domain; }
     // What plays on the device; the library replaces the list whole.
@@ -68,9 +71,6 @@ protected:
     // Render thread. Renders `frames` frames (any count) into `out`, channels() planes
     // the caller owns; the planes are overwritten. Real-time safe.
     void renderPlanes(float *const *out, int frames) noexcept;
-    // Any thread (render thread, driver callback). Keeps the first failure and wakes the
-    // UI thread; later ones add nothing. Real-time safe.
-    void reportFailure(DeviceFailure why) noexcept;
     // UI thread, when the device is started again.
     void clearFailure();
 

@@ -185,6 +185,14 @@ AudioError AudioLibrary::closeDevice(DeviceId id)
     return AudioError::Ok;
 }
 
+void AudioLibrary::freeAllStreams()
+{
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        if (m_records[i] && m_records[i]->live())
+            freeStream(Handle(i) | (m_records[i]->generation << kIndexBits));
+    }
+}
+
 void AudioLibrary::closeAllDevices()
 {
     for (size_t i = 1; i < m_devices.size(); ++i) {

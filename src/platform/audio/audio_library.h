@@ -84,6 +84,8 @@ public:
     // Frees a stream; freeing a decode stream frees its splits, freeing a mixer detaches
     // its sources (freeing those added with AutoFree).
     AudioError freeStream(Handle h);
+    // Frees every stream and mixer; the devices stay open (and silent).
+    void freeAllStreams();
     AudioError info(Handle h, StreamInfo &out) const;
     // Frames in `h`'s position unit (its file's frames) to seconds and back.
     AudioError framesToSeconds(Handle h, int64_t frames, double &seconds) const;

@@ -78,6 +78,7 @@ enum class DeviceFailure : uint8_t {
     None = 0,
     ServerShutdown = 1, // the JACK server went away (or threw the client out)
     RecoveryFailed = 2, // an ALSA write error the PCM could not recover from
+    Stalled = 3, // the render thread stopped without a word from the driver (engine's watchdog)
 };
 
 // What went wrong on a device so far, for the driver information window.

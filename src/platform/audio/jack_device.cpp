@@ -77,10 +77,6 @@ AudioError JackDevice::open(detail::Reclaimer &reclaimer, int eventFd, const Jac
         playback.resize(kMaxChannels);
     out.reset(new JackDevice(reclaimer, eventFd, c, int(jack_get_sample_rate(c)),
                              std::move(playback), options.connectPorts));
-    if (out->m_ports.size() != out->m_playback.size()) {
-        out.reset();
-        return AudioError::Driver;
-    }
     return AudioError::Ok;
 }
 
@@ -93,14 +89,6 @@ JackDevice::JackDevice(detail::Reclaimer &reclaimer, int eventFd, jack_client_t 
     , m_pairNames(pairNamesOf(m_playback))
     , m_connect(connect)
 {
-    for (size_t i = 0; i < m_playback.size(); ++i) {
-        const std::string name = "out_" + std::to_string(i + 1);
-        jack_port_t *p = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
-                                            JackPortIsOutput, 0);
-        if (!p)
-            break;
-        m_ports.push_back(p);
-    }
     jack_set_process_callback(m_client, &JackDevice::process, this);
     jack_on_shutdown(m_client, &JackDevice::onShutdown, this);
     jack_set_xrun_callback(m_client, &JackDevice::onXrun, this);
@@ -116,9 +104,11 @@ int JackDevice::process(uint32_t frames, void *self)
 {
     // Render thread (JACK's process thread): real-time contract.
     auto *d = static_cast<JackDevice *>(self);
+    // The client is active a moment before its ports are there.
+    if (d->m_portCount.load(std::memory_order_acquire) != d->channels())
+        return 0;
     float *out[kMaxChannels];
-    const int ch = int(d->m_ports.size());
-    for (int c = 0; c < ch; ++c)
+    for (int c = 0; c < d->channels(); ++c)
         out[c] = static_cast<float *>(jack_port_get_buffer(d->m_ports[size_t(c)], frames));
     d->renderPlanes(out, int(frames));
     return 0;
@@ -127,7 +117,9 @@ int JackDevice::process(uint32_t frames, void *self)
 void JackDevice::onShutdown(void *self)
 {
     // A JACK thread: the client is dead from here on; only flag it and wake the UI.
-    static_cast<JackDevice *>(self)->reportFailure(DeviceFailure::ServerShutdown);
+    auto *d = static_cast<JackDevice *>(self);
+    d->m_serverGone.store(true, std::memory_order_release);
+    d->reportFailure(DeviceFailure::ServerShutdown);
 }
 
 int JackDevice::onXrun(void *self)
@@ -138,16 +130,34 @@ int JackDevice::onXrun(void *self)
 
 AudioError JackDevice::start()
 {
-    if (shutDown())
+    if (failure() != DeviceFailure::None)
         return AudioError::Start; // the server is gone: reopen the device
     if (m_running)
         return AudioError::Ok;
+    // Active first, ports second: JACK refuses to connect the ports of a client that is not
+    // active, so a patchbay that connects them as soon as they appear must find it active.
     if (jack_activate(m_client) != 0)
         return AudioError::Start;
+    if (m_portCount.load(std::memory_order_relaxed) == 0) {
+        for (int i = 0; i < channels(); ++i) {
+            const std::string name = "out_" + std::to_string(i + 1);
+            m_ports[size_t(i)] = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
+                                                    JackPortIsOutput, 0);
+            if (!m_ports[size_t(i)]) {
+                for (int k = 0; k < i; ++k)
+                    jack_port_unregister(m_client, m_ports[size_t(k)]);
+                m_ports = {};
+                jack_deactivate(m_client);
+                return AudioError::Start;
+            }
+        }
+        m_portCount.store(channels(), std::memory_order_release);
+    }
     m_running = true;
     if (m_connect) {
-        for (size_t i = 0; i < m_ports.size(); ++i)
-            jack_connect(m_client, jack_port_name(m_ports[i]), m_playback[i].c_str());
+        for (int i = 0; i < channels(); ++i)
+            jack_connect(m_client, jack_port_name(m_ports[size_t(i)]),
+                         m_playback[size_t(i)].c_str());
     }
     return AudioError::Ok;
 }
@@ -156,8 +166,9 @@ void JackDevice::stop()
 {
     if (!m_running)
         return;
-    // A client the server shut down has nothing left to deactivate.
-    if (!shutDown())
+    // A client the server shut down (or that stopped hearing from it) has nothing left to
+    // deactivate, and asking a server that hangs could block.
+    if (failure() == DeviceFailure::None)
         jack_deactivate(m_client);
     m_running = false;
 }
@@ -167,9 +178,22 @@ int JackDevice::periodFrames() const
     return int(jack_get_buffer_size(m_client));
 }
 
+AudioError JackDevice::setPeriodFrames(int frames)
+{
+    if (frames < kMinPeriod || frames > kMaxPeriod)
+        return AudioError::Format;
+    if (!running())
+        return AudioError::Start;
+    if (periodFrames() == frames)
+        return AudioError::Ok;
+    if (jack_set_buffer_size(m_client, jack_nframes_t(frames)) != 0 || periodFrames() != frames)
+        return AudioError::Driver;
+    return AudioError::Ok;
+}
+
 int JackDevice::latencyFrames() const
 {
-    if (m_ports.empty())
+    if (m_portCount.load(std::memory_order_relaxed) == 0)
         return periodFrames();
     jack_latency_range_t range;
     jack_port_get_latency_range(m_ports[0], JackPlaybackLatency, &range);
@@ -178,7 +202,7 @@ int JackDevice::latencyFrames() const
 
 std::string JackDevice::portName(int channel) const
 {
-    if (channel < 0 || size_t(channel) >= m_ports.size())
+    if (channel < 0 || channel >= m_portCount.load(std::memory_order_relaxed))
         return {};
     return jack_port_name(m_ports[size_t(channel)]);
 }

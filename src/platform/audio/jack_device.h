@@ -1,9 +1,11 @@
 #pragma once
 // A JACK server as an output device: one client whose output ports feed the server's
-// playback ports, taken in pairs. The JACK process callback is the render thread. Buffer
-// size and rate come from the server. UI thread: probe, open, start, stop, queries.
+// playback ports, taken in pairs. The JACK process callback is the render thread. Rate
+// comes from the server; the client asks it for a period once active. UI thread: probe,
+// open, start, stop, queries.
 #include "platform/audio/audio_device.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -33,8 +35,14 @@ struct JackServerInfo
 class JackDevice final : public AudioDevice
 {
 public:
+    // Periods (buffer sizes) a JACK server accepts.
+    static constexpr int kMinPeriod = 16;
+    static constexpr int kMaxPeriod = 8192;
+
     // Connects briefly (never starting a server) and reads the server's ports and format.
     static AudioError probe(const JackConfig &options, JackServerInfo &info);
+    // Joins the server; the ports appear at start(), on the active client, so an outside
+    // client can connect them the moment it sees them.
     static AudioError open(detail::Reclaimer &reclaimer, int eventFd, const JackConfig &options,
                            std::unique_ptr<JackDevice> &out);
     ~JackDevice() override;
@@ -45,6 +53,10 @@ public:
     bool running() const override { return m_running && failure() == DeviceFailure::None; }
     int periodFrames() const override;
     int latencyFrames() const override;
+    // Asks the server for `frames` per period through this client, which must be active (a
+    // server such as PipeWire's ignores the request of a client that is not). Ok when the
+    // server now runs with that period; it may refuse.
+    AudioError setPeriodFrames(int frames);
 
     int pairCount() const { return channels() / 2; }
     const std::vector<std::string> &pairNames() const { return m_pairNames; }
@@ -54,6 +66,9 @@ public:
     uint32_t frameTime() const;
     // The server went away (or threw the client out); the device no longer runs.
     bool shutDown() const { return failure() == DeviceFailure::ServerShutdown; }
+    // Any thread. The server told us it went (also after another failure was reported
+    // first): its client can be closed without asking a server that hangs.
+    bool serverGone() const { return m_serverGone.load(std::memory_order_acquire); }
     uint64_t xruns() const override { return m_xruns.load(std::memory_order_relaxed); }
 
 private:
@@ -65,12 +80,15 @@ private:
 
     jack_client_t *m_client;
     std::string m_clientName;
-    std::vector<jack_port_t *> m_ports;
+    // Registered by the first start(); the render thread reads m_portCount first.
+    std::array<jack_port_t *, kMaxChannels> m_ports {};
+    std::atomic<int> m_portCount { 0 };
     std::vector<std::string> m_playback;
     std::vector<std::string> m_pairNames;
     bool m_connect;
     bool m_running = false;
     std::atomic<uint64_t> m_xruns { 0 };
+    std::atomic<bool> m_serverGone { false };
 };
 
 } // namespace kvx::audio

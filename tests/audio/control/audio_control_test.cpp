@@ -362,3 +362,90 @@ TEST_F(AudioControlTest, LoopCancelsOfTheCueActionAndOfOsc)
     control.cancelPlayerLoop(1); // a stopped player: nothing to ask
     EXPECT_EQ(state(1).playing, 0);
 }
+
+// Bad media are named once each in the file report, with the file and why: files that cannot
+// be played at the GO, and files that change under a playing player (which plays on from
+// what it has read).
+TEST_F(AudioControlTest, BadFilesAreNamedOnceWithTheirReason)
+{
+    QStringList reports;
+    control.cueList.reportFileProblem = [&](const QString &text) {
+        reports << text;
+    };
+    auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    // A WAV header that claims 255 channels of 16 bits with a block align of 0.
+    QByteArray wide("RIFF");
+    auto u32 = [&wide](uint32_t v) {
+        wide.append(reinterpret_cast<const char *>(&v), 4);
+    };
+    auto u16 = [&wide](uint16_t v) {
+        wide.append(reinterpret_cast<const char *>(&v), 2);
+    };
+    u32(36 + 4800);
+    wide.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(255);
+    u32(48000);
+    u32(0);
+    u16(0);
+    u16(16);
+    wide.append("data");
+    u32(4800);
+    wide.append(QByteArray(4800, '\x10'));
+    const QString empty = write("empty.wav", {});
+    const QString wideFile = write("wide.wav", wide);
+    put(1, 1, empty, 1);
+    put(2, 1, wideFile, 1);
+    put(3, 1, tone, 2);
+    control.runAudioCue(1, 1);
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(state(3).playing, -1);
+    ASSERT_EQ(reports.size(), 2) << reports.join('\n').toStdString();
+    EXPECT_EQ(reports[0],
+              "Audio file could not be played (player 1): " + empty + " - the file is empty");
+    EXPECT_TRUE(
+        reports[1].startsWith("Audio file could not be played (player 2): " + wideFile + " - "))
+        << reports[1].toStdString();
+    control.stopAllPlayers();
+    reports.clear();
+
+    // Three players on copies of a long tone; each copy changes while they play.
+    const QString gone = sox("gone.wav", { "6", "sine", "500" });
+    const QString cut = dir.filePath("cut.wav");
+    const QString over = dir.filePath("over.wav");
+    ASSERT_TRUE(QFile::copy(gone, cut));
+    ASSERT_TRUE(QFile::copy(gone, over));
+    put(4, 2, gone, 1);
+    put(5, 2, cut, 1);
+    put(6, 2, over, 2);
+    put(7, 2, tone, 2); // left alone
+    control.runAudioCue(2, 2);
+    run(300);
+    EXPECT_TRUE(reports.isEmpty());
+    ASSERT_TRUE(QFile::remove(gone));
+    ASSERT_TRUE(QFile::resize(cut, 44));
+    {
+        QFile f(over);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(1000);
+        f.write(QByteArray(4000, '\x7f'));
+        f.close();
+    }
+    run(2500);
+    EXPECT_EQ(state(4).playing, -1); // plays on from its read-ahead
+    ASSERT_EQ(reports.size(), 3) << reports.join('\n').toStdString();
+    reports.sort();
+    EXPECT_EQ(reports[0], "Audio file deleted while playing (player 4): " + gone);
+    EXPECT_TRUE(reports[1].startsWith("Audio file truncated while playing (44 of "))
+        << reports[1].toStdString();
+    EXPECT_TRUE(reports[1].endsWith("(player 5): " + cut)) << reports[1].toStdString();
+    EXPECT_EQ(reports[2], "Audio file written over while playing (player 6): " + over);
+    run(2000);
+    EXPECT_EQ(reports.size(), 3);
+}

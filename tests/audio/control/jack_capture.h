@@ -121,6 +121,19 @@ struct JackCapture
         return done > 0 && jack_connect(client, jack_port_name(refOut), jack_port_name(refIn)) == 0;
     }
 
+    // Ports connected to input `input` (0 when the capture has no such input).
+    int connections(int input = 0) const
+    {
+        if (size_t(input) >= ins.size())
+            return 0;
+        const char **ports = jack_port_get_connections(ins[size_t(input)]);
+        int n = 0;
+        for (int i = 0; ports && ports[i]; ++i)
+            ++n;
+        jack_free(ports);
+        return n;
+    }
+
 private:
     int64_t pick(bool last) const
     {

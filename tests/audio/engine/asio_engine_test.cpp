@@ -3,11 +3,14 @@
 // the buffer code names, and the server going away during a show.
 #include "audio/engine/audio_engine.h"
 #include "app/wiring/engine_wiring.h"
+#include "audio/engine/device_watch.h"
 #include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "cuelist/cue_list_hooks.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/jack_device.h"
+#include "platform/timer/virtual_timer_clock.h"
 #include "platform/ui/prompter.h"
 #include "shell/startup_services.h"
 #include "show/settings/settings.h"
@@ -222,6 +225,174 @@ TEST_F(AsioEngineTest, TheServerGoingAwayIsReportedOnceAndTheProgramRunsOn)
     audio::Handle mixer = 0;
     EXPECT_EQ(engine.library().createMixer(48000, 2, 0, audio::kNoSoundDevice, mixer),
               audio::AudioError::Ok);
+}
+
+// The engine's timers on a virtual clock, stepped alongside real time: the watch that finds a
+// device gone quiet, and the poll that brings the engine back when its server returns.
+struct AsioRecoveryTest : AsioEngineTest
+{
+    VirtualTimerClock clock;
+    AudioEngine timed { show, &clock };
+    QStringList log;
+
+    void SetUp() override
+    {
+        timed.failures().setLog([this](const QString &t) { log << t; });
+    }
+    void start(const JackTestServer &server)
+    {
+        timed.asio().setServerName(server.qname());
+        timed.active().activeDriverType = 1;
+        timed.active().activeAsioDevice = 0;
+        buses({ 1 });
+        timed.restartAudioSystem();
+    }
+    // Steps the clock `ms` in steps of `step` ms, each taking as long in real time, until
+    // `done` holds; false when it never did.
+    bool step(int ms, const std::function<bool()> &done, int stepMs = 10)
+    {
+        for (int t = 0; t < ms; t += stepMs) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+            clock.advance(stepMs);
+        }
+        return done();
+    }
+    // A source on bus 1's mixer is heard: the device renders it (its level moves).
+    bool sounds()
+    {
+        audio::AudioLibrary &lib = timed.library();
+        audio::Handle source = 0;
+        if (lib.createStream(audio::test::constSource(48000 * 5, { 0.5f, 0.5f }),
+                             audio::kNoSoundDevice, source)
+                != audio::AudioError::Ok
+            || lib.mixerAdd(timed.asio().handles().asioBusMixers[1], source, 0)
+                != audio::AudioError::Ok)
+            return false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        float l = 0, r = 0;
+        while (l < 0.4f && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            lib.level(source, 0.05f, l, r);
+        }
+        lib.freeStream(source);
+        return l > 0.4f;
+    }
+};
+
+TEST_F(AsioRecoveryTest, AKilledServerIsReportedOnceAndTheEngineComesBackWhenItReturns)
+{
+    for (int signal : { SIGKILL, SIGTERM }) {
+        SCOPED_TRACE(signal);
+        prompter.messages.clear();
+        log.clear();
+        JackTestServer server(2);
+        ASSERT_TRUE(server.up());
+        start(server);
+        ASSERT_EQ(timed.audioEngineRunning, -1);
+        ASSERT_TRUE(sounds());
+
+        server.kill(signal);
+        EXPECT_TRUE(step(5000, [&] { return !prompter.messages.empty(); }));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, "ASIO");
+        EXPECT_EQ(prompter.messages[0].text,
+                  "ASIO Device has stopped. The audio server may have closed or the device been "
+                  "disconnected. [Error=3]");
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].startsWith(prompter.messages[0].text)) << log[0].toStdString();
+        EXPECT_EQ(timed.audioEngineRunning, 0);
+        EXPECT_EQ(timed.asio().libraryDevice(), 0u); // the dead client is closed
+        EXPECT_TRUE(timed.deviceWatch().polling());
+
+        // While the server is away the poll goes on and says nothing more.
+        step(
+            3 * DeviceWatch::kPollMs, [] { return false; }, 100);
+        EXPECT_EQ(timed.audioEngineRunning, 0);
+        EXPECT_EQ(prompter.messages.size(), 1u);
+
+        ASSERT_TRUE(server.start());
+        EXPECT_TRUE(step(
+            3 * DeviceWatch::kPollMs, [&] { return timed.audioEngineRunning != 0; }, 100));
+        EXPECT_EQ(timed.audioEngineRunning, -1);
+        EXPECT_FALSE(timed.deviceWatch().polling());
+        EXPECT_TRUE(timed.deviceWatch().watching());
+        EXPECT_EQ(prompter.messages.size(), 1u);
+        ASSERT_EQ(log.size(), 2);
+        EXPECT_TRUE(log[1].startsWith("ASIO Device is back")) << log[1].toStdString();
+        EXPECT_TRUE(sounds());
+        timed.shutdownAudioSystem();
+    }
+}
+
+TEST_F(AsioRecoveryTest, AServerThatFallsSilentWithoutANoticeCountsAsFailed)
+{
+    JackTestServer server(2);
+    ASSERT_TRUE(server.up());
+    start(server);
+    ASSERT_EQ(timed.audioEngineRunning, -1);
+    // A running device is never taken for a silent one.
+    step(
+        2 * DeviceWatch::kStallMs, [] { return false; }, 100);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    server.pause(true);
+    EXPECT_TRUE(step(
+        3 * DeviceWatch::kStallMs, [&] { return !prompter.messages.empty(); }, 100));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains("no audio rendered")) << log[0].toStdString();
+    EXPECT_EQ(timed.audioEngineRunning, 0);
+
+    // The server dies for good: once it has said so the quiet client is closed; then another
+    // server takes its name and the engine joins it.
+    server.kill(SIGKILL);
+    EXPECT_TRUE(step(
+        3 * DeviceWatch::kPollMs, [&] { return timed.asio().libraryDevice() == 0; }, 100));
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(step(
+        3 * DeviceWatch::kPollMs, [&] { return timed.audioEngineRunning != 0; }, 100));
+    EXPECT_TRUE(sounds());
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    timed.shutdownAudioSystem();
+}
+
+// One client for the program's life: opening a show restarts the engine on the client that
+// runs, so a connection made to its ports by another program stays.
+TEST_F(AsioEngineTest, ARestartKeepsTheClientAndTheConnectionsToItsPorts)
+{
+    JackTestServer server(4, 256);
+    ASSERT_TRUE(server.up());
+    useServer(server);
+    engine.active().activeAsioBufferSize = 2; // 128 frames
+    buses({ 1 });
+    engine.restartAudioSystem();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+    // Asked by the active client itself.
+    EXPECT_EQ(serverPeriod(server), 128);
+    const audio::JackDevice *before = engine.library().jackDevice(asio.libraryDevice());
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(
+        test::runProgram("jack_connect",
+                         { "-s", server.qname(), QString::fromStdString(before->portName(0)),
+                           "system:playback_4" }));
+
+    buses({ 1, 2 }); // the show just opened
+    engine.restartAudioSystem();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+    EXPECT_EQ(engine.library().jackDevice(asio.libraryDevice()), before);
+    EXPECT_EQ(engine.deviceCount, 2);
+    engine.initPrimaryDevice(); // a new show
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+    EXPECT_EQ(engine.library().jackDevice(asio.libraryDevice()), before);
+    QByteArray out;
+    ASSERT_TRUE(test::runProgram("jack_lsp", { "-s", server.qname(), "-c" }, &out));
+    EXPECT_TRUE(QString::fromUtf8(out).contains(
+        QRegularExpression("kvxpro3:out_1\\n(\\s+\\S+\\n)*\\s+system:playback_4\\n")))
+        << out.toStdString();
+    EXPECT_TRUE(prompter.messages.empty());
+    engine.shutdownAudioSystem();
 }
 
 TEST_F(AsioEngineTest, NoServerMeansTheOpenMessagesAndNoAudio)

@@ -270,8 +270,9 @@ protected:
     QByteArray mainWindow;
 
     // The show, the settings and the program up on the server, the capture connected to
-    // its ports and a key session on its main window.
-    void launch(bool muted)
+    // its ports and a key session on its main window. With `connectAtOnce` the capture
+    // connects the moment the program's first port appears, as a patchbay would.
+    void launch(bool muted, bool connectAtOnce = false)
     {
         if (QStringLiteral(KVX_PROGRAM).isEmpty())
             GTEST_SKIP() << "built without the programs";
@@ -298,6 +299,12 @@ protected:
         ASSERT_TRUE(capture->client);
         program = std::make_unique<ProgramRun>(dir, server.qname());
         ASSERT_TRUE(program->started()) << "xvfb-run did not start the program";
+        if (connectAtOnce) {
+            const auto deadline = Clock::now() + std::chrono::seconds(60);
+            while (capture->programPorts("kvxpro3:") == 0 && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ASSERT_TRUE(capture->connectProgram("kvxpro3:")) << program->errors().toStdString();
+        }
 
         // Up: the start-up has ended, the show is open (its name in the main window's caption)
         // and the engine has joined the server with the show's bus.
@@ -315,9 +322,8 @@ protected:
         ASSERT_TRUE(window && !window->isEmpty());
         ASSERT_TRUE(waitFor([&] { return capture->programPorts("kvxpro3:") >= 2; }, 20))
             << program->errors().toStdString();
-        // The start and the show's restart have settled: the ports stay.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ASSERT_TRUE(capture->connectProgram("kvxpro3:"));
+        if (!connectAtOnce)
+            ASSERT_TRUE(capture->connectProgram("kvxpro3:"));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_EQ(capture->firstSound(), -1) << "sound before the GO";
 
@@ -399,5 +405,56 @@ TEST_F(ProgramGo, AStoredAudioMuteKeepsTheGoSilentOnTheJackPorts)
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("<GO> 1  ")));
     EXPECT_EQ(capture->firstSound(), -1) << "the stored mute let sound through";
     ASSERT_TRUE(program->quit()) << "the program did not end";
+    server.stop();
+}
+
+// A patchbay that connects to the program's ports the moment they appear keeps its
+// connections: the program keeps one JACK client from start-up on (opening the show does
+// not close it), and the GO sounds through them.
+TEST_F(ProgramGo, ConnectionsMadeAsTheProgramsPortsAppearStay)
+{
+    launch(false, true);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const int early = capture->connections();
+    EXPECT_GE(early, 1);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    EXPECT_EQ(capture->connections(), early);
+    ASSERT_TRUE(program->session("key --delay 0 space"));
+    EXPECT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5))
+        << program->errors().toStdString();
+    ASSERT_TRUE(program->quit()) << "the program did not end";
+    server.stop();
+}
+
+// The JACK server killed under the running program: the operator is told once (the box's text
+// on stderr through the headless prompter, and a line in the operations log), and the
+// program stays up and quits cleanly.
+TEST_F(ProgramGo, AKilledJackServerIsReportedOnceUnderTheRunningProgram)
+{
+    launch(false);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(program->session("key --delay 0 space"));
+    ASSERT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5));
+    capture.reset(); // its client goes with the server
+
+    server.kill(SIGKILL);
+    const QString stopped = QStringLiteral("ASIO Device has stopped.");
+    auto logText = [&] {
+        QFile log(program->logPath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    EXPECT_TRUE(waitFor([&] { return logText().contains(stopped); }, 10))
+        << program->errors().toStdString();
+    EXPECT_TRUE(waitFor([&] { return program->errors().contains(stopped); }, 5));
+    // Nothing more is said while the server stays away.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    EXPECT_EQ(logText().count(stopped), 1) << logText().toStdString();
+    EXPECT_EQ(program->errors().count(stopped), 1) << program->errors().toStdString();
+    ASSERT_TRUE(program->quit()) << "the program did not end";
+    EXPECT_EQ(program->exitCode(), 0);
+    // Started and stopped again, so the killed server leaves no slot in JACK's registry.
+    server.start();
     server.stop();
 }

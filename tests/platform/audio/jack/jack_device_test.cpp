@@ -144,3 +144,41 @@ TEST(JackDevice, ServerGoingAwayPostsOneFailureAndTheDeviceStops)
     EXPECT_EQ(lib.device(dev)->start(), AudioError::Start);
     EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
 }
+
+// The ports appear only on the active client, so whoever connects to them the moment they
+// appear succeeds; the period is asked for by that client.
+TEST(JackDevice, PortsAppearOnTheActiveClientWhichAsksForThePeriod)
+{
+    JackServer server;
+    ASSERT_TRUE(server.up()) << "jackd did not come up";
+    JackConfig opts;
+    opts.serverName = server.name();
+    opts.clientName = "kvx-ports";
+    opts.connectPorts = false;
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    ASSERT_EQ(lib.openJackDevice(opts, dev), AudioError::Ok);
+    JackDevice *jack = lib.jackDevice(dev);
+    ASSERT_NE(jack, nullptr);
+    EXPECT_EQ(jack->portName(0), "");
+    EXPECT_EQ(jack->setPeriodFrames(128), AudioError::Start); // not active yet
+    ASSERT_EQ(jack->start(), AudioError::Ok);
+    ASSERT_EQ(jack->portName(3), "kvx-ports:out_4");
+
+    jack_status_t status;
+    jack_client_t *other
+        = jack_client_open("kvx-other", jack_options_t(JackNoStartServer | JackServerName), &status,
+                           server.name().c_str());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(jack_connect(other, jack->portName(0).c_str(), "system:playback_2"), 0);
+    jack_client_close(other);
+
+    for (int frames : { 128, 512 }) {
+        EXPECT_EQ(jack->setPeriodFrames(frames), AudioError::Ok);
+        EXPECT_EQ(jack->periodFrames(), frames);
+    }
+    EXPECT_EQ(jack->setPeriodFrames(JackDevice::kMaxPeriod * 2), AudioError::Format);
+    const int64_t before = jack->framesRendered();
+    EXPECT_TRUE(waitFor([&] { return jack->framesRendered() > before + 2048; }));
+    EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
+}

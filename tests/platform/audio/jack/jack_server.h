@@ -1,6 +1,7 @@
 #pragma once
 // Starts a private jackd (dummy back end, no real-time) under a unique server name for a
 // test or benchmark, waits until clients can connect, and stops it again when destroyed.
+// It can be killed, frozen and started again under the same name.
 #include <cerrno>
 #include <jack/jack.h>
 #include <signal.h>
@@ -24,19 +25,30 @@ public:
     explicit JackServer(int rate = 48000, int period = 256, int playbackPorts = 4,
                         const std::string &namePrefix = "kvxlib_")
         : m_name(uniqueName(namePrefix))
+        , m_rate(rate)
+        , m_period(period)
+        , m_playbackPorts(playbackPorts)
     {
+        start();
+    }
+    // Starts the server (again, under the same name after stop() or kill()) and waits until
+    // clients can connect; true when it is up.
+    bool start()
+    {
+        if (m_pid > 0)
+            return m_up;
         const std::vector<std::string> args
-            = { "jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", std::to_string(rate),
-                "-p", std::to_string(period), "-P", std::to_string(playbackPorts), "-C", "2",
+            = { "jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", std::to_string(m_rate),
+                "-p", std::to_string(m_period), "-P", std::to_string(m_playbackPorts), "-C", "2",
                 // the dummy driver waits this long per period
-                "-w", std::to_string(int64_t(period) * 1000000 / rate) };
+                "-w", std::to_string(int64_t(m_period) * 1000000 / m_rate) };
         std::vector<char *> argv;
         for (const auto &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
         if (posix_spawnp(&m_pid, "jackd", nullptr, nullptr, argv.data(), environ) != 0) {
             m_pid = -1;
-            return;
+            return false;
         }
         // Up when a client can connect without starting a server itself.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -48,19 +60,24 @@ public:
             if (c) {
                 jack_client_close(c);
                 m_up = true;
-                return;
+                return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        return false;
     }
     ~JackServer() { stop(); }
 
     // Kills the server (as a crash or an operator would) and waits until it is gone; one that
     // does not end within 5 s is killed outright, so a test never hangs here.
-    void stop()
+    void stop() { kill(SIGTERM); }
+    // The same with `signal` (SIGKILL: no shutdown notice from the server itself).
+    void kill(int signal)
     {
         if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
+            ::kill(m_pid, signal);
+            if (signal != SIGKILL)
+                ::kill(m_pid, SIGCONT); // a paused server could not act on it
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             int status = 0;
             pid_t done = 0;
@@ -74,6 +91,13 @@ public:
             m_pid = -1;
         }
         m_up = false;
+    }
+    // Freezes the server (SIGSTOP) or lets it go on: its clients hear nothing, not even a
+    // shutdown notice.
+    void pause(bool paused)
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, paused ? SIGSTOP : SIGCONT);
     }
     JackServer(const JackServer &) = delete;
     JackServer &operator=(const JackServer &) = delete;
@@ -105,6 +129,9 @@ private:
     }
 
     std::string m_name;
+    int m_rate;
+    int m_period;
+    int m_playbackPorts;
     pid_t m_pid = -1;
     bool m_up = false;
 };
