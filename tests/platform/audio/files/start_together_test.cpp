@@ -20,7 +20,7 @@ using namespace kvx::audio;
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kTogetherRate = 48000;
 constexpr int kBuses = 4;
 
 // A stereo float file whose frame i holds (i + 1) / 2^20: a sample tells its file frame.
@@ -28,7 +28,7 @@ QString writeRamp(const QTemporaryDir &dir, int frames)
 {
     const QString path = dir.filePath(QStringLiteral("ramp.wav"));
     SF_INFO info {};
-    info.samplerate = kRate;
+    info.samplerate = kTogetherRate;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE *f = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
@@ -59,13 +59,13 @@ struct StartTogether : ::testing::Test
 
     void SetUp() override
     {
-        ramp = writeRamp(dir, 2 * kRate);
+        ramp = writeRamp(dir, 2 * kTogetherRate);
         ASSERT_FALSE(ramp.isEmpty());
-        ASSERT_EQ(lib.openOfflineDevice(kRate, 2 * kBuses, dev), AudioError::Ok);
+        ASSERT_EQ(lib.openOfflineDevice(kTogetherRate, 2 * kBuses, dev), AudioError::Ok);
         off = lib.offlineDevice(dev);
         off->start();
         for (int b = 0; b < kBuses; ++b) {
-            ASSERT_EQ(lib.createMixer(kRate, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]),
+            ASSERT_EQ(lib.createMixer(kTogetherRate, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]),
                       AudioError::Ok);
             ASSERT_EQ(lib.bindOutput(dev, 2 * b, buses[b]), AudioError::Ok);
         }
@@ -74,7 +74,7 @@ struct StartTogether : ::testing::Test
     // the device). Opened without waiting for the read-ahead, as a GO does.
     Handle player(int b, bool split, Handle &decode)
     {
-        EXPECT_EQ(lib.createFileStream(ramp, kNoSoundDevice, decode, kRate, false), AudioError::Ok);
+        EXPECT_EQ(lib.createFileStream(ramp, kNoSoundDevice, decode, kTogetherRate, false), AudioError::Ok);
         Handle source = decode;
         if (split)
             EXPECT_EQ(lib.createSplit(decode, kNoSoundDevice, source), AudioError::Ok);
