@@ -211,7 +211,9 @@ TEST_F(ControlInputsTest, TheMachineLinkReachesTheSlavesOperations)
     slave.onLoopback(port, false);
     master.link.enableMaster();
     slave.link.enableSlave();
+    // The master answers a search after its delay: the clock moves while the loop runs.
     ASSERT_TRUE(waitFor([&] {
+        clock.advance(5);
         return slave.link.connectedMachineCount() == 1 && master.link.connectedMachineCount() == 1;
     }));
 

@@ -21,6 +21,7 @@
 #include "../../platform/audio/audio_test_util.h"
 #include "../../platform/audio/jack/jack_capture.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -255,6 +256,8 @@ struct AsioRecoveryTest : AsioEngineTest
             if (done())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+            // The library's wake-up (its eventfd) arrives through the event loop.
+            QCoreApplication::processEvents();
             clock.advance(stepMs);
         }
         return done();
