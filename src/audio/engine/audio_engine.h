@@ -3,7 +3,7 @@
 // counters the rest of the program reads (audioEngineRunning, busCount, deviceCount) and
 // the two drivers, and (re)starts and shuts down the audio system. UI thread only; the
 // library's render threads never call into it.
-#include "audio/control/player_state.h"
+#include "audio/engine/player_state.h"
 #include "audio/engine/device_failure_reporter.h"
 #include "audio/engine/engine_settings.h"
 #include "platform/audio/audio_types.h"

@@ -3,7 +3,7 @@
 // result code and format of a file, its length or rate alone, and the correction of a
 // player entry's markers and length to the file as it is now. Whatever the driver, on
 // the UI thread (the file is decoded there, not on a render thread).
-#include "audio/setup/audio_file_info.h"
+#include "audio/engine/audio_file_info.h"
 
 #include <QString>
 

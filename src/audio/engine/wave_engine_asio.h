@@ -5,8 +5,8 @@
 // client and reads the driver information. UI thread only; the JACK process thread only
 // runs the library's render code.
 #include "audio/engine/engine_handles.h"
-#include "audio/setup/asio_device.h"
-#include "audio/setup/asio_output.h"
+#include "audio/engine/asio_device.h"
+#include "audio/engine/asio_output.h"
 #include "platform/audio/audio_types.h"
 #include "platform/audio/jack_device.h"
 
