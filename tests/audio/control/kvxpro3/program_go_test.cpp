@@ -344,6 +344,11 @@ TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
     // press counts, the first above all (it is the one the operator hears); between presses
     // Escape stops the cue and Backspace goes back to the top.
     constexpr int64_t kGoal = kPeriod + kRate * 2 / 1000;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr bool kSanitized = true;
+#else
+    constexpr bool kSanitized = false;
+#endif
     for (int press = 1; press <= 3; ++press) {
         if (press > 1) {
             ASSERT_TRUE(program.session("key --delay 0 Escape BackSpace"));
@@ -366,7 +371,10 @@ TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
         std::printf("GO %d: key to first sample %lld frames after a plain client asked at the "
                     "key (the key press took %.2f ms to go out; period %d)\n",
                     press, (long long)behind, keyMs, kPeriod);
-        EXPECT_LE(behind, kGoal) << "press " << press;
+        // A sanitized program runs several times slower than the one an operator gets, so
+        // there the GO has only to sound; the period goal holds for the plain build.
+        if (!kSanitized)
+            EXPECT_LE(behind, kGoal) << "press " << press;
     }
 
     QFile log(program.logPath());
