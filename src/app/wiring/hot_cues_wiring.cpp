@@ -29,10 +29,12 @@
 #include "triggers/trigger_lists.h"
 #include "triggers/triggers_service.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 
 namespace kvx {
 
@@ -58,8 +60,27 @@ void openHotEditor()
     d.open();
 }
 
+// A child that closes itself (OK, Cancel, CLOSE) takes its frame with it, so the window is
+// freed and the next opening starts afresh.
+class FrameCloser : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            auto *frame
+                = qobject_cast<QMdiSubWindow *>(static_cast<QWidget *>(watched)->parentWidget());
+            if (frame && frame->isVisible())
+                QTimer::singleShot(0, frame, &QWidget::close);
+        }
+        return false;
+    }
+};
+
 QMdiSubWindow *addChild(QWidget *w)
 {
+    w->installEventFilter(new FrameCloser(w));
     QMdiSubWindow *frame = KVX().mdiArea()->addSubWindow(w);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowTitle(w->windowTitle());

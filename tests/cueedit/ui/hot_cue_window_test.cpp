@@ -3,18 +3,24 @@
 // through the editor, a cue delete clears buttons on two pages, and the tool windows open
 // from their menus.
 #include "app/wiring/application_startup.h"
+#include "app/wiring/cue_edit_wiring.h"
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
 #include "cueedit/hotcues/hot_cue_pages.h"
 #include "cueedit/ui/act_arrange_window.h"
+#include "cueedit/ui/cue_array_grid_window.h"
+#include "cueedit/ui/cue_editor_dialog.h"
 #include "cueedit/ui/cue_trigger_map_window.h"
 #include "cueedit/ui/hot_button_dialog.h"
 #include "cueedit/ui/hot_cue_window.h"
+#include "cueedit/ui/offset_pc_dialog.h"
+#include "cueedit/ui/renumber_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_drag.h"
 #include "cuelist/cue_list_editing.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/cue_list_window.h"
+#include "midi/events/midi_control.h"
 #include "platform/ui/prompter.h"
 #include "shell/command_line.h"
 #include "shell/operations_log.h"
@@ -27,17 +33,34 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace kvx::test {
 namespace {
+
+// Runs `step` on the modal dialog of type D that the next menu click opens.
+template<typename D> void onModal(std::function<void(D &)> step)
+{
+    QTimer::singleShot(0, [step] {
+        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        step(*d);
+        if (d->isVisible())
+            d->reject();
+    });
+}
 
 class HotCueWindowTest : public ::testing::Test
 {
@@ -231,6 +254,84 @@ TEST_F(HotCueWindowTest, ToolWindowsOpenFromTheirMenus)
         order << QStringLiteral("%1=%2").arg(i).arg(cues[size_t(i)].cueNumber);
     EXPECT_EQ(order, (QStringList { "1=1.00", "3=2.00", "5=3.00", "2=4.00", "4=5.00" }));
     EXPECT_EQ(showData().workspaceLayout.modalOpen, 0);
+}
+
+TEST_F(HotCueWindowTest, RenumberOffsetAndDiagnosticsDialogs)
+{
+    makeCues();
+    MainWindow &main = KVX();
+    auto &cues = showData().cueArray;
+
+    // Renumber: a refused start keeps the dialog open; 10 by 2.5 numbers the whole list.
+    onModal<RenumberDialog>([](RenumberDialog &d) {
+        d.startBox()->setText(QStringLiteral("800.01"));
+        d.okClick();
+        EXPECT_TRUE(d.isVisible());
+        d.startBox()->setText(QStringLiteral("10"));
+        d.incrementBox()->setText(QStringLiteral("2.5"));
+        d.okClick();
+    });
+    s_prompter->messages.clear();
+    main.click(QStringLiteral("mnuRenumber"));
+    ASSERT_EQ(s_prompter->messages.size(), 1u);
+    EXPECT_EQ(s_prompter->messages[0].text,
+              QStringLiteral("Please enter a Starting Cue Number between 1.00 and 800.00"));
+    EXPECT_EQ(cues[1].cueNumber, QStringLiteral("10.00"));
+    EXPECT_EQ(cues[5].cueNumber, QStringLiteral("20.00"));
+
+    // Offset: the default choice adds 1 over the whole show; 5 minus 127 gives 0.
+    settings().midi.mixerPC = 1;
+    settings().midi.mixerPort = 255;
+    MixerProgramChanges &mixer = MIDIControl().mixer();
+    ASSERT_TRUE(mixer.addMixerPC(1, 5));
+    ASSERT_TRUE(mixer.addMixerPC(4, 10));
+    onModal<OffsetPcDialog>([](OffsetPcDialog &d) {
+        EXPECT_EQ(d.fromList()->currentText(), QStringLiteral("0.00"));
+        EXPECT_EQ(d.toList()->currentText(), QStringLiteral("20.00"));
+        d.okClick();
+    });
+    main.click(QStringLiteral("mnuOffsetPC"));
+    EXPECT_EQ(mixer.getMixerVal(1), 6);
+    EXPECT_EQ(mixer.getMixerVal(4), 11);
+    onModal<OffsetPcDialog>([](OffsetPcDialog &d) {
+        d.fromList()->setCurrentIndex(4);
+        d.toList()->setCurrentIndex(1);
+        d.okClick(); // to below from: refused
+        EXPECT_TRUE(d.isVisible());
+        d.fromList()->setCurrentIndex(1);
+        d.valueList()->setCurrentIndex(126);
+        d.subtractOption()->setChecked(true);
+        d.okClick();
+    });
+    main.click(QStringLiteral("mnuOffsetPC"));
+    EXPECT_EQ(mixer.getMixerVal(1), 0);
+    EXPECT_EQ(mixer.getMixerVal(4), 11);
+    EXPECT_EQ(s_prompter->messages.back().text, QStringLiteral("Invalid Cue Range!"));
+
+    // "Cue Management" cancelled: empty acts are "<default>" all the same.
+    cues[2].actName.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main.click(QStringLiteral("mnuRearrange"));
+    auto *arrange = main.findChild<ActArrangeWindow *>();
+    ASSERT_TRUE(arrange);
+    arrange->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(main.findChild<ActArrangeWindow *>()); // freed with its frame
+    EXPECT_EQ(cues[2].actName, QStringLiteral("<default>"));
+    EXPECT_EQ(showData().workspaceLayout.modalOpen, 0);
+
+    // The cue editor's debug button: the cue array of a new show is one row.
+    cues.resize(1);
+    cues[0].nextCue = NO_NEXT_CUE;
+    cueEditorDialog().findChild<QPushButton *>(QStringLiteral("showCueGrid"))->click();
+    auto *grid = main.findChild<CueArrayGridWindow *>();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->grid()->rowCount(), 1);
+    EXPECT_EQ(grid->grid()->item(0, 1)->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(grid->grid()->item(0, 2)->text(), QStringLiteral("..."));
+    EXPECT_EQ(grid->grid()->item(0, 4)->text(), QStringLiteral("999"));
+    saveScreenshot(*grid, QStringLiteral("cue_array_diagnostics.png"));
 }
 
 } // namespace
