@@ -3,53 +3,16 @@
 // link ends on loopback, each against a recording double of the operations.
 #include "network_fixture.h"
 
-#include "cuelist/control_operations.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "network/osc/osc_message.h"
 #include "platform/midi/loopback_midi.h"
 #include "platform/midi/midi_input_port.h"
 #include "show/settings/settings.h"
+#include "support/recording_control.h"
 
 namespace kvx::test {
 namespace {
-
-// Notes each operation as text: "go", "goCue 3", "selectNext 1" ...
-class RecordingControl final : public ControlOperations
-{
-public:
-    QStringList calls;
-
-    void go() override { note("go"); }
-    void goCue(int cueIndex) override { note("goCue", cueIndex); }
-    void goCueNumber(const QString &n) override { calls << QStringLiteral("goCueNumber ") + n; }
-    void goSelected() override { note("goSelected"); }
-    void sendCue(int cueIndex) override { note("sendCue", cueIndex); }
-    void sendCueNumber(const QString &n) override { calls << QStringLiteral("sendCueNumber ") + n; }
-    void sendSelected() override { note("sendSelected"); }
-    void back() override { note("back"); }
-    void stopStage() override { note("stopStage"); }
-    void stopAll() override { note("stopAll"); }
-    void stopAutoLink() override { note("stopAutoLink"); }
-    void stopMidiSequences() override { note("stopMidiSequences"); }
-    void standby() override { note("standby"); }
-    void selectPrevious(bool standby) override { note("selectPrevious", standby); }
-    void selectNext(bool standby) override { note("selectNext", standby); }
-    void nextAct() override { note("nextAct"); }
-    void restartShow() override { note("restartShow"); }
-    void pauseAllPlayers() override { note("pauseAllPlayers"); }
-    void resumeAllPlayers() override { note("resumeAllPlayers"); }
-    void stopAllPlayers() override { note("stopAllPlayers"); }
-    void fadeAllPlayers(int seconds) override { note("fadeAllPlayers", seconds); }
-    void completeFades() override { note("completeFades"); }
-
-private:
-    void note(const char *name) { calls << QLatin1String(name); }
-    void note(const char *name, int value)
-    {
-        calls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(value);
-    }
-};
 
 struct Case
 {

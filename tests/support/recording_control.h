@@ -1,6 +1,6 @@
 #pragma once
-// Control operations that write each call into a list ("goCue 3", "stopStage"), for tests of
-// the inputs that call them.
+// Control operations that note each call as text ("go", "goCue 3", "selectNext 1"), for tests
+// of the inputs that call them.
 #include "cuelist/control_operations.h"
 
 #include <QStringList>

@@ -1,12 +1,12 @@
 #pragma once
 // A new show of five cues with the hot-cue pages over it and the control operations
 // recorded; a recording prompter answers the editor's questions.
-#include "../../support/recording_control.h"
 #include "cueedit/hotcues/hot_cue_pages.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/startup.h"
+#include "support/recording_control.h"
 
 #include <gtest/gtest.h>
 
