@@ -190,8 +190,12 @@ HotCueWindow &hotCueWindow()
     if (!g_hot) {
         HotCuePages &pages = hotscene();
         pages.ensureLoaded();
+        const HotButtonLayout &l = showData().hotButtonLayout;
         g_hot = new HotCueWindow(pages, showData().hotButtonLayout);
-        addChild(g_hot);
+        // The show's size for the whole window, frame included (a stored layout may place
+        // it again).
+        addChild(g_hot)->resize(g_hot->pixels(l.windowWidth > 0 ? l.windowWidth : 6360),
+                                g_hot->pixels(l.windowHeight > 0 ? l.windowHeight : 5520));
         showData().workspaceLayout.hotscene.loaded = -1;
         QObject::connect(g_hot, &HotCueWindow::popupMenuRequested, [](const QPoint &at) {
             if (QMenu *menu = KVX().popupMenu(QStringLiteral("mnuHot")))

@@ -57,6 +57,7 @@ HotCueWindow::HotCueWindow(HotCuePages &pages, HotButtonLayout &layout, QWidget 
     for (int i = 0; i < 20; ++i) {
         auto *b = new PkButtonMod(m_grid);
         b->setObjectName(QStringLiteral("Command1_%1").arg(i));
+        b->setButtonStyle(styleStandard); // a face that paints its back colour
         b->setFocusPolicy(Qt::NoFocus); // typed keys belong to the window
         b->setOLEDropMode(1);
         connect(b, &PkButtonMod::MouseDown, this, [this, b, i](int button, int, float x, float y) {
@@ -90,6 +91,7 @@ HotCueWindow::HotCueWindow(HotCuePages &pages, HotButtonLayout &layout, QWidget 
 
         auto *s = new PkButtonMod(m_grid);
         s->setObjectName(QStringLiteral("Command2_%1").arg(i));
+        s->setButtonStyle(styleStandard);
         s->setFocusPolicy(Qt::NoFocus);
         connect(s, &PkButtonMod::MouseDown, this, [this, i](int button, int, float, float) {
             if (button == kLeftButton)
@@ -98,8 +100,6 @@ HotCueWindow::HotCueWindow(HotCuePages &pages, HotButtonLayout &layout, QWidget 
         m_static[size_t(i)] = s;
     }
     setMinimumSize(pixels(kHotMinWindowWidth), pixels(kHotMinWindowHeight) / 2);
-    resize(pixels(m_layout.windowWidth > 0 ? m_layout.windowWidth : 6360),
-           pixels(m_layout.windowHeight > 0 ? m_layout.windowHeight : 5520));
     applyHotCueMode();
 }
 

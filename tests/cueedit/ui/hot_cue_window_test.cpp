@@ -28,6 +28,9 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "support/screenshot.h"
+#include "triggers/system_command_hooks.h"
+#include "triggers/system_commands.h"
+#include "triggers/triggers_service.h"
 #include "widgets/pk_button_mod.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +164,22 @@ TEST_F(HotCueWindowTest, KeysTypedInTheCueListFireHotButtonsThroughTheOperations
     QTest::mousePress(w.mainButton(2), Qt::LeftButton);
     QTest::mouseRelease(w.mainButton(2), Qt::LeftButton);
     EXPECT_EQ(clist().state().currentCueIndex, 3);
+
+    // "GHP" turns the page; the static page shows beside the main grid from the menu.
+    systemCommands().hooks().showHotPage(3);
+    EXPECT_EQ(hotscene().page(), 3);
+    main.click(QStringLiteral("mnuStatic4"));
+    main.click(QStringLiteral("mnuShowStatic"));
+    EXPECT_TRUE(w.staticButton(0)->isVisible());
+    EXPECT_EQ(w.staticButton(0)->Caption(), QStringLiteral("Cue 5"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Hot Cues - New Page [Static Page 4]"));
+    EXPECT_GE(w.staticButton(0)->x(), w.mainButton(3)->x() + w.mainButton(3)->width() - 1);
+    saveScreenshot(w, QStringLiteral("hot_cue_window_static.png"));
+    QTest::mousePress(w.staticButton(0), Qt::LeftButton);
+    QTest::mouseRelease(w.staticButton(0), Qt::LeftButton);
+    EXPECT_EQ(clist().state().currentCueIndex, 5);
+    main.click(QStringLiteral("mnuShowStatic"));
+    EXPECT_FALSE(w.staticButton(0)->isVisible());
 
     // Deleting cue 2, carried on page 2 and (below) page 5, clears both; Data Only stays.
     assign(5, 7, 2, QStringLiteral("Q"), true);
