@@ -1,6 +1,6 @@
 #include "cueedit/ui/cue_trigger_map_window.h"
 
-#include "platform/ui/prompter.h"
+#include "show/declarations.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
@@ -64,8 +64,8 @@ void CueTriggerMapWindow::fill(TriggerKind kind)
         const char *module = kind == TriggerKind::ProgramChange ? "Cuetrigger Show PC"
             : kind == TriggerKind::Timecode                     ? "Cuetrigger Show TC"
                                                                 : "Cuetrigger Show Note";
-        showMessage(PromptIcon::Critical, QStringLiteral("Cuetrigger"),
-                    QLatin1String(module) + QStringLiteral("\n\nUnable to draw list"));
+        declarations::showErrorBox(QLatin1String(module), QStringLiteral("Unable to draw list"),
+                                   QStringLiteral("Cuetrigger"));
     }
 }
 
