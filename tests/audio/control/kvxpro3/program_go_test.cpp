@@ -466,3 +466,45 @@ TEST_F(ProgramGo, AKilledJackServerIsReportedOnceUnderTheRunningProgram)
     server.start();
     server.stop();
 }
+
+// The JACK server killed and started again under the running program: the program joins it
+// again by itself, says so once, and the next GO sounds on its new ports.
+TEST_F(ProgramGo, AJackServerThatComesBackPlaysTheNextGo)
+{
+    launch(false);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(program->session("key --delay 0 space"));
+    ASSERT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5));
+    capture.reset();
+    server.kill(SIGKILL);
+    auto logText = [&] {
+        QFile log(program->logPath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    };
+    ASSERT_TRUE(waitFor([&] { return logText().contains("ASIO Device has stopped."); }, 10))
+        << program->errors().toStdString();
+
+    server.start();
+    const QString back = QStringLiteral("Device is back");
+    EXPECT_TRUE(waitFor([&] { return logText().contains(back); }, 30))
+        << logText().toStdString() << program->errors().toStdString();
+    capture = std::make_unique<JackCapture>(server.name());
+    ASSERT_TRUE(capture->client);
+    ASSERT_TRUE(waitFor([&] { return capture->programPorts("kvxpro3:") >= 2; }, 20))
+        << program->errors().toStdString();
+    ASSERT_TRUE(capture->connectProgram("kvxpro3:"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(capture->firstSound(), -1) << "sound before the GO";
+
+    // Back to the top, then GO: cue 1 sounds on the new client.
+    ASSERT_TRUE(program->session("key --delay 0 Escape BackSpace"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(program->session("key --delay 0 space"));
+    EXPECT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5))
+        << logText().toStdString() << program->errors().toStdString();
+    EXPECT_EQ(logText().count(back), 1) << logText().toStdString();
+    ASSERT_TRUE(program->quit()) << "the program did not end";
+    EXPECT_EQ(program->exitCode(), 0);
+    server.stop();
+}
