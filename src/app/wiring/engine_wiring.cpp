@@ -1,7 +1,7 @@
 #include "app/wiring/engine_wiring.h"
 
-#include "audio/control/audio_control.h"
 #include "app/wiring/audio_levels_wiring.h"
+#include "audio/control/audio_control.h"
 #include "audio/engine/audio_engine.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
@@ -77,6 +77,14 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
     };
     hooks.runAudioCue = [](int column, int cue) {
         audioControl().runAudioCue(column, cue);
+        return true;
+    };
+    // The selected cue is the one a GO fires next: its files are read ahead, so that the
+    // GO opens nothing on the UI thread.
+    hooks.refreshPlayerDisplays = [] {
+        CueList &list = clist();
+        const int cue = list.state().selectedCueIndex;
+        audioControl().readAheadCue(cueColumn(list, cue), cue);
         return true;
     };
     hooks.anyPlayerFading = [] {
