@@ -81,6 +81,7 @@ public:
     void go() override { }
     void goCue(int) override { ++calls; }
     void goCueNumber(const QString &) override { }
+    void goTriggered(int) override { }
     void goSelected() override { }
     void sendCue(int) override { ++calls; }
     void sendCueNumber(const QString &) override { }

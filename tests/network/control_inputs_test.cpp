@@ -1,6 +1,7 @@
 // Every remote input reaches the one face of control operations: OSC, MIDI system commands
-// and mapped cues on the loopback MIDI port, MSC and MMC, and the machine link between two
-// link ends on loopback, each against a recording double of the operations.
+// and mapped cues on the loopback MIDI port, MSC and MMC, the machine link between two link
+// ends on loopback, the timecode clock and the trigger lists, each against a recording
+// double of the operations.
 #include "network_fixture.h"
 
 #include "midi/ports/midi_in.h"
@@ -10,6 +11,8 @@
 #include "platform/midi/midi_input_port.h"
 #include "show/settings/settings.h"
 #include "support/recording_control.h"
+#include "triggers/timecode_clock.h"
+#include "triggers/trigger_lists.h"
 
 namespace kvx::test {
 namespace {
@@ -203,6 +206,44 @@ TEST_F(ControlInputsTest, TheMachineLinkReachesTheSlavesOperations)
     // The slave's own cue list was never touched: only the face was.
     EXPECT_EQ(slave.list.state().currentCueIndex, 0);
     EXPECT_TRUE(slave.fired.empty());
+}
+
+// A cue the timecode clock reaches or a trigger list entry names fires through the face; the
+// cue list itself is never touched, not even its triggered cue.
+TEST_F(ControlInputsTest, TimecodeAndTriggerListsReachTheirOperations)
+{
+    Machine m(4);
+    RecordingControl rec;
+    m.show.cueArray[3].dataOnly = -1;
+    for (int cue : { 2, 3 }) {
+        m.show.cueArray[size_t(cue)].triggerType = 3;
+        m.show.cueArray[size_t(cue)].triggerSeconds = int16_t(cue);
+    }
+    TimecodeClock tc { &m.show, &rec };
+    tc.buildTable();
+    tc.fullFrame(0, 0, 2, 0);
+    tc.fullFrame(0, 0, 3, 0);
+    EXPECT_EQ(joined(rec.calls), QStringLiteral("goTriggered 2; goTriggered 3"));
+
+    rec.calls.clear();
+    TriggerLists lists { &m.show, &m.list };
+    lists.setControl(&rec);
+    const auto entry = [](int code, bool dataOnly = false) {
+        TriggerListEntry e;
+        e.cueIndex = int16_t(code);
+        e.dataOnly = int16_t(dataOnly ? -1 : 0);
+        return e;
+    };
+    *lists.list(1)
+        = { {}, entry(2), entry(3, true), entry(TriggerLists::kGo), entry(TriggerLists::kStop) };
+    lists.setMarker(1, 1);
+    for (int i = 0; i < 4; ++i)
+        lists.fireTrigger(1);
+    EXPECT_EQ(joined(rec.calls), QStringLiteral("goCue 2; sendCue 3; go; stopStage"));
+
+    EXPECT_EQ(m.list.state().currentCueIndex, 0);
+    EXPECT_EQ(m.list.state().triggeredCue, 0);
+    EXPECT_TRUE(m.fired.empty());
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #pragma once
-// Control operations that note each call as text ("go", "goCue 3", "selectNext 1"), for tests
-// of the inputs that call them.
+// A double of the control operations that notes each call as text, for tests that show an
+// input reaches the one face and nothing else.
 #include "cuelist/control_operations.h"
 
 #include <QStringList>
 
 namespace kvx::test {
 
+// Notes each operation as text: "go", "goCue 3", "selectNext 1" ...
 class RecordingControl final : public ControlOperations
 {
 public:
@@ -14,6 +15,7 @@ public:
 
     void go() override { note("go"); }
     void goCue(int cueIndex) override { note("goCue", cueIndex); }
+    void goTriggered(int cueIndex) override { note("goTriggered", cueIndex); }
     void goCueNumber(const QString &n) override { calls << QStringLiteral("goCueNumber ") + n; }
     void goSelected() override { note("goSelected"); }
     void sendCue(int cueIndex) override { note("sendCue", cueIndex); }
@@ -43,7 +45,7 @@ private:
     }
 };
 
-// Installs a recorder for the life of a test.
+// Installs a recorder as the program's operations for the life of a test.
 class ScopedRecordingControl
 {
 public:
