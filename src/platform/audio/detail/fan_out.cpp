@@ -120,9 +120,9 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
             const FanTarget &t = fan.targets[k];
             // Each target's split and entry are cache misses otherwise; ask ahead for the
             // few lines a block reads of them.
-            if (k + 8 < count) {
-                fan.targets[k + 8].split->prefetch();
-                __builtin_prefetch(fan.targets[k + 8].entry);
+            if (k + 16 < count) {
+                fan.targets[k + 16].split->prefetch();
+                __builtin_prefetch(fan.targets[k + 16].entry);
             }
             if (!busPlays(t) || !splitPlays(domain, t))
                 continue;
