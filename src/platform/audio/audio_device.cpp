@@ -68,6 +68,8 @@ void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
         for (int c = 0; c < m_channels; ++c)
             planes[c] = out[c] + done;
         m_domain.nextBlock();
+        if (fans)
+            detail::MixerNode::offerDeviceChannels(m_domain, list, planes);
         detail::renderFans(m_domain, fans, n, scratch);
         detail::MixerNode::mixList(m_domain, list, n, planes, scratch);
         done += n;

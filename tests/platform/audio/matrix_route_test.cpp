@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kvx::audio;
 using kvx::audio::test::constSource;
 
@@ -220,4 +222,128 @@ TEST(MatrixRouteSteps, SplitsStartedBlocksApartEachPlayTheirOwnFrames)
     lib.position(splits[0], first);
     lib.position(splits[kSplits - 1], last);
     EXPECT_EQ(first - last, (kSplits - 1) * 256);
+}
+
+namespace {
+
+// A volume slide, a pan slide and a matrix slide at once, as a fade of a routed player
+// does. Every gain moves from its value at one block's start to its value at the next
+// (or where its slide ends inside the block) in a straight line, then holds.
+struct SlideCase
+{
+    const char *name;
+    bool split; // through a split in a bound bus (else the player itself in the bus)
+    float volume; // from 1, over volumeMs
+    int volumeMs;
+    float pan; // from 0, over panMs
+    int panMs;
+    float matrix[4]; // from side to side at unity, over matrixSeconds
+    float matrixSeconds;
+};
+
+constexpr SlideCase kSlideCases[] = {
+    { "volume ending inside a block", false, 0.25f, 10, 0.f, 0, { 1.f, 0.f, 0.f, 1.f }, 0.f },
+    { "side to side matrix", false, 1.f, 0, 0.f, 0, { 0.5f, 0.f, 0.f, 2.f }, 0.01f },
+    { "cross-fed matrix, volume and pan",
+      false,
+      0.5f,
+      16,
+      -0.5f,
+      5,
+      { 0.25f, 0.75f, 0.5f, 0.f },
+      0.016f },
+    { "split: volume ending inside a block", true, 0.25f, 10, 0.f, 0, { 1.f, 0.f, 0.f, 1.f }, 0.f },
+    { "split: side to side matrix", true, 1.f, 0, 0.5f, 10, { 0.5f, 0.f, 0.f, 2.f }, 0.01f },
+    { "split: cross-fed matrix, volume and pan",
+      true,
+      0.5f,
+      16,
+      -0.5f,
+      5,
+      { 0.25f, 0.75f, 0.5f, 0.f },
+      0.016f },
+};
+
+// The value of a linear slide from `a` to `b` over `length` frames, at frame `f`.
+double slideAt(double a, double b, int length, int f)
+{
+    return length <= 0 || f >= length ? b : a + (b - a) * double(f) / double(length);
+}
+
+} // namespace
+
+TEST(MatrixRouteSlides, GainsRampStraightWithinEachBlockOnEveryPath)
+{
+    constexpr int kFrames = 1024;
+    constexpr int kBlock = 256;
+    // Ramp-encoded sides, so a frame taken from the wrong place shows.
+    std::vector<float> src(size_t(4096) * 2);
+    for (int i = 0; i < 4096; ++i) {
+        src[size_t(2 * i)] = float(i + 1) / 2048.f;
+        src[size_t(2 * i + 1)] = -float(i + 1) / 4096.f;
+    }
+    for (const SlideCase &c : kSlideCases) {
+        SCOPED_TRACE(c.name);
+        AudioLibrary lib;
+        DeviceId dev = 0;
+        ASSERT_EQ(lib.openOfflineDevice(48000, 4, dev), AudioError::Ok);
+        OfflineDevice *off = lib.offlineDevice(dev);
+        off->start();
+        Handle buses[2] = {}, player = 0;
+        for (int b = 0; b < 2; ++b) {
+            ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]),
+                      AudioError::Ok);
+            ASSERT_EQ(lib.bindOutput(dev, 2 * b, buses[b]), AudioError::Ok);
+        }
+        ASSERT_EQ(
+            lib.createStream(std::make_unique<MemorySource>(src, 2, 48000), kNoSoundDevice, player),
+            AudioError::Ok);
+        // Splits: one holding at unity in bus 0 leads the pulls, the sliding one in bus 1
+        // follows it.
+        Handle sliding = player;
+        if (c.split) {
+            Handle held = 0;
+            ASSERT_EQ(lib.createSplit(player, kNoSoundDevice, held), AudioError::Ok);
+            ASSERT_EQ(lib.mixerAdd(buses[0], held, MixFlag::Matrix), AudioError::Ok);
+            ASSERT_EQ(lib.createSplit(player, kNoSoundDevice, sliding), AudioError::Ok);
+        }
+        ASSERT_EQ(lib.mixerAdd(buses[1], sliding, MixFlag::Matrix), AudioError::Ok);
+        ASSERT_EQ(lib.slideAttribute(sliding, Attribute::Volume, c.volume, c.volumeMs),
+                  AudioError::Ok);
+        ASSERT_EQ(lib.slideAttribute(sliding, Attribute::Pan, c.pan, c.panMs), AudioError::Ok);
+        ASSERT_EQ(lib.setMatrix(sliding, { c.matrix, c.matrix + 4 }, c.matrixSeconds),
+                  AudioError::Ok);
+        std::vector<float> out(size_t(kFrames) * 4);
+        off->render(kFrames, out.data());
+
+        const int volumeLength = c.volumeMs * 48;
+        const int panLength = c.panMs * 48;
+        const int matrixLength = int(c.matrixSeconds * 48000.f + 0.5f);
+        const int slideEnd = std::max({ volumeLength, panLength, matrixLength });
+        // Gain from input side i to output side o at frame f (pan: linear, per input side).
+        auto gain = [&](int o, int i, int f) {
+            const double p = slideAt(0.0, c.pan, panLength, f);
+            const double side = i == 0 ? std::min(1.0, 1.0 - p) : std::min(1.0, 1.0 + p);
+            const double m = slideAt(o == i ? 1.0 : 0.0, c.matrix[2 * o + i], matrixLength, f);
+            return m * slideAt(1.0, c.volume, volumeLength, f) * side;
+        };
+        for (int f = 0; f < kFrames; ++f) {
+            const int start = f / kBlock * kBlock;
+            const int ramp = std::clamp(slideEnd - start, 0, kBlock);
+            const int at = f - start;
+            for (int o = 0; o < 2; ++o) {
+                double want = 0.0;
+                for (int i = 0; i < 2; ++i) {
+                    const double g0 = gain(o, i, start);
+                    const double g1 = gain(o, i, start + ramp);
+                    const double g = at < ramp ? g0 + (g1 - g0) * at / ramp : g1;
+                    want += g * src[size_t(2 * f + i)];
+                }
+                ASSERT_NEAR(out[size_t(4 * f + 2 + o)], want, 1e-6)
+                    << "frame " << f << " side " << o;
+                if (c.split)
+                    ASSERT_EQ(out[size_t(4 * f + o)], src[size_t(2 * f + o)]) << "frame " << f;
+            }
+        }
+    }
 }

@@ -41,6 +41,12 @@ public:
     // (0 when nothing slides, fewer than `frames` when a slide ends inside the span) and
     // stay after. Real-time safe.
     int advance(int frames, StereoGain &start, StereoGain &end) noexcept;
+    // Render thread: true when nothing moves, no command waits and the gains are unity.
+    bool stillAtUnity() const noexcept
+    {
+        return m_still && m_commands.load(std::memory_order_acquire) == m_commandsSeen
+            && m_lastGain.left == 1.f && m_lastGain.right == 1.f;
+    }
 
     static float volumeGain(float v, Curve c) noexcept;
     static StereoGain panGain(float p, Curve c) noexcept;

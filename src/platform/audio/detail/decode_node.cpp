@@ -94,6 +94,17 @@ void DecodeNode::applyMix(float *const *planes, int n) noexcept
     }
 }
 
+void DecodeNode::prefetchFollowing(const float *data, int64_t frames) const noexcept
+{
+    // The next block's frames mostly follow these in memory: asked for now, they arrive
+    // while the other streams mix instead of stalling this one's turn next block. (A
+    // prefetch past the end of the memory is harmless: it never faults.)
+    const char *next = reinterpret_cast<const char *>(data + frames * channels());
+    const size_t bytes = size_t(frames) * size_t(channels()) * sizeof(float);
+    for (size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(next + at);
+}
+
 int DecodeNode::pullInterleaved(int frames, const float **data) noexcept
 {
     if (m_syncs.any() || m_ratio != 1.0 || m_mix.load(std::memory_order_acquire)
@@ -105,6 +116,7 @@ int DecodeNode::pullInterleaved(int frames, const float **data) noexcept
         return -1; // nothing consumed: the full path sees the end and fires End syncs
     m_pos.store(pos + got, std::memory_order_release);
     m_checkFrom = pos + got; // no position syncs were armed over these frames
+    prefetchFollowing(*data, got);
     return int(got);
 }
 
@@ -158,6 +170,8 @@ PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *sc
             data = m_interleaved.data();
         }
         if (got > 0) {
+            if (inPlace)
+                prefetchFollowing(data, got);
             float *planes[kMaxChannels];
             for (int c = 0; c < ch; ++c)
                 planes[c] = scratch[c] + produced;

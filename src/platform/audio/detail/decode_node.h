@@ -54,6 +54,8 @@ public:
 private:
     void applyPendingSeek() noexcept;
     void applyMix(float *const *planes, int n) noexcept;
+    // Render thread: asks for the memory after `frames` frames read in place at `data`.
+    void prefetchFollowing(const float *data, int64_t frames) const noexcept;
 
     std::unique_ptr<FrameSource> m_source;
     std::unique_ptr<SplitFeed> m_feed;

@@ -2,6 +2,8 @@
 
 #include "platform/audio/detail/render_domain.h"
 
+#include <algorithm>
+
 namespace kvx::audio::detail {
 
 namespace {
@@ -31,28 +33,6 @@ struct Span
     PullResult pulled;
     int at;
 };
-
-// Adds the spans pulled for the block through the target's gains into its bus, and
-// reports its end like a mixer does. No meter of its own: its level is read off the
-// feed's metering (SplitNode::recentPeaks), done once for every split.
-void mixTarget(RenderDomain &domain, const FanTarget &t, const Span *spans, int count,
-               int frames) noexcept
-{
-    const BlockGains g = MixerNode::beginSource(*t.entry, frames);
-    float *const *planes = t.bus->premixPlanes(domain.cycle(), frames);
-    const int ins = t.entry->inputs();
-    const int outs = t.entry->outputs();
-    float peakL = 0.f, peakR = 0.f; // not kept (see above)
-    for (int k = 0; k < count; ++k) {
-        const Span &s = spans[k];
-        float *at[kMaxChannels];
-        for (int o = 0; o < outs; ++o)
-            at[o] = planes[o] + s.at;
-        MixerNode::mixSpan(g, ins, outs, s.src, s.pulled, s.at, at, peakL, peakR);
-    }
-    if (t.split->m_ended.load(std::memory_order_acquire))
-        MixerNode::notifyEnd(domain, *t.entry);
-}
 
 // The splits of a player that stand at one frame: the first pulls the block, the others
 // take the same spans.
@@ -85,6 +65,41 @@ struct Group
     }
 };
 
+// One target settled by the first pass: its gains for the block and the frames it takes
+// (no group: it is mixed on its own, in its turn).
+struct Planned
+{
+    const FanTarget *target;
+    const Group *group;
+    BlockGains gains;
+};
+
+// Adds the spans its group pulled through the target's gains into its bus, and reports
+// its end like a mixer does. No meter of its own: its level is read off the feed's
+// metering (SplitNode::recentPeaks), done once for every split.
+void mixPlanned(RenderDomain &domain, const Planned &p, int frames, float *const *scratch) noexcept
+{
+    const FanTarget &t = *p.target;
+    float *const *planes = t.bus->premixPlanes(domain.cycle(), frames);
+    if (!p.group) {
+        // Far out of step: its own pulls (splits do not write the scratch planes).
+        MixerNode::mixSource(domain, *t.entry, frames, planes, scratch);
+        return;
+    }
+    const int ins = t.entry->inputs();
+    const int outs = t.entry->outputs();
+    float peakL = 0.f, peakR = 0.f; // not kept (see above)
+    for (int k = 0; k < p.group->count; ++k) {
+        const Span &s = p.group->spans[k];
+        float *at[kMaxChannels];
+        for (int o = 0; o < outs; ++o)
+            at[o] = planes[o] + s.at;
+        MixerNode::mixSpan(p.gains, ins, outs, s.src, s.pulled, s.at, at, peakL, peakR);
+    }
+    if (t.split->m_ended.load(std::memory_order_acquire))
+        MixerNode::notifyEnd(domain, *t.entry);
+}
+
 void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const *scratch) noexcept
 {
     // Splits started a block apart (their pause flags cleared one by one while the device
@@ -92,34 +107,44 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
     constexpr int kMaxGroups = 4;
     Group groups[kMaxGroups];
     int groupCount = 0;
+    // Two passes over a run of targets: the first reads the scattered state of each split
+    // (its checks, pulls and gains), a loop of loads that overlap; the second does the
+    // arithmetic, in the same order, so every bus sums its sources as before.
+    constexpr int kRun = 64;
+    Planned planned[kRun];
     const size_t count = fan.targets.size();
-    for (size_t k = 0; k < count; ++k) {
-        const FanTarget &t = fan.targets[k];
-        // Each target's split and entry are cache misses otherwise; ask ahead for the few
-        // lines a block reads of them.
-        if (k + 4 < count) {
-            fan.targets[k + 4].split->prefetch();
-            __builtin_prefetch(fan.targets[k + 4].entry);
+    for (size_t first = 0; first < count; first += kRun) {
+        const size_t last = std::min(count, first + kRun);
+        int n = 0;
+        for (size_t k = first; k < last; ++k) {
+            const FanTarget &t = fan.targets[k];
+            // Each target's split and entry are cache misses otherwise; ask ahead for the
+            // few lines a block reads of them.
+            if (k + 16 < count) {
+                fan.targets[k + 16].split->prefetch();
+                __builtin_prefetch(fan.targets[k + 16].entry);
+            }
+            if (!busPlays(t) || !splitPlays(domain, t))
+                continue;
+            Group *group = nullptr;
+            for (int g = 0; g < groupCount && !group; ++g) {
+                if (t.split->canFollow(groups[g].read))
+                    group = &groups[g];
+            }
+            if (group) {
+                t.split->follow(*group->leader, group->ended);
+            } else if (groupCount < kMaxGroups) {
+                group = &groups[groupCount++];
+                group->pull(domain, *t.split, frames, scratch);
+            }
+            Planned &p = planned[n++];
+            p.target = &t;
+            p.group = group;
+            if (group)
+                p.gains = MixerNode::beginSource(*t.entry, frames);
         }
-        if (!busPlays(t) || !splitPlays(domain, t))
-            continue;
-        Group *group = nullptr;
-        for (int g = 0; g < groupCount && !group; ++g) {
-            if (t.split->canFollow(groups[g].read))
-                group = &groups[g];
-        }
-        if (group) {
-            t.split->follow(*group->leader, group->ended);
-        } else if (groupCount < kMaxGroups) {
-            group = &groups[groupCount++];
-            group->pull(domain, *t.split, frames, scratch);
-        } else {
-            // Far out of step: its own pulls (splits do not write the scratch planes).
-            MixerNode::mixSource(domain, *t.entry, frames,
-                                 t.bus->premixPlanes(domain.cycle(), frames), scratch);
-            continue;
-        }
-        mixTarget(domain, t, group->spans, group->count, frames);
+        for (int k = 0; k < n; ++k)
+            mixPlanned(domain, planned[k], frames, scratch);
     }
 }
 

@@ -92,4 +92,15 @@ int MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noe
     return moved;
 }
 
+bool MixEntry::holdsIdentity() const noexcept
+{
+    if (m_remaining != 0 || m_version.load(std::memory_order_acquire) != m_seen || m_outs != m_ins)
+        return false;
+    for (int o = 0; o < m_outs; ++o)
+        for (int i = 0; i < m_ins; ++i)
+            if (m_cur[o * m_ins + i] != (o == i ? 1.f : 0.f))
+                return false;
+    return true;
+}
+
 } // namespace kvx::audio::detail

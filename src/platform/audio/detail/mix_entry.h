@@ -26,6 +26,8 @@ public:
     // Render thread: the matrix at the start and end of the next `frames`; returns the
     // frames over which it moves (0 when it holds). Real-time safe.
     int stepMatrix(int frames, const float *&start, const float *&end) noexcept;
+    // Render thread: true when the matrix holds at identity with no change waiting.
+    bool holdsIdentity() const noexcept;
 
     // What a block reads of an entry that holds still lies on its first cache line: the
     // flags, the channel counts, the matrix version, and a stereo matrix's gains.

@@ -133,6 +133,12 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
                           float *const *scratch) noexcept
 {
     StreamNode &node = e.node();
+    if (node.kind() == StreamNode::Kind::Mixer
+        && static_cast<MixerNode &>(node).m_directCycle == domain.cycle()) {
+        // Its premixed sources are in `out` already, at the unity it held when offered.
+        mixUnity(domain, e, frames, out);
+        return;
+    }
     const BlockGains g = beginSource(e, frames);
     const int ins = e.inputs();
     const int outs = e.outputs();
@@ -145,14 +151,7 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
         && e.m_firstWriter.load(std::memory_order_relaxed) && outs == ins && g.start.left == 1.f
         && g.start.right == 1.f && g.end.left == 1.f && g.end.right == 1.f && isIdentity(g.m0, outs)
         && !static_cast<MixerNode &>(node).premixed(domain.cycle())) {
-        const PullResult r = static_cast<MixerNode &>(node).pullInto(domain, frames, out);
-        if (r.frames > 0) {
-            peakL = peakAbs(out[0], r.frames);
-            peakR = ins > 1 ? peakAbs(out[1], r.frames) : peakL;
-        }
-        node.m_meter.push(peakL, peakR, frames);
-        if (node.m_ended.load(std::memory_order_acquire))
-            notifyEnd(domain, e);
+        mixUnity(domain, e, frames, out);
         return;
     }
     // A stereo decode stream fed side to side (no cross-feed), as most players are: mix its
@@ -196,6 +195,20 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
     }
     node.m_meter.push(peakL * g.end.left, peakR * g.end.right, frames);
     if (node.m_ended.load(std::memory_order_acquire))
+        notifyEnd(domain, e);
+}
+
+void MixerNode::mixUnity(RenderDomain &domain, MixEntry &e, int frames, float *const *out) noexcept
+{
+    auto &bus = static_cast<MixerNode &>(e.node());
+    const PullResult r = bus.pullInto(domain, frames, out);
+    float peakL = 0.f, peakR = 0.f;
+    if (r.frames > 0) {
+        peakL = peakAbs(out[0], r.frames);
+        peakR = e.inputs() > 1 ? peakAbs(out[1], r.frames) : peakL;
+    }
+    bus.m_meter.push(peakL, peakR, frames);
+    if (bus.m_ended.load(std::memory_order_acquire))
         notifyEnd(domain, e);
 }
 
@@ -258,8 +271,33 @@ PullResult MixerNode::pull(RenderDomain &domain, int frames, const float **chans
     return pullInto(domain, frames, m_planes);
 }
 
+void MixerNode::offerDeviceChannels(RenderDomain &domain, const SourceList *list,
+                                    float *const *out) noexcept
+{
+    if (!list)
+        return;
+    for (MixEntry *e : list->entries) {
+        StreamNode &node = e->node();
+        if (node.kind() != StreamNode::Kind::Mixer
+            || !e->m_firstWriter.load(std::memory_order_relaxed)
+            || node.m_ended.load(std::memory_order_acquire) || !node.active()
+            || (e->m_flags.load(std::memory_order_acquire) & MixFlag::Paused)
+            || !node.m_attributes.stillAtUnity() || !e->holdsIdentity())
+            continue;
+        auto &bus = static_cast<MixerNode &>(node);
+        bus.m_directCycle = domain.cycle();
+        for (int c = 0; c < bus.channels(); ++c)
+            bus.m_direct[c] = out[e->m_firstOutput + c];
+    }
+}
+
 float *const *MixerNode::premixPlanes(uint64_t cycle, int frames) noexcept
 {
+    if (m_directCycle == cycle) {
+        // The device's channels, silent until now (see offerDeviceChannels).
+        m_premixCycle = cycle;
+        return m_direct;
+    }
     if (m_premixCycle != cycle) {
         m_premixCycle = cycle;
         for (int c = 0; c < channels(); ++c)

@@ -64,13 +64,25 @@ public:
     // fan_out.h); its pull in that block then adds the rest on top. Real-time safe.
     float *const *premixPlanes(uint64_t cycle, int frames) noexcept;
     bool premixed(uint64_t cycle) const noexcept { return m_premixCycle == cycle; }
+    // Render thread: a bus that would pass through at unity into device channels nothing
+    // else feeds takes its premixed sources straight into `out` for block `cycle`: saves
+    // clearing its planes and adding them over. Its mix of that block then takes no new
+    // command (one waiting is taken next block), so what was premixed stays right.
+    static void offerDeviceChannels(RenderDomain &domain, const SourceList *list,
+                                    float *const *out) noexcept;
 
     uint32_t flags() const { return m_flags; }
     std::atomic<const SourceList *> m_sources { nullptr };
 
 private:
+    // Render thread: a bus entry at unity whose sources go straight into `out`.
+    static void mixUnity(RenderDomain &domain, MixEntry &entry, int frames,
+                         float *const *out) noexcept;
+
     const uint32_t m_flags;
     uint64_t m_premixCycle = ~uint64_t(0); // render thread
+    uint64_t m_directCycle = ~uint64_t(0); // block whose premix goes to m_direct
+    float *m_direct[kMaxChannels] = {};
     float *m_planes[kMaxChannels] = {};
     std::vector<float> m_out; // channels x kBlockFrames
     std::vector<float> m_scratch; // kMaxChannels x kBlockFrames, for sources
