@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -158,6 +159,14 @@ DynamicArray<SeqEvent> sequence(const std::vector<std::array<int, 4>> &events)
     return a;
 }
 
+QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
 void report(const char *what, std::vector<double> errors)
 {
     if (errors.empty())
@@ -207,7 +216,7 @@ TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilent
     ASSERT_EQ(gotA.size(), a.size());
     std::vector<double> errors;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const QByteArray want = QByteArray { char(a[i][1]), char(a[i][2]), char(a[i][3]) };
+        const QByteArray want = bytesOf({ a[i][1], a[i][2], a[i][3] });
         EXPECT_EQ(gotA[i].bytes.toHex(), want.toHex()) << i;
         // Against the first arrival: the listener's clock is not the program's.
         errors.push_back((gotA[i].ms - gotA[0].ms) - (a[i][0] - a[0][0]));
@@ -220,8 +229,8 @@ TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilent
     for (std::size_t i = 0; i < gotB.size(); ++i) {
         const auto &want = b[i % 2];
         EXPECT_EQ(gotB[i].bytes.toHex(),
-                  (want[1] >> 4 == 0xC ? QByteArray { char(want[1]), char(want[2]) }
-                                       : QByteArray { char(want[1]), char(want[2]), char(want[3]) })
+                  (want[1] >> 4 == 0xC ? bytesOf({ want[1], want[2] })
+                                       : bytesOf({ want[1], want[2], want[3] }))
                       .toHex())
             << i;
         if (i % 2 == 0 && i >= 2)

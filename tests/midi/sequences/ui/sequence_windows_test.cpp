@@ -28,6 +28,14 @@ QColor rgb(uint32_t c)
 class SequenceWindowsTest : public ::testing::Test
 {
 public:
+    // The players' timers bind to the clock in use when they are made: one for the suite.
+    static void SetUpTestSuite()
+    {
+        suiteClock = std::make_unique<VirtualTimerClock>(5000);
+        wireSequences(services);
+    }
+    static void TearDownTestSuite() { suiteClock.reset(); }
+
     void SetUp() override
     {
         Startup::initShowData(showData(), false);
@@ -38,12 +46,7 @@ public:
             showData().cueArray.push_back(c);
         }
         clist().setCueArray(&showData().cueArray);
-        static bool wired = false;
-        if (!wired) {
-            wireSequences(services);
-            ASSERT_TRUE(services.loadServiceWindow(QStringLiteral("midiSeq")));
-            wired = true;
-        }
+        ASSERT_TRUE(services.loadServiceWindow(QStringLiteral("midiSeq")));
         midiSeq().setSend([this](int s, int d1, int d2, const QString &port) {
             sent.push_back({ clock.nowMs(), s, d1, d2, port });
         });
@@ -74,14 +77,13 @@ public:
         EXPECT_FALSE(m.isVisible());
     }
 
-    VirtualTimerClock clock { 5000 };
+    static inline std::unique_ptr<VirtualTimerClock> suiteClock;
+    VirtualTimerClock &clock = *suiteClock;
     RecordingPrompter prompts;
     QTemporaryDir dir;
-    static StartupServices services;
+    static inline StartupServices services;
     std::vector<SentMessage> sent;
 };
-
-StartupServices SequenceWindowsTest::services;
 
 TEST_F(SequenceWindowsTest, MenusOpenBothWindowsAndClosingThePlayersOnlyHidesThem)
 {
@@ -112,10 +114,10 @@ TEST_F(SequenceWindowsTest, MenusOpenBothWindowsAndClosingThePlayersOnlyHidesThe
 
 TEST_F(SequenceWindowsTest, GoPlaysWhatTheOperatorGaveThePlayers)
 {
-    const QString a = writeKms(QStringLiteral("play.kms"),
-                               { { 0, 0x90, 60, 100 }, { 50000, 0x80, 60, 0 } });
-    const QString b = writeKms(QStringLiteral("long.kms"),
-                               { { 0, 0xB0, 7, 100 }, { 95400, 0xB0, 7, 0 } });
+    const QString a
+        = writeKms(QStringLiteral("play.kms"), { { 0, 0x90, 60, 100 }, { 50000, 0x80, 60, 0 } });
+    const QString b
+        = writeKms(QStringLiteral("long.kms"), { { 0, 0xB0, 7, 100 }, { 95400, 0xB0, 7, 0 } });
     seqManager().openSequence(a, QStringLiteral("play.kms"));
     seqManager().openSequence(b, QStringLiteral("long.kms"));
     clist().state().selectedCueIndex = 1;
