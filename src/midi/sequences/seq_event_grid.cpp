@@ -80,7 +80,7 @@ std::optional<uint32_t> SeqEventGrid::eventColour(const QString &name)
 QString SeqEventGrid::timeText(int hours, int minutes, int seconds, int milliseconds)
 {
     return padded(hours, 2) + QLatin1Char(':') + padded(minutes, 2) + QLatin1Char(':')
-           + padded(seconds, 2) + QLatin1Char(':') + padded(milliseconds, 3);
+        + padded(seconds, 2) + QLatin1Char(':') + padded(milliseconds, 3);
 }
 
 double SeqEventGrid::leadingNumber(const QString &text)
@@ -145,9 +145,8 @@ void SeqEventGrid::fitCommentColumn()
 
 void SeqEventGrid::sortEvents()
 {
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) {
-        return a[TimeFromZero] < b[TimeFromZero];
-    });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [](const Row &a, const Row &b) { return a[TimeFromZero] < b[TimeFromZero]; });
 }
 
 void SeqEventGrid::fillFromArray(const SequenceMemory &memory, int arraynum)

@@ -77,8 +77,8 @@ void SequenceManager::updateSeqList()
 
 QString SequenceManager::totalText() const
 {
-    return QString::number(std::max<qsizetype>(
-        0, qsizetype(m_players.memory().show().sequenceList.size()) - 1));
+    return QString::number(
+        std::max<qsizetype>(0, qsizetype(m_players.memory().show().sequenceList.size()) - 1));
 }
 
 int SequenceManager::entryOfRow(int row) const
@@ -100,8 +100,7 @@ void SequenceManager::opensequenceBut()
     openSequence(path, QFileInfo(path).fileName());
 }
 
-int SequenceManager::openSequence(const QString &sequenceFileName,
-                                  const QString &sequenceFileTitle)
+int SequenceManager::openSequence(const QString &sequenceFileName, const QString &sequenceFileTitle)
 {
     SequenceMemory &memory = m_players.memory();
     if (memory.findByName(sequenceFileTitle) != 0) {
@@ -138,8 +137,7 @@ void SequenceManager::deleteSequence(int row)
         return;
     const QString title = m_rows[std::size_t(row)].title;
     if (showMessage(PromptIcon::Question, QStringLiteral("Remove Sequence"),
-                    QStringLiteral("Are you sure you wish to remove ") + title
-                        + QLatin1Char('?'),
+                    QStringLiteral("Are you sure you wish to remove ") + title + QLatin1Char('?'),
                     PromptButtons::YesNo)
         == PromptAnswer::No)
         return;

@@ -158,8 +158,8 @@ void SequencePlayers::tick()
         const DynamicArray<SeqEvent> *events = m_memory.slotEvents(pl->slot);
         // The next record is checked against the array as it is now, not as it was when
         // the player started.
-        const bool past = !events || pl->nextEvent > pl->lastEvent
-                          || !events->contains(pl->nextEvent);
+        const bool past
+            = !events || pl->nextEvent > pl->lastEvent || !events->contains(pl->nextEvent);
         if (past || (*events)[pl->nextEvent].timeFromZero <= elapsed)
             sendSequenceStep(p);
     }
@@ -244,8 +244,8 @@ void SequencePlayers::timeTick()
         if (!pl || pl->active != -1)
             continue;
         SeqPlayerRowView &r = rowAt(p - 1);
-        r.timeText = secondsText(std::nearbyint(t - pl->startMs)) + QStringLiteral(" / ")
-                     + pl->timeText;
+        r.timeText
+            = secondsText(std::nearbyint(t - pl->startMs)) + QStringLiteral(" / ") + pl->timeText;
         r.timeColour = SeqPlayerRowView::kTimePlaying;
     }
     emit timesChanged();
@@ -453,8 +453,8 @@ void SequencePlayers::updateSeqView()
         }
         SeqPlayerRowView r;
         const bool stop = c.action == kStop;
-        const SeqListEntry *entry = m_memory.isLoaded(c.sequence) ? m_memory.entry(c.sequence)
-                                                                   : nullptr;
+        const SeqListEntry *entry
+            = m_memory.isLoaded(c.sequence) ? m_memory.entry(c.sequence) : nullptr;
         r.name = stop ? QStringLiteral("-- STOP --") : (entry ? entry->name : QString());
         r.port = c.port;
         r.action = c.action;
@@ -464,7 +464,7 @@ void SequencePlayers::updateSeqView()
         if (!stop) {
             const long long s = std::llrint(std::nearbyint((entry ? entry->lengthMs : 0) / 1000.0));
             r.timeText = QStringLiteral("00:00 / ") + twoDigits(s / 60) + QLatin1Char(':')
-                         + twoDigits(s % 60);
+                + twoDigits(s % 60);
             r.timeColour = SeqPlayerRowView::kTimeIdle;
         }
         rowAt(i) = r;

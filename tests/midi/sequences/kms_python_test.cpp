@@ -30,12 +30,12 @@ using KmsPythonTest = SequencesFixture;
 TEST_F(KmsPythonTest, ThePythonReaderParsesEveryFileTheProgramWrites)
 {
     // The program's writes: a plain sequence, an empty one, and one saved from the grid.
-    const QString plain = writeKms(QStringLiteral("plain.kms"),
-                                   { { 0, 0x90, 60, 100 }, { 1500, 0x80, 60, 0 } });
+    const QString plain
+        = writeKms(QStringLiteral("plain.kms"), { { 0, 0x90, 60, 100 }, { 1500, 0x80, 60, 0 } });
     const QString empty = writeKms(QStringLiteral("empty.kms"), {});
     SeqEventGrid grid;
-    grid.fillFromArray(players->memory(), open(QStringLiteral("grid.kms"),
-                                               { { 5, 0xC1, 9, 0 }, { 7, 0xB1, 7, 64 } }));
+    grid.fillFromArray(players->memory(),
+                       open(QStringLiteral("grid.kms"), { { 5, 0xC1, 9, 0 }, { 7, 0xB1, 7, 64 } }));
     grid.convertList();
     seqfile::stampHeader(grid.seqEditEvents, QStringLiteral("saved.kms"), seqfile::todayText());
     const QString saved = dir.filePath(QStringLiteral("saved.kms"));

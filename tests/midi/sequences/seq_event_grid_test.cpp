@@ -37,8 +37,8 @@ TEST(SeqEventGridTest, CellNumbersTakeTheLeadingNumberAndFitTheirField)
     {
         const char *text;
         double value;
-    } numbers[] = { { "12", 12 },  { " 7x", 7 }, { "-3", -3 }, { "2.5", 2.5 },
-                    { "abc", 0 },  { "", 0 },    { ".", 0 },   { "+4", 4 } };
+    } numbers[] = { { "12", 12 }, { " 7x", 7 }, { "-3", -3 }, { "2.5", 2.5 },
+                    { "abc", 0 }, { "", 0 },    { ".", 0 },   { "+4", 4 } };
     for (const auto &n : numbers)
         EXPECT_EQ(SeqEventGrid::leadingNumber(QLatin1String(n.text)), n.value) << n.text;
 
@@ -104,8 +104,8 @@ TEST_F(SeqEventGridFileTest, CommentWidthFollowsTheRowCount)
         int change; // rows added (+) or deleted (-) after the fill
         int width;
     } cases[] = {
-        { 40, 0, 2460 }, { 40, -1, 2460 }, { 32, +1, 2460 }, { 31, +1, 2700 }, { 31, 0, 2700 },
-        { 32, 0, 2460 },
+        { 40, 0, 2460 },  { 40, -1, 2460 }, { 32, +1, 2460 },
+        { 31, +1, 2700 }, { 31, 0, 2700 },  { 32, 0, 2460 },
     };
     for (const auto &c : cases) {
         std::vector<Ev> events(std::size_t(c.events), Ev { 0, 0x90, 60, 1 });
@@ -127,8 +127,10 @@ TEST_F(SeqEventGridFileTest, CommentWidthFollowsTheRowCount)
 TEST_F(SeqEventGridFileTest, FileToRowsToRecordsToFileKeepsEveryByteButTheDate)
 {
     const QString path = writeKms(QStringLiteral("trip.kms"),
-                                  { { 0, 0xC0, 5, 0 }, { 1500, 0x90, 60, 100 },
-                                    { 65250, 0xB3, 7, 127 }, { 3723004, 0xE0, 0, 64 } });
+                                  { { 0, 0xC0, 5, 0 },
+                                    { 1500, 0x90, 60, 100 },
+                                    { 65250, 0xB3, 7, 127 },
+                                    { 3723004, 0xE0, 0, 64 } });
     DynamicArray<SeqEvent> original;
     ASSERT_TRUE(seqfile::read(path, original));
     original[21].kind = 2; // a Program Change of program 5, shown as 6

@@ -22,8 +22,8 @@ TEST(SeqFileTest, OneNoteOnGivesTheWorkedRecordsAfterTheHead)
     EXPECT_EQ(bytes.left(6), hex("02 00 15 00 00 00")); // version 2, N = 21
     EXPECT_EQ(bytes.mid(6, 31), QByteArray(31, '\0')); // record 0
     const QByteArray record1 = bytes.mid(6 + 31, 36);
-    EXPECT_EQ(record1, QByteArray(16, '\0') + hex("05 00") + "KMS 1" + QByteArray(11, '\0')
-                           + hex("00 00"));
+    EXPECT_EQ(record1,
+              QByteArray(16, '\0') + hex("05 00") + "KMS 1" + QByteArray(11, '\0') + hex("00 00"));
     EXPECT_EQ(bytes.right(31),
               hex("00 00 00 00 01 00 F4 01 01 00 01 00 3C 00 64 00 00 00 00 00 00 00 DC 05 00 "
                   "00 90 3C 64 00 00"));

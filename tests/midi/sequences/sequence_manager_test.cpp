@@ -104,7 +104,8 @@ TEST_F(SequenceManagerTest, CueModeAddsAndRemovesThePlayersSequence)
     EXPECT_EQ(manager->curSeq(), "a.kms");
     manager->remSeq();
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, "Are you sure you wish to remove sequence a.kms from Cue 1.50?");
+    EXPECT_EQ(prompts.messages[0].text,
+              "Are you sure you wish to remove sequence a.kms from Cue 1.50?");
     EXPECT_EQ(show.cueArray[1].sequenceRow, 0);
 }
 

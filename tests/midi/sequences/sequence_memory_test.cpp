@@ -57,8 +57,9 @@ TEST_F(SequenceMemoryTest, AFailedReadAgainKeepsThePathAndEvents)
     EXPECT_EQ(show.sequenceList[std::size_t(e)], before);
     EXPECT_EQ(show.sequenceMemory[1].events, events);
 
-    const QString edited = writeKms(QStringLiteral("a.kms"), { { 0, 0x90, 60, 1 }, { 900, 0x80, 60, 0 } },
-                                    QStringLiteral("edited"));
+    const QString edited
+        = writeKms(QStringLiteral("a.kms"), { { 0, 0x90, 60, 1 }, { 900, 0x80, 60, 0 } },
+                   QStringLiteral("edited"));
     EXPECT_TRUE(players->memory().reloadSeq(e, edited));
     EXPECT_EQ(show.sequenceList[std::size_t(e)].filePath, edited);
     EXPECT_EQ(show.sequenceList[std::size_t(e)].lengthMs, 900);

@@ -10,7 +10,8 @@ using SequencePlayersTest = SequencesFixture;
 
 TEST_F(SequencePlayersTest, GoStartsPlaysAndStopsAsTheRowSays)
 {
-    const int a = open("a.kms", { { 0, 0x90, 60, 100 }, { 0, 0x90, 64, 100 }, { 500, 0x80, 60, 0 } });
+    const int a
+        = open("a.kms", { { 0, 0x90, 60, 100 }, { 0, 0x90, 64, 100 }, { 500, 0x80, 60, 0 } });
     const int b = open("b.kms", { { 0, 0xB0, 7, 1 }, { 100000, 0xB0, 7, 2 } });
     select(2);
     setCell(3, b, 0); // player 3 keeps playing b through cue 1
@@ -110,8 +111,8 @@ TEST_F(SequencePlayersTest, ReplacingOrShrinkingASequenceStopsItsPlayers)
     EXPECT_FALSE(players->isPlaying(1));
 
     players->cuePlay();
-    const QString edited = writeKms(QStringLiteral("a.kms"), { { 0, 0x80, 60, 0 } },
-                                    QStringLiteral("edited"));
+    const QString edited
+        = writeKms(QStringLiteral("a.kms"), { { 0, 0x80, 60, 0 } }, QStringLiteral("edited"));
     EXPECT_TRUE(manager->reloadSeq(a, edited));
     EXPECT_FALSE(players->isPlaying(1));
 }

@@ -97,8 +97,7 @@ public:
         });
         manager = std::make_unique<SequenceManager>(*players, cues);
     }
-    QString writeKms(const QString &name, const std::vector<Ev> &events,
-                     const QString &folder = {})
+    QString writeKms(const QString &name, const std::vector<Ev> &events, const QString &folder = {})
     {
         const QString dirPath = folder.isEmpty() ? dir.path() : dir.filePath(folder);
         QDir().mkpath(dirPath);

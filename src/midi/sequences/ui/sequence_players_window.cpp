@@ -55,8 +55,8 @@ SequencePlayersWindow::SequencePlayersWindow(SequencePlayers &players, QWidget *
         r.seqEditBut = new QPushButton(QStringLiteral("Edit"), this);
         r.seqEditBut->setGeometry(px(3360), top, px(495), rowHeight);
         r.seqAction = new QComboBox(this);
-        r.seqAction->addItems({ QStringLiteral("Play"), QStringLiteral("Stop"),
-                                QStringLiteral("Loop") });
+        r.seqAction->addItems(
+            { QStringLiteral("Play"), QStringLiteral("Stop"), QStringLiteral("Loop") });
         r.seqAction->setGeometry(px(3960), top, px(735), rowHeight);
         r.seqPort = new QComboBox(this);
         r.seqPort->addItems({ QStringLiteral("A"), QStringLiteral("B") });
@@ -81,8 +81,7 @@ SequencePlayersWindow::SequencePlayersWindow(SequencePlayers &players, QWidget *
     }
     setFixedSize(px(7035), px(600 + 480 * (std::max(count, 1) - 1) + 400));
     connect(&m_players, &SequencePlayers::viewChanged, this, &SequencePlayersWindow::refresh);
-    connect(&m_players, &SequencePlayers::timesChanged, this,
-            &SequencePlayersWindow::refreshTimes);
+    connect(&m_players, &SequencePlayers::timesChanged, this, &SequencePlayersWindow::refreshTimes);
     refresh();
 }
 
