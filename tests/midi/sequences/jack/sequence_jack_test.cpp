@@ -1,7 +1,8 @@
 // GO plays sequences through the program's real MIDI outputs (RtMidi on JACK MIDI, a private
-// dummy server with 64-frame periods) to outside listeners (python3-rtmidi) that note each
-// message's arrival. The bytes and their order are checked; the timing errors are printed
-// for the report (timing goals are benchmarks, not tests).
+// dummy server) to outside listeners (python3-rtmidi) that note each message's arrival. The
+// bytes and their order are checked; the timing errors are printed for the report (timing
+// goals are benchmarks, not tests). Long periods (1024 frames, 21 ms) let a client of a
+// loaded machine make its cycle: arrival times are known to a period only.
 #include "../../../platform/audio/jack/jack_server.h"
 #include "support/script_peer.h"
 
@@ -79,7 +80,7 @@ class SequenceJackTest : public ::testing::Test
 public:
     static void SetUpTestSuite()
     {
-        server = audio::test::JackServer::startPatiently(48000, 64, 2, "kvxseq_");
+        server = audio::test::JackServer::startPatiently(48000, 1024, 2, "kvxseq_");
         if (!server)
             return;
         qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->name()));
