@@ -14,8 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -86,8 +87,15 @@ void BM_SendTiming(benchmark::State &state)
         sentCount = 0;
         start = Clock::now();
         players.cuePlay();
-        while (players.isPlaying(1))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The event loop sleeps between timer events, as the program's does.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!players.isPlaying(1))
+                loop.quit();
+        });
+        poll.start(50);
+        loop.exec();
     }
     std::sort(errors.begin(), errors.end());
     double sum = 0;
