@@ -5,6 +5,11 @@
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
 namespace kvx::test {
 namespace {
 
@@ -134,6 +139,19 @@ TEST_F(SequenceMemoryTest, AShowWithTwoSequencesSavesOpensAndSavesIdentically)
 
     const QString first = dir.filePath(QStringLiteral("first.kvx3"));
     ASSERT_EQ(ShowFileWriter(show).saveShowFile(first), -1);
+    // The independent show reader walks the sequence sections to the file's end.
+    QProcess check;
+    check.start(QStringLiteral("python3"),
+                { qEnvironmentVariable("KVX_TEST_SOURCE_DIR")
+                      + QStringLiteral("/tests/show/show_file_check.py"),
+                  first });
+    ASSERT_TRUE(check.waitForFinished(30000) && check.exitCode() == 0)
+        << check.readAllStandardError().toStdString();
+    const QJsonObject summary = QJsonDocument::fromJson(check.readAllStandardOutput()).object();
+    EXPECT_EQ(summary.value("sequenceList").toArray().at(2).toArray().at(1).toString(), "b.kms");
+    EXPECT_EQ(summary.value("sequenceMemory").toArray(),
+              QJsonArray({ "#EMPTY_HEADER#", "a.kms", "b.kms" }));
+    EXPECT_EQ(summary.value("seqAssignmentRows").toInt(), 1);
     ShowData again;
     ASSERT_EQ(ShowFileReader(again).readShow(fileBytes(first)), ShowFileReader::Result::Loaded);
     EXPECT_EQ(again.sequenceList, show.sequenceList);

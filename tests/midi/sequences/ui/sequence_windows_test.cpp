@@ -4,7 +4,9 @@
 #include "../sequences_fixture.h"
 #include "support/screenshot.h"
 
+#include "app/wiring/control_wiring.h"
 #include "app/wiring/sequences_wiring.h"
+#include "cuelist/control_operations.h"
 #include "midi/sequences/ui/sequence_manager_window.h"
 #include "midi/sequences/ui/sequence_players_window.h"
 #include "shell/startup_services.h"
@@ -153,7 +155,8 @@ TEST_F(SequenceWindowsTest, GoPlaysWhatTheOperatorGaveThePlayers)
     EXPECT_EQ(w.row(2).seqTime->text(), "00:00 / 01:35");
     saveScreenshot(w, QStringLiteral("midi_sequence_players.png"));
 
-    ASSERT_TRUE(clist().hooks().stopAllSeq());
+    // The system command "SMS" reaches the players through the program's control.
+    programControl().stopMidiSequences();
     EXPECT_FALSE(midiSeq().isPlaying(1));
     const std::size_t before = sent.size();
     clock.advance(60000);
