@@ -28,21 +28,18 @@ constexpr std::array<Kind, 5> kKinds { {
 
 const QString kProgramChange = QStringLiteral("Program Change");
 
-// A cell's number rounded into the field's range; a value that does not fit gives 0.
-template<typename T> T fieldValue(const QString &text)
-{
-    const double v = std::nearbyint(SeqEventGrid::leadingNumber(text));
-    if (v < double(std::numeric_limits<T>::min()) || v > double(std::numeric_limits<T>::max()))
-        return 0;
-    return T(v);
-}
-
+// A number rounded into the field's range; a value that does not fit gives 0.
 template<typename T> T fieldValue(double value)
 {
     const double v = std::nearbyint(value);
     if (v < double(std::numeric_limits<T>::min()) || v > double(std::numeric_limits<T>::max()))
         return 0;
     return T(v);
+}
+
+template<typename T> T fieldValue(const QString &text)
+{
+    return fieldValue<T>(SeqEventGrid::leadingNumber(text));
 }
 
 QString padded(long long v, int width)

@@ -290,19 +290,20 @@ void SequencePlayers::refreshExpanded(bool wasInUse)
         step();
 }
 
+int SequencePlayers::rowForEdit(CueRecord &cue, int p, const SeqAssignment *&before)
+{
+    before = cue.sequenceRow != 0 ? m_memory.cell(p, cue.sequenceRow) : nullptr;
+    return before ? cue.sequenceRow : m_memory.takeRow();
+}
+
 void SequencePlayers::addSeqToPlyr(int plyr, int mSeqAr)
 {
     CueRecord *cue = selectedCue();
     if (!cue || plyr < 1 || plyr > m_show.seqPlayerCount)
         return;
-    int row = cue->sequenceRow;
-    bool wasInUse = false;
-    if (row != 0 && m_memory.cell(plyr, row)) {
-        const SeqAssignment &c = *m_memory.cell(plyr, row);
-        wasInUse = c.action > 0 || c.sequence != 0;
-    } else {
-        row = m_memory.takeRow();
-    }
+    const SeqAssignment *before = nullptr;
+    const int row = rowForEdit(*cue, plyr, before);
+    const bool wasInUse = before && (before->action > 0 || before->sequence != 0);
     SeqAssignment &cell = *m_memory.cell(plyr, row);
     cell.sequence = int16_t(mSeqAr);
     cell.action = int16_t(rowAt(plyr - 1).action);
@@ -317,16 +318,11 @@ void SequencePlayers::setPlayerStop(int p)
     CueRecord *cue = selectedCue();
     if (!cue || p < 1 || p > m_show.seqPlayerCount)
         return;
-    int row = cue->sequenceRow;
-    bool wasInUse = false;
-    if (row != 0 && m_memory.cell(p, row)) {
-        const SeqAssignment &c = *m_memory.cell(p, row);
-        if (c.action == kStop)
-            return;
-        wasInUse = c.sequence != 0;
-    } else {
-        row = m_memory.takeRow();
-    }
+    const SeqAssignment *before = nullptr;
+    const int row = rowForEdit(*cue, p, before);
+    if (before && before->action == kStop)
+        return;
+    const bool wasInUse = before && before->sequence != 0;
     SeqAssignment &cell = *m_memory.cell(p, row);
     cell.action = kStop;
     cell.port = int16_t(rowAt(p - 1).port);

@@ -16,6 +16,7 @@
 namespace kvx {
 
 class CueList;
+struct CueRecord;
 struct SeqPlayer;
 
 class SequencePlayers : public QObject
@@ -89,13 +90,16 @@ private:
     SeqPlayer *player(int p);
     const SeqPlayer *player(int p) const;
     int selectedRow() const; // the selected cue's sequenceRow, 0 none
-    struct CueRecord *selectedCue() const;
+    CueRecord *selectedCue() const;
     double now() const;
     void sendSequenceStep(int p);
     void startTimers();
     void stopTimersIfIdle();
     void showEmptyPlyr(int i);
     void refreshExpanded(bool wasInUse);
+    // The cue's row for an edit of player p's cell: its own (`before` is then the cell as it
+    // was), or a row taken for it (`before` null).
+    int rowForEdit(CueRecord &cue, int p, const SeqAssignment *&before);
     SeqPlayerRowView &rowAt(int i);
 
     ShowData &m_show;
