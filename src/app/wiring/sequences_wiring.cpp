@@ -11,6 +11,7 @@
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "shell/window_commands.h"
 #include "shell/workspace.h"
 #include "show/show_data.h"
 
@@ -66,6 +67,10 @@ SequencePlayers &midiSeq()
             midiout().MIDISendNow(status, data1, data2, port);
         });
         SequencePlayers::Links links;
+        // The sequence editor is not built yet: its callers say so.
+        links.editMIDI = [](int) {
+            showNotAvailable(QStringLiteral("Edit MIDI Sequence"));
+        };
         links.addSeqToCue = [](int player, int cueIndex) {
             seqManagerWindow();
             seqManager().addSeqToCue(player, cueIndex);
@@ -104,6 +109,9 @@ SequenceManagerWindow &seqManagerWindow()
 {
     if (!g_managerWindow) {
         g_managerWindow = new SequenceManagerWindow(seqManager(), &KVX());
+        g_managerWindow->setEditHandlers(
+            [](int) { showNotAvailable(QStringLiteral("Edit MIDI Sequence")); },
+            [] { showNotAvailable(QStringLiteral("Record New MIDI Sequence")); });
         g_managerWindow->setClosedHandler([] {
             KVX().setTicked(kManagerItem, false);
             showData().workspaceLayout.seqManager.visible = 0;
