@@ -11,6 +11,7 @@
 #include "app/wiring/midi_ports_wiring.h"
 #include "app/wiring/msc_wiring.h"
 #include "app/wiring/network_wiring.h"
+#include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
 #include "app/wiring/shell_wiring.h"
 #include "app/wiring/triggers_wiring.h"
@@ -172,6 +173,7 @@ void ApplicationStartup::wireServices()
     wireMidiPorts(s);
     wireTriggers(s);
     wireMidiEventsModule(s);
+    wireSequences(s);
     wireSettingsAndLock();
     wireCueEditing(s);
     wireHotCues(s);

@@ -15,6 +15,7 @@ constexpr int audioCommands = 50;
 constexpr int midiPorts = 60;
 constexpr int triggers = 70;
 constexpr int midiEvents = 80;
+constexpr int sequences = 90;
 constexpr int cueEditing = 100;
 constexpr int hotCues = 105;
 constexpr int network = 110;

@@ -2,6 +2,8 @@
 # An outside MIDI program on JACK for the tests: "send" opens an output port "peersend:out"
 # and sends the hex messages read from stdin ("wait <ms>" pauses); "listen" opens an
 # input port "peerlisten:in" and prints every message it receives as hex, one per line.
+# "listen <client> timed" names the client and puts the arrival time before each message
+# (milliseconds on the system's monotonic clock, three decimals).
 import sys
 import time
 
@@ -15,12 +17,15 @@ def main():
         port = rtmidi.MidiOut(rtapi=api, name="peer" + mode)
         port.open_virtual_port("out")
     else:
-        port = rtmidi.MidiIn(rtapi=api, name="peer" + mode)
+        client = sys.argv[2] if len(sys.argv) > 2 else "peer" + mode
+        timed = "timed" in sys.argv[3:]
+        port = rtmidi.MidiIn(rtapi=api, name=client)
         port.ignore_types(sysex=False, timing=False, active_sense=False)
         port.open_virtual_port("in")
 
         def received(event, data=None):
-            sys.stdout.write(" ".join("%02X" % b for b in event[0]) + "\n")
+            stamp = "%.3f " % (time.monotonic() * 1000.0) if timed else ""
+            sys.stdout.write(stamp + " ".join("%02X" % b for b in event[0]) + "\n")
             sys.stdout.flush()
 
         port.set_callback(received)

@@ -1,0 +1,168 @@
+#include "app/wiring/sequences_wiring.h"
+#include "app/wiring/wiring_order.h"
+
+#include "cuelist/cue_list.h"
+#include "midi/ports/midi_out.h"
+#include "midi/sequences/sequence_manager.h"
+#include "midi/sequences/sequence_players.h"
+#include "midi/sequences/ui/sequence_manager_window.h"
+#include "midi/sequences/ui/sequence_players_window.h"
+#include "shell/shell_state.h"
+#include "shell/show_commands.h"
+#include "shell/startup_services.h"
+#include "shell/ui/main_window.h"
+#include "shell/window_commands.h"
+#include "shell/workspace.h"
+#include "show/show_data.h"
+
+#include <QPointer>
+
+namespace kvx {
+
+namespace {
+
+const QString kPlayersItem = QStringLiteral("mnuMidiSeq");
+const QString kManagerItem = QStringLiteral("mnuSeqMan");
+
+QPointer<SequencePlayersWindow> g_playersWindow;
+QPointer<SequenceManagerWindow> g_managerWindow;
+
+void showTool(QWidget &w)
+{
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
+// What the start-up's loading of the hidden window `midiSeq` does.
+void loadMidiSeq()
+{
+    CueListHooks &hooks = clist().hooks();
+    hooks.seqCuePlay = [] {
+        midiSeq().cuePlay();
+        return true;
+    };
+    hooks.stopAllSeq = [] {
+        midiSeq().stopAllSeq();
+        return true;
+    };
+    hooks.updateSeqView = [] {
+        midiSeq().updateSeqView();
+        return true;
+    };
+    midiSeqWindow();
+    showData().workspaceLayout.midiSeq.loaded = -1;
+    MainWindow &main = KVX();
+    main.setClickHandler(kPlayersItem, [] { mnuMidiSeq_Click(); });
+    main.setClickHandler(kManagerItem, [] { mnuSeqMan_Click(); });
+}
+
+} // namespace
+
+SequencePlayers &midiSeq()
+{
+    static SequencePlayers *players = [] {
+        auto *p = new SequencePlayers(showData(), clist(), &clist());
+        p->setSend([](int status, int data1, int data2, const QString &port) {
+            midiout().MIDISendNow(status, data1, data2, port);
+        });
+        SequencePlayers::Links links;
+        // The sequence editor is not built yet: its callers say so.
+        links.editMIDI = [](int) {
+            showNotAvailable(QStringLiteral("Edit MIDI Sequence"));
+        };
+        links.addSeqToCue = [](int player, int cueIndex) {
+            seqManagerWindow();
+            seqManager().addSeqToCue(player, cueIndex);
+        };
+        p->setLinks(std::move(links));
+        return p;
+    }();
+    return *players;
+}
+
+SequenceManager &seqManager()
+{
+    static SequenceManager *manager = [] {
+        auto *m = new SequenceManager(midiSeq(), clist(), &clist());
+        m->setMainLock([] { workspace().lockMainToolbar(); },
+                       [] { workspace().unlockMainToolbar(); });
+        return m;
+    }();
+    return *manager;
+}
+
+SequencePlayersWindow &midiSeqWindow()
+{
+    if (!g_playersWindow) {
+        g_playersWindow = new SequencePlayersWindow(midiSeq(), &KVX());
+        g_playersWindow->setExitingQuery([] { return shellState().appExiting != 0; });
+        g_playersWindow->setClosedHandler([] {
+            KVX().setTicked(kPlayersItem, false);
+            showData().workspaceLayout.midiSeq.visible = 0;
+        });
+    }
+    return *g_playersWindow;
+}
+
+SequenceManagerWindow &seqManagerWindow()
+{
+    if (!g_managerWindow) {
+        g_managerWindow = new SequenceManagerWindow(seqManager(), &KVX());
+        g_managerWindow->setEditHandlers(
+            [](int) { showNotAvailable(QStringLiteral("Edit MIDI Sequence")); },
+            [] { showNotAvailable(QStringLiteral("Record New MIDI Sequence")); });
+        g_managerWindow->setClosedHandler([] {
+            KVX().setTicked(kManagerItem, false);
+            showData().workspaceLayout.seqManager.visible = 0;
+            showData().workspaceLayout.seqManager.loaded = 0;
+        });
+    }
+    return *g_managerWindow;
+}
+
+void mnuMidiSeq_Click()
+{
+    SequencePlayersWindow &w = midiSeqWindow();
+    midiSeq().updateSeqView();
+    showData().workspaceLayout.midiSeq.visible = -1;
+    KVX().setTicked(kPlayersItem, true);
+    showTool(w);
+}
+
+void mnuSeqMan_Click()
+{
+    seqManagerWindow();
+    showData().workspaceLayout.seqManager.loaded = -1;
+    showData().workspaceLayout.seqManager.visible = -1;
+    KVX().setTicked(kManagerItem, true);
+    seqManager().showGeneral();
+}
+
+void wireSequences(StartupServices &services)
+{
+    CueListHooks &hooks = clist().hooks();
+    hooks.deleteSeqAssignment = [](int row) {
+        midiSeq().killcue(row);
+        return true;
+    };
+    hooks.pasteSeqEvents = [](int sourceCue, int newCue) {
+        midiSeq().pasteMidiSeqCue(sourceCue, newCue);
+        return true;
+    };
+    services.serviceWindowLoaders[QStringLiteral("midiSeq")].add(wiringorder::sequences, [] {
+        loadMidiSeq();
+        return true;
+    });
+    // A new or opened show replaces the sequences: no player may go on reading a slot.
+    showCommands().hooks().showOpened.add(wiringorder::sequences, [] {
+        midiSeq().stopAllSeq();
+        showData().seqAssignFreeList.assign(1, 0);
+    });
+    showCommands().hooks().refreshWindows.add(wiringorder::sequences, [] {
+        midiSeq().stopAllSeq();
+        midiSeq().updateSeqView();
+    });
+}
+
+} // namespace kvx

@@ -1,0 +1,27 @@
+#pragma once
+// Plugs the MIDI sequences into the program: the players (`midiSeq`, loaded hidden at
+// start-up so they run whether their window shows or not), the cue list's fire, stop,
+// refresh, delete and paste hooks, the menu commands "MIDI Sequence" and "Sequence
+// Manager", and the players' sends through the MIDI outputs. UI thread only.
+namespace kvx {
+
+struct StartupServices;
+class SequenceManager;
+class SequenceManagerWindow;
+class SequencePlayers;
+class SequencePlayersWindow;
+
+void wireSequences(StartupServices &services);
+
+// The players and the manager's logic, created on first use.
+SequencePlayers &midiSeq();
+SequenceManager &seqManager();
+// Their windows, created (hidden) on first use.
+SequencePlayersWindow &midiSeqWindow();
+SequenceManagerWindow &seqManagerWindow();
+
+// The menu commands.
+void mnuMidiSeq_Click();
+void mnuSeqMan_Click();
+
+} // namespace kvx

@@ -1,0 +1,246 @@
+// GO plays sequences through the program's real MIDI outputs (RtMidi on JACK MIDI, a private
+// dummy server) to outside listeners (python3-rtmidi) that note each message's arrival. The
+// bytes and their order are checked; the timing errors are printed for the report (timing
+// goals are benchmarks, not tests). Long periods (1024 frames, 21 ms) let a client of a
+// loaded machine make its cycle: arrival times are known to a period only.
+#include "../../../platform/audio/jack/jack_server.h"
+#include "support/script_peer.h"
+
+#include "cuelist/cue_list.h"
+#include "midi/ports/midi_out.h"
+#include "midi/sequences/seq_file.h"
+#include "midi/sequences/sequence_players.h"
+#include "platform/midi/midi_output_port.h"
+#include "platform/midi/rtmidi_ports.h"
+#include "show/settings/midi_settings.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+#include "show/startup.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kvx::test {
+namespace {
+
+// A listener that prints "<arrival ms> <hex bytes>" for every message.
+class TimedListener : public ScriptPeer
+{
+public:
+    TimedListener(const QString &client, const std::string &server)
+        : ScriptPeer(QStringLiteral("tests/midi/ports/jack/midi_peer.py"),
+                     { QStringLiteral("listen"), client, QStringLiteral("timed") }, server)
+    {
+        awaitReady([this](int ms) {
+            while (!m_process.canReadLine())
+                if (!m_process.waitForReadyRead(ms))
+                    return QString();
+            return QString::fromLatin1(m_process.readLine()).trimmed();
+        });
+    }
+    struct Arrival
+    {
+        double ms;
+        QByteArray bytes;
+    };
+    std::vector<Arrival> drain()
+    {
+        while (m_process.waitForReadyRead(0) || m_process.canReadLine()) {
+            if (!m_process.canReadLine())
+                continue;
+            const QStringList words
+                = QString::fromLatin1(m_process.readLine()).trimmed().split(u' ');
+            Arrival a { words.value(0).toDouble(), {} };
+            for (const QString &w : words.mid(1))
+                a.bytes.append(char(w.toInt(nullptr, 16)));
+            m_arrivals.push_back(a);
+        }
+        return m_arrivals;
+    }
+
+private:
+    std::vector<Arrival> m_arrivals;
+};
+
+void runEventLoop(int ms)
+{
+    const QDeadlineTimer until(ms);
+    while (!until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class SequenceJackTest : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        server = audio::test::JackServer::startPatiently(48000, 1024, 2, "kvxseq_");
+        if (!server)
+            return;
+        qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->name()));
+        qputenv("JACK_NO_START_SERVER", "1");
+        listenA = std::make_unique<TimedListener>(QStringLiteral("seqlistenA"), server->name());
+        listenB = std::make_unique<TimedListener>(QStringLiteral("seqlistenB"), server->name());
+    }
+    static void TearDownTestSuite()
+    {
+        listenA.reset();
+        listenB.reset();
+        server.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server) << "jackd did not come up";
+        ASSERT_TRUE(listenA->ready() && listenB->ready()) << "python3-rtmidi peer did not start";
+        settings() = Settings {};
+        Startup::initNewProgramShow(show, false);
+        CueRecord cue;
+        cue.cueNumber = QStringLiteral("1.00");
+        show.cueArray.push_back(cue);
+        cues.setCueArray(&show.cueArray);
+        out = std::make_unique<MidiOut>(&factory, &show, &midiSettings);
+        const auto index = [this](const QString &client) {
+            midi::MidiOutputPort &port = out->MIDIPortA();
+            for (int i = 0; i < port.deviceCount(); ++i)
+                if (port.deviceName(i).value_or(QString()).contains(client))
+                    return i;
+            return -1;
+        };
+        show.midiPortASetting = int16_t(index(QStringLiteral("seqlistenA")) + 2);
+        show.midiPortBSetting = int16_t(index(QStringLiteral("seqlistenB")) + 2);
+        ASSERT_GE(show.midiPortASetting, 2);
+        ASSERT_GE(show.midiPortBSetting, 2);
+        out->OpenMIDI();
+        ASSERT_TRUE(out->portAOpen() && out->portBOpen());
+        players = std::make_unique<SequencePlayers>(show, cues);
+        players->setSend([this](int s, int d1, int d2, const QString &port) {
+            out->MIDISendNow(s, d1, d2, port);
+        });
+    }
+
+    // Loads a sequence straight into memory through a file, as the manager does.
+    int load(const QString &name, const DynamicArray<SeqEvent> &events)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(seqfile::write(path, events));
+        return players->memory().openSequence(path, name);
+    }
+
+    static inline std::unique_ptr<audio::test::JackServer> server;
+    static inline std::unique_ptr<TimedListener> listenA;
+    static inline std::unique_ptr<TimedListener> listenB;
+    midi::RtMidiPortFactory factory { midi::MidiApi::Jack };
+    MidiSettings midiSettings;
+    ShowData show;
+    CueList cues { settings() };
+    std::unique_ptr<MidiOut> out;
+    std::unique_ptr<SequencePlayers> players;
+    QTemporaryDir dir;
+};
+
+DynamicArray<SeqEvent> sequence(const std::vector<std::array<int, 4>> &events)
+{
+    DynamicArray<SeqEvent> a;
+    a.redim(seqfile::kHeaderLast + int32_t(events.size()));
+    int r = seqfile::kFirstEvent;
+    for (const auto &e : events) {
+        a[r].timeFromZero = e[0];
+        a[r].status = uint8_t(e[1]);
+        a[r].statusData1 = uint8_t(e[2]);
+        a[r].statusData2 = uint8_t(e[3]);
+        ++r;
+    }
+    return a;
+}
+
+QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+void report(const char *what, std::vector<double> errors)
+{
+    if (errors.empty())
+        return;
+    std::sort(errors.begin(), errors.end());
+    double sum = 0;
+    for (double e : errors)
+        sum += e;
+    const std::size_t p99 = std::min(errors.size() - 1, errors.size() * 99 / 100);
+    std::printf("%s: %zu events, error mean %.3f ms, p99 %.3f ms, max %.3f ms\n", what,
+                errors.size(), sum / double(errors.size()), errors[p99], errors.back());
+}
+
+TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilently)
+{
+    // A: 150 events, one every 10 ms, notes on and off in turn, some at one time.
+    std::vector<std::array<int, 4>> a;
+    for (int i = 0; i < 150; ++i)
+        a.push_back({ i * 10, i % 2 ? 0x80 : 0x90, 40 + i % 40, i % 2 ? 0 : 100 });
+    a.push_back({ 1490, 0xB0, 7, 99 }); // a second event at the last time
+    // B: a short loop for port B.
+    const std::vector<std::array<int, 4>> b { { 0, 0xC1, 5, 0 }, { 40, 0xB1, 10, 64 } };
+    const int seqA = load(QStringLiteral("a.kms"), sequence(a));
+    const int seqB = load(QStringLiteral("b.kms"), sequence(b));
+    show.seqAssignments.redimPreserve(1);
+    show.seqAssignments(1, 1) = { int16_t(seqA), 0, 0 };
+    show.seqAssignments(2, 1) = { 0, 0, 1 };
+    show.seqAssignments(3, 1) = { int16_t(seqB), 1, 2 };
+    show.cueArray[1].sequenceRow = 1;
+    cues.state().selectedCueIndex = 1;
+
+    const std::size_t beforeA = listenA->drain().size();
+    const std::size_t beforeB = listenB->drain().size();
+    players->cuePlay();
+    runEventLoop(1800);
+    EXPECT_FALSE(players->isPlaying(1));
+    ASSERT_TRUE(players->isPlaying(3));
+    players->stopAllSeq();
+    runEventLoop(50);
+    const std::size_t stoppedB = listenB->drain().size();
+    runEventLoop(300);
+
+    const auto allA = listenA->drain();
+    const auto allB = listenB->drain();
+    const std::vector<TimedListener::Arrival> gotA(allA.begin() + long(beforeA), allA.end());
+    const std::vector<TimedListener::Arrival> gotB(allB.begin() + long(beforeB), allB.end());
+    ASSERT_EQ(gotA.size(), a.size());
+    std::vector<double> errors;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const QByteArray want = bytesOf({ a[i][1], a[i][2], a[i][3] });
+        EXPECT_EQ(gotA[i].bytes.toHex(), want.toHex()) << i;
+        // Against the first arrival: the listener's clock is not the program's.
+        errors.push_back((gotA[i].ms - gotA[0].ms) - (a[i][0] - a[0][0]));
+    }
+    report("port A, event times", errors);
+
+    // The loop on port B: the pattern repeats, each start one period (40 ms) after the last.
+    ASSERT_GE(gotB.size(), 10u);
+    std::vector<double> loopErrors;
+    for (std::size_t i = 0; i < gotB.size(); ++i) {
+        const auto &want = b[i % 2];
+        EXPECT_EQ(gotB[i].bytes.toHex(),
+                  (want[1] >> 4 == 0xC ? bytesOf({ want[1], want[2] })
+                                       : bytesOf({ want[1], want[2], want[3] }))
+                      .toHex())
+            << i;
+        if (i % 2 == 0 && i >= 2)
+            loopErrors.push_back(gotB[i].ms - gotB[i - 2].ms - 40.0);
+    }
+    report("port B, loop periods", loopErrors);
+    // stopAllSeq sends nothing after it, no note-offs either.
+    EXPECT_EQ(allB.size(), stoppedB);
+}
+
+} // namespace
+} // namespace kvx::test

@@ -1,0 +1,172 @@
+// The sequence windows as the running program has them: the start-up load fills the cue
+// list's hooks and the menu commands; the operator gives sequences to players through
+// "Seq" and the manager, GO plays them, and the player window shows them playing.
+#include "../sequences_fixture.h"
+#include "support/screenshot.h"
+
+#include "app/wiring/control_wiring.h"
+#include "app/wiring/sequences_wiring.h"
+#include "cuelist/control_operations.h"
+#include "midi/sequences/ui/sequence_manager_window.h"
+#include "midi/sequences/ui/sequence_players_window.h"
+#include "shell/startup_services.h"
+#include "shell/ui/main_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace kvx::test {
+namespace {
+
+QColor rgb(uint32_t c)
+{
+    return QColor(int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c) & 0xFF);
+}
+
+class SequenceWindowsTest : public ::testing::Test
+{
+public:
+    // The players' timers bind to the clock in use when they are made: one for the suite.
+    static void SetUpTestSuite()
+    {
+        suiteClock = std::make_unique<VirtualTimerClock>(5000);
+        wireSequences(services);
+    }
+    static void TearDownTestSuite() { suiteClock.reset(); }
+
+    void SetUp() override
+    {
+        Startup::initShowData(showData(), false);
+        Startup::initProgramData(showData());
+        for (int i = 1; i <= 2; ++i) {
+            CueRecord c;
+            c.cueNumber = QStringLiteral("%1.00").arg(i);
+            showData().cueArray.push_back(c);
+        }
+        clist().setCueArray(&showData().cueArray);
+        ASSERT_TRUE(services.loadServiceWindow(QStringLiteral("midiSeq")));
+        midiSeq().setSend([this](int s, int d1, int d2, const QString &port) {
+            sent.push_back({ clock.nowMs(), s, d1, d2, port });
+        });
+    }
+    void TearDown() override
+    {
+        midiSeq().stopAllSeq();
+        if (seqManagerWindow().isVisible())
+            seqManagerWindow().close();
+        midiSeqWindow().hide();
+    }
+    QString writeKms(const QString &name, const std::vector<Ev> &events)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(seqfile::write(path, makeSequence(events, name)));
+        return path;
+    }
+    // The operator picks list row `row` in the manager for player `player` of the cue.
+    void giveSequence(int player, int row)
+    {
+        const auto &r = midiSeqWindow().row(player - 1);
+        r.seqAdd->click();
+        SequenceManagerWindow &m = seqManagerWindow();
+        ASSERT_TRUE(m.isVisible());
+        EXPECT_EQ(m.label(QStringLiteral("playerDisp"))->text(), QString::number(player));
+        m.seqList()->setCurrentItem(m.seqList()->topLevelItem(row));
+        m.button(QStringLiteral("addToSeq"))->click();
+        EXPECT_FALSE(m.isVisible());
+    }
+
+    static inline std::unique_ptr<VirtualTimerClock> suiteClock;
+    VirtualTimerClock &clock = *suiteClock;
+    RecordingPrompter prompts;
+    QTemporaryDir dir;
+    static inline StartupServices services;
+    std::vector<SentMessage> sent;
+};
+
+TEST_F(SequenceWindowsTest, MenusOpenBothWindowsAndClosingThePlayersOnlyHidesThem)
+{
+    CueListHooks &h = clist().hooks();
+    EXPECT_TRUE(h.seqCuePlay && h.stopAllSeq && h.updateSeqView && h.deleteSeqAssignment
+                && h.pasteSeqEvents);
+    KVX().click(QStringLiteral("mnuMidiSeq"));
+    EXPECT_TRUE(midiSeqWindow().isVisible());
+    EXPECT_TRUE(KVX().isTicked(QStringLiteral("mnuMidiSeq")));
+    midiSeqWindow().close();
+    EXPECT_FALSE(midiSeqWindow().isVisible());
+    EXPECT_FALSE(KVX().isTicked(QStringLiteral("mnuMidiSeq")));
+
+    KVX().click(QStringLiteral("mnuSeqMan"));
+    SequenceManagerWindow &m = seqManagerWindow();
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(m.windowTitle(), "MIDI Sequence Manager");
+    EXPECT_EQ(m.height(), SequenceManager::kGeneralHeight / 15);
+    prompts.paths = { writeKms(QStringLiteral("one.kms"), {}) };
+    m.button(QStringLiteral("openSeq"))->click();
+    ASSERT_EQ(m.seqList()->topLevelItemCount(), 1);
+    EXPECT_EQ(m.seqList()->topLevelItem(0)->text(1), "120");
+    EXPECT_EQ(m.label(QStringLiteral("Text1"))->text(), "1");
+    m.button(QStringLiteral("Command8"))->click();
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_FALSE(KVX().isTicked(QStringLiteral("mnuSeqMan")));
+}
+
+TEST_F(SequenceWindowsTest, GoPlaysWhatTheOperatorGaveThePlayers)
+{
+    const QString a
+        = writeKms(QStringLiteral("play.kms"), { { 0, 0x90, 60, 100 }, { 50000, 0x80, 60, 0 } });
+    const QString b
+        = writeKms(QStringLiteral("long.kms"), { { 0, 0xB0, 7, 100 }, { 95400, 0xB0, 7, 0 } });
+    seqManager().openSequence(a, QStringLiteral("play.kms"));
+    seqManager().openSequence(b, QStringLiteral("long.kms"));
+    clist().state().selectedCueIndex = 1;
+    mnuMidiSeq_Click();
+    SequencePlayersWindow &w = midiSeqWindow();
+
+    giveSequence(1, 0);
+    emit w.row(2).seqPort->activated(1); // port B for player 3
+    w.row(2).seqPort->setCurrentIndex(1);
+    giveSequence(3, 1);
+    emit w.row(1).seqAction->activated(1); // Stop on player 2
+    EXPECT_EQ(w.row(1).seqName->text(), "-- STOP --");
+    EXPECT_FALSE(w.row(1).seqEditBut->isEnabled());
+    EXPECT_EQ(w.row(2).seqTime->text(), "00:00 / 01:35");
+    EXPECT_EQ(w.windowTitle(), "MIDI Sequence Players - Cue 1.00");
+
+    const int64_t go = clock.nowMs();
+    ASSERT_TRUE(clist().hooks().seqCuePlay());
+    clock.advance(2000);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (SentMessage { go + 1, 0x90, 60, 100, "A" }));
+    EXPECT_EQ(sent[1], (SentMessage { go + 1, 0xB0, 7, 100, "B" }));
+
+    // Player 1 plays; stop player 3 with its button so the picture has an idle row too.
+    w.row(2).seqEditBut->click();
+    const QLineEdit *name = w.row(0).seqName;
+    EXPECT_EQ(name->text(), "play.kms");
+    EXPECT_EQ(name->palette().color(QPalette::Text), rgb(SeqPlayerRowView::kPlayingText));
+    EXPECT_EQ(name->palette().color(QPalette::Base), rgb(SeqPlayerRowView::kPlayingBack));
+    EXPECT_EQ(w.row(0).seqEditBut->text(), "Stop");
+    EXPECT_TRUE(w.row(0).seqTime->text().startsWith("02.0 / 50.0"))
+        << w.row(0).seqTime->text().toStdString();
+    EXPECT_EQ(w.row(2).seqTime->text(), "00:00 / 01:35");
+    saveScreenshot(w, QStringLiteral("midi_sequence_players.png"));
+
+    // The system command "SMS" reaches the players through the program's control.
+    programControl().stopMidiSequences();
+    EXPECT_FALSE(midiSeq().isPlaying(1));
+    const std::size_t before = sent.size();
+    clock.advance(60000);
+    EXPECT_EQ(sent.size(), before); // a stop sends no note off
+
+    // Deleting the cue gives its row back; removing the sequence is then allowed.
+    const int row = showData().cueArray[1].sequenceRow;
+    ASSERT_TRUE(clist().hooks().deleteSeqAssignment(row));
+    EXPECT_EQ(showData().seqAssignFreeList.back(), row);
+}
+
+} // namespace
+} // namespace kvx::test
