@@ -4,8 +4,9 @@
 // sound of the slowest player, counted behind a plain client asked to sound at the same
 // moment (the dummy server's frame clock is coarse): go_to_sound_frames (mean) and
 // go_to_sound_frames_worst, goal worst <= one period + 2 ms (352 frames); go_ui_ms, the UI
-// thread's time for the key. Args: players in the cue (1 is the reference), and whether the
-// cue was preloaded ("PBP") before the GO.
+// thread's time for the key. Args: players in the cue (1 is the reference), and how the cue
+// was made ready: 0 not at all, 1 preloaded ("PBP"), 2 read ahead as the program does for
+// the selected cue.
 #include "../tests/audio/control/jack_capture.h"
 #include "../tests/audio/control/one_cue_list.h"
 #include "../tests/audio/engine/engine_test_util.h"
@@ -18,6 +19,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
+#include "platform/audio/decode/buffered_file_source.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/player_entry_table.h"
 #include "show/show_data.h"
@@ -49,7 +51,7 @@ template<typename F> bool waitFor(F done, int ms)
 void BM_KeyToFirstSampleJack(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    const bool preload = state.range(1) != 0;
+    const int64_t mode = state.range(1);
     test::JackTestServer server(2 * std::min(n, 16), kPeriod, kRate, "kvxctl1_");
     if (!server.up()) {
         state.SkipWithError("jackd did not start");
@@ -106,8 +108,13 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         control.stopAllPlayers();
         engine.pumpEvents();
         list.resetForNewShow();
-        if (preload)
+        if (mode == 1)
             control.preloadPlayerEntry(1, 1);
+        else if (mode == 2) {
+            // As the program does when the cue is selected: its files read ahead.
+            control.readAheadCue(1, 1);
+            audio::BufferedFileSource::waitForReadAhead(2000);
+        }
         // Silence on every port, and the read-ahead of a preload filled, as when the
         // operator presses GO a moment after the cue was made ready.
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
@@ -145,6 +152,9 @@ BENCHMARK(BM_KeyToFirstSampleJack)
     ->Args({ 1, 1 })
     ->Args({ 16, 1 })
     ->Args({ 64, 1 })
+    ->Args({ 1, 2 })
+    ->Args({ 16, 2 })
+    ->Args({ 64, 2 })
     ->Iterations(kvx::bench::iterations(30))
     ->Unit(benchmark::kMillisecond);
 

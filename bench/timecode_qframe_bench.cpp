@@ -5,6 +5,9 @@
 // same cue list as the reference. Goal: worst well under one frame (40 ms).
 #include "bench_smoke.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_control.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/show_data.h"
 #include "triggers/timecode_clock.h"
@@ -48,7 +51,10 @@ struct Rig
     kvx::VirtualTimerClock clock;
     kvx::ShowData show;
     kvx::CueList list;
-    kvx::TimecodeClock tc { &show, &list };
+    kvx::CueListModel rows { list };
+    kvx::CueListOperator op { list, rows };
+    kvx::CueListControl control { list, op };
+    kvx::TimecodeClock tc { &show, &control };
     Clock::time_point firedAt;
     int fired = 0;
 };

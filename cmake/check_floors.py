@@ -4,8 +4,11 @@
 Every source belongs to a node: the record headers (the structs the show holds, listed in
 cmake/record_headers.txt) form a node of their own, each module's ui/ folders form one node,
 and every other file belongs to its top folder. An include is allowed only towards a lower
-node; a module's ui may include its own ui and any core below it, never another module's ui
-(the shell's small window interface excepted). Usage: check_floors.py SRC_DIR [STAMP]
+node. A module's ui includes its own core and what that core stands on (the nodes ranked
+below it), widgets/ and platform/, and of other ui only the shell's small window interface:
+never another module's core on its floor or above, never another module's ui. Only the
+wiring includes several modules' ui, and the graph of nodes has no cycle.
+Usage: check_floors.py SRC_DIR [STAMP]
 """
 import os
 import re
@@ -57,13 +60,59 @@ def allowed(a, b, target):
         return True
     if a.endswith('/ui') and b.endswith('/ui'):
         return target in SHARED_UI
+    if a.endswith('/ui') and a != 'platform/ui':
+        own = a[:-len('/ui')]
+        return b in (own, 'platform', 'widgets') or rank(b) < rank(own)
     return rank(b) < rank(a)
+
+
+def several_ui(edges):
+    """Nodes other than the wiring that include more than one module's ui (the platform's Qt
+    side and the shared window headers are no module's ui)."""
+    found = []
+    for a in sorted({a for a, _, _ in edges}):
+        uis = {b for x, b, shared in edges
+               if x == a and not shared and b.endswith('/ui') and b not in (a, 'platform/ui')}
+        if a != 'app/wiring' and len(uis) > 1:
+            found.append(f'  {a} includes several modules\' ui: {", ".join(sorted(uis))}')
+    return found
+
+
+def cycle(edges):
+    """One cycle of the node graph as a list of nodes, or None."""
+    graph = {}
+    for a, b, _ in edges:
+        if a != b:
+            graph.setdefault(a, set()).add(b)
+    state = {}
+
+    def visit(n, path):
+        state[n] = 'open'
+        path.append(n)
+        for m in sorted(graph.get(n, ())):
+            if state.get(m) == 'open':
+                return path[path.index(m):] + [m]
+            if m not in state:
+                found = visit(m, path)
+                if found:
+                    return found
+        path.pop()
+        state[n] = 'done'
+        return None
+
+    for n in sorted(graph):
+        if n not in state:
+            found = visit(n, [])
+            if found:
+                return found
+    return None
 
 
 def main():
     src = os.path.abspath(sys.argv[1])
     records = load_records(os.path.dirname(os.path.abspath(__file__)))
     bad = []
+    edges = set()
     for dirpath, _, files in os.walk(src):
         for name in sorted(files):
             if not name.endswith(('.h', '.cpp')):
@@ -76,8 +125,13 @@ def main():
                     if not m or not os.path.exists(os.path.join(src, m.group(1))):
                         continue
                     b = node(m.group(1), records)
+                    edges.add((a, b, m.group(1) in SHARED_UI))
                     if not allowed(a, b, m.group(1)):
                         bad.append(f'  src/{rel}:{number}: {a} may not include {m.group(1)} ({b})')
+    bad += several_ui(edges)
+    loop = cycle(edges)
+    if loop:
+        bad.append('  the folders include each other: ' + ' -> '.join(loop))
     if bad:
         print('Includes that run back up the floors (see src/README.md):', file=sys.stderr)
         print('\n'.join(bad), file=sys.stderr)

@@ -18,6 +18,10 @@ public:
     virtual void goCue(int cueIndex) = 0;
     // GO of the cue with this number; a number no cue has does nothing.
     virtual void goCueNumber(const QString &cueNumber) = 0;
+    // GO of the cue a trigger names (timecode, a mapped MIDI note): a data-only cue sends its
+    // events and leaves the current cue where it is, any other fires as the triggered cue.
+    // The header and an index the show has no record for do nothing.
+    virtual void goTriggered(int cueIndex) = 0;
     // GO of the selected cue.
     virtual void goSelected() = 0;
     // Fires a cue's events without moving the current cue.

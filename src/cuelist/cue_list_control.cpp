@@ -15,6 +15,7 @@ public:
     void go() override { }
     void goCue(int) override { }
     void goCueNumber(const QString &) override { }
+    void goTriggered(int) override { }
     void goSelected() override { }
     void sendCue(int) override { }
     void sendCueNumber(const QString &) override { }
@@ -79,6 +80,22 @@ void CueListControl::goCue(int cueIndex)
 void CueListControl::goCueNumber(const QString &cueNumber)
 {
     m_list.goCueByNumber(cueNumber);
+}
+
+void CueListControl::goTriggered(int cueIndex)
+{
+    const std::vector<CueRecord> *cues = m_list.cueArray();
+    if (!cues || cueIndex <= 0 || size_t(cueIndex) >= cues->size())
+        return;
+    CueListState &s = m_list.state();
+    s.triggeredCue = cueIndex;
+    if ((*cues)[size_t(cueIndex)].dataOnly != 0) {
+        // The events go out as the triggered cue's; the GO pointer stays.
+        m_list.sendOnly(cueIndex);
+        s.triggeredCue = 0;
+        return;
+    }
+    m_list.cueadvance();
 }
 
 void CueListControl::goSelected()

@@ -31,6 +31,7 @@ public:
     void go() override;
     void goCue(int cueIndex) override;
     void goCueNumber(const QString &cueNumber) override;
+    void goTriggered(int cueIndex) override;
     void goSelected() override;
     void sendCue(int cueIndex) override;
     void sendCueNumber(const QString &cueNumber) override;

@@ -1,6 +1,7 @@
 #include "cuelist/cue_list_operator.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_control.h"
 #include "cuelist/cue_list_model.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
@@ -38,7 +39,15 @@ CueListOperator::CueListOperator(CueList &list, CueListModel &rows, QObject *par
     : QObject(parent)
     , m_list(list)
     , m_rows(rows)
+    , m_ownControl(std::make_unique<CueListControl>(list, *this))
 {
+}
+
+CueListOperator::~CueListOperator() = default;
+
+ControlOperations &CueListOperator::control()
+{
+    return m_control ? *m_control : *m_ownControl;
 }
 
 void CueListOperator::setWindowMetrics(std::function<int()> heightTwips,
@@ -72,9 +81,9 @@ void CueListOperator::keyDown(int &keyCode, int &shift)
     }
     if (keyCode == KeySpace && !m_spaceLatch) {
         m_spaceLatch = true;
-        m_list.cueadvance();
+        control().go();
     } else if (keyCode == KeyBack && !m_backspaceLatch) {
-        m_list.cueback();
+        control().back();
         m_backspaceLatch = true;
     } else if (keyCode == KeyEscape && !m_escapeLatch) {
         stopStage();
@@ -382,16 +391,13 @@ CueListOperator::TypedCueResult CueListOperator::goTypedCue(const QString &typed
 {
     const QString number = formatCueNumber(typed);
     if (number == QLatin1String("0.00")) {
-        restartShow();
+        control().restartShow();
         return TypedCueResult::Restarted;
     }
     const int index = cueOfTypedNumber(number);
     if (index < 0)
         return TypedCueResult::NotFound;
-    CueListState &s = m_list.state();
-    s.goSelectedTarget = index;
-    s.goSelectedPending = true;
-    m_list.cueadvance();
+    control().goCue(index);
     return TypedCueResult::Fired;
 }
 

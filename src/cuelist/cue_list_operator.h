@@ -7,10 +7,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace kvx {
 
+class ControlOperations;
 class CueList;
+class CueListControl;
 class CueListModel;
 
 class CueListOperator : public QObject
@@ -29,6 +32,12 @@ public:
     enum Modifier { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 
     CueListOperator(CueList &list, CueListModel &rows, QObject *parent = nullptr);
+    ~CueListOperator() override;
+
+    // What GO, back and the buttons of the cue list's windows act through: the program's
+    // control operations once start-up sets them (not owned), else this list's own.
+    void setControl(ControlOperations *control) { m_control = control; }
+    ControlOperations &control();
 
     // --- Keys ---------------------------------------------------------------------------
     // A key going down; may set both to 0 to consume the key. A held key acts once: the
@@ -105,6 +114,8 @@ private:
 
     CueList &m_list;
     CueListModel &m_rows;
+    std::unique_ptr<CueListControl> m_ownControl;
+    ControlOperations *m_control = nullptr;
     std::function<int()> m_heightTwips;
     std::function<int()> m_fontPoints;
     bool m_spaceLatch = false;

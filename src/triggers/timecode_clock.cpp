@@ -1,6 +1,6 @@
 #include "triggers/timecode_clock.h"
 
-#include "cuelist/cue_list.h"
+#include "cuelist/control_operations.h"
 #include "platform/timer/timer_service.h"
 #include "show/show_data.h"
 
@@ -29,10 +29,10 @@ int countingRate(int code)
 
 } // namespace
 
-TimecodeClock::TimecodeClock(ShowData *show, CueList *cues, QObject *parent)
+TimecodeClock::TimecodeClock(ShowData *show, ControlOperations *control, QObject *parent)
     : QObject(parent)
     , m_show(show)
-    , m_cues(cues)
+    , m_control(control)
 {
     m_internalTimer.setIntervalMs(10);
     m_internalTimer.setTimeoutHandler([this] { internalTick(); });
@@ -379,17 +379,9 @@ void TimecodeClock::checkNextKey()
 
 void TimecodeClock::fireCue(int cueIndex)
 {
-    if (!m_cues || cueIndex <= 0 || size_t(cueIndex) >= m_show->cueArray.size())
+    if (!m_show || cueIndex <= 0 || size_t(cueIndex) >= m_show->cueArray.size())
         return;
-    if (m_show->cueArray[size_t(cueIndex)].dataOnly) {
-        // Data-only cues send their events without moving the GO pointer.
-        m_cues->state().triggeredCue = cueIndex;
-        m_cues->sendOnly(cueIndex);
-        m_cues->state().triggeredCue = 0;
-        return;
-    }
-    m_cues->state().triggeredCue = cueIndex;
-    m_cues->cueadvance();
+    (m_control ? *m_control : controlOperations()).goTriggered(cueIndex);
 }
 
 } // namespace kvx

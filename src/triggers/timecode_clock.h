@@ -18,7 +18,7 @@
 
 namespace kvx {
 
-class CueList;
+class ControlOperations;
 struct ShowData;
 
 struct TimecodeTime
@@ -38,7 +38,9 @@ class TimecodeClock : public QObject
 public:
     enum Source { Mtc = 0, Internal = 1, ComputerClock = 2 };
 
-    explicit TimecodeClock(ShowData *show, CueList *cues, QObject *parent = nullptr);
+    // Cues fire through `control`; nullptr: the program's control operations.
+    explicit TimecodeClock(ShowData *show, ControlOperations *control = nullptr,
+                           QObject *parent = nullptr);
 
     // The load state: MTC source, zero time, 25 fps, no list of keys, timers stopped.
     void reset();
@@ -112,7 +114,7 @@ private:
     void selectRate(int code, bool setCountingRate);
 
     ShowData *m_show;
-    CueList *m_cues;
+    ControlOperations *m_control;
 
     std::array<int, 8> m_pieces {};
     TimecodeTime m_running;

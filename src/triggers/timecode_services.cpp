@@ -1,6 +1,5 @@
 #include "triggers/timecode_services.h"
 
-#include "cuelist/cue_list.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "triggers/clock_triggers.h"
@@ -12,7 +11,7 @@ namespace kvx {
 
 TimecodeClock &timecodeClock()
 {
-    static TimecodeClock instance(&showData(), &clist());
+    static TimecodeClock instance(&showData());
     return instance;
 }
 

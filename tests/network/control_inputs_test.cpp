@@ -1,55 +1,21 @@
 // Every remote input reaches the one face of control operations: OSC, MIDI system commands
-// and mapped cues on the loopback MIDI port, MSC and MMC, and the machine link between two
-// link ends on loopback, each against a recording double of the operations.
+// and mapped cues on the loopback MIDI port, MSC and MMC, the machine link between two link
+// ends on loopback, the timecode clock and the trigger lists, each against a recording
+// double of the operations.
 #include "network_fixture.h"
 
-#include "cuelist/control_operations.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "network/osc/osc_message.h"
 #include "platform/midi/loopback_midi.h"
 #include "platform/midi/midi_input_port.h"
 #include "show/settings/settings.h"
+#include "support/recording_control.h"
+#include "triggers/timecode_clock.h"
+#include "triggers/trigger_lists.h"
 
 namespace kvx::test {
 namespace {
-
-// Notes each operation as text: "go", "goCue 3", "selectNext 1" ...
-class RecordingControl final : public ControlOperations
-{
-public:
-    QStringList calls;
-
-    void go() override { note("go"); }
-    void goCue(int cueIndex) override { note("goCue", cueIndex); }
-    void goCueNumber(const QString &n) override { calls << QStringLiteral("goCueNumber ") + n; }
-    void goSelected() override { note("goSelected"); }
-    void sendCue(int cueIndex) override { note("sendCue", cueIndex); }
-    void sendCueNumber(const QString &n) override { calls << QStringLiteral("sendCueNumber ") + n; }
-    void sendSelected() override { note("sendSelected"); }
-    void back() override { note("back"); }
-    void stopStage() override { note("stopStage"); }
-    void stopAll() override { note("stopAll"); }
-    void stopAutoLink() override { note("stopAutoLink"); }
-    void stopMidiSequences() override { note("stopMidiSequences"); }
-    void standby() override { note("standby"); }
-    void selectPrevious(bool standby) override { note("selectPrevious", standby); }
-    void selectNext(bool standby) override { note("selectNext", standby); }
-    void nextAct() override { note("nextAct"); }
-    void restartShow() override { note("restartShow"); }
-    void pauseAllPlayers() override { note("pauseAllPlayers"); }
-    void resumeAllPlayers() override { note("resumeAllPlayers"); }
-    void stopAllPlayers() override { note("stopAllPlayers"); }
-    void fadeAllPlayers(int seconds) override { note("fadeAllPlayers", seconds); }
-    void completeFades() override { note("completeFades"); }
-
-private:
-    void note(const char *name) { calls << QLatin1String(name); }
-    void note(const char *name, int value)
-    {
-        calls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(value);
-    }
-};
 
 struct Case
 {
@@ -240,6 +206,44 @@ TEST_F(ControlInputsTest, TheMachineLinkReachesTheSlavesOperations)
     // The slave's own cue list was never touched: only the face was.
     EXPECT_EQ(slave.list.state().currentCueIndex, 0);
     EXPECT_TRUE(slave.fired.empty());
+}
+
+// A cue the timecode clock reaches or a trigger list entry names fires through the face; the
+// cue list itself is never touched, not even its triggered cue.
+TEST_F(ControlInputsTest, TimecodeAndTriggerListsReachTheirOperations)
+{
+    Machine m(4);
+    RecordingControl rec;
+    m.show.cueArray[3].dataOnly = -1;
+    for (int cue : { 2, 3 }) {
+        m.show.cueArray[size_t(cue)].triggerType = 3;
+        m.show.cueArray[size_t(cue)].triggerSeconds = int16_t(cue);
+    }
+    TimecodeClock tc { &m.show, &rec };
+    tc.buildTable();
+    tc.fullFrame(0, 0, 2, 0);
+    tc.fullFrame(0, 0, 3, 0);
+    EXPECT_EQ(joined(rec.calls), QStringLiteral("goTriggered 2; goTriggered 3"));
+
+    rec.calls.clear();
+    TriggerLists lists { &m.show, &m.list };
+    lists.setControl(&rec);
+    const auto entry = [](int code, bool dataOnly = false) {
+        TriggerListEntry e;
+        e.cueIndex = int16_t(code);
+        e.dataOnly = int16_t(dataOnly ? -1 : 0);
+        return e;
+    };
+    *lists.list(1)
+        = { {}, entry(2), entry(3, true), entry(TriggerLists::kGo), entry(TriggerLists::kStop) };
+    lists.setMarker(1, 1);
+    for (int i = 0; i < 4; ++i)
+        lists.fireTrigger(1);
+    EXPECT_EQ(joined(rec.calls), QStringLiteral("goCue 2; sendCue 3; go; stopStage"));
+
+    EXPECT_EQ(m.list.state().currentCueIndex, 0);
+    EXPECT_EQ(m.list.state().triggeredCue, 0);
+    EXPECT_TRUE(m.fired.empty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "audio/control/audio_control.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_control.h"
+#include "cuelist/cue_list_operator.h"
 
 namespace kvx {
 
@@ -38,6 +39,8 @@ ControlOperations &programControl()
     [[maybe_unused]] static const bool installed = [] {
         wireAudio(control.audio());
         setControlOperations(&control);
+        // The list's keys, buttons and GO windows act through the same face.
+        cueListOperator().setControl(&control);
         return true;
     }();
     return control;

@@ -1,8 +1,10 @@
 #include "app/wiring/engine_wiring.h"
 
-#include "audio/control/audio_control.h"
 #include "app/wiring/audio_levels_wiring.h"
+#include "app/wiring/control_wiring.h"
+#include "audio/control/audio_control.h"
 #include "audio/engine/audio_engine.h"
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
 #include "shell/operations_log.h"
@@ -27,19 +29,17 @@ int cueColumn(const CueList &list, int cue)
 
 } // namespace
 
-void wireAudioControl(AudioControl &control, CueList &list)
+void wireAudioControl(AudioControl &control, CueList &list, ControlOperations &ops)
 {
     AudioCueListHooks &c = control.cueList;
-    c.cueAdvance = [&list] {
-        list.cueadvance();
+    c.cueAdvance = [&ops] {
+        ops.go();
     };
-    c.goToCue = [&list](int cue) {
-        list.state().goSelectedTarget = cue;
-        list.state().goSelectedPending = true;
-        list.cueadvance();
+    c.goToCue = [&ops](int cue) {
+        ops.goCue(cue);
     };
-    c.sendOnly = [&list](int cue) {
-        list.sendOnly(cue);
+    c.sendOnly = [&ops](int cue) {
+        ops.sendCue(cue);
     };
     c.cueExists = [&list](int cue) {
         return list.isLiveCue(cue);
@@ -68,7 +68,7 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         engine.startAudioSystem(settings().audio);
         // A new show's defaults: one bus on the first output, and the engine started.
         engine.initPrimaryDevice();
-        wireAudioControl(audioControl(), clist());
+        wireAudioControl(audioControl(), clist(), programControl());
         wireAudioLevels(audioControl());
         return true;
     };
@@ -77,6 +77,14 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
     };
     hooks.runAudioCue = [](int column, int cue) {
         audioControl().runAudioCue(column, cue);
+        return true;
+    };
+    // The selected cue is the one a GO fires next: its files are read ahead, so that the
+    // GO opens nothing on the UI thread.
+    hooks.refreshPlayerDisplays = [] {
+        CueList &list = clist();
+        const int cue = list.state().selectedCueIndex;
+        audioControl().readAheadCue(cueColumn(list, cue), cue);
         return true;
     };
     hooks.anyPlayerFading = [] {

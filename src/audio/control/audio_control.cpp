@@ -4,6 +4,8 @@
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/engine_players.h"
+#include "platform/audio/audio_library.h"
+#include "platform/numeric/numeric.h"
 #include "platform/timer/countdown_timer.h"
 #include "platform/timer/one_shot_timer.h"
 #include "show/player_entry_table.h"
@@ -295,6 +297,24 @@ void AudioControl::preloadPlayerEntry(int column, int cueIndex)
             continue;
         s.startCue = s.cueIndex = s.preloadedCue = int16_t(cueIndex);
     }
+}
+
+void AudioControl::readAheadCue(int column, int cueIndex)
+{
+    if (!m_engine.audioEngineRunning)
+        return;
+    std::vector<QString> files;
+    const int count = playerCount();
+    for (int p = 1; column > 0 && cueIndex > 0 && p <= count; ++p) {
+        if (!m_entries.contains(p, column))
+            continue;
+        const PlayerEntry &e = m_entries.at(p, column);
+        if (!e.disabled && e.action == Play && !e.filePath.isEmpty()
+            && state(p)->preloadedCue != cueIndex)
+            files.push_back(e.filePath);
+    }
+    m_engine.library().readAheadFiles(std::move(files),
+                                      numeric::roundToInt(m_engine.active().activeSampleRate));
 }
 
 // --- countdowns and refresh --------------------------------------------------------------------

@@ -55,6 +55,9 @@ public:
     // --- cue execution ------------------------------------------------------------------
     void runAudioCue(int column, int cueIndex);
     void preloadPlayerEntry(int column, int cueIndex);
+    // The cue a GO is expected to fire next: its files are read ahead off the UI thread,
+    // so that the GO opens nothing. Nothing the operator sees changes (unlike a preload).
+    void readAheadCue(int column, int cueIndex);
     // A new, opened or closed show: its files are reported afresh.
     void forgetReportedFiles() { m_reportedFiles.clear(); }
 

@@ -1,5 +1,6 @@
 #include "cuelist/ui/cue_list_window.h"
 
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_layout.h"
 #include "cuelist/cue_list_model.h"
@@ -239,7 +240,7 @@ CueListWindow::CueListWindow(CueList &list, CueListModel &rows, CueListOperator 
     connect(m_go, &PkButtonMod::MouseUp, this, [this] {
         m_go->setPictureOpacity(100);
         m_table->setFocus();
-        m_op.goSelected();
+        m_op.control().goSelected();
     });
     const auto command = [this](const char *id) {
         return [this, id] {

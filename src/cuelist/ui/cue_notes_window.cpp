@@ -1,5 +1,6 @@
 #include "cuelist/ui/cue_notes_window.h"
 
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/list_colours.h"
@@ -117,7 +118,7 @@ bool CueNotesWindow::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         // One stop stage per press; a held key repeats nothing.
         if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
-            m_op.stopEverything();
+            m_op.control().stopStage();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #include "cuelist/ui/go_button_window.h"
 
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list_operator.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/settings.h"
@@ -27,10 +28,10 @@ GoButtonWindow::GoButtonWindow(CueListOperator &op, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_button);
-    connect(m_button, &PkButtonMod::Click, this, [this] { m_op.goSelected(); });
+    connect(m_button, &PkButtonMod::Click, this, [this] { m_op.control().goSelected(); });
     connect(m_button, &PkButtonMod::KeyPress, this, [this](int ascii) {
         if (ascii == CueListOperator::KeyEscape)
-            m_op.stopEverything();
+            m_op.control().stopStage();
         else
             m_op.keyPress(ascii);
     });
@@ -53,7 +54,7 @@ void GoButtonWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         if (!event->isAutoRepeat())
-            m_op.stopEverything();
+            m_op.control().stopStage();
         return;
     }
     const QString text = event->text();

@@ -1,5 +1,6 @@
 #include "cuelist/ui/transport_panel.h"
 
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_operator.h"
 #include "widgets/pk_button_mod.h"
@@ -20,15 +21,15 @@ TransportPanel::TransportPanel(CueList &list, CueListOperator &op, QWidget *pare
     setObjectName(QStringLiteral("transport"));
     setWindowTitle(QStringLiteral("Transport"));
     const std::array<std::function<void()>, 6> actions = {
-        [this] { m_list.cueback(); },
-        [this] { m_list.cueadvance(); },
-        [this] { m_op.stopEverything(); },
+        [this] { m_op.control().back(); },
+        [this] { m_op.control().go(); },
+        [this] { m_op.control().stopStage(); },
         [this] {
             if (m_goToCue)
                 m_goToCue();
         },
-        [this] { m_op.goSelected(); },
-        [this] { m_op.nextAct(); },
+        [this] { m_op.control().goSelected(); },
+        [this] { m_op.control().nextAct(); },
     };
     // The pictures are drawn as captions: back, GO, stop, go to, GO selected, next act.
     const char *captions[6] = { "<<", "GO", "STOP", "GOTO", "GO SEL", "ACT >>" };

@@ -76,6 +76,10 @@ public:
     // stream played before its data is there starts from its first frame once it is.
     AudioError createFileStream(const QString &path, DeviceId device, Handle &out,
                                 int outputRate = 0, bool prebuffer = true, int bufferMs = 1000);
+    // The files a GO is expected to open next, read ahead off the calling thread so that
+    // createFileStream() of one of them (same rate and buffer) opens nothing; replaces
+    // the last set. Nothing changes for a file that is not asked for or has changed.
+    void readAheadFiles(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
     // A split of decode stream `source`: its own reader of the same decoded frames.
     AudioError createSplit(Handle source, DeviceId device, Handle &out);
     // A mixer of `channels` channels at `sampleRate` (MixerFlag bits).

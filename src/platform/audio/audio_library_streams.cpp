@@ -1,8 +1,8 @@
 #include "platform/audio/audio_library.h"
 
+#include "platform/audio/audio_device.h"
 #include "platform/audio/decode/buffered_file_source.h"
 #include "platform/audio/decode/file_feeder.h"
-#include "platform/audio/audio_device.h"
 #include "platform/audio/detail/library_record.h"
 #include "platform/audio/detail/mixer_node.h"
 #include "platform/audio/detail/reclaimer.h"
@@ -60,6 +60,14 @@ AudioError AudioLibrary::createFileStream(const QString &path, DeviceId device, 
         source->waitUntilReady(2000);
     const int fileRate = source->fileInfo().sampleRate;
     return addRecord(std::make_unique<DecodeNode>(std::move(source), fileRate), device, out);
+}
+
+void AudioLibrary::readAheadFiles(std::vector<QString> paths, int outputRate, int bufferMs)
+{
+    BufferedSourceOptions options;
+    options.bufferMs = bufferMs;
+    options.outputRate = outputRate;
+    BufferedFileSource::readAhead(std::move(paths), options);
 }
 
 AudioError AudioLibrary::createSplit(Handle source, DeviceId device, Handle &out)

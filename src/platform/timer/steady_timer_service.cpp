@@ -27,6 +27,9 @@ int64_t SteadyTimerService::nowMs() const
 void SteadyTimerService::onWake()
 {
     fireDue(nowMs());
+    // The wake-up is single-shot: a due timer that did not schedule again (a one-shot, a
+    // stopped periodic) leaves the later ones waiting for the next wake-up, set here.
+    wakeUpChanged();
 }
 
 void SteadyTimerService::wakeUpChanged()

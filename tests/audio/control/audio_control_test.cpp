@@ -1,6 +1,7 @@
 // Audio cues fired into a driver-1 engine on an offline device, with the virtual clock
 // timing pre-waits: what plays, when, and what reaches the cue list.
 #include "audio/control/audio_control.h"
+#include "platform/audio/decode/buffered_file_source.h"
 #include "show/player_entry_table.h"
 
 #include "../engine/player_test_util.h"
@@ -165,6 +166,31 @@ TEST_F(AudioControlTest, APreloadedCueOpensNothingAtTheGoAndAPreWaitKeepsItsFile
     EXPECT_EQ(state(1).playing, -1);
     EXPECT_EQ(state(1).filePath, tone);
     EXPECT_EQ(state(1).startCue, 1);
+}
+
+// The cue expected next is read ahead: nothing the operator sees changes, and its GO takes
+// the files over instead of opening them; a disabled entry is not read.
+TEST_F(AudioControlTest, ACueReadAheadIsTakenOverByItsGoAndShowsNothingBefore)
+{
+    const QString other = sox("other.wav", { "2", "sine", "700" });
+    put(1, 1, tone, 1);
+    put(2, 1, other, 2);
+    put(3, 1, other, 1).disabled = true;
+    control.readAheadCue(1, 1);
+    ASSERT_TRUE(audio::BufferedFileSource::waitForReadAhead(10000));
+    EXPECT_EQ(audio::BufferedFileSource::filesReadAhead(), 2u);
+    for (int p : { 1, 2, 3 })
+        EXPECT_EQ(state(p).preloadedCue + state(p).playing, 0) << p;
+
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(audio::BufferedFileSource::filesReadAhead(), 0u);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(state(2).playing, -1);
+    EXPECT_EQ(state(3).playing, 0);
+    EXPECT_EQ(state(2).filePath, other);
+    control.readAheadCue(1, 0); // nothing selected: nothing held
+    ASSERT_TRUE(audio::BufferedFileSource::waitForReadAhead(10000));
+    EXPECT_EQ(audio::BufferedFileSource::filesReadAhead(), 0u);
 }
 
 TEST_F(AudioControlTest, AFadeCueFadesItsNamedPlayersOnly)

@@ -1,9 +1,12 @@
 // The audio control bound to a real cue list as the program binds them: a player's
 // follow-on advances the list once, and a cue event inside a file fires its target cue,
 // whose own players then play (offline device, virtual clock).
-#include "audio/control/audio_control.h"
 #include "app/wiring/engine_wiring.h"
+#include "audio/control/audio_control.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_control.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
 #include "cuelist/cue_record.h"
 #include "show/player_entry_table.h"
 
@@ -20,6 +23,9 @@ struct CueListAudio : PlayerFixture
     AudioControl control { engine, entries, &clock };
     std::vector<CueRecord> cues = std::vector<CueRecord>(5);
     CueList list;
+    CueListModel rows { list };
+    CueListOperator op { list, rows };
+    CueListControl listControl { list, op };
 
     // Cues 1..4 in order, cue n on player column n; player n of column n plays `tone`.
     void SetUp() override
@@ -45,7 +51,7 @@ struct CueListAudio : PlayerFixture
             control.runAudioCue(column, cue);
             return true;
         };
-        wireAudioControl(control, list);
+        wireAudioControl(control, list, listControl);
         list.resetForNewShow();
         startBuses(1);
     }

@@ -11,6 +11,7 @@
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
+#include "support/recording_control.h"
 #include "twenty_cue_show.h"
 #include "widgets/pk_button_mod.h"
 
@@ -28,6 +29,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace kvx::test {
 namespace {
@@ -351,6 +354,60 @@ TEST_F(CueListWindowTest, GoWindowOffersToHighlightTheNextCue)
     QTest::mouseClick(go.button(), Qt::LeftButton);
     QTest::mouseClick(go.button(), Qt::LeftButton);
     EXPECT_EQ(st().currentCueIndex, 2);
+}
+
+// Every GO, back and stop of the list's windows goes through the control face: with a
+// recording double in place the list itself does not move.
+TEST_F(CueListWindowTest, KeysAndButtonsOfEveryWindowActThroughTheControlFace)
+{
+    RecordingControl rec;
+    op.setControl(&rec);
+    GoButtonWindow go(op);
+    go.show();
+    TransportPanel transport(list, op);
+    transport.show();
+    CueNotesWindow notes(list, op);
+    notes.show();
+    const auto typed = [this](const char *number) {
+        GoToCueDialog dialog(op);
+        dialog.show();
+        QTest::keyClicks(dialog.numberBox(), QLatin1String(number));
+        QTest::keyClick(dialog.numberBox(), Qt::Key_Return);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+        const char *expected;
+    } cases[] = {
+        { "Space on the list", [&] { QTest::keyClick(table(), Qt::Key_Space); }, "go" },
+        { "Backspace on the list", [&] { QTest::keyClick(table(), Qt::Key_Backspace); }, "back" },
+        { "the list's GO button", [&] { QTest::mouseClick(window.goButton(), Qt::LeftButton); },
+          "goSelected" },
+        { "the GO window", [&] { QTest::mouseClick(go.button(), Qt::LeftButton); }, "goSelected" },
+        { "Escape on the GO window", [&] { QTest::keyClick(&go, Qt::Key_Escape); }, "stopStage" },
+        { "Escape in the notepad", [&] { QTest::keyClick(notes.textBox(), Qt::Key_Escape); },
+          "stopStage" },
+        { "transport back", [&] { QTest::mouseClick(transport.button(1), Qt::LeftButton); },
+          "back" },
+        { "transport GO", [&] { QTest::mouseClick(transport.button(2), Qt::LeftButton); }, "go" },
+        { "transport stop", [&] { QTest::mouseClick(transport.button(3), Qt::LeftButton); },
+          "stopStage" },
+        { "transport GO selected", [&] { QTest::mouseClick(transport.button(5), Qt::LeftButton); },
+          "goSelected" },
+        { "transport next act", [&] { QTest::mouseClick(transport.button(6), Qt::LeftButton); },
+          "nextAct" },
+        { "go to cue 3", [&] { typed("3"); }, "goCue 3" },
+        { "go to cue 0", [&] { typed("0"); }, "restartShow" },
+    };
+    for (const auto &c : cases) {
+        rec.calls.clear();
+        c.act();
+        EXPECT_EQ(rec.calls.join(QStringLiteral("; ")), QLatin1String(c.expected)) << c.what;
+    }
+    EXPECT_EQ(st().currentCueIndex, 0);
+    EXPECT_EQ(st().goHistory, std::vector<int>({ 0 }));
+    op.setControl(nullptr);
 }
 
 // A 20-cue show written by the Python show generator, read by the show reader and driven

@@ -315,4 +315,24 @@ TEST(SteadyTimerService, DeliversOnTheEventLoopAlsoInsideANestedLoop)
     EXPECT_EQ(service.pendingCount(), 0);
 }
 
+// A timer that fires last in its wake-up and schedules nothing must not strand the later
+// ones: a lone poll of two seconds stayed silent for ever after a one-shot had fired.
+TEST(SteadyTimerService, ALaterTimerFiresAfterAOneShotThatSchedulesNothing)
+{
+    SteadyTimerService service;
+    OneShotTimer first(&service);
+    PeriodicTimer later(&service);
+    bool firstFired = false;
+    int laterCount = 0;
+    first.setIntervalMs(5);
+    first.setTimeoutHandler([&] { firstFired = true; });
+    later.setIntervalMs(40);
+    later.setTimeoutHandler([&] { ++laterCount; });
+    later.start();
+    first.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return laterCount >= 2; }, 5000));
+    EXPECT_TRUE(firstFired);
+    later.stop();
+}
+
 } // namespace

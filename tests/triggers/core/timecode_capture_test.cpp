@@ -32,7 +32,7 @@ public:
 
     const CueRecord &cue(int i) const { return show.cueArray[size_t(i)]; }
 
-    TimecodeClock tc { &show, &list };
+    TimecodeClock tc { &show, &listControl };
     TimecodeCapture capture { &show };
     int refreshes = 0;
 };

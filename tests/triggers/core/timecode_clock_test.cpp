@@ -48,7 +48,7 @@ public:
 
     static int frameOf(int s, int f, int fps = 25) { return s * fps + f; }
 
-    TimecodeClock tc { &show, &list };
+    TimecodeClock tc { &show, &listControl };
     QStringList firedAt;
 };
 

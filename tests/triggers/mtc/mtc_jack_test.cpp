@@ -8,6 +8,9 @@
 #include "support/script_peer.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_control.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "platform/midi/midi_input_port.h"
@@ -346,7 +349,10 @@ public:
     ShowData show;
     MidiSettings ms;
     CueList list;
-    TimecodeClock tc { &show, &list };
+    CueListModel rows { list };
+    CueListOperator op { list, rows };
+    CueListControl control { list, op };
+    TimecodeClock tc { &show, &control };
     std::unique_ptr<MidiOut> out;
     std::unique_ptr<MidiIn> in;
     int received = 0;

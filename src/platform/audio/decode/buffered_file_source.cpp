@@ -4,11 +4,17 @@
 #include "platform/audio/decode/resampler.h"
 #include "platform/audio/decode/ring_pool.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
+
+#include <pthread.h>
+#include <sys/stat.h>
 
 namespace kvx::audio {
 
@@ -432,10 +438,13 @@ struct BufferedFileSource::Core final : FeedTask
     }
 };
 
-std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path,
-                                                             const BufferedSourceOptions &options,
-                                                             DecodeError *error)
+namespace {
+
+// Opens the decoder and sets up the ring; the feeder starts filling once it is added.
+std::shared_ptr<BufferedFileSource::Core>
+openCore(const QString &path, const BufferedSourceOptions &options, DecodeError *error)
 {
+    using Core = BufferedFileSource::Core;
     DecodeError err = DecodeError::None;
     std::unique_ptr<Decoder> decoder = openDecoder(path, &err);
     if (error)
@@ -461,10 +470,232 @@ std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path
             *error = DecodeError::SampleFormat;
         return nullptr;
     }
+    return core;
+}
 
+void letGo(const std::shared_ptr<BufferedFileSource::Core> &core)
+{
+    core->closed.store(true);
+    FileFeeder::instance().remove(core.get());
+}
+
+// Files read ahead on a thread of their own: opened, and filled from frame 0 by the
+// feeder, before anyone asks for them. An open() of one takes it over, so the opening
+// thread pays neither the decoder's open nor the first fill.
+class ReadAhead
+{
+public:
+    using CorePtr = std::shared_ptr<BufferedFileSource::Core>;
+    static constexpr size_t kMaxKept = 128;
+
+    static ReadAhead &instance()
+    {
+        static ReadAhead readAhead;
+        return readAhead;
+    }
+
+    ~ReadAhead()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        for (const Kept &k : m_kept)
+            letGo(k.core);
+    }
+
+    void want(std::vector<QString> paths, const BufferedSourceOptions &options)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+            m_wanted = std::move(paths);
+            m_options = options;
+            ++m_wantGen;
+        }
+        m_cv.notify_all();
+    }
+
+    CorePtr take(const QString &path, const BufferedSourceOptions &options)
+    {
+        CorePtr core;
+        Stamp stamp;
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept &k) {
+                return k.path == path && same(k.options, options);
+            });
+            if (it == m_kept.end())
+                return nullptr;
+            core = std::move(it->core);
+            stamp = it->stamp;
+            m_kept.erase(it);
+        }
+        // A file changed since it was read ahead is opened afresh.
+        if (!(stampOf(path) == stamp)) {
+            letGo(core);
+            return nullptr;
+        }
+        return core;
+    }
+
+    bool waitIdle(int timeoutMs)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [this] { return m_doneGen == m_wantGen; });
+    }
+
+    size_t kept()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_kept.size();
+    }
+
+private:
+    struct Stamp
+    {
+        int64_t size = -1;
+        int64_t modifiedNs = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    struct Kept
+    {
+        QString path;
+        BufferedSourceOptions options;
+        Stamp stamp;
+        CorePtr core;
+    };
+
+    ReadAhead() { FileFeeder::instance(); } // made first, so it outlives us
+
+    static bool same(const BufferedSourceOptions &a, const BufferedSourceOptions &b)
+    {
+        return a.bufferMs == b.bufferMs && a.outputRate == b.outputRate;
+    }
+
+    static Stamp stampOf(const QString &path)
+    {
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return {};
+        return { int64_t(st.st_size),
+                 int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
+    }
+
+    void run()
+    {
+        pthread_setname_np(pthread_self(), "kvx-readahead");
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_cv.wait(lock, [this] { return m_stop || m_doneGen != m_wantGen; });
+            if (m_stop)
+                return;
+            const uint64_t gen = m_wantGen;
+            const std::vector<QString> wanted = m_wanted;
+            const BufferedSourceOptions options = m_options;
+            // What is no longer wanted goes; a path wanted twice keeps two.
+            std::vector<bool> claimed(wanted.size(), false);
+            std::vector<Kept> keep;
+            std::vector<CorePtr> drop;
+            for (Kept &k : m_kept) {
+                bool wantedHere = false;
+                for (size_t w = 0; w < wanted.size() && !wantedHere; ++w)
+                    if (!claimed[w] && wanted[w] == k.path && same(k.options, options))
+                        claimed[w] = wantedHere = true;
+                if (wantedHere)
+                    keep.push_back(std::move(k));
+                else
+                    drop.push_back(std::move(k.core));
+            }
+            m_kept = std::move(keep);
+            lock.unlock();
+            for (const CorePtr &c : drop)
+                letGo(c);
+            drop.clear();
+            std::vector<CorePtr> opened;
+            for (size_t w = 0; w < wanted.size(); ++w) {
+                if (claimed[w])
+                    continue;
+                {
+                    std::lock_guard check(m_mutex);
+                    if (m_stop || m_wantGen != gen || m_kept.size() >= kMaxKept)
+                        break;
+                }
+                const Stamp stamp = stampOf(wanted[w]);
+                if (stamp.size < 0)
+                    continue;
+                CorePtr core = openCore(wanted[w], options, nullptr);
+                if (!core)
+                    continue;
+                FileFeeder::instance().add(core);
+                opened.push_back(core);
+                std::lock_guard add(m_mutex);
+                m_kept.push_back({ wanted[w], options, stamp, std::move(core) });
+            }
+            // Done once their first frames are there (bounded: a slow disk only delays
+            // the read-ahead, never the caller).
+            for (const CorePtr &c : opened) {
+                std::unique_lock wait(c->waitMutex);
+                c->waitCv.wait_for(wait, std::chrono::seconds(2),
+                                   [&c] { return c->closed.load() || c->startable(); });
+            }
+            opened.clear();
+            lock.lock();
+            if (m_wantGen == gen)
+                m_doneGen = gen;
+            m_cv.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::thread m_thread;
+    bool m_stop = false;
+    std::vector<QString> m_wanted;
+    BufferedSourceOptions m_options;
+    uint64_t m_wantGen = 0;
+    uint64_t m_doneGen = 0;
+    std::vector<Kept> m_kept;
+};
+
+} // namespace
+
+std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path,
+                                                             const BufferedSourceOptions &options,
+                                                             DecodeError *error)
+{
+    if (error)
+        *error = DecodeError::None;
+    std::shared_ptr<Core> core = ReadAhead::instance().take(path, options);
+    const bool readAhead = core != nullptr;
+    if (!core)
+        core = openCore(path, options, error);
+    if (!core)
+        return nullptr;
     std::unique_ptr<BufferedFileSource> source(new BufferedFileSource(core));
-    FileFeeder::instance().add(core);
+    if (!readAhead)
+        FileFeeder::instance().add(core);
     return source;
+}
+
+void BufferedFileSource::readAhead(std::vector<QString> paths, const BufferedSourceOptions &options)
+{
+    ReadAhead::instance().want(std::move(paths), options);
+}
+
+bool BufferedFileSource::waitForReadAhead(int timeoutMs)
+{
+    return ReadAhead::instance().waitIdle(timeoutMs);
+}
+
+size_t BufferedFileSource::filesReadAhead()
+{
+    return ReadAhead::instance().kept();
 }
 
 void BufferedFileSource::expectSources(int outputRate, int channels, int bufferMs)

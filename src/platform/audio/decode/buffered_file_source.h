@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace kvx::audio {
 
@@ -28,6 +29,14 @@ public:
     static std::unique_ptr<BufferedFileSource> open(const QString &path,
                                                     const BufferedSourceOptions &options = {},
                                                     DecodeError *error = nullptr);
+    // UI thread. The files a GO is expected to open next: a thread of their own opens
+    // them and the feeder fills them from frame 0, so that open() of one of them takes it
+    // over at no cost. Replaces the last set (files not in it are let go); a file changed
+    // meanwhile is opened afresh.
+    static void readAhead(std::vector<QString> paths, const BufferedSourceOptions &options);
+    // For tests: waits until the last set is read ahead; the files held ready.
+    static bool waitForReadAhead(int timeoutMs);
+    static size_t filesReadAhead();
     // Sources opened at `outputRate` with `channels` will be many (a GO of a cue of
     // players): their rings are made ready in advance, off the opening thread.
     static void expectSources(int outputRate, int channels = 2,

@@ -289,3 +289,49 @@ TEST_F(BufferedFileSourceTest, RingsAreMadeAheadAndReusedWithTheNewFilesSamples)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(pool.kept(newFloats), RingPool::kSpares);
 }
+
+// Files read ahead are taken over by open(): ready at once, with the file's own samples. A
+// path wanted twice is held twice, a new set lets go of the old one, and a file changed
+// since it was read ahead is opened afresh.
+TEST_F(BufferedFileSourceTest, FilesReadAheadAreTakenOverByOpenUnlessTheyChanged)
+{
+    const BufferedSourceOptions options { 1000, 0 };
+    const QString changing = soxTone(dir, QStringLiteral("c.wav"), 48000, 2, { "-b", "16" }, 1.0);
+    ASSERT_FALSE(changing.isEmpty());
+    BufferedFileSource::readAhead({ wav, wav, flac, changing }, options);
+    ASSERT_TRUE(BufferedFileSource::waitForReadAhead(kWait));
+    EXPECT_EQ(BufferedFileSource::filesReadAhead(), 4u);
+
+    // Another rate or buffer is not the same stream: nothing is taken.
+    EXPECT_TRUE(BufferedFileSource::open(wav, { 500, 0 }));
+    EXPECT_TRUE(BufferedFileSource::open(wav, { 1000, 44100 }));
+    EXPECT_EQ(BufferedFileSource::filesReadAhead(), 4u);
+
+    for (const QString &p : { wav, wav, flac }) {
+        auto s = BufferedFileSource::open(p, options);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->startable()) << p.toStdString();
+        const std::vector<float> heard = playToEnd(*s);
+        const std::vector<float> expected = directDecode(p);
+        ASSERT_EQ(heard.size(), expected.size());
+        EXPECT_EQ(maxDiff(heard.data(), expected.data(), heard.size()), 0.f);
+    }
+    EXPECT_EQ(BufferedFileSource::filesReadAhead(), 1u);
+
+    // Written over with another tone: the new samples are heard, not the read-ahead's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(soxTone(dir, QStringLiteral("c.wav"), 48000, 2, { "-b", "16" }, 0.5, 440), changing);
+    auto s = BufferedFileSource::open(changing, options);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->lengthFrames(), 24000);
+    EXPECT_EQ(BufferedFileSource::filesReadAhead(), 0u);
+
+    BufferedFileSource::readAhead({ wav }, options);
+    ASSERT_TRUE(BufferedFileSource::waitForReadAhead(kWait));
+    BufferedFileSource::readAhead({ flac }, options);
+    ASSERT_TRUE(BufferedFileSource::waitForReadAhead(kWait));
+    EXPECT_EQ(BufferedFileSource::filesReadAhead(), 1u);
+    BufferedFileSource::readAhead({}, options);
+    ASSERT_TRUE(BufferedFileSource::waitForReadAhead(kWait));
+    EXPECT_EQ(BufferedFileSource::filesReadAhead(), 0u);
+}
