@@ -7,6 +7,9 @@
 
 namespace kvx {
 
+// The private type of a cue dragged out of the list; its data is the cue's array index.
+inline constexpr char kCueDragMime[] = "application/x-kvx-cue";
+
 class CueList;
 class CueListModel;
 class CueListOperator;

@@ -3,6 +3,7 @@
 #include "cueedit/hot_button_layout.h"
 #include "show/show_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvx {
@@ -247,8 +248,10 @@ void Workspace::saveWorkspace()
         if (readable(w)) {
             const TwipsRect r = w->geometry();
             if (name == QLatin1String("hotscene")) {
-                m_hotButtons.windowHeight = int16_t(r.height);
-                m_hotButtons.windowWidth = int16_t(r.width);
+                // The record holds 16 bits: a huge window is stored at the limit, not
+                // wrapped into a negative size.
+                m_hotButtons.windowHeight = int16_t(std::clamp(r.height, -32768, 32767));
+                m_hotButtons.windowWidth = int16_t(std::clamp(r.width, -32768, 32767));
             }
             takeStored(info->stored, r, e);
         }

@@ -86,6 +86,17 @@ struct WorkspaceHarness
 
 } // namespace
 
+TEST(Workspace, AHugeHotCueWindowIsStoredAtTheRecordsLimit)
+{
+    WorkspaceHarness h;
+    FakeWindow &hot = h.add("hotscene");
+    h.layout.hotscene.visible = -1;
+    hot.rect = { 0, 0, 40000, 70000 }; // a wide window on a large screen
+    h.ws.saveWorkspace();
+    EXPECT_EQ(h.hot.windowWidth, 32767);
+    EXPECT_EQ(h.hot.windowHeight, 32767);
+}
+
 TEST(Workspace, SaveAndRestoreRoundTrip)
 {
     WorkspaceHarness h;

@@ -45,4 +45,13 @@ private:
     }
 };
 
+// Installs a recorder as the program's operations for the life of a test.
+class ScopedRecordingControl
+{
+public:
+    ScopedRecordingControl() { setControlOperations(&control); }
+    ~ScopedRecordingControl() { setControlOperations(nullptr); }
+    RecordingControl control;
+};
+
 } // namespace kvx::test

@@ -7,6 +7,7 @@
 #include "app/wiring/cue_edit_wiring.h"
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/engine_wiring.h"
+#include "app/wiring/hot_cues_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
 #include "app/wiring/msc_wiring.h"
@@ -175,6 +176,7 @@ void ApplicationStartup::wireServices()
     wireMidiEventsModule(s);
     wireSettingsAndLock();
     wireCueEditing(s);
+    wireHotCues(s);
     wireNetwork(s);
 }
 

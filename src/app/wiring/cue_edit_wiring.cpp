@@ -9,7 +9,6 @@
 #include "audio/setup/ui/audio_converter_window.h"
 #include "cueedit/cue_editor.h"
 #include "cueedit/dropped_file_import.h"
-#include "cueedit/hot_button_assign.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
@@ -115,12 +114,8 @@ void fillHooks()
         playerEntryColumns().clearAudioColumn(column, cue);
         return true;
     };
-    // A deleted cue's index goes to the next new cue: hot buttons and cue events inside
-    // audio files that named it must not fire that one.
-    appendCueStep(h.dropCueReferences, [](int cue) {
-        deleteHotButtonCueAssign(showData().hotButtons, cue);
-        return true;
-    });
+    // A deleted cue's index goes to the next new cue: cue events inside audio files that
+    // named it must not fire that one (the hot buttons are the hot-cue wiring's).
     appendCueStep(h.dropCueReferences, [](int cue) {
         playerEntryColumns().clearCueEventTargets(cue);
         return true;

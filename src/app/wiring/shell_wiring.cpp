@@ -55,12 +55,6 @@ void columnSwitch(MainWindow &main, const QString &item, qint16 &setting)
     main.setTicked(item, setting == 1);
 }
 
-void onOffSwitch(MainWindow &main, const QString &item, qint16 &setting)
-{
-    setting = setting ? 0 : -1;
-    main.setTicked(item, setting != 0);
-}
-
 void installFileCommands(MainWindow &main)
 {
     ShowCommands &commands = showCommands();
@@ -128,25 +122,6 @@ void installViewOptions(MainWindow &main)
     main.setClickHandler("mnuColPage",
                          [&main, &a] { columnSwitch(main, "mnuColPage", a.colPage); });
     main.setClickHandler("mnuColMem", [&main, &a] { columnSwitch(main, "mnuColMem", a.colMem); });
-    main.setClickHandler("mnuHotCaseSensitive", [&main, &g] {
-        onOffSwitch(main, "mnuHotCaseSensitive", g.hotsceneCaseSense);
-    });
-    main.setClickHandler("mnuHotShowLast",
-                         [&main, &g] { onOffSwitch(main, "mnuHotShowLast", g.hotsceneShowLast); });
-    main.setClickHandler("mnuShowStatic", [&main, &a] {
-        a.hotCueMode = a.hotCueMode == 1 ? 2 : 1;
-        main.setTicked(QStringLiteral("mnuShowStatic"), a.hotCueMode == 2);
-    });
-    main.setClickHandler("mnuSplitVertically", [&main, &a] {
-        onOffSwitch(main, "mnuSplitVertically", a.hotCueVertical);
-    });
-    for (int n = 1; n <= 5; ++n) {
-        main.setClickHandler(QStringLiteral("mnuStatic%1").arg(n), [&main, &a, n] {
-            for (int k = 1; k <= 5; ++k)
-                main.setTicked(QStringLiteral("mnuStatic%1").arg(k), k == n);
-            a.hotCuePage = qint16(n);
-        });
-    }
     main.setClickHandler("mnuDispClock", [&g] { g.showLinkTime = 0; });
     main.setClickHandler("mnuDispLink", [&g] { g.showLinkTime = -1; });
 }

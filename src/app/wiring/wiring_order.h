@@ -17,6 +17,7 @@ constexpr int midiPorts = 60;
 constexpr int triggers = 70;
 constexpr int midiEvents = 80;
 constexpr int cueEditing = 100;
+constexpr int hotCues = 105;
 constexpr int network = 110;
 
 } // namespace kvx::wiringorder

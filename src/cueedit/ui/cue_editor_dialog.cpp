@@ -201,6 +201,11 @@ CueEditorDialog::CueEditorDialog(CueEditor &editor, QWidget *parent)
     dg->addWidget(new QLabel(QStringLiteral("NEXT ->:"), m_debug));
     dg->addWidget(m_cueIdNext);
     dg->addWidget(m_changeCueId);
+    auto *cueGrid = new QPushButton(QStringLiteral("Cue Array"), m_debug);
+    cueGrid->setObjectName(QStringLiteral("showCueGrid"));
+    cueGrid->setAutoDefault(false);
+    connect(cueGrid, &QPushButton::clicked, this, &CueEditorDialog::cueArrayRequested);
+    dg->addWidget(cueGrid);
     m_debug->setVisible(shellState().debugView != 0);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);

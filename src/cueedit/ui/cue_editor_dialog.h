@@ -47,6 +47,10 @@ public:
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
 
+signals:
+    // The debug panel's button: the cue array diagnostics.
+    void cueArrayRequested();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -2,6 +2,8 @@
 // The cue list window's drag and drop: a cue row dragged within the list moves the cue,
 // audio files dragged in from the file manager go to a cue or a new one. Watches the
 // list's viewport and feeds CueListDrag and CueListFileDrop. UI thread only.
+#include "cuelist/cue_list_drag.h"
+
 #include <QObject>
 #include <QPoint>
 
@@ -18,7 +20,7 @@ class CueListDragHandler : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr const char *kCueMime = "application/x-kvx-cue";
+    static constexpr const char *kCueMime = kCueDragMime;
 
     CueListDragHandler(CueListWindow &window, CueListDrag &drag, CueListFileDrop &files);
 

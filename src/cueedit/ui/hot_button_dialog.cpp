@@ -1,0 +1,171 @@
+#include "cueedit/ui/hot_button_dialog.h"
+
+#include "show/settings/settings.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kvx {
+
+namespace {
+
+QColor toColor(int32_t c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+int32_t fromColor(const QColor &c)
+{
+    return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+QLineEdit *readOnlyBox(QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignCenter);
+    return e;
+}
+
+} // namespace
+
+HotButtonDialog::HotButtonDialog(HotButtonEditor &editor, QWidget *parent)
+    : QDialog(parent)
+    , m_editor(editor)
+{
+    setObjectName(QStringLiteral("HotEdit"));
+    setWindowTitle(QStringLiteral("Edit Hot Scene Button"));
+    chooseFont = [this](const QFont &start) -> std::optional<QFont> {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, start, this);
+        return ok ? std::optional<QFont>(f) : std::nullopt;
+    };
+    chooseColour = [this](const QColor &start) -> std::optional<QColor> {
+        const QColor c = QColorDialog::getColor(start, this);
+        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    };
+    auto *form = new QFormLayout(this);
+    m_page = readOnlyBox(this);
+    m_pageName = new QLineEdit(this);
+    m_button = readOnlyBox(this);
+    m_cue = readOnlyBox(this);
+    m_title = new QLineEdit(this);
+    m_key = new QLineEdit(this);
+    m_key->setAlignment(Qt::AlignCenter);
+    m_key->setMaxLength(1);
+    QFont bold = m_key->font();
+    bold.setBold(true);
+    m_key->setFont(bold);
+    m_key->installEventFilter(this);
+    m_dataOnly = new QCheckBox(QStringLiteral("Data Only"), this);
+    form->addRow(QStringLiteral("Hot Page:"), m_page);
+    form->addRow(QStringLiteral("Page Description:"), m_pageName);
+    form->addRow(QStringLiteral("Button:"), m_button);
+    form->addRow(QStringLiteral("Cue:"), m_cue);
+    form->addRow(QStringLiteral("Title:"), m_title);
+    form->addRow(QStringLiteral("Key Shortcut:"), m_key);
+    form->addRow(m_dataOnly);
+    auto *row = new QHBoxLayout;
+    const auto button = [this, row](const char *text, const char *name) {
+        auto *b = new QPushButton(QLatin1String(text), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    connect(button("Font", "buttonfont"), &QPushButton::clicked, this, &HotButtonDialog::fontClick);
+    connect(button("Colour", "buttoncolour"), &QPushButton::clicked, this,
+            &HotButtonDialog::colourClick);
+    connect(button("OK", "OK"), &QPushButton::clicked, this, &HotButtonDialog::okClick);
+    connect(button("Cancel", "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    form->addRow(row);
+}
+
+void HotButtonDialog::open()
+{
+    m_fields = m_editor.loadButtonFields();
+    m_page->setText(QString::number(m_fields.page));
+    m_pageName->setText(m_fields.pageDescription);
+    m_button->setText(QString::number(m_fields.buttonNumber));
+    m_cue->setText(m_fields.cueNumber);
+    m_title->setText(m_fields.title);
+    m_key->setText(m_fields.key);
+    m_dataOnly->setChecked(m_fields.dataOnly);
+    show();
+    raise();
+}
+
+HotButtonFields HotButtonDialog::fields() const
+{
+    HotButtonFields f = m_fields;
+    f.pageDescription = m_pageName->text();
+    f.cueNumber = m_cue->text();
+    f.title = m_title->text();
+    f.key = m_key->text();
+    f.dataOnly = m_dataOnly->isChecked();
+    return f;
+}
+
+void HotButtonDialog::okClick()
+{
+    HotButtonFields f = fields();
+    if (!m_editor.ok(f))
+        return;
+    m_fields = f;
+    emit stored();
+    accept();
+}
+
+void HotButtonDialog::fontClick()
+{
+    QFont start(m_fields.fontName);
+    start.setPointSizeF(m_fields.fontSize > 0 ? m_fields.fontSize : 8);
+    start.setBold(m_fields.fontBold);
+    start.setItalic(m_fields.fontItalic);
+    if (const auto f = chooseFont(start)) {
+        m_fields.fontName = f->family();
+        m_fields.fontSize = f->pointSizeF();
+        m_fields.fontBold = f->bold();
+        m_fields.fontItalic = f->italic();
+    }
+}
+
+void HotButtonDialog::colourClick()
+{
+    if (const auto c = chooseColour(toColor(m_fields.colour)))
+        m_fields.colour = fromColor(*c);
+}
+
+bool HotButtonDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_key && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            return QDialog::eventFilter(watched, event);
+        const int code = k->key() == Qt::Key_Backspace ? 8
+            : k->text().isEmpty()                      ? 0
+                                                       : k->text().at(0).unicode();
+        if (code != 0)
+            m_key->setText(HotButtonEditor::keyBoxAfter(m_key->text(), code,
+                                                        settings().general.hotsceneCaseSense != 0));
+        return code != 0;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void HotButtonDialog::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        okClick(); // Enter in any field is OK
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace kvx
