@@ -3,6 +3,7 @@
 #include "platform/binary/binary_reader.h"
 #include "platform/registry/safe_file_save.h"
 #include "platform/ui/prompter.h"
+#include "show/routing_group_list.h"
 #include "show/show_chains.h"
 #include "show/show_file_writer.h"
 #include "show/show_record_reader.h"
@@ -238,11 +239,22 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     readCounted(r, s.busMap);
     if (!r.ok())
         return failed();
+    // Only a list that passes the check below replaces the one held.
+    const auto checkGroups = [&]() {
+        QString refusal;
+        const std::optional<QString> repaired = checkRoutingGroups(s.routingGroups, &refusal);
+        if (!repaired)
+            r.fail(BinaryError::BadCount, refusal);
+        else
+            m_repairText = *repaired;
+    };
 
     // The routing and player block: the current one from 1410 on, its older form in 1400,
     // the 32-output form in 1370 and 1380, none in any other older number.
     if (format >= 1410 || format == 1400) {
         readCounted(r, s.routingGroups);
+        if (r.ok())
+            checkGroups();
         r.readInt16(); // the player-table size; the table always has 64 players
         const int lastColumn = readLastColumn(r);
         const int storedUpper = r.readUpperBound(0);
@@ -270,8 +282,17 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
         if (!r.ok())
             return failed();
         s.routingGroups.assign(std::size_t(groups) + 1, RoutingGroup {});
-        for (RoutingGroup &g : s.routingGroups)
+        for (RoutingGroup &g : s.routingGroups) {
             readLegacy(r, g);
+            // Outputs the old form has no room for are off, as on a free output; a bus
+            // added later must not receive every converted group at full level.
+            for (std::size_t k = 33; k < g.outputLevels.size(); ++k) {
+                g.outputLevels[k] = -100.0f;
+                g.outputLinks[k] = 0;
+            }
+        }
+        if (r.ok())
+            checkGroups();
         const int lastColumn = readLastColumn(r);
         if (!r.ok())
             return failed();
@@ -336,6 +357,7 @@ ShowFileReader::Result ShowFileReader::readShow(QByteArrayView bytes, bool older
 {
     m_format = 0;
     m_errorText.clear();
+    m_repairText.clear();
     ShowData staged = showfile::stagedCopyOf(m_show);
 
     const Result result = read(bytes, staged);
@@ -395,6 +417,12 @@ int16_t ShowFileReader::loadShowFile(const QString &path)
         return 0;
     }
 
+    if (!m_repairText.isEmpty()) {
+        showMessage(PromptIcon::Warning, openTitle,
+                    QStringLiteral("The routing groups of this show were damaged and have "
+                                   "been repaired (%1). Check them before the show is used.")
+                        .arg(m_repairText));
+    }
     if (m_format < kShowFormatNumber) {
         showMessage(PromptIcon::Warning, QStringLiteral("Backward Compatibility"),
                     QStringLiteral("This show was created on an older version of KVX. Be "

@@ -36,6 +36,8 @@ public:
 
     int16_t formatNumber() const { return m_format; }
     QString errorText() const { return m_errorText; }
+    // What the last read repaired in the show's routing groups; empty when nothing.
+    QString repairText() const { return m_repairText; }
 
     // What the load puts into the view and media settings after reading a file older than
     // format 1440; `storedValue` is the header's value as read.
@@ -48,6 +50,7 @@ private:
     int16_t m_format = 0;
     int16_t m_storedValueRead = 0;
     QString m_errorText;
+    QString m_repairText;
 };
 
 // Shorthand for ShowFileReader(show).loadShowFile(path).

@@ -133,9 +133,10 @@ TEST(PreviousFormatWriter, WritesFormat1380ThatReadsBack)
     EXPECT_EQ(s.routingGroups.size(), original.routingGroups.size());
     for (std::size_t g = 0; g < s.routingGroups.size(); ++g) {
         RoutingGroup expected = original.routingGroups[g];
+        // Outputs the format has no room for come back off, as free outputs are.
         for (int k = 33; k <= 64; ++k) {
             expected.outputLinks[std::size_t(k)] = 0;
-            expected.outputLevels[std::size_t(k)] = 0.0f;
+            expected.outputLevels[std::size_t(k)] = -100.0f;
         }
         EXPECT_EQ(s.routingGroups[g], expected) << g;
     }

@@ -147,6 +147,43 @@ def record(w, name):
     return strings, w.data[start:w.pos]
 
 
+def entry_routing(raw):
+    """The routing members of one player entry: type, patch, group and outputs 1..8."""
+    r = Walker(raw)
+    r.string()
+    r.string()
+    r.take(8)
+    r.string()
+    r.take(2 + 12)
+    kind = r.i16()
+    levels = struct.unpack("<65f", r.take(260))
+    flags = struct.unpack("<65h", r.take(130))
+    r.take(520 + 2)
+    patch = r.i16()
+    group = r.i16()
+    return {"type": kind, "patch": patch, "group": group,
+            "levels": list(levels[1:9]), "flags": list(flags[1:9])}
+
+
+def default_routing(raw):
+    r = Walker(raw)
+    r.string()
+    fixed, kind, patch = struct.unpack("<hhh", r.take(6))
+    reserved = r.take(6).hex()
+    group, dynamic = struct.unpack("<hh", r.take(4))
+    return {"fixed": fixed, "type": kind, "patch": patch, "reserved": reserved,
+            "visibilityGroup": group, "dynamic": dynamic}
+
+
+def keyword_rule(raw):
+    r = Walker(raw)
+    keyword = r.string()
+    r.string()
+    kind, patch, first, last = struct.unpack("<hhhh", r.take(8))
+    return {"keyword": keyword, "type": kind, "patch": patch, "from": first, "to": last,
+            "reserved": r.take(6).hex()}
+
+
 def cue_next(raw):
     """nextCue of a raw CueRecord: after two Strings, linkCue (2) and linkTime (4)."""
     n1 = struct.unpack_from("<H", raw, 0)[0]
@@ -232,21 +269,28 @@ def check(data):
         raise FormatError("negative stored entry bound")
     routing = [record(w, "DefaultRouting") for _ in range(65)]
     summary["playerNames"] = [routing[1][0][0], routing[64][0][0]]
+    summary["defaultRouting"] = [default_routing(raw) for _, raw in routing]
     entries = []
+    routings = []
     for i in range(stored_upper + 1):
         strings, raw = record(w, "StoredPlayerEntry")
         player, cue, column = struct.unpack("<hhh", raw[-6:])
         entries.append({"player": player, "cue": cue, "column": column, "file": strings[0]})
+        if i > 0:
+            routings.append(dict(player=player, column=column, **entry_routing(raw)))
     if entries[0] != {"player": 0, "cue": 0, "column": 0, "file": ""}:
         raise FormatError("stored entry 0 is not empty")
     summary["storedEntries"] = entries[1:]
+    summary["entryRouting"] = routings
     summary["dsListViewSettings"] = w.take(40).hex()
     summary["mediaLocation"] = record(w, "ShowMediaSettings")[0][0]
     summary["exportFolders"] = record(w, "MediaExportSettings")[0][:4]
     summary["recentMessages"] = [w.string() for _ in range(w.upper() + 1)]
     summary["serialFavourites"] = len(counted(w, "SerialFavourite"))
     summary["midiFavourites"] = len(counted(w, "MidiEvent"))
-    summary["keywordRules"] = [s[0] for s, _ in counted(w, "KeywordRule")]
+    rules = counted(w, "KeywordRule")
+    summary["keywordRules"] = [s[0] for s, _ in rules]
+    summary["keywordRuleRecords"] = [keyword_rule(raw) for _, raw in rules]
     if w.pos != len(data):
         raise FormatError(f"walk ended at {w.pos}, file has {len(data)} bytes")
     summary["size"] = len(data)

@@ -145,6 +145,18 @@ def counted(o, name, n, long_form=False):
         fill(o, shape_of(name))
 
 
+def routing_groups(o, n, body):
+    """Groups 0..n-1 with random levels and links, as a sound list: "<No Group>" first, all
+    in use, chained in index order (the reader repairs any other list)."""
+    o.upper(n - 1)
+    for g in range(n):
+        o.string("<No Group>" if g == 0 else None)
+        o.i16(-1)
+        o.fixed(body - 6)
+        o.i16(g + 1 if g + 1 < n else 99)
+        o.i16(g - 1 if g > 0 else 99)
+
+
 def generate_version2(fmt, rng):
     """A version-2 show: no signature, format number first."""
     o = Out(rng)
@@ -309,7 +321,7 @@ def generate(fmt, seed):
             for p in sorted(rng.sample(range(1, players + 1), 3)):
                 entries[(p, col)] = "f%d_%d.wav" % (p, col)
     if fmt >= 1400:
-        counted(o, "RoutingGroup", 3)
+        routing_groups(o, 3, 396)
         o.i16(64)
         o.long_upper(last_column)
         stored = [(p, c, col) for c in order if c in columns
@@ -335,9 +347,7 @@ def generate(fmt, seed):
             fill(o, shape_of("ShowMediaSettings"))
     elif fmt in (1370, 1380):
         players = 24 if fmt == 1370 else 32
-        o.upper(2)
-        for _ in range(3):
-            fill(o, LEGACY["LegacyRoutingGroup"])
+        routing_groups(o, 3, 204)
         o.long_upper(last_column)
         for col in range(last_column + 1):
             for p in range(players + 1):

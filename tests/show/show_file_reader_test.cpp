@@ -3,6 +3,7 @@
 #include "platform/binary/binary_writer.h"
 #include "platform/ui/prompter.h"
 #include "show/player_entry_packing.h"
+#include "show/routing_group_list.h"
 #include "show/show_file_writer.h"
 #include "show/show_record_writer.h"
 #include "show_fixture.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kvx;
@@ -394,7 +396,7 @@ TEST(ShowFileReader, Format1380IsConvertedToTheCurrentTables)
     EXPECT_EQ(s.playerEntries.at(7, 1), looped);
     EXPECT_EQ(s.playerEntries.allocatedCount(), 1);
     EXPECT_EQ(s.routingGroups[0].outputLevels[5], -12.0f);
-    EXPECT_EQ(s.routingGroups[0].outputLevels[40], 0.0f);
+    EXPECT_EQ(s.routingGroups[0].outputLevels[40], -100.0f); // off, as a free output
     EXPECT_EQ(s.defaultRouting[32].visibilityGroup, 1);
     EXPECT_EQ(s.defaultRouting[32].dynamic, 0);
     EXPECT_EQ(s.playerNames[32], QStringLiteral("Old32"));
@@ -436,4 +438,73 @@ TEST(ShowFileReader, SurvivesCorruptedBytes)
             ShowFileWriter(s).writeShow(buffer);
         }
     }
+}
+
+TEST(ShowFileReader, DamagedRoutingGroupListsAreRepairedOrRefused)
+{
+    // Groups 1..3 in use; the list order is 0, 2, 1, 3 until a fault is put in.
+    const auto showWithGroups = [](int count) {
+        auto show = test::newShow();
+        for (int g = 1; g < count; ++g) {
+            RoutingGroup group = freeRoutingGroup();
+            group.inUse = g <= 3 ? -1 : 0;
+            group.groupName = g <= 3 ? QStringLiteral("G%1").arg(g) : QString();
+            show->routingGroups.push_back(group);
+        }
+        return show;
+    };
+    const struct
+    {
+        const char *fault;
+        std::function<void(std::vector<RoutingGroup> &)> damage;
+        int count;
+        bool loads;
+        std::vector<int16_t> order;
+    } cases[] = {
+        { "sound", [](auto &) {}, 4, true, { 0, 2, 1, 3 } },
+        { "cycle", [](auto &g) { g[3].nextGroup = 2; }, 4, true, { 0, 2, 1, 3 } },
+        { "index 150", [](auto &g) { g[1].nextGroup = 150; }, 4, true, { 0, 2, 1, 3 } },
+        { "negative link", [](auto &g) { g[2].nextGroup = -7; }, 4, true, { 0, 2, 1, 3 } },
+        { "free slot on the chain", [](auto &g) { g[1].inUse = 0; }, 4, true, { 0, 2, 3 } },
+        { "prev out of range", [](auto &g) { g[3].prevGroup = 400; }, 4, true, { 0, 2, 1, 3 } },
+        { "too many slots", [](auto &) {}, 120, false, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        auto show = showWithGroups(c.count);
+        std::vector<RoutingGroup> &g = show->routingGroups;
+        g[0].nextGroup = 2;
+        g[2].nextGroup = 1;
+        g[1].nextGroup = 3;
+        g[3].nextGroup = GROUP_LIST_END;
+        g[2].prevGroup = 0;
+        g[1].prevGroup = 2;
+        g[3].prevGroup = 1;
+        c.damage(g);
+        Loaded l = load(fileBytes(*show));
+        ASSERT_EQ(l.result == ShowFileReader::Result::Loaded, c.loads);
+        if (!c.loads) {
+            ASSERT_EQ(l.messages.size(), 1u);
+            EXPECT_EQ(l.messages[0].icon, PromptIcon::Critical);
+            continue;
+        }
+        const std::vector<RoutingGroup> &read = l.show->routingGroups;
+        std::vector<int16_t> order = routingGroupChain(read);
+        EXPECT_EQ(order, c.order);
+        for (std::size_t k = 1; k < order.size(); ++k)
+            EXPECT_EQ(read[std::size_t(order[k])].prevGroup, order[k - 1]);
+        EXPECT_EQ(l.messages.empty(), std::string(c.fault) == "sound") << l.messages.size();
+    }
+
+    // A name whose length runs past the file: a clear refusal, the show unchanged.
+    auto show = showWithGroups(2);
+    show->routingGroups[1].groupName = QStringLiteral("ZZLONGNAMEZZ");
+    QByteArray bytes = fileBytes(*show);
+    const qsizetype at = bytes.indexOf("ZZLONGNAMEZZ");
+    ASSERT_GT(at, 2);
+    bytes[at - 2] = char(0xF0);
+    bytes[at - 1] = char(0xFF);
+    Loaded l = load(bytes);
+    EXPECT_EQ(l.result, ShowFileReader::Result::ReadError);
+    EXPECT_EQ(l.show->routingGroups.size(), 1u);
 }

@@ -1,6 +1,7 @@
 #include "app/wiring/application_startup.h"
 
 #include "app/wiring/audio_commands_wiring.h"
+#include "app/wiring/audio_setup_wiring.h"
 #include "app/wiring/comms_wiring.h"
 #include "app/wiring/control_wiring.h"
 #include "app/wiring/cue_edit_wiring.h"
@@ -170,6 +171,7 @@ void ApplicationStartup::wireServices()
     wireMscModule(s);
     wireAudioEngine(s, clist().hooks());
     wireAudioCommands(s);
+    wireAudioSetup(s);
     wireMidiPorts(s);
     wireTriggers(s);
     wireMidiEventsModule(s);

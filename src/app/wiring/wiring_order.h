@@ -12,6 +12,7 @@ constexpr int cueList = 10;
 constexpr int comms = 20;
 constexpr int msc = 30;
 constexpr int audioCommands = 50;
+constexpr int audioSetup = 55;
 constexpr int midiPorts = 60;
 constexpr int triggers = 70;
 constexpr int midiEvents = 80;
