@@ -24,9 +24,10 @@ kvx_build() {
 
 # The JACK tests start their own dummy servers. A server killed earlier on this machine
 # leaves its slot in JACK's shared registry, and the registry holds few servers: with no
-# JACK server running, those leftovers are stale and are cleared.
+# JACK server running, those leftovers are stale and are cleared (a killed server that
+# its parent has not reaped yet runs nothing).
 kvx_clear_stale_jack() {
-    if ! pgrep -x jackd >/dev/null; then
+    if [ -z "$(ps -eo stat=,comm= | awk '$2 == "jackd" && $1 !~ /^Z/')" ]; then
         rm -f /dev/shm/jack-* /dev/shm/jack_* 2>/dev/null || true
     fi
 }
