@@ -27,7 +27,7 @@ QString timecodeKey(const CueEditForm &f)
 }
 
 // The leading number of a text as the link fields read it.
-double leadingValue(const QString &text)
+double linkFieldValue(const QString &text)
 {
     return cueHundredths(text) / 100.0;
 }
@@ -227,7 +227,7 @@ std::optional<QString> CueEditor::linkTimeSeconds(const QString &text)
     const double min = minutes.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    const double total = min * 60 + leadingValue(text.mid(m + 1));
+    const double total = min * 60 + linkFieldValue(text.mid(m + 1));
     return QString::number(total, 'g', 10);
 }
 
@@ -251,7 +251,7 @@ bool CueEditor::ok(CueEditForm &form)
         return false;
     }
     form.linkTime = *seconds;
-    const double t = leadingValue(form.linkTime);
+    const double t = linkFieldValue(form.linkTime);
     if (t > 7200 || t < 0) {
         showMessage(PromptIcon::Information, declarations::kDefaultErrorTitle,
                     QStringLiteral("Link time must lie in the range 0 - 7200s (120mins)"));
@@ -469,12 +469,12 @@ bool CueEditor::commit(CueEditForm &form)
         if (!form.linkTo.isEmpty()) {
             c.linkCue = int16_t(findLink());
             if (c.linkCue != 0)
-                c.linkTime = float(leadingValue(form.linkTime));
+                c.linkTime = float(linkFieldValue(form.linkTime));
         }
     } else {
         c.linkCue = form.linkTo.isEmpty() ? 0 : int16_t(findLink());
         const bool timed = !form.linkTime.isEmpty() && form.linkTime != QLatin1String("0");
-        c.linkTime = timed ? float(leadingValue(form.linkTime)) : 0.0f;
+        c.linkTime = timed ? float(linkFieldValue(form.linkTime)) : 0.0f;
     }
 
     // Running order.
