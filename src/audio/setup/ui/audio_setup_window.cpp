@@ -1,6 +1,7 @@
 #include "audio/setup/ui/audio_setup_window.h"
 
 #include "audio/setup/audio_setup.h"
+#include "audio/setup/ui/wrapped_label.h"
 #include "platform/ui/prompter.h"
 #include "widgets/editable_grid.h"
 
@@ -26,13 +27,6 @@ namespace {
 
 enum BusColumn { Id = 1, BusName, LeftName, RightName, Output, WinIndex, Loaded };
 constexpr int kGroupColumn = 3; // "1".."4" are columns 3..6, "Dyn" column 7
-
-QLabel *wrapped(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -178,10 +172,10 @@ QWidget *AudioSetupWindow::playerTab()
 
     auto *namesBox = new QGroupBox(QStringLiteral("Player Names and Visibility Groups"));
     auto *names = new QVBoxLayout(namesBox);
-    names->addWidget(wrapped(QStringLiteral(
+    names->addWidget(wrappedLabel(QStringLiteral(
         "Custom Names can be used to identify WavPlayers in a more logical manner than simply "
         "\"Player 1\" or \"Player 6\".")));
-    names->addWidget(wrapped(QStringLiteral(
+    names->addWidget(wrappedLabel(QStringLiteral(
         "Use custom names to help mark players as dropzones for certain instrument parts in a "
         "multitrack music cue for example, and when combined with Player Default Routing, "
         "Timeline and the Live Mixer, provides a fast and efficient method of programming, "
@@ -266,10 +260,11 @@ QWidget *AudioSetupWindow::advancedTab()
     m_multiThread = new QCheckBox(QStringLiteral("Enable Multi-Thread ASIO support"));
     form->addRow(m_useSync);
     form->addRow(m_multiThread);
-    form->addRow(wrapped(QStringLiteral("Note: Many ASIO drivers will only allow buffer size to "
-                                        "be set via the dedicated driver control panel.")));
-    form->addRow(wrapped(QStringLiteral("Changes to these settings may require a restart of "
-                                        "KVX. Check soundcard control panel for status.")));
+    form->addRow(
+        wrappedLabel(QStringLiteral("Note: Many ASIO drivers will only allow buffer size to "
+                                    "be set via the dedicated driver control panel.")));
+    form->addRow(wrappedLabel(QStringLiteral("Changes to these settings may require a restart of "
+                                             "KVX. Check soundcard control panel for status.")));
 
     auto *optionsBox = new QGroupBox(QStringLiteral("Options"));
     auto *options = new QFormLayout(optionsBox);

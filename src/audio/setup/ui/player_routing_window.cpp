@@ -1,6 +1,7 @@
 #include "audio/setup/ui/player_routing_window.h"
 
 #include "audio/setup/default_routing_editor.h"
+#include "audio/setup/ui/wrapped_label.h"
 #include "widgets/editable_grid.h"
 
 #include <QComboBox>
@@ -18,13 +19,6 @@ namespace {
 // Grid columns.
 enum PlayerColumn { PName = 1, PType, PPatch, PFixed };
 enum RuleColumn { RKeyword = 1, RType, RPatch, RFrom, RTo };
-
-QLabel *wrapped(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
 
 QString playerText(int16_t player)
 {
@@ -98,7 +92,7 @@ PlayerRoutingWindow::PlayerRoutingWindow(DefaultRoutingEditor &editor, QWidget *
 
     auto *routingPage = new QWidget;
     auto *routingLayout = new QVBoxLayout(routingPage);
-    routingLayout->addWidget(wrapped(QStringLiteral(
+    routingLayout->addWidget(wrappedLabel(QStringLiteral(
         "Use the table below to specify the default routing behaviour when a file is first "
         "attached to a player. This can be changed manually afterwards. If a player is fixed "
         "this routing will be used regardless of cue specific routing.")));
@@ -106,10 +100,10 @@ PlayerRoutingWindow::PlayerRoutingWindow(DefaultRoutingEditor &editor, QWidget *
 
     auto *rulesPage = new QWidget;
     auto *rulesLayout = new QVBoxLayout(rulesPage);
-    rulesLayout->addWidget(wrapped(QStringLiteral(
+    rulesLayout->addWidget(wrappedLabel(QStringLiteral(
         "Add entries to the table below to specify conditions to auto-route a WavPlayer when a "
         "filename containing the specified keyword is added to the show.")));
-    rulesLayout->addWidget(wrapped(QStringLiteral(
+    rulesLayout->addWidget(wrappedLabel(QStringLiteral(
         "Additionally specify a player range (From - To) to attempt to assign files to when "
         "dropped directly onto the cuelist, if possible.")));
     rulesLayout->addWidget(m_rules);
