@@ -3,6 +3,7 @@
 #include "../../../platform/audio/jack/jack_server.h"
 #include "../midi_in_fixture.h"
 #include "midi_peer.h"
+#include "support/jack_xruns.h"
 
 #include "midi/ports/midi_port_watch.h"
 #include "platform/midi/rtmidi_ports.h"
@@ -34,9 +35,11 @@ public:
         qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->name()));
         sender = std::make_unique<MidiPeer>("send", server->name());
         listener = std::make_unique<MidiPeer>("listen", server->name());
+        xruns = std::make_unique<JackXrunCounter>(server->name());
     }
     static void TearDownTestSuite()
     {
+        xruns.reset();
         listener.reset();
         sender.reset();
         server.reset();
@@ -76,6 +79,21 @@ public:
         for (const QString &l : lines)
             sender->command(l);
     }
+    // Hands the lines to the peer until `heard` holds. A client that misses its cycle on an
+    // overloaded machine loses that cycle's MIDI: a send that went missing while the server
+    // reported an xrun goes again, at most three times in all.
+    bool peerSendsUntil(const QStringList &lines, const std::function<bool()> &heard)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int xrunsBefore = xruns->count();
+            peerSends(lines);
+            if (waitUntil(heard, 3000))
+                return true;
+            if (xruns->count() == xrunsBefore)
+                return false;
+        }
+        return false;
+    }
     // Lets anything still on its way through JACK arrive (a few periods).
     void settle()
     {
@@ -85,6 +103,7 @@ public:
     static inline std::unique_ptr<audio::test::JackServer> server;
     static inline std::unique_ptr<MidiPeer> sender;
     static inline std::unique_ptr<MidiPeer> listener;
+    static inline std::unique_ptr<JackXrunCounter> xruns;
     midi::RtMidiPortFactory jack { midi::MidiApi::Jack };
 };
 
@@ -93,9 +112,9 @@ TEST_F(JackMidiTest, NotesFromAnOutsideSenderFireCuesWithChannelFilterAndDebounc
     show.midiCueTriggers[60].noteCue = 1;
     ms.noteTrig[1] = 61; // GO NEXT CUE
     show.cueListenChannel = 1;
-    peerSends(
-        { QStringLiteral("90 3C 00"), QStringLiteral("91 3C 64"), QStringLiteral("90 3C 64") });
-    ASSERT_TRUE(waitUntil([this] { return !logLines().isEmpty(); }, 3000));
+    ASSERT_TRUE(peerSendsUntil(
+        { QStringLiteral("90 3C 00"), QStringLiteral("91 3C 64"), QStringLiteral("90 3C 64") },
+        [this] { return !logLines().isEmpty(); }));
     settle();
     EXPECT_EQ(logLines(), QStringList { QStringLiteral("<GO> 1.00  Cue 1") });
 
@@ -113,8 +132,8 @@ TEST_F(JackMidiTest, MscGoToAllDevicesFiresOneGo)
 {
     ms.mscID = 0x7F; // the own ID is the all-call ID too
     in->MIDIINOpen();
-    peerSends({ QStringLiteral("F0 7F 7F 02 10 01 F7") });
-    ASSERT_TRUE(waitUntil([this] { return !logLines().isEmpty(); }, 3000));
+    ASSERT_TRUE(peerSendsUntil({ QStringLiteral("F0 7F 7F 02 10 01 F7") },
+                               [this] { return !logLines().isEmpty(); }));
     settle();
     EXPECT_EQ(logLines(), QStringList { QStringLiteral("<GO> 1.00  Cue 1") });
 }
@@ -164,8 +183,8 @@ TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
     EXPECT_TRUE(prompter.messages[0].text.startsWith(QStringLiteral("MTC MIDI Port: ")));
     // The rest still works.
     show.midiCueTriggers[60].noteCue = 1;
-    peerSends({ QStringLiteral("90 3C 64") });
-    ASSERT_TRUE(waitUntil([this] { return !logLines().isEmpty(); }, 3000));
+    ASSERT_TRUE(
+        peerSendsUntil({ QStringLiteral("90 3C 64") }, [this] { return !logLines().isEmpty(); }));
 }
 
 } // namespace
