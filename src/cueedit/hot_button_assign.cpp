@@ -2,6 +2,18 @@
 
 namespace kvx {
 
+void unassignHotButton(HotButton &button, int32_t backColour)
+{
+    button.fontName = QStringLiteral("MS Sans Serif");
+    button.fontSize = 8;
+    button.fontItalic = 0;
+    button.fontBold = 0;
+    button.backColour = backColour;
+    button.caption = QStringLiteral("Unassigned");
+    button.cueRef.clear();
+    button.shortcutKey.clear();
+}
+
 int deleteHotButtonCueAssign(Array2D<HotButton> &buttons, int cueIndex)
 {
     const QString ref = QString::number(cueIndex);
@@ -10,16 +22,7 @@ int deleteHotButtonCueAssign(Array2D<HotButton> &buttons, int cueIndex)
         for (int b = 0; b <= 19; ++b) {
             if (!buttons.contains(page, b) || buttons(page, b).cueRef != ref)
                 continue;
-            HotButton &h = buttons(page, b);
-            // Caption, look and key go; "Data Only" and the spare text stay.
-            h.fontName = QStringLiteral("MS Sans Serif");
-            h.fontSize = 8;
-            h.fontItalic = 0;
-            h.fontBold = 0;
-            h.backColour = 0xE1D6D5;
-            h.caption = QStringLiteral("Unassigned");
-            h.cueRef.clear();
-            h.shortcutKey.clear();
+            unassignHotButton(buttons(page, b), 0xE1D6D5);
             ++cleared;
         }
     }

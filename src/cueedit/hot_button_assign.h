@@ -6,6 +6,10 @@
 
 namespace kvx {
 
+// Caption, font, colour, cue and key go back to an unassigned button's; "Data Only" and
+// the spare text stay.
+void unassignHotButton(HotButton &button, int32_t backColour);
+
 // Pages 1..5, buttons 0..19; returns how many buttons were unassigned.
 int deleteHotButtonCueAssign(Array2D<HotButton> &buttons, int cueIndex);
 

@@ -235,15 +235,7 @@ void HotCuePages::refresh()
 
 void HotCuePages::clearAssign()
 {
-    HotButton &b = button(page(), selectedButton());
-    b.fontName = QStringLiteral("MS Sans Serif");
-    b.fontSize = 8;
-    b.fontItalic = 0;
-    b.fontBold = 0;
-    b.backColour = 0;
-    b.caption = QStringLiteral("Unassigned");
-    b.cueRef.clear();
-    b.shortcutKey.clear();
+    unassignHotButton(button(page(), selectedButton()), 0);
     refresh();
 }
 
