@@ -24,6 +24,8 @@ PACKAGES=(
     xvfb xauth socat liblo-tools sox libsox-fmt-mp3 python3
     # key presses into the program under Xvfb for the GO check on JACK
     xdotool
+    # screenshots of the running program's windows off the virtual display (import)
+    imagemagick
     # makes M4A/AAC/WMA/APE-like test files that sox cannot write
     ffmpeg
     # fonts so offscreen rendering has real glyphs (Arial/Helvetica metric substitutes)

@@ -13,6 +13,7 @@
 
 #include "../../engine/engine_test_util.h"
 #include "../jack_capture.h"
+#include "support/xvfb_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,37 +39,6 @@ constexpr int kPeriod = 256; // the settings' ASIO buffer code 3
 constexpr int16_t kPeriodCode = 3;
 using Clock = std::chrono::steady_clock;
 
-// Polls `done` every 20 ms until it holds or `seconds` pass.
-bool waitFor(const std::function<bool()> &done, int seconds)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-// Runs a helper program to its end, at most `seconds`: its standard output on exit status
-// 0, else nothing.
-std::optional<QByteArray>
-runFor(const QString &program, const QStringList &args,
-       const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(), int seconds = 30)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForFinished(seconds * 1000)) {
-        p.kill();
-        p.waitForFinished(2000);
-        return std::nullopt;
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return p.readAllStandardOutput();
-}
-
 // The settings file of the run, written the way the program writes its own: the store's
 // defaults read, the audio driver switched to JACK, then saved through the settings layer.
 bool writeSettings(const QString &path, bool muted)
@@ -88,163 +58,12 @@ bool writeSettings(const QString &path, bool muted)
     return saved;
 }
 
-// kvxpro3 under xvfb-run; the shell in between notes the program's pid and display.
-class ProgramRun
-{
-public:
-    ProgramRun(const QString &dir, const QString &server)
-        : m_dir(dir)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X client this time
-        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server);
-        env.insert(QStringLiteral("KVX_SETTINGS_FILE"), dir + QStringLiteral("/settings.ini"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
-        env.insert(QStringLiteral("KVX_OPERATIONS_LOG_FILE"), logPath());
-        // Any message box would stop the run: they are answered and written to stderr.
-        env.insert(QStringLiteral("KVX_HEADLESS_PROMPTER"), QStringLiteral("1"));
-        // Says on stderr when the start-up has ended (the main window takes keys from then).
-        env.insert(QStringLiteral("KVX_STARTUP_TIMING"), QStringLiteral("1"));
-        m_process.setProcessEnvironment(env);
-        m_process.setWorkingDirectory(dir);
-        m_process.setStandardErrorFile(dir + QStringLiteral("/program.err"));
-        m_process.setStandardOutputFile(dir + QStringLiteral("/program.out"));
-        m_process.start(QStringLiteral("xvfb-run"),
-                        { QStringLiteral("-a"), QStringLiteral("-s"),
-                          QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("sh"),
-                          QStringLiteral("-c"),
-                          QStringLiteral("printf '%s\\n%s\\n%s\\n' $$ \"$DISPLAY\" \"$XAUTHORITY\" "
-                                         "> run.info.tmp && mv run.info.tmp run.info && "
-                                         "exec \"$0\" show.kvx3"),
-                          QStringLiteral(KVX_PROGRAM) });
-    }
-    ~ProgramRun()
-    {
-        if (m_session.state() != QProcess::NotRunning) {
-            m_session.closeWriteChannel();
-            if (!m_session.waitForFinished(5000))
-                m_session.kill();
-        }
-        // A run that failed half-way: the program goes, then xvfb-run tidies its server.
-        if (m_pid > 0)
-            ::kill(pid_t(m_pid), SIGKILL);
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    QString logPath() const { return m_dir + QStringLiteral("/operations.log"); }
-    QString errors() const
-    {
-        QFile f(m_dir + QStringLiteral("/program.err"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    // The pid and display, once the shell has written them.
-    bool started()
-    {
-        QFile f(m_dir + QStringLiteral("/run.info"));
-        if (!waitFor([&] { return f.exists(); }, 20) || !f.open(QIODevice::ReadOnly))
-            return false;
-        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        if (lines.size() < 3)
-            return false;
-        m_pid = lines[0].toLongLong();
-        m_display = lines[1];
-        m_xauthority = lines[2];
-        return m_pid > 0 && !m_display.isEmpty();
-    }
-
-    // xdotool on the program's display; its standard output, or nothing after 10 s.
-    std::optional<QString> xdotool(const QStringList &args)
-    {
-        const auto out = runFor(QStringLiteral("xdotool"), args, displayEnvironment(), 10);
-        return out ? std::optional(QString::fromUtf8(*out).trimmed()) : std::nullopt;
-    }
-    QProcessEnvironment displayEnvironment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
-        return env;
-    }
-
-    // A running `xdotool -` on the program's display: commands go in line by line and
-    // take effect at once, so a key press is not delayed by starting a process.
-    bool startSession()
-    {
-        m_session.setProcessEnvironment(displayEnvironment());
-        m_session.start(QStringLiteral("xdotool"), { QStringLiteral("-") });
-        return m_session.waitForStarted(10000) && session({});
-    }
-    // Runs `command` in the session; true once the X server has carried it out (the
-    // pointer query after it has been answered).
-    bool session(const QByteArray &command)
-    {
-        m_session.write(command + "\ngetmouselocation\n");
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < deadline) {
-            while (m_session.canReadLine())
-                if (m_session.readLine().startsWith("x:"))
-                    return true;
-            if (m_session.state() != QProcess::Running)
-                return false;
-            m_session.waitForReadyRead(100);
-        }
-        return false;
-    }
-
-    // Waits (at most 20 s) until the program's UI thread has been nearly idle for 300 ms
-    // (at most one clock tick of CPU): the start-up's and the last cue's work is done and a
-    // key press meets an idle program.
-    bool settled()
-    {
-        const auto cpuTicks = [this]() -> long long {
-            QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(m_pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                return -1;
-            // The fields after the command name (which may hold blanks); utime and stime
-            // are the 12th and 13th of them.
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : -1;
-        };
-        std::vector<long long> polls;
-        return waitFor(
-            [&] {
-                polls.push_back(cpuTicks());
-                constexpr size_t kWindow = 15; // polls of 20 ms
-                if (polls.size() <= kWindow || polls.back() < 0)
-                    return false;
-                return polls.back() - polls[polls.size() - 1 - kWindow] <= 1;
-            },
-            20);
-    }
-
-    bool quit()
-    {
-        if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGTERM) != 0)
-            return false;
-        m_pid = -1;
-        return m_process.waitForFinished(30000);
-    }
-    int exitCode() const { return m_process.exitCode(); }
-
-private:
-    QString m_dir;
-    QProcess m_process;
-    QProcess m_session;
-    qint64 m_pid = -1;
-    QString m_display;
-    QString m_xauthority;
-};
-
 // Clients of the server other than its own and the test's.
 QStringList jackClients(const QString &server)
 {
-    const auto out = runFor(QStringLiteral("jack_lsp"), { QStringLiteral("-s"), server },
-                            QProcessEnvironment::systemEnvironment(), 10);
+    const auto out
+        = XvfbProgram::runFor(QStringLiteral("jack_lsp"), { QStringLiteral("-s"), server },
+                              QProcessEnvironment::systemEnvironment(), 10);
     if (!out)
         return { QStringLiteral("(jack_lsp did not answer)") };
     QStringList clients;
@@ -266,7 +85,7 @@ protected:
     QTemporaryDir temp;
     QString dir;
     std::unique_ptr<JackCapture> capture;
-    std::unique_ptr<ProgramRun> program;
+    std::unique_ptr<XvfbProgram> program;
     QByteArray mainWindow;
     // Run on cue 1's file once the show is written, before the program starts.
     std::function<void(const QString &file)> spoil;
@@ -292,13 +111,13 @@ protected:
             QFile::remove(dir + QLatin1Char('/') + QLatin1String(stale));
 
         const QString tone = dir + QStringLiteral("/tone.wav");
-        ASSERT_TRUE(runFor(QStringLiteral("sox"),
-                           { QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
-                             QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"),
-                             QStringLiteral("16"), tone, QStringLiteral("synth"),
-                             QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("500"),
-                             QStringLiteral("vol"), QStringLiteral("0.5") }));
-        ASSERT_TRUE(runFor(
+        ASSERT_TRUE(XvfbProgram::runFor(
+            QStringLiteral("sox"),
+            { QStringLiteral("-n"), QStringLiteral("-r"), QString::number(kRate),
+              QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"),
+              tone, QStringLiteral("synth"), QStringLiteral("3"), QStringLiteral("sine"),
+              QStringLiteral("500"), QStringLiteral("vol"), QStringLiteral("0.5") }));
+        ASSERT_TRUE(XvfbProgram::runFor(
             QStringLiteral("python3"),
             { QStringLiteral(KVX_GO_SHOW_SCRIPT), dir + QStringLiteral("/show.kvx3"), tone }));
         ASSERT_TRUE(writeSettings(dir + QStringLiteral("/settings.ini"), muted));
@@ -307,7 +126,10 @@ protected:
 
         capture = std::make_unique<JackCapture>(server.name());
         ASSERT_TRUE(capture->client);
-        program = std::make_unique<ProgramRun>(dir, server.qname());
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
+        program = std::make_unique<XvfbProgram>(QStringLiteral(KVX_PROGRAM), dir,
+                                                QStringList { QStringLiteral("show.kvx3") }, env);
         ASSERT_TRUE(program->started()) << "xvfb-run did not start the program";
         if (connectAtOnce) {
             const auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -318,10 +140,11 @@ protected:
 
         // Up: the start-up has ended, the show is open (its name in the main window's caption)
         // and the engine has joined the server with the show's bus.
-        EXPECT_TRUE(waitFor([&] { return program->errors().contains("start-up ended"); }, 60))
+        EXPECT_TRUE(XvfbProgram::waitUntil(
+            [&] { return program->errors().contains("start-up ended"); }, 60))
             << program->errors().toStdString();
         std::optional<QString> window;
-        EXPECT_TRUE(waitFor(
+        EXPECT_TRUE(XvfbProgram::waitUntil(
             [&] {
                 window = program->xdotool({ QStringLiteral("search"), QStringLiteral("--name"),
                                             QStringLiteral("show.kvx3") });
@@ -330,10 +153,12 @@ protected:
             60))
             << program->errors().toStdString();
         ASSERT_TRUE(window && !window->isEmpty());
-        ASSERT_TRUE(waitFor([&] { return capture->programPorts("kvxpro3:") >= 2; }, 20))
+        ASSERT_TRUE(
+            XvfbProgram::waitUntil([&] { return capture->programPorts("kvxpro3:") >= 2; }, 20))
             << program->errors().toStdString();
-        if (!connectAtOnce)
+        if (!connectAtOnce) {
             ASSERT_TRUE(capture->connectProgram("kvxpro3:"));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ASSERT_EQ(capture->firstSound(), -1) << "sound before the GO";
 
@@ -349,7 +174,7 @@ TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
     if (HasFatalFailure() || IsSkipped())
         return;
     JackCapture &capture = *this->capture;
-    ProgramRun &program = *this->program;
+    XvfbProgram &program = *this->program;
     // The yardstick: a plain client asked to sound at the moment the key goes out. Every
     // press counts, the first above all (it is the one the operator hears); between presses
     // Escape stops the cue and Backspace goes back to the top.
@@ -369,8 +194,8 @@ TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
         const auto sent = Clock::now();
         ASSERT_TRUE(program.session("key --delay 0 space"));
         const double keyMs = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
-        EXPECT_TRUE(
-            waitFor([&] { return capture.firstSound() >= 0 && capture.firstRef.load() >= 0; }, 5))
+        EXPECT_TRUE(XvfbProgram::waitUntil(
+            [&] { return capture.firstSound() >= 0 && capture.firstRef.load() >= 0; }, 5))
             << program.errors().toStdString();
         ASSERT_GE(capture.firstSound(), 0) << "no sound on the program's ports";
         const int64_t behind = capture.firstSound() - capture.firstRef.load();
@@ -388,7 +213,7 @@ TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
     }
 
     QFile log(program.logPath());
-    ASSERT_TRUE(waitFor([&] { return log.exists(); }, 5));
+    ASSERT_TRUE(XvfbProgram::waitUntil([&] { return log.exists(); }, 5));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString lines = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(lines.contains(QStringLiteral("<GO> 1  "))) << lines.toStdString();
@@ -416,7 +241,7 @@ TEST_F(ProgramGo, AStoredAudioMuteKeepsTheGoSilentOnTheJackPorts)
         return;
     ASSERT_TRUE(program->session("key --delay 0 space"));
     QFile log(program->logPath());
-    ASSERT_TRUE(waitFor([&] { return log.exists() && log.size() > 0; }, 5));
+    ASSERT_TRUE(XvfbProgram::waitUntil([&] { return log.exists() && log.size() > 0; }, 5));
     // The cue ran (its GO is logged) and its player plays on the muted buses for a second.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -439,7 +264,7 @@ TEST_F(ProgramGo, ConnectionsMadeAsTheProgramsPortsAppearStay)
     std::this_thread::sleep_for(std::chrono::seconds(5));
     EXPECT_EQ(capture->connections(), early);
     ASSERT_TRUE(program->session("key --delay 0 space"));
-    EXPECT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5))
+    EXPECT_TRUE(XvfbProgram::waitUntil([&] { return capture->firstSound() >= 0; }, 5))
         << program->errors().toStdString();
     ASSERT_TRUE(program->quit()) << "the program did not end";
     server.stop();
@@ -454,14 +279,14 @@ TEST_F(ProgramGo, AKilledJackServerIsReportedOnceUnderTheRunningProgram)
     if (HasFatalFailure() || IsSkipped())
         return;
     ASSERT_TRUE(program->session("key --delay 0 space"));
-    ASSERT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5));
+    ASSERT_TRUE(XvfbProgram::waitUntil([&] { return capture->firstSound() >= 0; }, 5));
     capture.reset(); // its client goes with the server
 
     server.kill(SIGKILL);
     const QString stopped = QStringLiteral("ASIO Device has stopped.");
-    EXPECT_TRUE(waitFor([&] { return logText().contains(stopped); }, 10))
+    EXPECT_TRUE(XvfbProgram::waitUntil([&] { return logText().contains(stopped); }, 10))
         << program->errors().toStdString();
-    EXPECT_TRUE(waitFor([&] { return program->errors().contains(stopped); }, 5));
+    EXPECT_TRUE(XvfbProgram::waitUntil([&] { return program->errors().contains(stopped); }, 5));
     // Nothing more is said while the server stays away.
     std::this_thread::sleep_for(std::chrono::seconds(5));
     EXPECT_EQ(logText().count(stopped), 1) << logText().toStdString();
@@ -508,10 +333,11 @@ TEST_F(ProgramGo, BadMediaAreNamedInTheLog)
         const QString file = dir + QStringLiteral("/tone.wav");
         ASSERT_TRUE(program->session("key --delay 0 space"));
         if (!c.spoil) {
-            ASSERT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5));
+            ASSERT_TRUE(XvfbProgram::waitUntil([&] { return capture->firstSound() >= 0; }, 5));
             ASSERT_TRUE(QFile::resize(file, 44 + 4 * kRate / 10));
         }
-        EXPECT_TRUE(waitFor([&] { return logText().contains(QLatin1String(c.atGo)); }, 10))
+        EXPECT_TRUE(
+            XvfbProgram::waitUntil([&] { return logText().contains(QLatin1String(c.atGo)); }, 10))
             << logText().toStdString() << program->errors().toStdString();
         // Said once, with the file's path.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -533,19 +359,20 @@ TEST_F(ProgramGo, AJackServerThatComesBackPlaysTheNextGo)
     if (HasFatalFailure() || IsSkipped())
         return;
     ASSERT_TRUE(program->session("key --delay 0 space"));
-    ASSERT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5));
+    ASSERT_TRUE(XvfbProgram::waitUntil([&] { return capture->firstSound() >= 0; }, 5));
     capture.reset();
     server.kill(SIGKILL);
-    ASSERT_TRUE(waitFor([&] { return logText().contains("ASIO Device has stopped."); }, 10))
+    ASSERT_TRUE(
+        XvfbProgram::waitUntil([&] { return logText().contains("ASIO Device has stopped."); }, 10))
         << program->errors().toStdString();
 
     server.start();
     const QString back = QStringLiteral("Device is back");
-    EXPECT_TRUE(waitFor([&] { return logText().contains(back); }, 30))
+    EXPECT_TRUE(XvfbProgram::waitUntil([&] { return logText().contains(back); }, 30))
         << logText().toStdString() << program->errors().toStdString();
     capture = std::make_unique<JackCapture>(server.name());
     ASSERT_TRUE(capture->client);
-    ASSERT_TRUE(waitFor([&] { return capture->programPorts("kvxpro3:") >= 2; }, 20))
+    ASSERT_TRUE(XvfbProgram::waitUntil([&] { return capture->programPorts("kvxpro3:") >= 2; }, 20))
         << program->errors().toStdString();
     ASSERT_TRUE(capture->connectProgram("kvxpro3:"));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -555,7 +382,7 @@ TEST_F(ProgramGo, AJackServerThatComesBackPlaysTheNextGo)
     ASSERT_TRUE(program->session("key --delay 0 Escape BackSpace"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(program->session("key --delay 0 space"));
-    EXPECT_TRUE(waitFor([&] { return capture->firstSound() >= 0; }, 5))
+    EXPECT_TRUE(XvfbProgram::waitUntil([&] { return capture->firstSound() >= 0; }, 5))
         << logText().toStdString() << program->errors().toStdString();
     EXPECT_EQ(logText().count(back), 1) << logText().toStdString();
     ASSERT_TRUE(program->quit()) << "the program did not end";

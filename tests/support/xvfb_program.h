@@ -1,0 +1,272 @@
+#pragma once
+// kvxpro3 as an operator runs it, on a virtual display of its own (xvfb-run -a), for the
+// tests that drive the real program with key presses (xdotool) and photograph its windows
+// (ImageMagick's import). Every wait is bounded.
+//
+// The program runs in `dir` with a settings file, an XDG config folder and an operations
+// log of its own there, message boxes answered on stderr (the headless prompter) and the
+// end of its start-up said on stderr.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+namespace kvx::test {
+
+class XvfbProgram
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Polls `done` every 20 ms until it holds or `seconds` pass.
+    static bool waitUntil(const std::function<bool()> &done, int seconds)
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (Clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // Runs a helper program to its end, at most `seconds`: its standard output on exit
+    // status 0, else nothing.
+    static std::optional<QByteArray> runFor(const QString &program, const QStringList &args,
+                                            const QProcessEnvironment &env
+                                            = QProcessEnvironment::systemEnvironment(),
+                                            int seconds = 30)
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForFinished(seconds * 1000)) {
+            p.kill();
+            p.waitForFinished(2000);
+            return std::nullopt;
+        }
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return std::nullopt;
+        return p.readAllStandardOutput();
+    }
+
+    // Starts `program` in `dir` with `args` (a show file, say). `extra` is added to the
+    // environment last, so it may replace any of the defaults; JACK_DEFAULT_SERVER names the
+    // JACK server when one is wanted.
+    XvfbProgram(const QString &program, const QString &dir, const QStringList &args = {},
+                const QProcessEnvironment &extra = {})
+        : m_dir(dir)
+    {
+        for (const char *stale : { "run.info", "program.err", "program.out" })
+            QFile::remove(dir + QLatin1Char('/') + QLatin1String(stale));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X client this time
+        env.insert(QStringLiteral("KVX_SETTINGS_FILE"), dir + QStringLiteral("/settings.ini"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
+        env.insert(QStringLiteral("KVX_OPERATIONS_LOG_FILE"), logPath());
+        // Any message box would stop the run: they are answered and written to stderr.
+        env.insert(QStringLiteral("KVX_HEADLESS_PROMPTER"), QStringLiteral("1"));
+        // Says on stderr when the start-up has ended (the main window takes keys from then).
+        env.insert(QStringLiteral("KVX_STARTUP_TIMING"), QStringLiteral("1"));
+        for (const QString &key : extra.keys())
+            env.insert(key, extra.value(key));
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(dir);
+        m_process.setStandardErrorFile(dir + QStringLiteral("/program.err"));
+        m_process.setStandardOutputFile(dir + QStringLiteral("/program.out"));
+        // The shell in between notes the program's pid and display.
+        m_process.start(QStringLiteral("xvfb-run"),
+                        QStringList { QStringLiteral("-a"), QStringLiteral("-s"),
+                                      QStringLiteral("-screen 0 1280x1024x24"),
+                                      QStringLiteral("sh"), QStringLiteral("-c"),
+                                      QStringLiteral("printf '%s\\n%s\\n%s\\n' $$ \"$DISPLAY\" "
+                                                     "\"$XAUTHORITY\" > run.info.tmp && mv "
+                                                     "run.info.tmp run.info && exec \"$0\" \"$@\""),
+                                      program }
+                            + args);
+    }
+    ~XvfbProgram()
+    {
+        if (m_session.state() != QProcess::NotRunning) {
+            m_session.closeWriteChannel();
+            if (!m_session.waitForFinished(5000))
+                m_session.kill();
+        }
+        // A run that failed half-way: the program goes, then xvfb-run tidies its server.
+        if (m_pid > 0)
+            ::kill(pid_t(m_pid), SIGKILL);
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    XvfbProgram(const XvfbProgram &) = delete;
+    XvfbProgram &operator=(const XvfbProgram &) = delete;
+
+    QString dir() const { return m_dir; }
+    QString logPath() const { return m_dir + QStringLiteral("/operations.log"); }
+    QString log() const { return readText(logPath()); }
+    QString errors() const { return readText(m_dir + QStringLiteral("/program.err")); }
+    qint64 pid() const { return m_pid; }
+
+    // The pid and display, once the shell has written them.
+    bool started()
+    {
+        QFile f(m_dir + QStringLiteral("/run.info"));
+        if (!waitUntil([&] { return f.exists(); }, 20) || !f.open(QIODevice::ReadOnly))
+            return false;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        if (lines.size() < 3)
+            return false;
+        m_pid = lines[0].toLongLong();
+        m_display = lines[1];
+        m_xauthority = lines[2];
+        return m_pid > 0 && !m_display.isEmpty();
+    }
+
+    // started(), then the end of the start-up on stderr (at most `seconds`).
+    bool up(int seconds = 60)
+    {
+        return started()
+            && waitUntil([&] { return errors().contains(QLatin1String("start-up ended")); },
+                         seconds);
+    }
+
+    // xdotool on the program's display; its standard output, or nothing after 10 s.
+    std::optional<QString> xdotool(const QStringList &args) const
+    {
+        const auto out = runFor(QStringLiteral("xdotool"), args, displayEnvironment(), 10);
+        return out ? std::optional(QString::fromUtf8(*out).trimmed()) : std::nullopt;
+    }
+    QProcessEnvironment displayEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("XAUTHORITY"), m_xauthority);
+        return env;
+    }
+
+    // The id of the first visible window whose title matches the regular expression `name`
+    // (xdotool's), waiting at most `seconds` for it; empty when none came.
+    QByteArray waitForWindow(const QString &name, int seconds = 30) const
+    {
+        std::optional<QString> found;
+        waitUntil(
+            [&] {
+                found = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--name"), name });
+                return found && !found->isEmpty();
+            },
+            seconds);
+        return found ? found->section(QLatin1Char('\n'), 0, 0).toLatin1() : QByteArray();
+    }
+
+    // Photographs the window titled `name` off the X server, as the operator sees it, into
+    // the build folder's "screenshots" folder as `fileName` (a .png). True when saved.
+    bool screenshot(const QString &name, const QString &fileName) const
+    {
+        const QByteArray id = waitForWindow(name);
+        if (id.isEmpty())
+            return false;
+        const QString dir = QStringLiteral(KVX_BINARY_DIR "/screenshots");
+        QDir().mkpath(dir);
+        const QString path = dir + u'/' + fileName;
+        QFile::remove(path);
+        // Lets the window finish painting what it was last asked to show.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return runFor(QStringLiteral("import"),
+                      { QStringLiteral("-window"), QString::fromLatin1(id), path },
+                      displayEnvironment(), 30)
+            && QFile::exists(path);
+    }
+
+    // A running `xdotool -` on the program's display: commands go in line by line and
+    // take effect at once, so a key press is not delayed by starting a process.
+    bool startSession()
+    {
+        m_session.setProcessEnvironment(displayEnvironment());
+        m_session.start(QStringLiteral("xdotool"), { QStringLiteral("-") });
+        return m_session.waitForStarted(10000) && session({});
+    }
+    // Runs `command` in the session; true once the X server has carried it out (the
+    // pointer query after it has been answered).
+    bool session(const QByteArray &command)
+    {
+        m_session.write(command + "\ngetmouselocation\n");
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            while (m_session.canReadLine())
+                if (m_session.readLine().startsWith("x:"))
+                    return true;
+            if (m_session.state() != QProcess::Running)
+                return false;
+            m_session.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    // Waits (at most 20 s) until the program's UI thread has been nearly idle for 300 ms
+    // (at most one clock tick of CPU): the start-up's and the last command's work is done
+    // and a key press meets an idle program.
+    bool settled() const
+    {
+        const auto cpuTicks = [this]() -> long long {
+            QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(m_pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return -1;
+            // The fields after the command name (which may hold blanks); utime and stime
+            // are the 12th and 13th of them.
+            const QByteArray line = stat.readAll();
+            const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : -1;
+        };
+        std::vector<long long> polls;
+        return waitUntil(
+            [&] {
+                polls.push_back(cpuTicks());
+                constexpr size_t kWindow = 15; // polls of 20 ms
+                if (polls.size() <= kWindow || polls.back() < 0)
+                    return false;
+                return polls.back() - polls[polls.size() - 1 - kWindow] <= 1;
+            },
+            20);
+    }
+
+    // Asks the program to end (SIGTERM, as a desktop logout does) and waits for it.
+    bool quit()
+    {
+        if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGTERM) != 0)
+            return false;
+        m_pid = -1;
+        return m_process.waitForFinished(30000);
+    }
+    int exitCode() const { return m_process.exitCode(); }
+
+private:
+    static QString readText(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QString m_dir;
+    QProcess m_process;
+    QProcess m_session;
+    qint64 m_pid = -1;
+    QString m_display;
+    QString m_xauthority;
+};
+
+} // namespace kvx::test
