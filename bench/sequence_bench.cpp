@@ -1,26 +1,39 @@
 // MIDI sequences: reading a 32,000-event ".kms" into memory (goal under 50 ms), and the
-// sequence players' send timing on the real timer service: a sequence with an event every
-// 10 ms plays while each send's lateness against its time from the start is measured on the
-// monotonic clock (counters mean, p99 and max in ms; goal p99 <= 2 ms, max <= 5 ms).
+// sequence players' send timing through a real JACK MIDI port on a private dummy server
+// (48 kHz, 64 frames, 1.33 ms a period): a sequence with an event every 10 ms plays to an
+// in-process JACK listener that notes each arrival on the monotonic clock; the error is the
+// arrival against GO plus the event's time from zero (counters mean, p99 and max in ms;
+// goal p99 <= 2 ms, max <= 5 ms). Args: sending (0 the 1 ms tick of the user-interface
+// thread, 1 the sending thread) and load (1: a 900-cue list shown in its window is rebuilt
+// once a second). --seconds=N sets the sequence's length (default 60; 1 in CI's smoke run).
+#include "../tests/platform/audio/jack/jack_server.h"
 #include "bench_smoke.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_model.h"
+#include "cuelist/cue_list_operator.h"
+#include "cuelist/ui/cue_list_window.h"
+#include "midi/ports/midi_out.h"
 #include "midi/sequences/seq_file.h"
 #include "midi/sequences/sequence_players.h"
+#include "platform/midi/midi_output_port.h"
+#include "platform/midi/rtmidi_ports.h"
+#include "show/settings/midi_settings.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/startup.h"
 
 #include <benchmark/benchmark.h>
+#include <rtmidi/RtMidi.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-
+#include <atomic>
+#include <cstring>
 namespace {
 
 using namespace kvx;
@@ -53,50 +66,139 @@ void BM_ReadKms32000(benchmark::State &state)
 }
 BENCHMARK(BM_ReadKms32000)->Unit(benchmark::kMillisecond);
 
-void BM_SendTiming(benchmark::State &state)
+int g_seconds = 60;
+
+// An in-process JACK MIDI input that notes when each message arrives.
+struct Listener
 {
-    const int seconds = bench::smoke() ? 1 : int(state.range(0));
+    explicit Listener(std::size_t capacity)
+        : arrivals(capacity)
+    {
+        in.setCallback(&Listener::onMessage, this);
+        in.openVirtualPort("in");
+    }
+    static void onMessage(double, std::vector<unsigned char> *, void *self)
+    {
+        auto *l = static_cast<Listener *>(self);
+        const std::size_t i = l->count.fetch_add(1);
+        if (i < l->arrivals.size())
+            l->arrivals[i] = SequenceSender::nowNs();
+    }
+    RtMidiIn in { RtMidi::UNIX_JACK, "seqbenchlisten" };
+    std::vector<int64_t> arrivals;
+    std::atomic<std::size_t> count { 0 };
+};
+
+// A 900-cue list shown in its window; rebuilt once a second while loaded.
+struct BusyCueList
+{
+    BusyCueList()
+    {
+        cues.resize(901);
+        for (int i = 0; i <= 900; ++i) {
+            CueRecord &c = cues[size_t(i)];
+            c.cueNumber = QStringLiteral("%1.00").arg(i);
+            c.description = QStringLiteral("Cue number %1").arg(i);
+            c.prevCue = int16_t(i - 1);
+            c.nextCue = i == 900 ? NO_NEXT_CUE : int16_t(i + 1);
+        }
+        list.setCueArray(&cues);
+        list.resetForNewShow();
+        window.resize(700, 900);
+        window.show();
+        rebuilds.setInterval(1000);
+        QObject::connect(&rebuilds, &QTimer::timeout, [this] {
+            rows.rebuild();
+            window.repaint();
+        });
+    }
+    std::vector<CueRecord> cues;
+    CueList list { settings() };
+    CueListModel rows { list };
+    CueListOperator op { list, rows };
+    CueListWindow window { list, rows, op };
+    QTimer rebuilds;
+};
+
+void BM_JackSendTiming(benchmark::State &state)
+{
+    const bool onThread = state.range(0) != 0;
+    const bool loaded = state.range(1) != 0;
+    const int seconds = bench::smoke() ? 1 : g_seconds;
+    const int count = seconds * 100;
+    constexpr int kPeriod = 64;
+    audio::test::JackServer server(48000, kPeriod, 2, "kvxseqb_");
+    if (!server.up()) {
+        state.SkipWithError("jackd did not come up");
+        return;
+    }
+    qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server.name()));
+    qputenv("JACK_NO_START_SERVER", "1");
     settings() = Settings {};
     ShowData show;
     Startup::initNewProgramShow(show, false);
-    CueRecord cue;
-    show.cueArray.push_back(cue);
+    show.cueArray.push_back(CueRecord {});
     CueList cues(settings());
     cues.setCueArray(&show.cueArray);
+
+    Listener listener(std::size_t(count) + 16);
+    midi::RtMidiPortFactory factory(midi::MidiApi::Jack);
+    MidiSettings midiSettings;
+    MidiOut out(&factory, &show, &midiSettings);
+    for (int i = 0; i < out.MIDIPortA().deviceCount(); ++i)
+        if (out.MIDIPortA().deviceName(i).value_or(QString()).contains(u"seqbenchlisten"))
+            show.midiPortASetting = int16_t(i + 2);
+    out.OpenMIDI();
+    if (!out.portAOpen()) {
+        state.SkipWithError("port A did not open on the listener");
+        return;
+    }
+
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("timing.kms"));
-    seqfile::write(path, everyTenMs(seconds * 100));
+    seqfile::write(path, everyTenMs(count));
     SequencePlayers players(show, cues);
+    if (onThread)
+        players.sendOnThread([&out](uint8_t s, uint8_t d1, uint8_t d2, int port) {
+            out.sendShortNow(port, s, d1, d2);
+        });
+    else
+        players.setSend([&out](int s, int d1, int d2, const QString &port) {
+            out.MIDISendNow(s, d1, d2, port);
+        });
     const int seq = players.memory().openSequence(path, QStringLiteral("timing.kms"));
     show.seqAssignments.redimPreserve(1);
     show.seqAssignments(1, 1) = { int16_t(seq), 0, 0 };
     show.cueArray[1].sequenceRow = 1;
     cues.state().selectedCueIndex = 1;
 
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> errors;
-    Clock::time_point start;
-    int sentCount = 0;
-    players.setSend([&](int, int, int, const QString &) {
-        const double at = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        errors.push_back(at - sentCount * 10.0);
-        ++sentCount;
-    });
+    std::unique_ptr<BusyCueList> busy;
+    if (loaded) {
+        busy = std::make_unique<BusyCueList>();
+        busy->rebuilds.start();
+    }
+    int64_t go = 0;
     for (auto _ : state) {
-        errors.clear();
-        sentCount = 0;
-        start = Clock::now();
+        go = SequenceSender::nowNs();
         players.cuePlay();
-        // The event loop sleeps between timer events, as the program's does.
+        // The event loop sleeps between timer events, as the program's does; the last
+        // messages cross the server's next period during the 100 ms after the end.
         QEventLoop loop;
         QTimer poll;
+        int64_t ended = 0;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!players.isPlaying(1))
+            if (!ended && !players.isPlaying(1))
+                ended = SequenceSender::nowNs();
+            if (ended && SequenceSender::nowNs() - ended > 100 * 1000000LL)
                 loop.quit();
         });
-        poll.start(50);
+        poll.start(20);
         loop.exec();
     }
+    const std::size_t got = std::min(listener.count.load(), listener.arrivals.size());
+    std::vector<double> errors;
+    for (std::size_t i = 0; i < got; ++i)
+        errors.push_back(double(listener.arrivals[i] - go) / 1e6 - 10.0 * double(i));
     std::sort(errors.begin(), errors.end());
     double sum = 0;
     for (double e : errors)
@@ -106,15 +208,34 @@ void BM_SendTiming(benchmark::State &state)
         state.counters["p99_ms"] = errors[std::min(errors.size() - 1, errors.size() * 99 / 100)];
         state.counters["max_ms"] = errors.back();
     }
+    state.counters["events"] = double(count);
+    state.counters["arrived"] = double(got);
+    state.counters["period_ms"] = kPeriod * 1000.0 / 48000.0;
 }
-BENCHMARK(BM_SendTiming)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JackSendTiming)
+    ->ArgNames({ "thread", "load" })
+    ->ArgsProduct({ { 1, 0 }, { 0, 1 } })
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // --seconds=N: the timed sequence's length; taken out before the benchmark's own flags.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--seconds=", 10) == 0)
+            g_seconds = std::max(1, std::atoi(argv[i] + 10));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

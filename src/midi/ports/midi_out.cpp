@@ -65,6 +65,7 @@ bool MidiOut::remoteOpen() const
 
 void MidiOut::closeMIDI()
 {
+    std::lock_guard lock(m_portLock);
     for (auto *port : { m_portA.get(), m_portB.get(), m_remote.get() })
         if (port->isOpen())
             port->close();
@@ -73,10 +74,13 @@ void MidiOut::closeMIDI()
 void MidiOut::OpenMIDI()
 {
     ShowData &s = show();
-    if (m_portA->isOpen())
-        m_portA->close();
-    if (m_portB->isOpen())
-        m_portB->close();
+    {
+        std::lock_guard lock(m_portLock);
+        if (m_portA->isOpen())
+            m_portA->close();
+        if (m_portB->isOpen())
+            m_portB->close();
+    }
     // The system port takes list entry 1, so a valid setting is at most count + 1.
     if (s.midiPortASetting > 1 && s.midiPortASetting > m_portA->deviceCount() + 1) {
         s.midiPortASetting = 0;
@@ -88,10 +92,13 @@ void MidiOut::OpenMIDI()
     }
     // A negative setting (nothing chosen) means no device, as for the inputs.
     bool ok = true;
-    if (s.midiPortASetting > 0)
-        ok = m_portA->open(s.midiPortASetting - 2);
-    if (ok && s.midiPortBSetting > 0)
-        ok = m_portB->open(s.midiPortBSetting - 2);
+    {
+        std::lock_guard lock(m_portLock);
+        if (s.midiPortASetting > 0)
+            ok = m_portA->open(s.midiPortASetting - 2);
+        if (ok && s.midiPortBSetting > 0)
+            ok = m_portB->open(s.midiPortBSetting - 2);
+    }
     if (!ok) {
         s.midiPortASetting = 0;
         s.midiPortBSetting = 0;
@@ -125,6 +132,7 @@ void MidiOut::sendShort(midi::MidiOutputPort &port, int status, int data1, int d
 {
     uint8_t bytes[3];
     const int n = midi::encodeShortMessage(status, data1, data2, bytes);
+    std::lock_guard lock(m_portLock);
     if (n > 0)
         port.send(bytes, std::size_t(n));
 }
@@ -172,6 +180,12 @@ void MidiOut::MIDISendNow(int Smessage, int Sdata1, int Sdata2, const QString &p
     sendShort(chosen(port), Smessage, Sdata1, Sdata2);
 }
 
+void MidiOut::sendShortNow(int port, int status, int data1, int data2)
+{
+    if (!m_outputDisabled)
+        sendShort(port == 1 ? *m_portB : *m_portA, status, data1, data2);
+}
+
 void MidiOut::MIDISendTimed(int Smessage, int Sdata1, int Sdata2, int time, const QString &port)
 {
     if (m_outputDisabled)
@@ -192,6 +206,7 @@ void MidiOut::MIDISendSysEx(const QByteArray &message, const QString &port)
 {
     if (m_outputDisabled || message.isEmpty())
         return;
+    std::lock_guard lock(m_portLock);
     chosen(port).send(reinterpret_cast<const uint8_t *>(message.constData()),
                       std::size_t(message.size()));
 }
@@ -204,6 +219,7 @@ void MidiOut::MIDISendMMC(int MMCcom)
     if (MMCcom != 1 && MMCcom != 2 && MMCcom != 4 && MMCcom != 5 && MMCcom != 6)
         return;
     const uint8_t mmc[] = { 0xF0, 0x7F, 0x7F, 0x06, uint8_t(MMCcom), 0xF7 };
+    std::lock_guard lock(m_portLock);
     for (auto *port : { m_portA.get(), m_portB.get() })
         if (port->isOpen())
             port->send(mmc, sizeof mmc);

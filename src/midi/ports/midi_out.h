@@ -2,11 +2,14 @@
 // The program's MIDI outputs (`midiout`): show ports A and B and the live-mixer output.
 // Opens them from their settings, reports devices that cannot be opened, and offers the
 // send operations every MIDI sender of the program uses. Every send honours
-// `midiOutputDisabled` and never reports a failure. UI thread only.
+// `midiOutputDisabled` and never reports a failure. UI thread only, but for `sendShortNow`,
+// which the sequence players' sending thread calls: every use of a port takes one lock.
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace kvx {
 
@@ -48,6 +51,8 @@ public:
     void resetcontrollers();
     // One short message at once; `port` exactly "B" is port B, anything else port A.
     void MIDISendNow(int Smessage, int Sdata1, int Sdata2, const QString &port);
+    // One short message at once on port A (0) or B (1), from any thread.
+    void sendShortNow(int port, int status, int data1, int data2);
     // One short message at `time` on the port's clock (getQueueTimer); at once when due.
     void MIDISendTimed(int Smessage, int Sdata1, int Sdata2, int time, const QString &port);
     // One whole system-exclusive message (F0 ... F7) at once; port rule as MIDISendNow.
@@ -85,7 +90,9 @@ private:
     std::unique_ptr<midi::MidiOutputPort> m_portA;
     std::unique_ptr<midi::MidiOutputPort> m_portB;
     std::unique_ptr<midi::MidiOutputPort> m_remote;
-    bool m_outputDisabled = false;
+    std::atomic<bool> m_outputDisabled { false };
+    // Held for every send, open and close of a port: RtMidi's ports take one sender at once.
+    std::mutex m_portLock;
 };
 
 // The program's one instance, created on first use.

@@ -43,6 +43,17 @@ SequencePlayers::SequencePlayers(ShowData &show, CueList &cueList, QObject *pare
 
 SequencePlayers::~SequencePlayers() = default;
 
+void SequencePlayers::sendOnThread(SequenceSender::Output output)
+{
+    stopAllSeq();
+    m_sender = std::make_unique<SequenceSender>(
+        [output = std::move(output)](uint8_t status, uint8_t data1, uint8_t data2, int port) {
+            if (port == 0 || port == 1)
+                output(status, data1, data2, port);
+        });
+    m_now = [] { return double(SequenceSender::nowNs()) / 1e6; };
+}
+
 double SequencePlayers::now() const
 {
     return m_now();
@@ -136,19 +147,36 @@ void SequencePlayers::startPlayer(int p, int row)
     pl->startMs = t;
     pl->timeText = secondsText(entry.lengthMs);
     pl->loop = cell->action == kLoop ? -1 : 0;
+    if (m_sender)
+        handToSender(p, *pl);
     if (!m_timersRunning)
         startTimers();
 }
 
+void SequencePlayers::handToSender(int p, const SeqPlayer &pl)
+{
+    std::vector<SequenceSender::Event> events;
+    if (const DynamicArray<SeqEvent> *records = m_memory.slotEvents(pl.slot)) {
+        for (int32_t i = pl.nextEvent; i <= pl.lastEvent && records->contains(i); ++i) {
+            const SeqEvent &e = (*records)[i];
+            events.push_back({ e.timeFromZero, e.status, e.statusData1, e.statusData2 });
+        }
+    }
+    m_sender->start(p, std::move(events), std::llround(pl.startMs * 1e6), pl.port,
+                    pl.loop == -1);
+}
+
 void SequencePlayers::startTimers()
 {
-    m_tmrMIDIPB.setEnabled(true);
+    m_tmrMIDIPB.setEnabled(!m_sender);
     m_tmrTimePB.setEnabled(true);
     m_timersRunning = true;
 }
 
 void SequencePlayers::tick()
 {
+    if (m_sender)
+        return; // the sending thread keeps the times
     const double t = now();
     for (int p = 1; p <= m_show.seqPlayerCount; ++p) {
         SeqPlayer *pl = player(p);
@@ -196,6 +224,8 @@ void SequencePlayers::sendSequenceStep(int p)
 
 void SequencePlayers::stopPlayer(int p)
 {
+    if (m_sender)
+        m_sender->stop(p);
     if (SeqPlayer *pl = player(p))
         pl->active = 0;
     stopTimersIfIdle();
@@ -221,6 +251,8 @@ void SequencePlayers::stopAllSeq()
             any = any || pl->active != 0;
             pl->active = 0;
         }
+        if (m_sender)
+            m_sender->stop(p);
     }
     if (any) {
         stopTimersIfIdle();
@@ -240,9 +272,15 @@ void SequencePlayers::timeTick()
 {
     const double t = now();
     for (int p = 1; p <= m_show.seqPlayerCount; ++p) {
-        const SeqPlayer *pl = player(p);
+        SeqPlayer *pl = player(p);
         if (!pl || pl->active != -1)
             continue;
+        if (m_sender && m_sender->finished(p)) {
+            stopPlayer(p);
+            continue;
+        }
+        if (m_sender)
+            pl->startMs = double(m_sender->passStartNs(p)) / 1e6;
         SeqPlayerRowView &r = rowAt(p - 1);
         r.timeText
             = secondsText(std::nearbyint(t - pl->startMs)) + QStringLiteral(" / ") + pl->timeText;

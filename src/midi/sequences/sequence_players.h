@@ -4,13 +4,17 @@
 // cue's player cells that the player window and the sequence manager make. Times come
 // from a monotonic clock read on every tick, so a late tick delays an event but never
 // shifts the ones after it. Sends go out through one injected function (MidiOut in the
-// program). UI thread only.
+// program): on the 1 ms tick, or, once `sendOnThread` was called, from a sending thread
+// of their own that a busy user-interface thread cannot delay (the tick then stays off and
+// the 20 ms display notes the players that ran out). UI thread only.
 #include "midi/sequences/seq_player_row_view.h"
+#include "midi/sequences/sequence_sender.h"
 #include "midi/sequences/sequence_memory.h"
 #include "platform/timer/periodic_timer.h"
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kvx {
@@ -36,6 +40,9 @@ public:
     SequenceMemory &memory() { return m_memory; }
     void setSend(Send send) { m_send = std::move(send); }
     void setClock(std::function<double()> nowMs) { m_now = std::move(nowMs); }
+    // Timed sends from now on leave from a thread of their own through `output` (called on
+    // that thread; port 0 is A, 1 is B), on that thread's monotonic clock.
+    void sendOnThread(SequenceSender::Output output);
 
     // Outside windows the players call: the manager in cue mode, the editor.
     struct Links
@@ -93,6 +100,7 @@ private:
     CueRecord *selectedCue() const;
     double now() const;
     void sendSequenceStep(int p);
+    void handToSender(int p, const SeqPlayer &pl);
     void startTimers();
     void stopTimersIfIdle();
     void showEmptyPlyr(int i);
@@ -113,6 +121,8 @@ private:
     bool m_timersRunning = false;
     QString m_caption;
     std::vector<SeqPlayerRowView> m_rows;
+    // Last: its thread ends before anything it sends through goes.
+    std::unique_ptr<SequenceSender> m_sender;
 };
 
 } // namespace kvx

@@ -1,0 +1,203 @@
+#include "midi/sequences/sequence_sender.h"
+
+#include <algorithm>
+#include <ctime>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace kvx {
+
+namespace {
+
+constexpr int64_t kNsPerMs = 1000000;
+
+timespec toTimespec(int64_t ns)
+{
+    timespec ts;
+    ts.tv_sec = time_t(ns / 1000000000);
+    ts.tv_nsec = long(ns % 1000000000);
+    return ts;
+}
+
+} // namespace
+
+struct SequenceSender::Play
+{
+    std::vector<Event> events;
+    int64_t startNs = 0;
+    int port = 0;
+    bool loop = false;
+    uint32_t generation = 0;
+    std::size_t next = 0;
+    // Set by the sending thread when it no longer reads this play.
+    std::atomic<bool> released { false };
+};
+
+SequenceSender::SequenceSender(Output output)
+    : m_output(std::move(output))
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+SequenceSender::~SequenceSender()
+{
+    m_quit.store(true, std::memory_order_release);
+    wake();
+    m_thread.join();
+}
+
+int64_t SequenceSender::nowNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// --- User-interface thread ----------------------------------------------------------------
+
+void SequenceSender::collect()
+{
+    std::erase_if(m_owned, [](const std::unique_ptr<Play> &play) {
+        return play->released.load(std::memory_order_acquire);
+    });
+}
+
+void SequenceSender::start(int p, std::vector<Event> events, int64_t startNs, int port, bool loop)
+{
+    if (p < 1 || p > kMaxPlayers)
+        return;
+    collect();
+    auto play = std::make_unique<Play>();
+    play->events = std::move(events);
+    play->startNs = startNs;
+    play->port = port;
+    play->loop = loop;
+    play->generation = m_generation[p].load(std::memory_order_relaxed) + 1;
+    m_passStart[p].store(startNs, std::memory_order_relaxed);
+    m_generation[p].store(play->generation, std::memory_order_release);
+    const std::size_t tail = m_queueTail.load(std::memory_order_relaxed);
+    // The thread empties the queue at every wake-up; a full queue is only a moment's wait.
+    while (tail - m_queueHead.load(std::memory_order_acquire) >= kQueueSize) {
+        wake();
+        std::this_thread::yield();
+    }
+    m_queue[tail % kQueueSize] = { p, play->generation, play.get() };
+    m_owned.push_back(std::move(play));
+    m_queueTail.store(tail + 1, std::memory_order_release);
+    wake();
+}
+
+void SequenceSender::stop(int p)
+{
+    if (p < 1 || p > kMaxPlayers)
+        return;
+    m_generation[p].fetch_add(1, std::memory_order_acq_rel);
+    wake(); // lets go of the stopped play at once
+    collect();
+}
+
+bool SequenceSender::finished(int p) const
+{
+    if (p < 1 || p > kMaxPlayers)
+        return false;
+    return m_finished[p].load(std::memory_order_acquire)
+        == m_generation[p].load(std::memory_order_relaxed);
+}
+
+int64_t SequenceSender::passStartNs(int p) const
+{
+    return p < 1 || p > kMaxPlayers ? 0 : m_passStart[p].load(std::memory_order_relaxed);
+}
+
+void SequenceSender::wake()
+{
+    m_wakeWord.fetch_add(1, std::memory_order_release);
+    syscall(SYS_futex, reinterpret_cast<uint32_t *>(&m_wakeWord), FUTEX_WAKE_PRIVATE, 1, nullptr,
+            nullptr, 0);
+}
+
+// --- Sending thread ----------------------------------------------------------------------------
+
+void SequenceSender::run()
+{
+    while (!m_quit.load(std::memory_order_acquire)) {
+        // Read before the queue: a hand-over after this read changes it, and the sleep
+        // below then returns at once.
+        const uint32_t word = m_wakeWord.load(std::memory_order_acquire);
+        takeCommands();
+        sendDue(nowNs());
+        if (m_quit.load(std::memory_order_acquire))
+            break;
+        const int64_t due = nextDueNs();
+        timespec until = toTimespec(due);
+        // An absolute deadline on the monotonic clock, cut short by a hand-over.
+        syscall(SYS_futex, reinterpret_cast<uint32_t *>(&m_wakeWord),
+                FUTEX_WAIT_BITSET_PRIVATE, word, due < 0 ? nullptr : &until, nullptr,
+                FUTEX_BITSET_MATCH_ANY);
+    }
+    for (Play *&play : m_playing) {
+        if (play)
+            play->released.store(true, std::memory_order_release);
+        play = nullptr;
+    }
+}
+
+void SequenceSender::takeCommands()
+{
+    std::size_t head = m_queueHead.load(std::memory_order_relaxed);
+    const std::size_t tail = m_queueTail.load(std::memory_order_acquire);
+    for (; head != tail; ++head) {
+        const Command c = m_queue[head % kQueueSize];
+        if (Play *old = m_playing[std::size_t(c.player)])
+            old->released.store(true, std::memory_order_release);
+        m_playing[std::size_t(c.player)] = c.play;
+    }
+    m_queueHead.store(head, std::memory_order_release);
+}
+
+void SequenceSender::sendDue(int64_t now)
+{
+    for (int p = 1; p <= kMaxPlayers; ++p) {
+        Play *&play = m_playing[std::size_t(p)];
+        while (play) {
+            const bool current
+                = m_generation[p].load(std::memory_order_acquire) == play->generation;
+            if (current && play->next >= play->events.size()) {
+                // Ran past its end: a loop starts its next pass where this one ended.
+                const int32_t lastMs = play->events.empty() ? 0 : play->events.back().ms;
+                if (play->loop && !play->events.empty()) {
+                    play->startNs += std::max<int64_t>(lastMs, 1) * kNsPerMs;
+                    play->next = 0;
+                    m_passStart[p].store(play->startNs, std::memory_order_relaxed);
+                    continue;
+                }
+                m_finished[p].store(play->generation, std::memory_order_release);
+            }
+            if (!current || play->next >= play->events.size()) {
+                play->released.store(true, std::memory_order_release);
+                play = nullptr;
+                break;
+            }
+            const Event &e = play->events[play->next];
+            if (play->startNs + int64_t(e.ms) * kNsPerMs > now)
+                break;
+            m_output(e.status, e.data1, e.data2, play->port);
+            ++play->next;
+        }
+    }
+}
+
+int64_t SequenceSender::nextDueNs() const
+{
+    int64_t due = -1;
+    for (const Play *play : m_playing) {
+        if (!play || play->next >= play->events.size())
+            continue;
+        const int64_t at = play->startNs + int64_t(play->events[play->next].ms) * kNsPerMs;
+        due = due < 0 ? at : std::min(due, at);
+    }
+    return due;
+}
+
+} // namespace kvx
