@@ -63,12 +63,10 @@ SequencePlayers &midiSeq()
 {
     static SequencePlayers *players = [] {
         auto *p = new SequencePlayers(showData(), clist(), &clist());
-        p->setSend([](int status, int data1, int data2, const QString &port) {
-            midiout().MIDISendNow(status, data1, data2, port);
-        });
         // Timed sends leave from their own thread, so a busy window cannot delay them.
-        p->sendOnThread([&out = midiout()](uint8_t status, uint8_t data1, uint8_t data2,
-                                           int port) { out.sendShortNow(port, status, data1, data2); });
+        p->sendOnThread([&out = midiout()](uint8_t status, uint8_t data1, uint8_t data2, int port) {
+            out.sendShortNow(port, status, data1, data2);
+        });
         SequencePlayers::Links links;
         // The sequence editor is not built yet: its callers say so.
         links.editMIDI = [](int) {

@@ -5,6 +5,7 @@
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvx {
@@ -43,6 +44,16 @@ SequencePlayers::SequencePlayers(ShowData &show, CueList &cueList, QObject *pare
 
 SequencePlayers::~SequencePlayers() = default;
 
+void SequencePlayers::setSend(Send send)
+{
+    stopAllSeq();
+    m_sender.reset();
+    m_send = std::move(send);
+    m_now = [] {
+        return double(timerService().nowMs());
+    };
+}
+
 void SequencePlayers::sendOnThread(SequenceSender::Output output)
 {
     stopAllSeq();
@@ -51,7 +62,10 @@ void SequencePlayers::sendOnThread(SequenceSender::Output output)
             if (port == 0 || port == 1)
                 output(status, data1, data2, port);
         });
-    m_now = [] { return double(SequenceSender::nowNs()) / 1e6; };
+    m_now = [] {
+        return double(SequenceSender::nowNs()) / 1e6;
+    };
+    m_loopEnding.assign(std::size_t(SequenceSender::kMaxPlayers) + 1, 0);
 }
 
 double SequencePlayers::now() const
@@ -147,8 +161,9 @@ void SequencePlayers::startPlayer(int p, int row)
     pl->startMs = t;
     pl->timeText = secondsText(entry.lengthMs);
     pl->loop = cell->action == kLoop ? -1 : 0;
-    if (m_sender)
+    if (m_sender) {
         handToSender(p, *pl);
+    }
     if (!m_timersRunning)
         startTimers();
 }
@@ -162,8 +177,33 @@ void SequencePlayers::handToSender(int p, const SeqPlayer &pl)
             events.push_back({ e.timeFromZero, e.status, e.statusData1, e.statusData2 });
         }
     }
-    m_sender->start(p, std::move(events), std::llround(pl.startMs * 1e6), pl.port,
-                    pl.loop == -1);
+    m_loopEnding[std::size_t(std::clamp(p, 0, SequenceSender::kMaxPlayers))] = 0;
+    m_sender->start(p, std::move(events), std::llround(pl.startMs * 1e6), pl.port, pl.loop == -1);
+}
+
+// What the sending thread did since the last display: a player ran out, or a loop began a
+// pass. A loop restart reads its cell again; the thread repeats the same copy without a gap
+// while the cell still says so, and ends the pass for the display to restart it otherwise.
+void SequencePlayers::followSender(int p, SeqPlayer &pl)
+{
+    char &ending = m_loopEnding[std::size_t(std::clamp(p, 0, SequenceSender::kMaxPlayers))];
+    if (m_sender->finished(p)) {
+        if (ending && pl.loop == -1)
+            startPlayer(p, pl.row);
+        else
+            stopPlayer(p);
+        return;
+    }
+    pl.startMs = double(m_sender->passStartNs(p)) / 1e6;
+    if (pl.loop != -1 || ending)
+        return;
+    const SeqAssignment *cell = m_memory.cell(p, pl.row);
+    const SeqListEntry *entry
+        = cell && m_memory.isLoaded(cell->sequence) ? m_memory.entry(cell->sequence) : nullptr;
+    if (!entry || entry->slot != pl.slot || cell->action != kLoop || cell->port != pl.port) {
+        m_sender->endLoop(p);
+        ending = 1;
+    }
 }
 
 void SequencePlayers::startTimers()
@@ -275,12 +315,11 @@ void SequencePlayers::timeTick()
         SeqPlayer *pl = player(p);
         if (!pl || pl->active != -1)
             continue;
-        if (m_sender && m_sender->finished(p)) {
-            stopPlayer(p);
-            continue;
+        if (m_sender) {
+            followSender(p, *pl);
+            if (pl->active != -1)
+                continue;
         }
-        if (m_sender)
-            pl->startMs = double(m_sender->passStartNs(p)) / 1e6;
         SeqPlayerRowView &r = rowAt(p - 1);
         r.timeText
             = secondsText(std::nearbyint(t - pl->startMs)) + QStringLiteral(" / ") + pl->timeText;

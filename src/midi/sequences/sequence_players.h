@@ -8,8 +8,8 @@
 // of their own that a busy user-interface thread cannot delay (the tick then stays off and
 // the 20 ms display notes the players that ran out). UI thread only.
 #include "midi/sequences/seq_player_row_view.h"
-#include "midi/sequences/sequence_sender.h"
 #include "midi/sequences/sequence_memory.h"
+#include "midi/sequences/sequence_sender.h"
 #include "platform/timer/periodic_timer.h"
 
 #include <QObject>
@@ -38,10 +38,12 @@ public:
     ~SequencePlayers() override;
 
     SequenceMemory &memory() { return m_memory; }
-    void setSend(Send send) { m_send = std::move(send); }
+    // Timed sends leave through `send` on the 1 ms tick, on the timer service's clock (a
+    // sending thread in use before is ended).
+    void setSend(Send send);
     void setClock(std::function<double()> nowMs) { m_now = std::move(nowMs); }
-    // Timed sends from now on leave from a thread of their own through `output` (called on
-    // that thread; port 0 is A, 1 is B), on that thread's monotonic clock.
+    // Timed sends leave from a thread of their own through `output` (called on that thread;
+    // port 0 is A, 1 is B), on that thread's monotonic clock.
     void sendOnThread(SequenceSender::Output output);
 
     // Outside windows the players call: the manager in cue mode, the editor.
@@ -101,6 +103,7 @@ private:
     double now() const;
     void sendSequenceStep(int p);
     void handToSender(int p, const SeqPlayer &pl);
+    void followSender(int p, SeqPlayer &pl);
     void startTimers();
     void stopTimersIfIdle();
     void showEmptyPlyr(int i);
@@ -123,6 +126,8 @@ private:
     std::vector<SeqPlayerRowView> m_rows;
     // Last: its thread ends before anything it sends through goes.
     std::unique_ptr<SequenceSender> m_sender;
+    // Per player: its loop was told to end after the pass, since its cell changed.
+    std::vector<char> m_loopEnding;
 };
 
 } // namespace kvx

@@ -25,6 +25,7 @@ timespec toTimespec(int64_t ns)
 struct SequenceSender::Play
 {
     std::vector<Event> events;
+    int32_t lengthMs = 0; // the latest time of any event: a loop's period
     int64_t startNs = 0;
     int port = 0;
     bool loop = false;
@@ -70,6 +71,8 @@ void SequenceSender::start(int p, std::vector<Event> events, int64_t startNs, in
     collect();
     auto play = std::make_unique<Play>();
     play->events = std::move(events);
+    for (const Event &e : play->events)
+        play->lengthMs = std::max(play->lengthMs, e.ms);
     play->startNs = startNs;
     play->port = port;
     play->loop = loop;
@@ -95,6 +98,13 @@ void SequenceSender::stop(int p)
     m_generation[p].fetch_add(1, std::memory_order_acq_rel);
     wake(); // lets go of the stopped play at once
     collect();
+}
+
+void SequenceSender::endLoop(int p)
+{
+    if (p >= 1 && p <= kMaxPlayers)
+        m_loopEnd[p].store(m_generation[p].load(std::memory_order_relaxed),
+                           std::memory_order_release);
 }
 
 bool SequenceSender::finished(int p) const
@@ -132,9 +142,8 @@ void SequenceSender::run()
         const int64_t due = nextDueNs();
         timespec until = toTimespec(due);
         // An absolute deadline on the monotonic clock, cut short by a hand-over.
-        syscall(SYS_futex, reinterpret_cast<uint32_t *>(&m_wakeWord),
-                FUTEX_WAIT_BITSET_PRIVATE, word, due < 0 ? nullptr : &until, nullptr,
-                FUTEX_BITSET_MATCH_ANY);
+        syscall(SYS_futex, reinterpret_cast<uint32_t *>(&m_wakeWord), FUTEX_WAIT_BITSET_PRIVATE,
+                word, due < 0 ? nullptr : &until, nullptr, FUTEX_BITSET_MATCH_ANY);
     }
     for (Play *&play : m_playing) {
         if (play)
@@ -165,9 +174,9 @@ void SequenceSender::sendDue(int64_t now)
                 = m_generation[p].load(std::memory_order_acquire) == play->generation;
             if (current && play->next >= play->events.size()) {
                 // Ran past its end: a loop starts its next pass where this one ended.
-                const int32_t lastMs = play->events.empty() ? 0 : play->events.back().ms;
-                if (play->loop && !play->events.empty()) {
-                    play->startNs += std::max<int64_t>(lastMs, 1) * kNsPerMs;
+                if (play->loop && !play->events.empty()
+                    && m_loopEnd[p].load(std::memory_order_acquire) != play->generation) {
+                    play->startNs += std::max<int64_t>(play->lengthMs, 1) * kNsPerMs;
                     play->next = 0;
                     m_passStart[p].store(play->startNs, std::memory_order_relaxed);
                     continue;

@@ -3,7 +3,7 @@
 // hands each started player a copy of its events (time from the start and the three bytes)
 // and its start time on the monotonic clock; the sending thread sleeps to each event's
 // absolute due time and sends it, so a busy user-interface thread delays nothing. A loop
-// starts again at the due time of its last event. Stops take effect before the next send:
+// starts again at the due time of its latest event. Stops take effect before the next send:
 // every send first checks that the player was not stopped or started anew since.
 //
 // The hand-over is a bounded single-producer queue; the sending path allocates nothing,
@@ -48,6 +48,8 @@ public:
     // on; whatever it played before is dropped. An empty list ends at once.
     void start(int p, std::vector<Event> events, int64_t startNs, int port, bool loop);
     void stop(int p);
+    // Player p, if it loops, ends after its current pass instead (its cell has changed).
+    void endLoop(int p);
     // True once player p ran past its last event (not for a loop) since its last start.
     bool finished(int p) const;
     // When player p's current pass began (a loop's start moves on with each pass).
@@ -75,6 +77,7 @@ private:
     // generation is dropped before its next send.
     std::array<std::atomic<uint32_t>, kMaxPlayers + 1> m_generation {};
     std::array<std::atomic<uint32_t>, kMaxPlayers + 1> m_finished {};
+    std::array<std::atomic<uint32_t>, kMaxPlayers + 1> m_loopEnd {};
     std::array<std::atomic<int64_t>, kMaxPlayers + 1> m_passStart {};
     // The hand-over: written by the user-interface thread, read by the sending thread.
     std::array<Command, kQueueSize> m_queue {};

@@ -2,7 +2,9 @@
 // removal of a sequence a cue uses, and cue mode.
 #include "sequences_fixture.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace kvx::test {
 namespace {
@@ -13,6 +15,14 @@ TEST_F(SequenceManagerTest, OpeningFilesListsTitleTempoSizeAndDate)
 {
     const QString a = writeKms(QStringLiteral("a.kms"), { { 0, 0x90, 60, 1 } });
     const QString b = writeKms(QStringLiteral("b.kms"), { { 0, 0x90, 60, 1 }, { 9, 0x80, 60, 0 } });
+    // Dates of last change far apart, so a listed date cannot be the time of reading.
+    const QDateTime changed[] = { QDateTime(QDate(2031, 3, 4), QTime(5, 6)),
+                                  QDateTime(QDate(2029, 11, 12), QTime(13, 14)) };
+    for (int i = 0; i < 2; ++i) {
+        QFile f(i == 0 ? a : b);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(changed[i], QFileDevice::FileModificationTime));
+    }
     prompts.paths = { a };
     manager->opensequenceBut();
     ASSERT_EQ(prompts.fileDialogs.size(), 1u);
@@ -26,7 +36,8 @@ TEST_F(SequenceManagerTest, OpeningFilesListsTitleTempoSizeAndDate)
         EXPECT_EQ(rows[std::size_t(i)].title, QFileInfo(path).fileName());
         EXPECT_EQ(rows[std::size_t(i)].tempo, "120");
         EXPECT_EQ(rows[std::size_t(i)].size, QString::number(QFileInfo(path).size()));
-        EXPECT_FALSE(rows[std::size_t(i)].modified.isEmpty());
+        EXPECT_EQ(rows[std::size_t(i)].modified,
+                  QLocale::system().toString(changed[i], QLocale::ShortFormat));
         EXPECT_EQ(rows[std::size_t(i)].arrayIndex, QString::number(i + 1));
     }
     EXPECT_EQ(manager->totalText(), "2");

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace kvx::test {
 namespace {
@@ -125,6 +126,8 @@ public:
         });
     }
 
+    void goPlaysLoopsAndStops(const char *what);
+
     // Loads a sequence straight into memory through a file, as the manager does.
     int load(const QString &name, const DynamicArray<SeqEvent> &events)
     {
@@ -181,7 +184,9 @@ void report(const char *what, std::vector<double> errors)
                 errors.size(), sum / double(errors.size()), errors[p99], errors.back());
 }
 
-TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilently)
+// GO on a row with A on player 1 (port A), a Stop on player 2 and a loop of B on player 3
+// (port B); `what` names the sending path in the printed figures.
+void SequenceJackTest::goPlaysLoopsAndStops(const char *what)
 {
     // A: 150 events, one every 10 ms, notes on and off in turn, some at one time.
     std::vector<std::array<int, 4>> a;
@@ -222,7 +227,7 @@ TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilent
         // Against the first arrival: the listener's clock is not the program's.
         errors.push_back((gotA[i].ms - gotA[0].ms) - (a[i][0] - a[0][0]));
     }
-    report("port A, event times", errors);
+    report((std::string(what) + ", port A, event times").c_str(), errors);
 
     // The loop on port B: the pattern repeats, each start one period (40 ms) after the last.
     ASSERT_GE(gotB.size(), 10u);
@@ -237,9 +242,22 @@ TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilent
         if (i % 2 == 0 && i >= 2)
             loopErrors.push_back(gotB[i].ms - gotB[i - 2].ms - 40.0);
     }
-    report("port B, loop periods", loopErrors);
+    report((std::string(what) + ", port B, loop periods").c_str(), loopErrors);
     // stopAllSeq sends nothing after it, no note-offs either.
     EXPECT_EQ(allB.size(), stoppedB);
+}
+
+TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilently)
+{
+    goPlaysLoopsAndStops("1 ms tick");
+}
+
+TEST_F(SequenceJackTest, TheSendingThreadPlaysLoopsAndStopsTheSame)
+{
+    players->sendOnThread([this](uint8_t s, uint8_t d1, uint8_t d2, int port) {
+        out->sendShortNow(port, s, d1, d2);
+    });
+    goPlaysLoopsAndStops("sending thread");
 }
 
 } // namespace

@@ -56,14 +56,16 @@ public:
 TEST_F(SequenceSenderTest, SendsEachEventInOrderNotBeforeItsTimeOnItsPort)
 {
     const int64_t go = SequenceSender::nowNs();
-    sender.start(1, { { 0, 0x90, 1, 9 }, { 0, 0x90, 2, 9 }, { 30, 0x80, 1, 0 }, { 60, 0x80, 2, 0 } },
+    sender.start(1,
+                 { { 0, 0x90, 1, 9 }, { 0, 0x90, 2, 9 }, { 30, 0x80, 1, 0 }, { 60, 0x80, 2, 0 } },
                  go, 0, false);
     sender.start(2, { { 20, 0xC1, 7, 0 } }, go, 1, false);
     ASSERT_TRUE(waitFor(5));
     const std::vector<Sent> got = sent();
     // (player's data1, due ms, port) in the order they must leave.
-    const std::vector<std::array<int, 3>> want { { 1, 0, 0 }, { 2, 0, 0 }, { 7, 20, 1 },
-                                                 { 1, 30, 0 }, { 2, 60, 0 } };
+    const std::vector<std::array<int, 3>> want {
+        { 1, 0, 0 }, { 2, 0, 0 }, { 7, 20, 1 }, { 1, 30, 0 }, { 2, 60, 0 }
+    };
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(got[i].data1, want[i][0]) << i;
