@@ -161,9 +161,8 @@ void SequencePlayers::startPlayer(int p, int row)
     pl->startMs = t;
     pl->timeText = secondsText(entry.lengthMs);
     pl->loop = cell->action == kLoop ? -1 : 0;
-    if (m_sender) {
+    if (m_sender)
         handToSender(p, *pl);
-    }
     if (!m_timersRunning)
         startTimers();
 }
