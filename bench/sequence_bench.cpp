@@ -3,9 +3,11 @@
 // (48 kHz, 64 frames, 1.33 ms a period): a sequence with an event every 10 ms plays to an
 // in-process JACK listener that notes each arrival on the monotonic clock; the error is the
 // arrival against GO plus the event's time from zero (counters mean, p99 and max in ms;
-// goal p99 <= 2 ms, max <= 5 ms). Args: sending (0 the 1 ms tick of the user-interface
-// thread, 1 the sending thread) and load (1: a 900-cue list shown in its window is rebuilt
-// once a second). --seconds=N sets the sequence's length (default 60; 1 in CI's smoke run).
+// goal p99 <= 2 ms, max <= 5 ms); send_* counters are the same for the moment each message
+// was handed to the port, the program's own share. Args: sending (0 the 1 ms tick of the
+// user-interface thread, 1 the sending thread) and load (1: a 900-cue list shown in its window is
+// rebuilt once a second). --seconds=N sets the sequence's length (default 60; 1 in CI's smoke run).
+#include "../tests/midi/sequences/timing_summary.h"
 #include "../tests/platform/audio/jack/jack_server.h"
 #include "bench_smoke.h"
 
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 namespace {
 
@@ -46,9 +49,11 @@ DynamicArray<SeqEvent> everyTenMs(int count)
     for (int i = 0; i < count; ++i) {
         SeqEvent &e = a[seqfile::kFirstEvent + i];
         e.timeFromZero = i * 10;
+        // The data bytes number the event (modulo 16384), so a listener that misses one
+        // still knows which ones it got.
         e.status = uint8_t(i % 2 ? 0x80 : 0x90);
-        e.statusData1 = uint8_t(40 + i % 40);
-        e.statusData2 = 100;
+        e.statusData1 = uint8_t((i >> 7) & 0x7F);
+        e.statusData2 = uint8_t(i & 0x7F);
         e.comment = i % 10 == 0 ? QStringLiteral("marker") : QString();
     }
     return a;
@@ -68,24 +73,29 @@ BENCHMARK(BM_ReadKms32000)->Unit(benchmark::kMillisecond);
 
 int g_seconds = 60;
 
-// An in-process JACK MIDI input that notes when each message arrives.
+// An in-process JACK MIDI input that notes when each message arrives and its number.
 struct Listener
 {
+    struct Arrival
+    {
+        int64_t ns = 0;
+        int number = 0; // modulo 16384
+    };
     explicit Listener(std::size_t capacity)
         : arrivals(capacity)
     {
         in.setCallback(&Listener::onMessage, this);
         in.openVirtualPort("in");
     }
-    static void onMessage(double, std::vector<unsigned char> *, void *self)
+    static void onMessage(double, std::vector<unsigned char> *message, void *self)
     {
         auto *l = static_cast<Listener *>(self);
         const std::size_t i = l->count.fetch_add(1);
-        if (i < l->arrivals.size())
-            l->arrivals[i] = SequenceSender::nowNs();
+        if (i < l->arrivals.size() && message->size() == 3)
+            l->arrivals[i] = { SequenceSender::nowNs(), (*message)[1] << 7 | (*message)[2] };
     }
     RtMidiIn in { RtMidi::UNIX_JACK, "seqbenchlisten" };
-    std::vector<int64_t> arrivals;
+    std::vector<Arrival> arrivals;
     std::atomic<std::size_t> count { 0 };
 };
 
@@ -158,12 +168,23 @@ void BM_JackSendTiming(benchmark::State &state)
     const QString path = dir.filePath(QStringLiteral("timing.kms"));
     seqfile::write(path, everyTenMs(count));
     SequencePlayers players(show, cues);
+    // When each message was handed to the port, to tell the program's lateness from the
+    // server's (a period, and the listener's own scheduling).
+    std::vector<int64_t> handed(std::size_t(count) + 16);
+    std::atomic<std::size_t> handedCount { 0 };
+    const auto noteHanded = [&handed, &handedCount] {
+        const std::size_t i = handedCount.fetch_add(1);
+        if (i < handed.size())
+            handed[i] = SequenceSender::nowNs();
+    };
     if (onThread)
-        players.sendOnThread([&out](uint8_t s, uint8_t d1, uint8_t d2, int port) {
+        players.sendOnThread([&](uint8_t s, uint8_t d1, uint8_t d2, int port) {
+            noteHanded();
             out.sendShortNow(port, s, d1, d2);
         });
     else
-        players.setSend([&out](int s, int d1, int d2, const QString &port) {
+        players.setSend([&](int s, int d1, int d2, const QString &port) {
+            noteHanded();
             out.MIDISendNow(s, d1, d2, port);
         });
     const int seq = players.memory().openSequence(path, QStringLiteral("timing.kms"));
@@ -195,19 +216,28 @@ void BM_JackSendTiming(benchmark::State &state)
         poll.start(20);
         loop.exec();
     }
+    const auto report = [&state](const std::string &prefix, std::vector<double> errors) {
+        if (errors.empty())
+            return;
+        const test::TimingSummary t = test::summarize(std::move(errors));
+        state.counters[prefix + "mean_ms"] = t.mean;
+        state.counters[prefix + "p99_ms"] = t.p99;
+        state.counters[prefix + "max_ms"] = t.max;
+    };
+    // Each arrival against its own event; the number's lost high bits come from the time.
     const std::size_t got = std::min(listener.count.load(), listener.arrivals.size());
     std::vector<double> errors;
-    for (std::size_t i = 0; i < got; ++i)
-        errors.push_back(double(listener.arrivals[i] - go) / 1e6 - 10.0 * double(i));
-    std::sort(errors.begin(), errors.end());
-    double sum = 0;
-    for (double e : errors)
-        sum += e;
-    if (!errors.empty()) {
-        state.counters["mean_ms"] = sum / double(errors.size());
-        state.counters["p99_ms"] = errors[std::min(errors.size() - 1, errors.size() * 99 / 100)];
-        state.counters["max_ms"] = errors.back();
+    for (std::size_t i = 0; i < got; ++i) {
+        const Listener::Arrival &a = listener.arrivals[i];
+        const double ms = double(a.ns - go) / 1e6;
+        const int64_t wraps = std::llround((ms / 10.0 - a.number) / 16384.0);
+        errors.push_back(ms - 10.0 * double(a.number + wraps * 16384));
     }
+    report("", std::move(errors));
+    std::vector<double> sendErrors;
+    for (std::size_t i = 0; i < std::min(handedCount.load(), handed.size()); ++i)
+        sendErrors.push_back(double(handed[i] - go) / 1e6 - 10.0 * double(i));
+    report("send_", std::move(sendErrors));
     state.counters["events"] = double(count);
     state.counters["arrived"] = double(got);
     state.counters["period_ms"] = kPeriod * 1000.0 / 48000.0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 #include <linux/futex.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@ namespace kvx {
 namespace {
 
 constexpr int64_t kNsPerMs = 1000000;
+// Below the audio render threads' 70: a sequence send may wait for a block, not the reverse.
+constexpr int kRealtimePriority = 60;
 
 timespec toTimespec(int64_t ns)
 {
@@ -39,6 +43,10 @@ SequenceSender::SequenceSender(Output output)
     : m_output(std::move(output))
 {
     m_thread = std::thread([this] { run(); });
+    sched_param param {};
+    param.sched_priority = std::clamp(kRealtimePriority, sched_get_priority_min(SCHED_FIFO),
+                                      sched_get_priority_max(SCHED_FIFO));
+    m_realtime = pthread_setschedparam(m_thread.native_handle(), SCHED_FIFO, &param) == 0;
 }
 
 SequenceSender::~SequenceSender()
@@ -79,15 +87,13 @@ void SequenceSender::start(int p, std::vector<Event> events, int64_t startNs, in
     play->generation = m_generation[p].load(std::memory_order_relaxed) + 1;
     m_passStart[p].store(startNs, std::memory_order_relaxed);
     m_generation[p].store(play->generation, std::memory_order_release);
-    const std::size_t tail = m_queueTail.load(std::memory_order_relaxed);
+    const Command command { p, play->generation, play.get() };
+    m_owned.push_back(std::move(play));
     // The thread empties the queue at every wake-up; a full queue is only a moment's wait.
-    while (tail - m_queueHead.load(std::memory_order_acquire) >= kQueueSize) {
+    while (!m_queue.tryPush(command)) {
         wake();
         std::this_thread::yield();
     }
-    m_queue[tail % kQueueSize] = { p, play->generation, play.get() };
-    m_owned.push_back(std::move(play));
-    m_queueTail.store(tail + 1, std::memory_order_release);
     wake();
 }
 
@@ -154,15 +160,12 @@ void SequenceSender::run()
 
 void SequenceSender::takeCommands()
 {
-    std::size_t head = m_queueHead.load(std::memory_order_relaxed);
-    const std::size_t tail = m_queueTail.load(std::memory_order_acquire);
-    for (; head != tail; ++head) {
-        const Command c = m_queue[head % kQueueSize];
+    Command c;
+    while (m_queue.tryPop(c)) {
         if (Play *old = m_playing[std::size_t(c.player)])
             old->released.store(true, std::memory_order_release);
         m_playing[std::size_t(c.player)] = c.play;
     }
-    m_queueHead.store(head, std::memory_order_release);
 }
 
 void SequenceSender::sendDue(int64_t now)

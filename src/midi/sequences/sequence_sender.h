@@ -7,8 +7,12 @@
 // every send first checks that the player was not stopped or started anew since.
 //
 // The hand-over is a bounded single-producer queue; the sending path allocates nothing,
-// takes no lock of its own and calls no Qt. Start, stop and the queries are for one thread
-// (the user-interface thread); the output function is called on the sending thread.
+// takes no lock of its own and calls no Qt. The thread asks for real-time scheduling (a
+// loaded machine would otherwise wake it late) and runs without it when refused. Start, stop and
+// the queries are for one thread (the user-interface thread); the output function is called on the
+// sending thread.
+#include "platform/rt/spsc_queue.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -38,6 +42,9 @@ public:
     explicit SequenceSender(Output output);
     ~SequenceSender(); // ends the thread; nothing is sent after it returns
 
+    // Real-time scheduling below the audio threads', when the system grants it.
+    bool realtime() const { return m_realtime; }
+
     SequenceSender(const SequenceSender &) = delete;
     SequenceSender &operator=(const SequenceSender &) = delete;
 
@@ -59,9 +66,9 @@ private:
     struct Play;
     struct Command
     {
-        int player = 0;
-        uint32_t generation = 0;
-        Play *play = nullptr;
+        int player;
+        uint32_t generation;
+        Play *play;
     };
     static constexpr std::size_t kQueueSize = 64;
 
@@ -80,9 +87,7 @@ private:
     std::array<std::atomic<uint32_t>, kMaxPlayers + 1> m_loopEnd {};
     std::array<std::atomic<int64_t>, kMaxPlayers + 1> m_passStart {};
     // The hand-over: written by the user-interface thread, read by the sending thread.
-    std::array<Command, kQueueSize> m_queue {};
-    std::atomic<std::size_t> m_queueHead { 0 }; // next to read
-    std::atomic<std::size_t> m_queueTail { 0 }; // next to write
+    rt::SpscQueue<Command> m_queue { kQueueSize };
     // Bumped on every hand-over and at the end; the sleeping thread waits on it.
     std::atomic<uint32_t> m_wakeWord { 0 };
     std::atomic<bool> m_quit { false };
@@ -91,6 +96,7 @@ private:
     // User-interface thread only: every play handed over, freed once the thread let go.
     std::vector<std::unique_ptr<Play>> m_owned;
     std::thread m_thread;
+    bool m_realtime = false;
 };
 
 } // namespace kvx

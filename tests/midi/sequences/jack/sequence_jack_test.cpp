@@ -4,6 +4,7 @@
 // goals are benchmarks, not tests). Long periods (1024 frames, 21 ms) let a client of a
 // loaded machine make its cycle: arrival times are known to a period only.
 #include "../../../platform/audio/jack/jack_server.h"
+#include "../timing_summary.h"
 #include "support/script_peer.h"
 
 #include "cuelist/cue_list.h"
@@ -175,13 +176,9 @@ void report(const char *what, std::vector<double> errors)
 {
     if (errors.empty())
         return;
-    std::sort(errors.begin(), errors.end());
-    double sum = 0;
-    for (double e : errors)
-        sum += e;
-    const std::size_t p99 = std::min(errors.size() - 1, errors.size() * 99 / 100);
-    std::printf("%s: %zu events, error mean %.3f ms, p99 %.3f ms, max %.3f ms\n", what,
-                errors.size(), sum / double(errors.size()), errors[p99], errors.back());
+    const TimingSummary t = summarize(std::move(errors));
+    std::printf("%s: %zu events, error mean %.3f ms, p99 %.3f ms, max %.3f ms\n", what, t.count,
+                t.mean, t.p99, t.max);
 }
 
 // GO on a row with A on player 1 (port A), a Stop on player 2 and a loop of B on player 3
