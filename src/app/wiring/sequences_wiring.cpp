@@ -15,6 +15,7 @@
 #include "shell/workspace.h"
 #include "show/show_data.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace kvx {
@@ -160,6 +161,9 @@ void wireSequences(StartupServices &services)
         midiSeq().stopAllSeq();
         showData().seqAssignFreeList.assign(1, 0);
     });
+    // The sending thread must send nothing once the outputs start to go away.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { midiSeq().stopAllSeq(); });
     showCommands().hooks().refreshWindows.add(wiringorder::sequences, [] {
         midiSeq().stopAllSeq();
         midiSeq().updateSeqView();
