@@ -5,8 +5,11 @@
 
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/wave_engine_asio.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_library.h"
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
+#include "support/xvfb_program.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,11 @@ TEST(DriverInfoJack, ShowsTheServersPeriodRateAndLatency)
     show.busMap = { BusMapping {}, bus };
     engine.restartAudioSystem();
     ASSERT_EQ(engine.audioEngineRunning, -1);
+    // Once our ports are connected the server reports its own buffering after them too;
+    // the window shows the engine's period all the same.
+    const audio::AudioDevice *device = engine.library().device(engine.asio().libraryDevice());
+    ASSERT_TRUE(device);
+    XvfbProgram::waitUntil([&] { return device->latencyFrames() > device->periodFrames(); }, 5);
 
     AudioDriverInfo info(engine);
     info.load();
