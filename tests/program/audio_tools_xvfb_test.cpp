@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,6 +108,39 @@ TEST(ProgramAudioTools, ToneGeneratorAndEngineInfoOnAJackServer)
     EXPECT_TRUE(
         program.screenshot(QLatin1String(kMain), QStringLiteral("audio_tone_generator.png")));
     EXPECT_TRUE(photographed("audio_tone_generator.png"));
+
+    // ACTIVATE (where the window first opens; the warning is answered Yes): 500 Hz at -15 dB
+    // on the new show's bus, as a recording of the program's two ports measures it.
+    const QByteArray main = program.waitForWindow(QLatin1String(kMain));
+    ASSERT_TRUE(program.session("mousemove --window " + main + " 478 535 click 1"));
+    ASSERT_TRUE(program.settled());
+    EXPECT_TRUE(program.errors().contains(QStringLiteral("extremely high output levels")))
+        << program.errors().toStdString();
+    QProcessEnvironment jackEnv = QProcessEnvironment::systemEnvironment();
+    jackEnv.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
+    const auto ports = XvfbProgram::runFor(QStringLiteral("jack_lsp"), {}, jackEnv, 10);
+    ASSERT_TRUE(ports);
+    QStringList ours;
+    for (const QString &port : QString::fromUtf8(*ports).split(QLatin1Char('\n')))
+        if (port.startsWith(QLatin1String("kvxpro3:")))
+            ours << port.trimmed();
+    ASSERT_GE(ours.size(), 2) << ports->toStdString();
+    const QString take = dir.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(XvfbProgram::runFor(
+        QStringLiteral("jack_rec"),
+        { QStringLiteral("-f"), take, QStringLiteral("-d"), QStringLiteral("1"), ours[0], ours[1] },
+        jackEnv, 20));
+    const auto stats = XvfbProgram::runFor(
+        QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("sox \"$0\" -n stats 2>&1"), take });
+    ASSERT_TRUE(stats);
+    const auto pk = QRegularExpression(QStringLiteral("Pk lev dB\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)"))
+                        .match(QString::fromUtf8(*stats));
+    ASSERT_TRUE(pk.hasMatch()) << stats->toStdString();
+    EXPECT_NEAR(pk.captured(2).toDouble(), -15.2, 0.3) << stats->toStdString();
+    EXPECT_NEAR(pk.captured(3).toDouble(), -15.0, 0.3) << stats->toStdString();
+    EXPECT_TRUE(
+        program.screenshot(QLatin1String(kMain), QStringLiteral("audio_tone_generator_on.png")));
 
     ASSERT_TRUE(openEngineInfo(program));
     ASSERT_FALSE(program.waitForWindow(QStringLiteral("Audio Engine Info")).isEmpty())
