@@ -248,6 +248,31 @@ TEST_P(ToneFixture, SwitchingTheListOrSlateStopsOrMovesTheTone)
     EXPECT_NEAR(db[3], -15.0, 0.1);
 }
 
+TEST_P(ToneFixture, OneBusPlaysOneSourceAtItsLevelsVolume)
+{
+    start(GetParam());
+    tone.setFrequency(3);
+    tone.setAttenuation(3);
+    tone.selectOutput(1);
+    startTone();
+    // Driver 0 plays a split on bus 2's device; driver 1 mixes the source itself into the
+    // bus's pair mixer.
+    const auto &splits = tone.engine().toneSplits();
+    ASSERT_EQ(splits.size(), 4u);
+    const audio::Handle played = GetParam() == 0 ? splits[2] : tone.engine().toneStream();
+    EXPECT_EQ(std::count_if(splits.begin(), splits.end(), [](audio::Handle h) { return h != 0; }),
+              GetParam() == 0 ? 1 : 0);
+    float volume = 0, pan = 1;
+    ASSERT_EQ(engine.library().attribute(played, audio::Attribute::Volume, volume),
+              audio::AudioError::Ok);
+    ASSERT_EQ(engine.library().attribute(played, audio::Attribute::Pan, pan),
+              audio::AudioError::Ok);
+    EXPECT_FLOAT_EQ(volume, 0.8f);
+    EXPECT_EQ(pan, 0.f);
+    // The block is one second at the engine's rate: 5 kHz makes whole cycles in it.
+    EXPECT_EQ(tone.engine().toneBuffer().size(), 44 + 4 * kRate);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ToneFixture, ::testing::Values(0, 1),
                          [](const auto &info) { return info.param == 0 ? "Alsa" : "Jack"; });
 
