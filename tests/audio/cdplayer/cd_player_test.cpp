@@ -176,7 +176,10 @@ TEST_F(CdPlayerTest, NoDiscShowsDashesUntilOneIsThereAndATakenDiscShowsThemAgain
     p->displtimerTimer();
     EXPECT_EQ(p->display().time, QStringLiteral("--:--"));
 
-    ASSERT_TRUE(QFile::copy(cuePath(), later)); // the disc goes in
+    // The disc goes in (libcdio finds an image's data beside its cue, under the same name).
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("disc.bin")),
+                            dir.filePath(QStringLiteral("later.bin"))));
+    ASSERT_TRUE(QFile::copy(cuePath(), later));
     p->displtimerTimer(); // opens it
     p->displtimerTimer(); // reads it
     EXPECT_EQ(p->display().total, QStringLiteral("03"));

@@ -19,7 +19,7 @@ class MediaPlayerFixture : public ::testing::Test
 protected:
     MediaPlayerFixture()
     {
-        Startup::initShowData(show, false);
+        Startup::initNewProgramShow(show, false);
         cues.setCueArray(&show.cueArray);
         show.cueArray.assign(5, CueRecord {});
         for (int i = 0; i <= 4; ++i) {

@@ -90,7 +90,8 @@ TEST_F(MediaPlayerRenderTest, AMidiFileSoundsThroughTheSoundFontAndAMissingFontI
                          "t.append(mido.Message('note_on',note=60,velocity=110,time=0))\n"
                          "t.append(mido.Message('note_off',note=60,velocity=0,time=480))\n"
                          "f.save(sys.argv[1])\n");
-    ASSERT_TRUE(runProgram("python3", { "-c", script, mid }));
+    // The system's Python, which the python3-mido package serves.
+    ASSERT_TRUE(runProgram("/usr/bin/python3", { "-c", script, mid }));
 
     soundFont = dir.filePath(QStringLiteral("none.sf2"));
     attachFile(2, mid);

@@ -20,7 +20,9 @@ protected:
     QJsonObject saveAndRead()
     {
         const QString path = dir.filePath(QStringLiteral("show.kvx3"));
-        EXPECT_EQ(saveShowFile(show, path), -1);
+        EXPECT_EQ(saveShowFile(show, path), -1)
+            << (prompts.messages.empty() ? std::string()
+                                         : prompts.messages.back().text.toStdString());
         QByteArray out;
         EXPECT_TRUE(runProgram(
             "python3",
