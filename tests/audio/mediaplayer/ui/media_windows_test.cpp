@@ -9,6 +9,7 @@
 #include "audio/mediaplayer/ui/media_player_window.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -37,6 +38,10 @@ TEST_F(MediaPlayerWindowTest, ShowsTheSelectedCueAndForwardsItsButtons)
     EXPECT_TRUE(devA->playing() || devB->playing());
     EXPECT_EQ(w.box(QStringLiteral("fileplay"))->text(), QStringLiteral("two.wav"));
     EXPECT_FALSE(w.button(QStringLiteral("Ply"))->isEnabled());
+    // A picture of the window while it plays, for the eye (its menu item is hidden).
+    QDir().mkpath(QStringLiteral(KVX_BINARY_DIR "/screenshots"));
+    EXPECT_TRUE(
+        w.grab().save(QStringLiteral(KVX_BINARY_DIR "/screenshots/media_player_legacy.png")));
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(devA->playing() || devB->playing());
     EXPECT_EQ(w.box(QStringLiteral("fileplay"))->text(), QStringLiteral("<No File Playing>"));
