@@ -3,6 +3,7 @@
 // (paranoia's digital read, or the image's sectors) into a ring that the render thread
 // empties; a ring that runs dry plays silence rather than ending. The stream ends after
 // the last sector. Reader thread and render thread; made and freed on the UI thread.
+#include "audio/cdplayer/cd_disc.h"
 #include "platform/audio/frame_source.h"
 
 #include <atomic>
@@ -22,7 +23,7 @@ public:
     CdStreamSource(SectorReader reader, int firstSector, int sectorCount, int outputRate);
     ~CdStreamSource() override;
 
-    static constexpr int kFramesPerSector = 588;
+    static constexpr int kFramesPerSector = CdDisc::kFramesPerSector;
     static constexpr int kRate = 44100;
 
     int channels() const noexcept override { return 2; }

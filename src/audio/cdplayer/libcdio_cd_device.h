@@ -1,9 +1,8 @@
 #pragma once
-// The CD player's real drive: libcdio for the disc (tracks, their starts and lengths,
-// whether a disc is there) and libcdio-paranoia for the digital read of its audio, played
-// as a stream of our audio library on the active driver's default output. The source is
-// a drive's device path, or a BIN/CUE disc image, which libcdio opens like a drive; empty:
-// the system's default drive. UI thread only.
+// The CD player's real drive: a CdDisc (libcdio's table of contents, paranoia's read)
+// played as a stream of our audio library on the active driver's default output. The
+// source is a drive's device path or a BIN/CUE disc image; empty: the system's default
+// drive. UI thread only.
 #include "audio/cdplayer/cd_device.h"
 #include "audio/mediaplayer/library_media_device.h"
 #include "platform/audio/audio_types.h"
@@ -19,6 +18,8 @@ namespace kvx {
 namespace audio {
 class AudioLibrary;
 } // namespace audio
+
+class CdDisc;
 
 class LibcdioCdDevice final : public CdDevice
 {
@@ -39,7 +40,6 @@ public:
     double position() const override;
 
 private:
-    struct Disc;
     void freeStream();
     double streamPosition() const;
     int trackAt(double ms) const;
@@ -47,8 +47,7 @@ private:
     QString m_source;
     std::function<Output()> m_output;
     // Shared with the reader thread of a stream that may outlive a close.
-    std::shared_ptr<Disc> m_disc;
-    std::vector<int> m_firstSectors; // per track 1..n at [n-1], then the lead-out
+    std::shared_ptr<CdDisc> m_disc;
     audio::AudioLibrary *m_library = nullptr;
     audio::Handle m_stream = 0;
     double m_streamStartMs = 0.0;

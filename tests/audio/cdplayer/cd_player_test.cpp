@@ -3,8 +3,11 @@
 // the read-outs, track navigation, "Continuous" into the next track, and a missing disc.
 #include "audio/cdplayer/cd_player.h"
 #include "audio/cdplayer/libcdio_cd_device.h"
+#include "audio/setup/audio_converter.h"
 #include "platform/audio/audio_library.h"
+#include "platform/audio/decode/decoder.h"
 #include "platform/audio/offline_device.h"
+#include "platform/ui/prompter.h"
 #include "support/run_program.h"
 
 #include <QDir>
@@ -194,6 +197,34 @@ TEST_F(CdPlayerTest, NoDiscShowsDashesUntilOneIsThereAndATakenDiscShowsThemAgain
     EXPECT_EQ(p->display().time, QStringLiteral("--:--"));
     EXPECT_FALSE(p->display().playLit);
     EXPECT_FALSE(p->playing());
+}
+
+TEST_F(CdPlayerTest, ACdTrackConvertsToAWavOfThatTrack)
+{
+    RecordingPrompter prompts;
+    AudioConverter converter;
+    const QString media = dir.filePath(QStringLiteral("media"));
+    const QString chosen = dir.filePath(QStringLiteral("second.wav"));
+    prompts.paths = { chosen }; // the answer to where the track goes
+    const QString made = converter.importConvertFile(cuePath() + QStringLiteral("/Track02.cda"),
+                                                     media, kRate, 0, false, false);
+    ASSERT_EQ(made, chosen) << (prompts.messages.empty() ? std::string()
+                                                         : prompts.messages[0].text.toStdString());
+    auto wav = audio::openDecoder(made);
+    ASSERT_NE(wav, nullptr);
+    EXPECT_EQ(wav->info().sampleRate, kRate);
+    EXPECT_EQ(wav->info().lengthFrames, 2 * kRate);
+    std::vector<float> frames(std::size_t(kRate / 10) * 2);
+    wav->seek(kRate);
+    ASSERT_EQ(wav->read(frames.data(), kRate / 10), kRate / 10);
+    EXPECT_NEAR(frequency(frames), 880.0, 30.0);
+
+    prompts.paths = { dir.filePath(QStringLiteral("none.wav")) };
+    EXPECT_TRUE(converter
+                    .importConvertFile(cuePath() + QStringLiteral("/Track07.cda"), media, kRate, 0,
+                                       false, false)
+                    .isEmpty()); // the disc has three
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.wav"))));
 }
 
 } // namespace
