@@ -44,9 +44,11 @@ LibraryMediaDevice::Output defaultOutput()
     return { &e.library(), 0 };
 }
 
+// KVX_SOUND_FONT names another GM sound font for MIDI files than the packaged one.
 std::unique_ptr<MediaDevice> makeDevice()
 {
-    return std::make_unique<LibraryMediaDevice>(defaultOutput, [] { return QString(); });
+    return std::make_unique<LibraryMediaDevice>(
+        defaultOutput, [] { return qEnvironmentVariable("KVX_SOUND_FONT"); });
 }
 
 bool windowExists()

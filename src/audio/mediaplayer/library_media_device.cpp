@@ -16,10 +16,9 @@ LibraryMediaDevice::LibraryMediaDevice(std::function<Output()> output,
 {
 }
 
-LibraryMediaDevice::~LibraryMediaDevice()
-{
-    close();
-}
+// The stream is left to the library, which frees what it holds when it goes: the player
+// lives as long as the program, whose library may be gone first.
+LibraryMediaDevice::~LibraryMediaDevice() = default;
 
 bool LibraryMediaDevice::isMidi(const QString &path)
 {

@@ -117,7 +117,7 @@ void MediaPlayer::formUnload()
 
 void MediaPlayer::openWavClick()
 {
-    if (m_cues.state().selectedCueIndex == 0 || m_d.cuenum == QLatin1String("Cue: 0.00")) {
+    if (m_cues.state().selectedCueIndex == 0) {
         showMessage(PromptIcon::Critical, kTitle,
                     QStringLiteral("Cannot add data to default header cue!"));
         return;
