@@ -89,13 +89,17 @@ protected:
         return out;
     }
     int m_rendered = 0;
-    // The tone's frequency from the left channel's rising zero crossings.
+    // The tone's frequency from the left channel's rising zero crossings over the frames
+    // that sound (a drive that is late plays silence, which says nothing of the tone).
     static double frequency(const std::vector<float> &frames)
     {
         int rising = 0;
-        for (std::size_t i = 2; i < frames.size(); i += 2)
+        int64_t sounding = 0;
+        for (std::size_t i = 2; i < frames.size(); i += 2) {
             rising += frames[i - 2] < 0.f && frames[i] >= 0.f;
-        return rising * double(kRate) / double(frames.size() / 2);
+            sounding += frames[i] != 0.f;
+        }
+        return sounding > 0 ? rising * double(kRate) / double(sounding) : 0.0;
     }
 
     QTemporaryDir dir;
