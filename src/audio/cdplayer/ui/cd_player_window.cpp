@@ -36,13 +36,13 @@ CdPlayerWindow::CdPlayerWindow(CdPlayer &player, QWidget *parent)
     grid->setContentsMargins(6, 6, 6, 6);
 
     auto *row = new QHBoxLayout;
-    struct Spec
+    struct ButtonSpec
     {
         const char *name;
         const char *tip;
         QStyle::StandardPixmap icon;
     };
-    const Spec specs[] = {
+    const ButtonSpec buttons[] = {
         { "play1", "Play", QStyle::SP_MediaPlay },
         { "stop1", "Stop", QStyle::SP_MediaStop },
         { "pause1", "Pause", QStyle::SP_MediaPause },
@@ -51,7 +51,7 @@ CdPlayerWindow::CdPlayerWindow(CdPlayer &player, QWidget *parent)
         { "prev1", "Previous track", QStyle::SP_MediaSkipBackward },
         { "next1", "Next track", QStyle::SP_MediaSkipForward },
     };
-    for (const Spec &s : specs) {
+    for (const ButtonSpec &s : buttons) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(s.name));
         b->setToolTip(QLatin1String(s.tip));

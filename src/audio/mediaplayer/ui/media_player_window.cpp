@@ -25,13 +25,13 @@ MediaPlayerWindow::MediaPlayerWindow(MediaPlayer &player, QWidget *parent)
     grid->setContentsMargins(6, 6, 6, 6);
 
     auto *row = new QHBoxLayout;
-    struct Spec
+    struct ButtonSpec
     {
         const char *name;
         const char *tip;
         QStyle::StandardPixmap icon;
     };
-    const Spec specs[] = {
+    const ButtonSpec buttons[] = {
         { "Rewind", "Rewind", QStyle::SP_MediaSeekBackward },
         { "Forward", "Forward", QStyle::SP_MediaSeekForward },
         { "stop", "Stop", QStyle::SP_MediaStop },
@@ -40,7 +40,7 @@ MediaPlayerWindow::MediaPlayerWindow(MediaPlayer &player, QWidget *parent)
         { "Clear", "Remove the cue's file", QStyle::SP_DialogDiscardButton },
         { "OpenWav", "Attach a file to the cue", QStyle::SP_DialogOpenButton },
     };
-    for (const Spec &s : specs) {
+    for (const ButtonSpec &s : buttons) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(s.name));
         b->setToolTip(QLatin1String(s.tip));
