@@ -187,8 +187,8 @@ TEST_F(HotCuesXvfb, KeysTypedInTheCueListFireTheButtonsThatCarryThem)
         10));
     ASSERT_TRUE(p.session("windowfocus --sync " + mainWindow));
 
-    // Into the cue list; A is carried by cue 2 on page 1 and cue 3 on page 4.
-    // View, Cue List: the open list is closed, then opened again with the focus.
+    // Into the cue list (View, Cue List, pressed twice: here the first press does not bring
+    // the list to the front); A is carried by cue 2 on page 1 and cue 3 on page 4.
     keys("alt+v c alt+v c");
     keys("a");
     ASSERT_TRUE(
@@ -213,13 +213,19 @@ TEST_F(HotCuesXvfb, KeysTypedInTheCueListFireTheButtonsThatCarryThem)
     EXPECT_TRUE(goes[2].endsWith(QStringLiteral("<GO> 4.00  Cue 4 text"))) << goes[2].toStdString();
     EXPECT_EQ(logLines(p, kDataOnlyText).size(), 1);
 
-    // Cue 5 deleted from the list (the last row; the question answered Yes): Q fires nothing.
+    // Cue 5 deleted from the list (the last row; the question answered Yes): Q fires
+    // nothing, while B still fires cue 1.
     keys("End");
     keys("alt+c d");
     EXPECT_TRUE(p.errors().contains(QStringLiteral("delete cue 5.00"))) << p.errors().toStdString();
-    keys("q");
+    keys("q b");
+    ASSERT_TRUE(
+        XvfbProgram::waitUntil([&] { return logLines(p, QStringLiteral("<GO>")).size() >= 4; }, 10))
+        << p.log().toStdString();
+    goes = logLines(p, QStringLiteral("<GO>"));
+    EXPECT_EQ(goes.size(), 4);
+    EXPECT_TRUE(goes[3].endsWith(QStringLiteral("<GO> 1.00  Cue 1 text"))) << goes[3].toStdString();
     EXPECT_EQ(logLines(p, kDataOnlyText).size(), 1);
-    EXPECT_EQ(logLines(p, QStringLiteral("<GO>")).size(), 3);
 
     // Saved: both buttons of cue 5 are cleared and stay Data Only.
     const QDateTime before = QFileInfo(show).lastModified();
@@ -256,9 +262,9 @@ TEST_F(HotCuesXvfb, ANewShowsWindowInTheDarkThemeAndTheCueArrayGrid)
         return;
     keys("alt+v h");
     photograph(QStringLiteral("KVX Show Control"), QStringLiteral("hot_cues_new_dark.png"));
-    // The cue editor of a new cue (View, Cue List twice: the first only closes the list
-    // the program counts as open); from the description back past Cancel and OK to the
-    // debug panel's button for the cue array; then Cancel.
+    // The cue editor of a new cue (View, Cue List pressed twice, as above); from the
+    // description back past Cancel and OK to the debug panel's button for the cue array;
+    // then Cancel.
     ASSERT_TRUE(program->session("windowfocus --sync " + mainWindow));
     keys("alt+v c alt+v c ctrl+a");
     const QByteArray editor = program->waitForWindow(QStringLiteral("Add/Edit Cue"));
