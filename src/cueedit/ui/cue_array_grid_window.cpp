@@ -22,6 +22,7 @@ CueArrayGridWindow::CueArrayGridWindow(const std::vector<CueRecord> &cues, QWidg
     m_grid = new QTableWidget(0, int(headers.size()), this);
     m_grid->setHorizontalHeaderLabels(headers);
     m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int widths[] = { 65, 80, 240, 65, 65, 65, 65, 65, 65, 65, 65 };
     for (int c = 0; c < headers.size(); ++c)
