@@ -2,6 +2,7 @@
 
 #include "app/wiring/audio_commands_wiring.h"
 #include "app/wiring/audio_setup_wiring.h"
+#include "app/wiring/audio_tools_wiring.h"
 #include "app/wiring/comms_wiring.h"
 #include "app/wiring/control_wiring.h"
 #include "app/wiring/cue_edit_wiring.h"
@@ -172,6 +173,7 @@ void ApplicationStartup::wireServices()
     wireAudioEngine(s, clist().hooks());
     wireAudioCommands(s);
     wireAudioSetup(s);
+    wireAudioTools(s);
     wireMidiPorts(s);
     wireTriggers(s);
     wireMidiEventsModule(s);

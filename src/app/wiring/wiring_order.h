@@ -13,6 +13,7 @@ constexpr int comms = 20;
 constexpr int msc = 30;
 constexpr int audioCommands = 50;
 constexpr int audioSetup = 55;
+constexpr int audioTools = 57;
 constexpr int midiPorts = 60;
 constexpr int triggers = 70;
 constexpr int midiEvents = 80;
