@@ -9,6 +9,7 @@
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/engine_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
+#include "app/wiring/media_player_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
 #include "app/wiring/msc_wiring.h"
@@ -182,6 +183,7 @@ void ApplicationStartup::wireServices()
     wireCueEditing(s);
     wireHotCues(s);
     wireNetwork(s);
+    wireMediaPlayer(s);
 }
 
 void ApplicationStartup::onFinished()

@@ -21,5 +21,6 @@ constexpr int sequences = 90;
 constexpr int cueEditing = 100;
 constexpr int hotCues = 105;
 constexpr int network = 110;
+constexpr int mediaPlayer = 115;
 
 } // namespace kvx::wiringorder
