@@ -21,12 +21,23 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace kvx {
 
 namespace {
 
 enum BusColumn { Id = 1, BusName, LeftName, RightName, Output, WinIndex, Loaded };
 constexpr int kGroupColumn = 3; // "1".."4" are columns 3..6, "Dyn" column 7
+
+// The driver and device lists pass over a driver that fails: the lists show what it gave.
+template<typename Step> void ignoringFailure(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
 
 } // namespace
 
@@ -67,7 +78,8 @@ AudioSetupWindow::AudioSetupWindow(AudioSetup &setup, QWidget *parent)
     m_filling = false;
     showBuses();
     showNames();
-    resize(720, 560);
+    // Wide enough for every column of the bus list, headers in full.
+    resize(800, 600);
 }
 
 QWidget *AudioSetupWindow::busTab()
@@ -82,14 +94,14 @@ QWidget *AudioSetupWindow::busTab()
     connect(m_driver, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling || index < 0)
             return;
-        m_setup.setDriver(index);
+        ignoringFailure([&] { m_setup.setDriver(index); });
         fillDevices();
         showBuses();
     });
     connect(m_device, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling || index < 0)
             return;
-        m_setup.setDevice(index);
+        ignoringFailure([&] { m_setup.setDevice(index); });
         showBuses();
     });
 
@@ -105,7 +117,7 @@ QWidget *AudioSetupWindow::busTab()
                     { "OutL", "Out Name L", 100 },
                     { "OutR", "Out Name R", 100 },
                     { "Output", "Output Device/Channel Pair", 250 },
-                    { "winIndex", "winIndex", 55 },
+                    { "winIndex", "winIndex", 60 },
                     { "Loaded", "Loaded Position", 95 } };
     for (const auto &c : columns)
         m_busList->addColumn(QLatin1String(c.key), QLatin1String(c.header), c.width);
@@ -133,12 +145,11 @@ QWidget *AudioSetupWindow::busTab()
     auto *remove = new QPushButton(QStringLiteral("Remove Bus (-)"));
     auto *clear = new QPushButton(QStringLiteral("Clear Patch (X)"));
     connect(add, &QPushButton::clicked, this, [this] {
-        const QStringList outputs = m_setup.outputNames();
-        m_setup.buses().addBus(outputs.size() > 1 ? outputs[1] : BusList::kNoOutput);
+        m_setup.addBus();
         showBuses();
     });
     connect(remove, &QPushButton::clicked, this, [this] {
-        m_setup.buses().removeBus(m_busList->selectedRow());
+        m_setup.removeBus(m_busList->selectedRow());
         showBuses();
     });
     connect(clear, &QPushButton::clicked, this, [this] {
