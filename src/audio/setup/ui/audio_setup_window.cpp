@@ -79,7 +79,7 @@ AudioSetupWindow::AudioSetupWindow(AudioSetup &setup, QWidget *parent)
     showBuses();
     showNames();
     // Wide enough for every column of the bus list, headers in full.
-    resize(800, 600);
+    resize(830, 600);
 }
 
 QWidget *AudioSetupWindow::busTab()
@@ -116,7 +116,7 @@ QWidget *AudioSetupWindow::busTab()
                     { "BusName", "Bus Name", 110 },
                     { "OutL", "Out Name L", 100 },
                     { "OutR", "Out Name R", 100 },
-                    { "Output", "Output Device/Channel Pair", 250 },
+                    { "Output", "Output Device/Channel Pair", 280 },
                     { "winIndex", "winIndex", 60 },
                     { "Loaded", "Loaded Position", 95 } };
     for (const auto &c : columns)
@@ -220,9 +220,8 @@ QWidget *AudioSetupWindow::playerTab()
     m_defaultNames = new QRadioButton(QStringLiteral("Use Default Names"));
     connect(m_customNames, &QRadioButton::toggled, this, [this](bool on) {
         m_setup.useCustomNames = on;
-        const QColor colour = on ? QColor(Qt::black) : palette().color(QPalette::Dark);
         for (int p = 1; p <= m_names->rows(); ++p)
-            m_names->setCellColour(p, 2, colour);
+            m_names->setCellColour(p, 2, nameColour());
     });
     auto *clearNames = new QPushButton(QStringLiteral("Clear Custom Names"));
     auto *resetGroups = new QPushButton(QStringLiteral("Reset Visibility Groups"));
@@ -387,14 +386,21 @@ void AudioSetupWindow::showNames()
         for (int p = 1; p <= PlayerNames::kPlayers; ++p)
             m_names->appendRow();
     }
-    const QColor colour
-        = m_setup.useCustomNames ? QColor(Qt::black) : palette().color(QPalette::Dark);
+    const QColor colour = nameColour();
     for (int p = 1; p <= PlayerNames::kPlayers; ++p) {
         m_names->setCellText(p, 1, QString::number(p));
         m_names->setCellText(p, 2, names.name(p));
         m_names->setCellColour(p, 2, colour);
         showGroupIcons(p);
     }
+}
+
+QColor AudioSetupWindow::nameColour() const
+{
+    // Names in use read as plain text; names kept but not in use are greyed. The palette's
+    // colours, not fixed black, so the names stay readable on a dark theme.
+    return m_setup.useCustomNames ? palette().color(QPalette::Text)
+                                  : palette().color(QPalette::Disabled, QPalette::Text);
 }
 
 void AudioSetupWindow::showGroupIcons(int player)
