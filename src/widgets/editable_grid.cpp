@@ -210,6 +210,10 @@ void EditableGrid::finishEdit(bool commit)
     editor->removeEventFilter(this);
     if (commit)
         emit commitRequested(row, column);
+    // The grid takes the focus before the editor hides: a focused editor that hides passes
+    // the focus on as a Tab through the grid, which would move the current cell.
+    if (editor->hasFocus())
+        setFocus();
     editor->hide();
     emit editEnded();
     setFocus();

@@ -325,13 +325,9 @@ TEST_F(ProgramAudioSetup, DefaultRoutingsAndRulesSetInTheWindowAreSavedAndOpened
     // Player 2: Multi on "Band"; player 4: Mono on output 3 ("Out 2 L"); player 3 fixed by
     // one click. A type or patch list opens on the cell's value; a pick commits it.
     click(window, routingCell(2, 2));
-    keys({ "F2", "Down Down", "Return" });
-    click(window, routingCell(2, 3));
-    keys({ "F2", "Down", "Return" });
+    keys({ "F2", "Down Down", "Return", "Right", "F2", "Down", "Return" });
     click(window, routingCell(4, 2));
-    keys({ "F2", "Down", "Return" });
-    click(window, routingCell(4, 3));
-    keys({ "F2", "Down Down", "Return" });
+    keys({ "F2", "Down", "Return", "Right", "F2", "Down Down", "Return" });
     click(window, routingCell(3, 4));
     photograph(QStringLiteral("Player Default Routing"),
                QStringLiteral("program_player_routing_default.png"));
@@ -343,15 +339,12 @@ TEST_F(ProgramAudioSetup, DefaultRoutingsAndRulesSetInTheWindowAreSavedAndOpened
     click(window, rulesCell(2, 1));
     keys({ "F2" });
     ASSERT_TRUE(program->session("type --delay 40 vox"));
-    keys({ "Tab" });
-    click(window, rulesCell(2, 3));
-    keys({ "F2", "Down Down", "Return" });
+    keys({ "Tab", "Right Right", "F2", "Down Down", "Return" });
     click(window, rulesCell(3, 1));
     keys({ "F2" });
     ASSERT_TRUE(program->session("type --delay 40 keys"));
-    keys({ "Tab" });
-    click(window, rulesCell(3, 5));
-    keys({ "F2", "Down Down Down Down Down Down Down Down Down", "Return", "Return" });
+    keys({ "Tab", "Right Right Right Right", "F2", "Down Down Down Down Down Down Down Down Down",
+           "Return", "Return" });
     photograph(QStringLiteral("Player Default Routing"),
                QStringLiteral("program_player_routing_rules.png"));
     click(window, kOk);
