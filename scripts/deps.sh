@@ -13,6 +13,12 @@ PACKAGES=(
     libasound2-dev libjack-jackd2-dev jackd2
     # MIDI ports (ALSA sequencer and JACK MIDI)
     librtmidi-dev
+    # the legacy media player's MIDI files: rendered by FluidSynth through a GM sound font
+    libfluidsynth-dev
+    timgm6mb-soundfont
+    # the CD player: the disc's tracks and lengths, and the digital read of its audio
+    libcdio-dev
+    libcdio-paranoia-dev
     # protection of stored secrets
     libsodium-dev
     # tests and benchmarks
@@ -22,6 +28,8 @@ PACKAGES=(
     # real peers and helpers the tests drive: X server for screenshots, pty pairs,
     # OSC sender/dumper, test-tone generation (with MP3 writing)
     xvfb xauth socat liblo-tools sox libsox-fmt-mp3 python3
+    # writes the small .mid files the media player tests play
+    python3-mido
     # key presses into the program under Xvfb for the GO check on JACK
     xdotool
     # screenshots of the running program's windows off the virtual display (import)

@@ -191,6 +191,25 @@ def cue_next(raw):
     return struct.unpack_from("<h", raw, 2 + n1 + 2 + n2 + 2 + 4)[0]
 
 
+def cue_media(raw):
+    """mediaPlayerEvent of a raw CueRecord: after nextCue, prevCue, listRow and notes."""
+    r = Walker(raw)
+    r.string()
+    r.string()
+    r.take(2 + 4 + 2 + 2 + 2)
+    r.string()
+    return r.i16()
+
+
+def media_event(raw):
+    r = Walker(raw)
+    name = r.string()
+    path = r.string()
+    length = struct.unpack("<d", r.take(8))[0]
+    return {"file": name, "path": path, "length": length, "autoplay": r.i16(),
+            "inControl1": r.i16()}
+
+
 def counted(w, name, long_form=False):
     u = w.long_upper() if long_form else w.upper()
     return [record(w, name) for _ in range(u + 1)]
@@ -215,6 +234,7 @@ def check(data):
     cues = counted(w, "CueRecord")
     summary["cues"] = [{"number": s[0], "description": s[1]} for s, _ in cues]
     summary["cueNextCue"] = [cue_next(raw) for _, raw in cues]
+    summary["cueMediaEvent"] = [cue_media(raw) for _, raw in cues]
     summary["cueFreeList"] = len(counted(w, "Int16"))
     midi = counted(w, "MidiEvent")
     summary["midiEvents"] = len(midi)
@@ -222,7 +242,10 @@ def check(data):
     summary["midiEventFreeList"] = len(counted(w, "Int16"))
     media = counted(w, "MediaFileEvent")
     summary["mediaEvents"] = [s[0] for s, _ in media]
-    summary["mediaEventFreeList"] = len(counted(w, "Int16"))
+    summary["mediaEventRecords"] = [media_event(raw) for _, raw in media]
+    media_free = counted(w, "Int16")
+    summary["mediaEventFreeList"] = len(media_free)
+    summary["mediaEventFreeIndexes"] = [struct.unpack("<h", raw)[0] for _, raw in media_free]
     msc = counted(w, "MscEvent", long_form=True)
     summary["mscEvents"] = len(msc)
     summary["mscOutput"] = [s[9].encode("cp1252", "replace").hex() for s, _ in msc]

@@ -2,12 +2,14 @@
 
 #include "app/wiring/audio_commands_wiring.h"
 #include "app/wiring/audio_setup_wiring.h"
+#include "app/wiring/audio_tools_wiring.h"
 #include "app/wiring/comms_wiring.h"
 #include "app/wiring/control_wiring.h"
 #include "app/wiring/cue_edit_wiring.h"
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/engine_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
+#include "app/wiring/media_player_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
 #include "app/wiring/msc_wiring.h"
@@ -172,6 +174,7 @@ void ApplicationStartup::wireServices()
     wireAudioEngine(s, clist().hooks());
     wireAudioCommands(s);
     wireAudioSetup(s);
+    wireAudioTools(s);
     wireMidiPorts(s);
     wireTriggers(s);
     wireMidiEventsModule(s);
@@ -180,6 +183,7 @@ void ApplicationStartup::wireServices()
     wireCueEditing(s);
     wireHotCues(s);
     wireNetwork(s);
+    wireMediaPlayer(s);
 }
 
 void ApplicationStartup::onFinished()

@@ -13,6 +13,7 @@ constexpr int comms = 20;
 constexpr int msc = 30;
 constexpr int audioCommands = 50;
 constexpr int audioSetup = 55;
+constexpr int audioTools = 57;
 constexpr int midiPorts = 60;
 constexpr int triggers = 70;
 constexpr int midiEvents = 80;
@@ -20,5 +21,6 @@ constexpr int sequences = 90;
 constexpr int cueEditing = 100;
 constexpr int hotCues = 105;
 constexpr int network = 110;
+constexpr int mediaPlayer = 115;
 
 } // namespace kvx::wiringorder

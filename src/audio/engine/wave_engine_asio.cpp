@@ -297,7 +297,9 @@ void WaveEngineAsio::readDriverInfo()
     if (audio::AudioDevice *device = m_device ? m_engine.library().device(m_device) : nullptr) {
         asioBufferPref = device->periodFrames();
         asioRate = device->sampleRate();
-        asioOutputLatency = device->latencyFrames() * 1000.0 / device->sampleRate();
+        // The engine's own output buffer, one period, as the probe gives it: what the server
+        // adds after our ports depends on its back end and connections, and changes with them.
+        asioOutputLatency = device->periodFrames() * 1000.0 / device->sampleRate();
         return;
     }
     audio::JackServerInfo info;

@@ -1,5 +1,7 @@
 #include "audio/setup/audio_converter_pipeline.h"
 
+#include "audio/cdplayer/cd_track_decoder.h"
+
 #include "platform/audio/decode/decoder.h"
 #include "show/file_operations.h"
 
@@ -38,6 +40,11 @@ audio::WavSampleFormat AudioConverterPipeline::formatOfPcmType(int pcmType)
 
 bool AudioConverterPipeline::openSource(const QString &path)
 {
+    // A CD track is read off the disc; there is no file to decode.
+    if (QFileInfo(path).suffix().compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0) {
+        m_decoder = CdTrackDecoder::open(path, m_error);
+        return m_decoder != nullptr;
+    }
     audio::DecodeError error = audio::DecodeError::None;
     m_decoder = audio::openDecoder(path, &error);
     if (!m_decoder)

@@ -151,18 +151,10 @@ void MidiIn::dispatchNormal(const midi::MidiInMessage &m)
 
 void MidiIn::fireMappedCue(int cueIndex)
 {
-    CueList &list = cueList();
     // The table comes from the show file: an entry that names no live cue fires nothing.
-    if (!list.isLiveCue(cueIndex) || cueIndex == 0)
+    if (!cueList().isLiveCue(cueIndex) || cueIndex == 0)
         return;
-    const CueRecord &cue = (*list.cueArray())[size_t(cueIndex)];
-    list.state().triggeredCue = cueIndex;
-    if (cue.dataOnly != 0) {
-        control().sendCue(cueIndex);
-        list.state().triggeredCue = 0;
-    } else {
-        control().go();
-    }
+    control().goTriggered(cueIndex);
     emit cueFired(cueIndex);
 }
 
