@@ -41,7 +41,7 @@ void BM_Renumber900(benchmark::State &state)
     auto cues = makeShow();
     for (auto _ : state) {
         const kvx::RenumberPlan plan = kvx::planRenumber(cues, 1.0, 1.0, false, 0);
-        benchmark::DoNotOptimize(kvx::renumberCues(cues, 1.0, 1.0, plan.firstCue));
+        benchmark::DoNotOptimize(kvx::renumberCues(cues, 1.0, 1.0, plan.firstCue).renumbered);
     }
 }
 BENCHMARK(BM_Renumber900)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
+#include <QPalette>
+#include <QPen>
 
 namespace kvx {
 
@@ -14,13 +15,21 @@ constexpr int kCheckRole = Qt::UserRole + 1;
 
 QIcon checkIcon(bool checked)
 {
+    // Drawn here rather than by the style: some styles draw an unticked box in the colours
+    // of the grid's own background, and the operator must see every box that can be ticked.
+    const QPalette palette = QApplication::palette();
     QPixmap pixmap(14, 14);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    QStyleOptionButton option;
-    option.rect = QRect(0, 0, 14, 14);
-    option.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette.color(QPalette::Text), 1));
+    painter.setBrush(palette.color(QPalette::Base));
+    painter.drawRect(QRectF(0.5, 0.5, 13, 13));
+    if (checked) {
+        painter.setPen(QPen(palette.color(QPalette::Text), 2));
+        const QPointF tick[] = { { 3, 7 }, { 6, 10 }, { 11, 3.5 } };
+        painter.drawPolyline(tick, 3);
+    }
     return QIcon(pixmap);
 }
 
@@ -201,6 +210,10 @@ void EditableGrid::finishEdit(bool commit)
     editor->removeEventFilter(this);
     if (commit)
         emit commitRequested(row, column);
+    // The grid takes the focus before the editor hides: a focused editor that hides passes
+    // the focus on as a Tab through the grid, which would move the current cell.
+    if (editor->hasFocus())
+        setFocus();
     editor->hide();
     emit editEnded();
     setFocus();

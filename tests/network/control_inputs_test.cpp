@@ -148,9 +148,9 @@ TEST_F(MidiControlInputs, SystemCommandsMappedCuesMscAndMmcReachTheirOperations)
         { "C00C", "resumeAllPlayers" },
         { "C00D", "stopAllPlayers" },
         { "C00E", "fadeAllPlayers 5" },
-        // A note mapped to a cue: GO of it, or a send when the cue is data only.
-        { "903C64", "go" },
-        { "903D64", "sendCue 3" },
+        // A note mapped to a cue fires it as a trigger (a data-only cue is sent there).
+        { "903C64", "goTriggered 2" },
+        { "903D64", "goTriggered 3" },
         // MSC to all devices: GO, stop, all off, reset.
         { "F07F7F021001F7", "go" },
         { "F07F7F021002F7", "stopStage" },

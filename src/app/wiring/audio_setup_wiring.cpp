@@ -51,7 +51,8 @@ void openPlayerRouting()
 {
     DefaultRoutingEditor editor(showData(), audioEngine().busCount, audioEngine().playerCount,
                                 settings().audio.usePlayerNames != 0);
-    editor.load();
+    if (!editor.load())
+        return;
     PlayerRoutingWindow window(editor, &KVX());
     window.exec();
 }

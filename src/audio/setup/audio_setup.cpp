@@ -1,6 +1,7 @@
 #include "audio/setup/audio_setup.h"
 
 #include "audio/engine/player_state.h"
+#include "audio/setup/setup_failure.h"
 #include "audio/setup/show_bus_upkeep.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/audio_settings.h"
@@ -109,7 +110,12 @@ AudioSetup::AudioSetup(ShowData &show, AudioSettings &settings, AudioSetupServic
     m_selection.fill(-1);
 }
 
-void AudioSetup::load()
+bool AudioSetup::load()
+{
+    return runReported(setupfailure::kWindowLoad, [this] { loadSettings(); });
+}
+
+void AudioSetup::loadSettings()
 {
     if (m_services.freeEngine)
         m_services.freeEngine();
@@ -146,6 +152,18 @@ void AudioSetup::load()
     externalEditorPath = s.externalEditorPath;
 
     m_buses.load(m_show.busMap, m_outputs, m_driver);
+}
+
+void AudioSetup::addBus()
+{
+    runReported(setupfailure::kAddBus, [this] {
+        m_buses.addBus(m_outputs.size() > 1 ? m_outputs[1] : BusList::kNoOutput);
+    });
+}
+
+void AudioSetup::removeBus(int row)
+{
+    runReported(setupfailure::kRemoveBusRow, [this, row] { m_buses.removeBus(row); });
 }
 
 void AudioSetup::setDriver(int driver)
@@ -281,8 +299,11 @@ void AudioSetup::saveSettings()
     s.driverType = int16_t(m_driver);
     s.asioDevice
         = m_driver == 1 && m_device > 0 ? asioDeviceOf(m_deviceItems[m_device]) : int16_t(-1);
-    if (m_services.setActiveDriver)
-        m_services.setActiveDriver(s.driverType, s.asioDevice);
+    if (m_services.setActiveDriver) {
+        // A failing step is reported and the others still run.
+        runReported(setupfailure::kSaveSettings,
+                    [&] { m_services.setActiveDriver(s.driverType, s.asioDevice); });
+    }
 
     // A list showing no selection held a value that is not among its items: nobody
     // touched it, so it stays.

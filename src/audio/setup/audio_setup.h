@@ -65,8 +65,9 @@ public:
 
     AudioSetup(ShowData &show, AudioSettings &settings, AudioSetupServices services);
 
-    // Loads the stored settings, the bus list and the names (driver 1 freed first).
-    void load();
+    // Loads the stored settings, the bus list and the names (driver 1 freed first). False,
+    // reported to the operator, when a step failed; the window still opens on what loaded.
+    bool load();
 
     // Driver and device, as chosen by the operator or from code.
     void setDriver(int driver);
@@ -100,6 +101,10 @@ public:
     QString externalEditorPath;
 
     BusList &buses() { return m_buses; }
+    // "Add Bus (+)" on the chosen driver's first output, "Remove Bus (-)" of row `row`;
+    // a failure is reported.
+    void addBus();
+    void removeBus(int row);
     PlayerNames &names() { return m_names; }
     // "Reset Visibility Groups": acts on the show at once, not only at CLOSE.
     void resetVisibilityGroups();
@@ -111,6 +116,7 @@ public:
     void saveSettings();
 
 private:
+    void loadSettings();
     void applyBusChanges();
     int16_t asioDeviceOf(const QString &text) const;
 

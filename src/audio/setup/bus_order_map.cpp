@@ -32,6 +32,12 @@ BusOrderMap BusOrderMap::removal(int formerCount, int bus, int16_t replacement)
     return map;
 }
 
+bool BusOrderMap::removesBuses() const
+{
+    return m_newOf.size() > 1
+        && std::find(m_newOf.begin() + 1, m_newOf.end(), int16_t(0)) != m_newOf.end();
+}
+
 bool BusOrderMap::changesAnything() const
 {
     for (int b = 1; b <= formerCount(); ++b) {

@@ -23,6 +23,8 @@ public:
     int formerCount() const { return int(m_newOf.size()) - 1; }
     int newCount() const { return int(m_sourceOf.size()) - 1; }
     bool changesAnything() const;
+    // True when some former bus no longer exists.
+    bool removesBuses() const;
 
     // The bus a bus routing on `bus` goes to (numbers outside the former list stay).
     int16_t busFor(int bus) const;

@@ -1,5 +1,6 @@
 #include "audio/setup/default_routing_editor.h"
 
+#include "audio/setup/setup_failure.h"
 #include "show/routing_group_list.h"
 #include "show/show_data.h"
 
@@ -30,6 +31,7 @@ DefaultRoutingEditor::DefaultRoutingEditor(ShowData &show, int busCount, int pla
                                            bool usePlayerNames)
     : m_show(show)
     , m_busCount(std::clamp(busCount, 0, int(show.busMap.size()) - 1))
+    , m_busesMissing(busCount > int(show.busMap.size()) - 1)
     , m_usePlayerNames(usePlayerNames)
 {
     m_players.resize(std::size_t(std::clamp(playerCount, 0, 64)));
@@ -40,8 +42,13 @@ QStringList DefaultRoutingEditor::typeNames()
     return { QStringLiteral("Bus"), QStringLiteral("Mono"), QStringLiteral("Multi") };
 }
 
-void DefaultRoutingEditor::load()
+bool DefaultRoutingEditor::load()
 {
+    // The bus names come first: without them nothing is shown and nothing corrected.
+    if (m_busesMissing) {
+        reportSetupFailure(setupfailure::kFillBusNames);
+        return false;
+    }
     if (m_show.defaultRouting.size() < m_players.size() + 1)
         m_show.defaultRouting.resize(m_players.size() + 1);
     for (std::size_t p = 1; p <= m_players.size(); ++p) {
@@ -68,6 +75,7 @@ void DefaultRoutingEditor::load()
         row.source = int(k);
         m_rules.push_back(row);
     }
+    return true;
 }
 
 QStringList DefaultRoutingEditor::busNames() const

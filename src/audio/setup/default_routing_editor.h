@@ -31,8 +31,10 @@ public:
     DefaultRoutingEditor(ShowData &show, int busCount, int playerCount, bool usePlayerNames);
 
     // Rows from the show. A bus or mono patch below 1 becomes 1 and an empty keyword
-    // "<Enter Keyword>" in the show itself, as the window always did.
-    void load();
+    // "<Enter Keyword>" in the show itself, as the window always did. False, reported to
+    // the operator and nothing changed, when the engine counts more buses than the show's
+    // bus map holds (the window does not open).
+    bool load();
 
     static QStringList typeNames();
     // The names a patch of `type` may take (what the patch editor offers): bus names,
@@ -72,6 +74,7 @@ private:
 
     ShowData &m_show;
     int m_busCount;
+    bool m_busesMissing;
     bool m_usePlayerNames;
     std::vector<Row> m_players;
     std::vector<Row> m_rules;

@@ -1,5 +1,6 @@
 #include "audio/setup/show_bus_upkeep.h"
 
+#include "audio/setup/setup_failure.h"
 #include "show/show_data.h"
 
 #include <algorithm>
@@ -54,10 +55,18 @@ ShowBusUpkeep::ShowBusUpkeep(ShowData &show, int playerCount)
 {
 }
 
-void ShowBusUpkeep::applyBusOrder(const BusOrderMap &map)
+bool ShowBusUpkeep::applyBusOrder(const BusOrderMap &map)
 {
     if (!map.changesAnything())
-        return;
+        return true;
+    // A walk that fails stops where it is; what it changed stays.
+    return runReported(map.removesBuses() ? setupfailure::kRemoveBusFromShow
+                                          : setupfailure::kRemapBusOrder,
+                       [&] { walkBusOrder(map); });
+}
+
+void ShowBusUpkeep::walkBusOrder(const BusOrderMap &map)
+{
     PlayerEntryTable &entries = m_show.playerEntries;
     const int lastPlayer = std::min(m_playerCount, entries.playerUpperBound());
     for (int column = 0; column <= entries.columnUpperBound(); ++column) {
@@ -82,13 +91,18 @@ void ShowBusUpkeep::applyBusOrder(const BusOrderMap &map)
     }
 }
 
-void ShowBusUpkeep::removeBusFromShow(int bus, int16_t replacement)
+bool ShowBusUpkeep::removeBusFromShow(int bus, int16_t replacement)
 {
     const int former = std::max<int>(bus, int(m_show.busMap.size()) - 1);
-    applyBusOrder(BusOrderMap::removal(former, bus, replacement));
+    return applyBusOrder(BusOrderMap::removal(former, bus, replacement));
 }
 
-void ShowBusUpkeep::removeRoutingGroup(int group)
+bool ShowBusUpkeep::removeRoutingGroup(int group)
+{
+    return runReported(setupfailure::kRemoveRoutingGroup, [&] { walkGroupRemoval(group); });
+}
+
+void ShowBusUpkeep::walkGroupRemoval(int group)
 {
     PlayerEntryTable &entries = m_show.playerEntries;
     const int lastPlayer = std::min(m_playerCount, entries.playerUpperBound());

@@ -22,13 +22,17 @@ public:
     // multi entries and groups take the output pair of their bus's former number, and the
     // pairs of removed or added buses go off (-100 dB, unlinked). An entry's moved pair is
     // marked changed where its level is not exactly 0 dB; a group's keeps its links.
-    void applyBusOrder(const BusOrderMap &map);
+    // Each operation is false, reported to the operator, when its walk failed part-way.
+    bool applyBusOrder(const BusOrderMap &map);
     // One bus gone, nothing renumbered.
-    void removeBusFromShow(int bus, int16_t replacement);
+    bool removeBusFromShow(int bus, int16_t replacement);
     // Multi entries, defaults and rules that named `group` name no group.
-    void removeRoutingGroup(int group);
+    bool removeRoutingGroup(int group);
 
 private:
+    void walkBusOrder(const BusOrderMap &map);
+    void walkGroupRemoval(int group);
+
     ShowData &m_show;
     int m_playerCount;
 };

@@ -2,6 +2,9 @@
 // The hot-button editor's logic: the fields it shows for the selected button, the key box
 // filter and OK, which checks, finds the cue and only then writes the button and the page
 // name. The dialog shows the fields and asks its questions through the prompter. UI thread.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -40,6 +43,14 @@ public:
 
     // The fields for the selected button, as the editor opens.
     HotButtonFields loadButtonFields() const;
+    // Where the editor opens on `screen`: centred across, and above the middle by half its
+    // height (twice its height is taken off the screen's before halving).
+    static QPoint placeOnScreen(const QRect &screen, const QSize &editor)
+    {
+        return screen.topLeft()
+            + QPoint((screen.width() - editor.width()) / 2,
+                     (screen.height() - 2 * editor.height()) / 2);
+    }
     // The key box after a typed character (8 empties it; other keys outside 33..126 leave
     // it as it was).
     static QString keyBoxAfter(const QString &current, int keyAscii, bool caseSense);

@@ -67,17 +67,22 @@ RenumberPlan planRenumber(const std::vector<CueRecord> &cues, double start, doub
     return plan;
 }
 
-int renumberCues(std::vector<CueRecord> &cues, double start, double increment, int firstCue)
+RenumberWalk renumberCues(std::vector<CueRecord> &cues, double start, double increment,
+                          int firstCue)
 {
+    RenumberWalk walk;
     double value = start - increment;
-    int n = 0;
-    // Repeated addition, each number rounded on its own.
-    for (int i = firstCue; valid(cues, i) && n <= int(cues.size()); i = cues[size_t(i)].nextCue) {
+    // Repeated addition, each number rounded on its own. A chain longer than the array
+    // has looped.
+    for (walk.cueWalkIndex = firstCue; walk.cueWalkIndex != NO_NEXT_CUE;
+         walk.cueWalkIndex = cues[size_t(walk.cueWalkIndex)].nextCue) {
+        if (!valid(cues, walk.cueWalkIndex) || walk.renumbered >= int(cues.size()))
+            break;
         value += increment;
-        cues[size_t(i)].cueNumber = QString::number(value, 'f', 2);
-        ++n;
+        cues[size_t(walk.cueWalkIndex)].cueNumber = QString::number(value, 'f', 2);
+        ++walk.renumbered;
     }
-    return n;
+    return walk;
 }
 
 } // namespace kvx

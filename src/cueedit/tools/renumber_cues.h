@@ -23,7 +23,18 @@ struct RenumberPlan
 // at the first cue.
 RenumberPlan planRenumber(const std::vector<CueRecord> &cues, double start, double increment,
                           bool fromSelected, int selectedCue);
-// Numbers firstCue to the end of the running order; the cues renumbered.
-int renumberCues(std::vector<CueRecord> &cues, double start, double increment, int firstCue);
+struct RenumberWalk
+{
+    int renumbered = 0;
+    // Where the walk cursor stopped: NO_NEXT_CUE once the whole stretch is numbered, else
+    // the link that led outside the array or back into the walk (the list is inconsistent).
+    int cueWalkIndex = NO_NEXT_CUE;
+    bool complete() const { return cueWalkIndex == NO_NEXT_CUE; }
+};
+
+// Numbers firstCue to the end of the running order. A broken chain stops the walk; the cues
+// numbered before it keep their new numbers.
+RenumberWalk renumberCues(std::vector<CueRecord> &cues, double start, double increment,
+                          int firstCue);
 
 } // namespace kvx

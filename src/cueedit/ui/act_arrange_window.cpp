@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -47,10 +48,15 @@ ActArrangeWindow::ActArrangeWindow(std::vector<CueRecord> &cues, const QString &
             &ActArrangeWindow::moveUp);
     connect(button("Move Down (-)", "Move Selected Act down the list"), &QPushButton::clicked, this,
             &ActArrangeWindow::moveDown);
-    connect(button("Collapse", "Collapse all Acts to Hide Cues"), &QPushButton::clicked, this,
-            [this] { setCuesShown(false); });
-    connect(button("Expand", "Expand All Acts to Show Cues"), &QPushButton::clicked, this,
-            [this] { setCuesShown(true); });
+    // Collapse and expand are picture buttons: a glyph and a tooltip, no text.
+    QPushButton *collapse = button("", "Collapse all Acts to Hide Cues");
+    collapse->setObjectName(QStringLiteral("collapseList"));
+    collapse->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
+    connect(collapse, &QPushButton::clicked, this, [this] { setCuesShown(false); });
+    QPushButton *expand = button("", "Expand All Acts to Show Cues");
+    expand->setObjectName(QStringLiteral("expandList"));
+    expand->setIcon(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
+    connect(expand, &QPushButton::clicked, this, [this] { setCuesShown(true); });
     side->addStretch(1);
     auto *row = new QHBoxLayout;
     outer->addLayout(row);

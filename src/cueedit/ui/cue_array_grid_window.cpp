@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@ CueArrayGridWindow::CueArrayGridWindow(const std::vector<CueRecord> &cues, QWidg
     m_grid = new QTableWidget(0, int(headers.size()), this);
     m_grid->setHorizontalHeaderLabels(headers);
     m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int widths[] = { 65, 80, 240, 65, 65, 65, 65, 65, 65, 65, 65 };
     for (int c = 0; c < headers.size(); ++c)
@@ -35,6 +37,17 @@ CueArrayGridWindow::CueArrayGridWindow(const std::vector<CueRecord> &cues, QWidg
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(refresh, &QPushButton::clicked, this, &CueArrayGridWindow::fillGrid);
     fillGrid();
+}
+
+QSize CueArrayGridWindow::sizeHint() const
+{
+    int columns = 0;
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        columns += m_grid->columnWidth(c);
+    const QMargins m = layout()->contentsMargins();
+    return QSize(columns + m.left() + m.right() + 2 * m_grid->frameWidth()
+                     + m_grid->verticalScrollBar()->sizeHint().width(),
+                 QWidget::sizeHint().height() + 120);
 }
 
 void CueArrayGridWindow::fillGrid()

@@ -19,6 +19,8 @@ public:
 
     void fillGrid();
     QTableWidget *grid() const { return m_grid; }
+    // Opens wide enough for every column.
+    QSize sizeHint() const override;
 
 private:
     const std::vector<CueRecord> &m_cues;

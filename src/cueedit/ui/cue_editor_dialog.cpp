@@ -201,7 +201,7 @@ CueEditorDialog::CueEditorDialog(CueEditor &editor, QWidget *parent)
     dg->addWidget(new QLabel(QStringLiteral("NEXT ->:"), m_debug));
     dg->addWidget(m_cueIdNext);
     dg->addWidget(m_changeCueId);
-    auto *cueGrid = new QPushButton(QStringLiteral("Cue Array"), m_debug);
+    auto *cueGrid = new QPushButton(QStringLiteral("..."), m_debug);
     cueGrid->setObjectName(QStringLiteral("showCueGrid"));
     cueGrid->setAutoDefault(false);
     connect(cueGrid, &QPushButton::clicked, this, &CueEditorDialog::cueArrayRequested);
@@ -330,6 +330,8 @@ void CueEditorDialog::showedit()
     m_cancel->setEnabled(!editing);
     m_changeCueId->setEnabled(editing);
     m_cuenum->setReadOnly(false);
+    // Debug view is switched on by the command line, after the editor was made.
+    m_debug->setVisible(shellState().debugView != 0);
     setForm(f);
     if (QScreen *screen = this->screen()) {
         const QRect s = screen->availableGeometry();

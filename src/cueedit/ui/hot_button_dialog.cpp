@@ -6,10 +6,13 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace kvx {
 
@@ -50,7 +53,13 @@ HotButtonDialog::HotButtonDialog(HotButtonEditor &editor, QWidget *parent)
         const QColor c = QColorDialog::getColor(start, this);
         return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
     };
-    auto *form = new QFormLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    auto *pageFrame = new QGroupBox(QStringLiteral("Page"), this);
+    auto *pageForm = new QFormLayout(pageFrame);
+    auto *buttonFrame = new QGroupBox(QStringLiteral("Button"), this);
+    auto *form = new QFormLayout(buttonFrame);
+    outer->addWidget(pageFrame);
+    outer->addWidget(buttonFrame);
     m_page = readOnlyBox(this);
     m_pageName = new QLineEdit(this);
     m_button = readOnlyBox(this);
@@ -64,27 +73,31 @@ HotButtonDialog::HotButtonDialog(HotButtonEditor &editor, QWidget *parent)
     m_key->setFont(bold);
     m_key->installEventFilter(this);
     m_dataOnly = new QCheckBox(QStringLiteral("Data Only"), this);
-    form->addRow(QStringLiteral("Hot Page:"), m_page);
-    form->addRow(QStringLiteral("Page Description:"), m_pageName);
+    pageForm->addRow(QStringLiteral("Hot Page:"), m_page);
+    pageForm->addRow(QStringLiteral("Page Description:"), m_pageName);
     form->addRow(QStringLiteral("Button:"), m_button);
     form->addRow(QStringLiteral("Cue:"), m_cue);
     form->addRow(QStringLiteral("Title:"), m_title);
     form->addRow(QStringLiteral("Key Shortcut:"), m_key);
     form->addRow(m_dataOnly);
+    auto *looks = new QHBoxLayout;
     auto *row = new QHBoxLayout;
-    const auto button = [this, row](const char *text, const char *name) {
+    const auto button = [this](QHBoxLayout *in, const char *text, const char *name) {
         auto *b = new QPushButton(QLatin1String(text), this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
-        row->addWidget(b);
+        in->addWidget(b);
         return b;
     };
-    connect(button("Font", "buttonfont"), &QPushButton::clicked, this, &HotButtonDialog::fontClick);
-    connect(button("Colour", "buttoncolour"), &QPushButton::clicked, this,
+    connect(button(looks, "Font", "buttonfont"), &QPushButton::clicked, this,
+            &HotButtonDialog::fontClick);
+    connect(button(looks, "Colour", "buttoncolour"), &QPushButton::clicked, this,
             &HotButtonDialog::colourClick);
-    connect(button("OK", "OK"), &QPushButton::clicked, this, &HotButtonDialog::okClick);
-    connect(button("Cancel", "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
-    form->addRow(row);
+    form->addRow(looks);
+    row->addStretch(1);
+    connect(button(row, "OK", "OK"), &QPushButton::clicked, this, &HotButtonDialog::okClick);
+    connect(button(row, "Cancel", "Cancel"), &QPushButton::clicked, this, &QDialog::reject);
+    outer->addLayout(row);
 }
 
 void HotButtonDialog::open()
@@ -97,8 +110,21 @@ void HotButtonDialog::open()
     m_title->setText(m_fields.title);
     m_key->setText(m_fields.key);
     m_dataOnly->setChecked(m_fields.dataOnly);
+    const bool opening = !isVisible();
+    if (opening) {
+        adjustSize();
+        place();
+    }
     show();
+    if (opening)
+        place(); // again with the frame the window system has given it
     raise();
+}
+
+void HotButtonDialog::place()
+{
+    if (const QScreen *screen = (parentWidget() ? parentWidget() : this)->screen())
+        move(HotButtonEditor::placeOnScreen(screen->geometry(), frameGeometry().size()));
 }
 
 HotButtonFields HotButtonDialog::fields() const

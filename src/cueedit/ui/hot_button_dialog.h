@@ -44,6 +44,9 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // Centred across the screen, above its middle.
+    void place();
+
     HotButtonEditor &m_editor;
     HotButtonFields m_fields;
     QLineEdit *m_page = nullptr;

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvx {
@@ -177,6 +178,13 @@ void HotCueWindow::fitButtonsToWindow()
 
 void HotCueWindow::keyPressEvent(QKeyEvent *e)
 {
+    if (e->key() == Qt::Key_Menu) {
+        // The menu key: the popup menu over the selected button, the selection kept.
+        const PkButtonMod *b = m_main[size_t(std::clamp(m_pages.selectedButton(), 0, 19))];
+        emit popupMenuRequested(b->mapToGlobal(b->rect().center()));
+        e->accept();
+        return;
+    }
     int key = 0;
     if (e->key() == Qt::Key_Escape)
         key = 27;

@@ -3,6 +3,7 @@
 #include "cueedit/tools/renumber_cues.h"
 #include "cuelist/cue_record.h"
 #include "platform/ui/prompter.h"
+#include "show/declarations.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -53,8 +54,17 @@ void RenumberDialog::okClick()
         showMessage(PromptIcon::Critical, QStringLiteral("Renumber Cues"), plan.error);
         return;
     }
-    if (renumberCues(m_cues, start, increment, plan.firstCue) > 0 && renumbered)
+    const RenumberWalk walk = renumberCues(m_cues, start, increment, plan.firstCue);
+    m_walkIndex = walk.cueWalkIndex;
+    if (!walk.complete()) {
+        // The numbers given so far stay; a list rebuild would only show the broken chain.
+        declarations::showErrorBox(
+            QStringLiteral("renumber_doRenumber"),
+            QStringLiteral("Unable to renumber cues. The cuelist shows inconsistencies"),
+            QStringLiteral("Renumber Cues"));
+    } else if (walk.renumbered > 0 && renumbered) {
         renumbered();
+    }
     accept();
 }
 

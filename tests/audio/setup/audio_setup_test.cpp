@@ -3,12 +3,15 @@
 // untouched list keeps a value it does not offer), the fade-time boxes and the player
 // names and groups.
 #include "audio/setup/audio_setup.h"
+#include "audio/setup/default_routing_editor.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/audio_settings.h"
 #include "show/show_data.h"
 #include "show/startup.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace kvx::test {
 namespace {
@@ -39,7 +42,9 @@ public:
     AudioSetupServices services()
     {
         AudioSetupServices s;
-        s.asioDevices = [] {
+        s.asioDevices = [this] {
+            if (failingDriver)
+                throw std::runtime_error("driver gone");
             return QStringList { QStringLiteral("default") };
         };
         s.asioDeviceIndex = [](const QString &name) {
@@ -58,6 +63,8 @@ public:
             return QStringList { QStringLiteral("Default Output Device") };
         };
         s.setActiveDriver = [this](int16_t d, int16_t a) {
+            if (failingDriver)
+                throw std::runtime_error("driver gone");
             calls << QStringLiteral("active %1 %2").arg(d).arg(a);
         };
         s.saveAudioSettings = [this] {
@@ -81,6 +88,7 @@ public:
     ShowData show;
     AudioSettings settings;
     QStringList calls;
+    bool failingDriver = false;
     AudioSetup setup { show, settings, services() };
 };
 
@@ -235,6 +243,53 @@ TEST_F(Setup, PlayerNamesAndVisibilityGroups)
     EXPECT_EQ(n.firstDuplicate(), 0);
     n.setName(30, QStringLiteral("WAV12"));
     EXPECT_EQ(n.firstDuplicate(), 12);
+}
+
+TEST_F(Setup, AFailingStepIsReportedAndTheStepsAfterItRun)
+{
+    const auto errorBox = [](const char *module, const char *error) {
+        return QStringLiteral("An error has occurred!\r\nModule: %1\r\nError: %2")
+            .arg(QLatin1String(module), QLatin1String(error));
+    };
+    // The driver fails while the window loads: reported, and the window still has its lists.
+    failingDriver = true;
+    EXPECT_FALSE(setup.load());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Show Form"));
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Critical);
+    EXPECT_EQ(prompter.messages[0].text,
+              errorBox("audioSetup Form_Load", "Unable to show form default view"));
+
+    // Opened again it loads; the driver fails at CLOSE: the other settings are still
+    // stored and written, and the engine restarts.
+    failingDriver = false;
+    ASSERT_TRUE(setup.load());
+    failingDriver = true;
+    calls.clear();
+    setup.setSelection(AudioSetup::SampleRate, 3);
+    ASSERT_TRUE(setup.close());
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].title, QStringLiteral("Save Settings"));
+    EXPECT_EQ(
+        prompter.messages[1].text,
+        errorBox("audioSetup saveSettings", "Unable to save all setup values. Try saving again."));
+    EXPECT_EQ(settings.sampleRate, 96000.f);
+    EXPECT_EQ(calls, (QStringList { "save", "restart" }));
+
+    // The engine counts six buses and the show's map holds four: the default-routing window
+    // does not open and corrects nothing.
+    show.defaultRouting[1].patch = 0;
+    DefaultRoutingEditor editor(show, 6, 64, false);
+    EXPECT_FALSE(editor.load());
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages[2].title, QStringLiteral("Show Default Routing"));
+    EXPECT_EQ(prompter.messages[2].text,
+              errorBox("playerRoutine fillBus",
+                       "Unable to fill bus names: Buses may be undefined or not linked to a "
+                       "physical device."));
+    EXPECT_EQ(show.defaultRouting[1].patch, 0);
+    EXPECT_TRUE(DefaultRoutingEditor(show, 4, 64, false).load());
+    EXPECT_EQ(show.defaultRouting[1].patch, 1);
 }
 
 } // namespace

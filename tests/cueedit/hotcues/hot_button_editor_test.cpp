@@ -124,5 +124,23 @@ TEST(HotButtonKeyBox, OnlyPrintableKeysPass)
             << c.key;
 }
 
+TEST(HotButtonEditorPlace, CentredAcrossAndAboveTheMiddle)
+{
+    const struct
+    {
+        QRect screen;
+        QSize editor;
+        QPoint at;
+    } cases[] = {
+        { { 0, 0, 1280, 1024 }, { 400, 300 }, { 440, 212 } },
+        // A second screen to the right: the place is on that screen.
+        { { 1920, 0, 1920, 1080 }, { 500, 400 }, { 1920 + 710, 140 } },
+        // An editor more than half the screen's height starts above the screen's top.
+        { { 0, 0, 800, 600 }, { 400, 400 }, { 200, -100 } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HotButtonEditor::placeOnScreen(c.screen, c.editor), c.at) << c.at.x();
+}
+
 } // namespace
 } // namespace kvx::test

@@ -71,7 +71,9 @@ TEST(RenumberCues, NumbersFromTheStartingPointToTheEnd)
     auto cues = makeCues(QStringList(5, QStringLiteral("A")));
     RenumberPlan plan = planRenumber(cues, 10.0, 2.5, false, 0);
     ASSERT_TRUE(plan.error.isEmpty());
-    EXPECT_EQ(renumberCues(cues, 10.0, 2.5, plan.firstCue), 5);
+    const RenumberWalk walk = renumberCues(cues, 10.0, 2.5, plan.firstCue);
+    EXPECT_EQ(walk.renumbered, 5);
+    EXPECT_EQ(walk.cueWalkIndex, NO_NEXT_CUE);
     EXPECT_EQ(numbersInOrder(cues),
               (QStringList { "1:10.00", "2:12.50", "3:15.00", "4:17.50", "5:20.00" }));
 
@@ -85,6 +87,38 @@ TEST(RenumberCues, NumbersFromTheStartingPointToTheEnd)
               (QStringList { "1:10.00", "2:12.50", "3:13.00", "4:14.00", "5:15.00" }));
     // The first cue's predecessor is the header: any start from 1.00 goes.
     EXPECT_TRUE(planRenumber(cues, 1.0, 1.0, true, 1).error.isEmpty());
+}
+
+TEST(RenumberCues, TheWalkCursorEndsAtTheEndOrWhereTheChainBreaks)
+{
+    // Five cues 1..5 in order; `breakAt` gets the next link `link`.
+    const struct
+    {
+        int first;
+        int breakAt;
+        int16_t link;
+        int renumbered;
+        int walkIndex;
+    } cases[] = {
+        { 1, 0, 0, 5, NO_NEXT_CUE }, // the whole list
+        { 4, 0, 0, 2, NO_NEXT_CUE }, // from a cue on
+        { NO_NEXT_CUE, 0, 0, 0, NO_NEXT_CUE }, // an empty running order
+        { 1, 3, 40, 3, 40 }, // a link outside the array
+        { 1, 3, 0, 3, 0 }, // back to the header
+        { 1, 4, 2, 6, 4 }, // a loop: stops once the array's length is walked
+    };
+    for (const auto &c : cases) {
+        auto cues = makeCues(QStringList(5, QStringLiteral("A")));
+        if (c.breakAt > 0)
+            cues[size_t(c.breakAt)].nextCue = c.link;
+        const RenumberWalk walk = renumberCues(cues, 1.0, 1.0, c.first);
+        EXPECT_EQ(walk.renumbered, c.renumbered) << c.first << " " << c.breakAt;
+        EXPECT_EQ(walk.cueWalkIndex, c.walkIndex) << c.first << " " << c.breakAt;
+        EXPECT_EQ(walk.complete(), c.walkIndex == NO_NEXT_CUE);
+        // Cues numbered before a break keep their new numbers.
+        if (c.first == 1)
+            EXPECT_EQ(cues[1].cueNumber, QStringLiteral("1.00"));
+    }
 }
 
 TEST(ActArrangement, ScatteredActsBecomeOneBlockEachNumberedFromOne)

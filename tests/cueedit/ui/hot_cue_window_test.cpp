@@ -6,6 +6,7 @@
 #include "app/wiring/cue_edit_wiring.h"
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
+#include "cueedit/hotcues/hot_button_editor.h"
 #include "cueedit/hotcues/hot_cue_pages.h"
 #include "cueedit/ui/act_arrange_window.h"
 #include "cueedit/ui/cue_array_grid_window.h"
@@ -40,9 +41,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -181,6 +184,13 @@ TEST_F(HotCueWindowTest, KeysTypedInTheCueListFireHotButtonsThroughTheOperations
     main.click(QStringLiteral("mnuShowStatic"));
     EXPECT_FALSE(w.staticButton(0)->isVisible());
 
+    // The menu key opens the "Hot Scenes" menu over the selected button.
+    QMenu *menu = main.popupMenu(QStringLiteral("mnuHot"));
+    ASSERT_TRUE(menu);
+    QTest::keyClick(&w, Qt::Key_Menu);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+
     // Deleting cue 2, carried on page 2 and (below) page 5, clears both; Data Only stays.
     assign(5, 7, 2, QStringLiteral("Q"), true);
     clist().hooks().dropCueReferences(2);
@@ -220,6 +230,10 @@ TEST_F(HotCueWindowTest, OnlyACueDragLandsAndTheEditorAssignsIt)
     QTest::keyClicks(d.keyBox(), QStringLiteral("s"));
     EXPECT_EQ(d.keyBox()->text(), QStringLiteral("S"));
     d.pageBox()->setText(QStringLiteral("Weather"));
+    // Centred across the screen, above its middle.
+    EXPECT_EQ(d.pos(),
+              HotButtonEditor::placeOnScreen(d.screen()->geometry(), d.frameGeometry().size()));
+    EXPECT_LT(d.y() + d.height() / 2, d.screen()->geometry().center().y());
     saveScreenshot(d, QStringLiteral("hot_button_editor.png"));
     d.okClick();
     EXPECT_FALSE(d.isVisible());
@@ -289,6 +303,7 @@ TEST_F(HotCueWindowTest, RenumberOffsetAndDiagnosticsDialogs)
         d.startBox()->setText(QStringLiteral("10"));
         d.incrementBox()->setText(QStringLiteral("2.5"));
         d.okClick();
+        EXPECT_EQ(d.cueWalkIndex(), NO_NEXT_CUE);
     });
     s_prompter->messages.clear();
     main.click(QStringLiteral("mnuRenumber"));
@@ -297,6 +312,23 @@ TEST_F(HotCueWindowTest, RenumberOffsetAndDiagnosticsDialogs)
               QStringLiteral("Please enter a Starting Cue Number between 1.00 and 800.00"));
     EXPECT_EQ(cues[1].cueNumber, QStringLiteral("10.00"));
     EXPECT_EQ(cues[5].cueNumber, QStringLiteral("20.00"));
+
+    // A chain that leads outside the array: the numbers given stay, the list is not rebuilt
+    // and the operator is told.
+    cues[3].nextCue = 40;
+    onModal<RenumberDialog>([](RenumberDialog &d) {
+        d.okClick();
+        EXPECT_EQ(d.cueWalkIndex(), 40);
+        EXPECT_FALSE(d.isVisible());
+    });
+    s_prompter->messages.clear();
+    main.click(QStringLiteral("mnuRenumber"));
+    ASSERT_EQ(s_prompter->messages.size(), 1u);
+    EXPECT_TRUE(s_prompter->messages[0].text.contains(
+        QStringLiteral("Unable to renumber cues. The cuelist shows inconsistencies")));
+    EXPECT_EQ(cues[3].cueNumber, QStringLiteral("3.00"));
+    EXPECT_EQ(cues[4].cueNumber, QStringLiteral("17.50"));
+    cues[3].nextCue = 4;
 
     // Offset: the default choice adds 1 over the whole show; 5 minus 127 gives 0.
     settings().midi.mixerPC = 1;
@@ -350,6 +382,12 @@ TEST_F(HotCueWindowTest, RenumberOffsetAndDiagnosticsDialogs)
     EXPECT_EQ(grid->grid()->item(0, 1)->text(), QStringLiteral("0.00"));
     EXPECT_EQ(grid->grid()->item(0, 2)->text(), QStringLiteral("..."));
     EXPECT_EQ(grid->grid()->item(0, 4)->text(), QStringLiteral("999"));
+    // It opens with every column in sight.
+    QCoreApplication::processEvents();
+    int columns = 0;
+    for (int c = 0; c < grid->grid()->columnCount(); ++c)
+        columns += grid->grid()->columnWidth(c);
+    EXPECT_GE(grid->grid()->viewport()->width(), columns);
     saveScreenshot(*grid, QStringLiteral("cue_array_diagnostics.png"));
 }
 

@@ -21,12 +21,23 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace kvx {
 
 namespace {
 
 enum BusColumn { Id = 1, BusName, LeftName, RightName, Output, WinIndex, Loaded };
 constexpr int kGroupColumn = 3; // "1".."4" are columns 3..6, "Dyn" column 7
+
+// The driver and device lists pass over a driver that fails: the lists show what it gave.
+template<typename Step> void ignoringFailure(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception &) {
+    }
+}
 
 } // namespace
 
@@ -67,7 +78,8 @@ AudioSetupWindow::AudioSetupWindow(AudioSetup &setup, QWidget *parent)
     m_filling = false;
     showBuses();
     showNames();
-    resize(720, 560);
+    // Wide enough for every column of the bus list, headers in full.
+    resize(830, 600);
 }
 
 QWidget *AudioSetupWindow::busTab()
@@ -82,14 +94,14 @@ QWidget *AudioSetupWindow::busTab()
     connect(m_driver, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling || index < 0)
             return;
-        m_setup.setDriver(index);
+        ignoringFailure([&] { m_setup.setDriver(index); });
         fillDevices();
         showBuses();
     });
     connect(m_device, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling || index < 0)
             return;
-        m_setup.setDevice(index);
+        ignoringFailure([&] { m_setup.setDevice(index); });
         showBuses();
     });
 
@@ -104,8 +116,8 @@ QWidget *AudioSetupWindow::busTab()
                     { "BusName", "Bus Name", 110 },
                     { "OutL", "Out Name L", 100 },
                     { "OutR", "Out Name R", 100 },
-                    { "Output", "Output Device/Channel Pair", 250 },
-                    { "winIndex", "winIndex", 55 },
+                    { "Output", "Output Device/Channel Pair", 280 },
+                    { "winIndex", "winIndex", 60 },
                     { "Loaded", "Loaded Position", 95 } };
     for (const auto &c : columns)
         m_busList->addColumn(QLatin1String(c.key), QLatin1String(c.header), c.width);
@@ -133,12 +145,11 @@ QWidget *AudioSetupWindow::busTab()
     auto *remove = new QPushButton(QStringLiteral("Remove Bus (-)"));
     auto *clear = new QPushButton(QStringLiteral("Clear Patch (X)"));
     connect(add, &QPushButton::clicked, this, [this] {
-        const QStringList outputs = m_setup.outputNames();
-        m_setup.buses().addBus(outputs.size() > 1 ? outputs[1] : BusList::kNoOutput);
+        m_setup.addBus();
         showBuses();
     });
     connect(remove, &QPushButton::clicked, this, [this] {
-        m_setup.buses().removeBus(m_busList->selectedRow());
+        m_setup.removeBus(m_busList->selectedRow());
         showBuses();
     });
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -209,9 +220,8 @@ QWidget *AudioSetupWindow::playerTab()
     m_defaultNames = new QRadioButton(QStringLiteral("Use Default Names"));
     connect(m_customNames, &QRadioButton::toggled, this, [this](bool on) {
         m_setup.useCustomNames = on;
-        const QColor colour = on ? QColor(Qt::black) : palette().color(QPalette::Dark);
         for (int p = 1; p <= m_names->rows(); ++p)
-            m_names->setCellColour(p, 2, colour);
+            m_names->setCellColour(p, 2, nameColour());
     });
     auto *clearNames = new QPushButton(QStringLiteral("Clear Custom Names"));
     auto *resetGroups = new QPushButton(QStringLiteral("Reset Visibility Groups"));
@@ -376,14 +386,21 @@ void AudioSetupWindow::showNames()
         for (int p = 1; p <= PlayerNames::kPlayers; ++p)
             m_names->appendRow();
     }
-    const QColor colour
-        = m_setup.useCustomNames ? QColor(Qt::black) : palette().color(QPalette::Dark);
+    const QColor colour = nameColour();
     for (int p = 1; p <= PlayerNames::kPlayers; ++p) {
         m_names->setCellText(p, 1, QString::number(p));
         m_names->setCellText(p, 2, names.name(p));
         m_names->setCellColour(p, 2, colour);
         showGroupIcons(p);
     }
+}
+
+QColor AudioSetupWindow::nameColour() const
+{
+    // Names in use read as plain text; names kept but not in use are greyed. The palette's
+    // colours, not fixed black, so the names stay readable on a dark theme.
+    return m_setup.useCustomNames ? palette().color(QPalette::Text)
+                                  : palette().color(QPalette::Disabled, QPalette::Text);
 }
 
 void AudioSetupWindow::showGroupIcons(int player)

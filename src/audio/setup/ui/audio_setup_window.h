@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,7 @@ private:
     void showBuses();
     void showNames();
     void showGroupIcons(int player);
+    QColor nameColour() const;
     void busEditRequested(int row, int column);
     void namesEditRequested(int row, int column, const QString &typed);
     void openChannelMenu(int row);
