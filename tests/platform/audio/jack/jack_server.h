@@ -37,16 +37,20 @@ public:
     {
         if (m_pid > 0)
             return m_up;
+        // setpriv: a test killed by its time-out takes its server with it, instead of
+        // leaving an orphan that holds one of the machine's few JACK slots (and whatever
+        // lock the test was run under).
         const std::vector<std::string> args
-            = { "jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", std::to_string(m_rate),
-                "-p", std::to_string(m_period), "-P", std::to_string(m_playbackPorts), "-C", "2",
+            = { "setpriv", "--pdeathsig", "KILL", "jackd", "--no-realtime", "-n", m_name, "-d",
+                "dummy", "-r", std::to_string(m_rate), "-p", std::to_string(m_period), "-P",
+                std::to_string(m_playbackPorts), "-C", "2",
                 // the dummy driver waits this long per period
                 "-w", std::to_string(int64_t(m_period) * 1000000 / m_rate) };
         std::vector<char *> argv;
         for (const auto &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, "jackd", nullptr, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawnp(&m_pid, "setpriv", nullptr, nullptr, argv.data(), environ) != 0) {
             m_pid = -1;
             return false;
         }
