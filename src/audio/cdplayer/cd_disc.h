@@ -17,6 +17,8 @@ class CdDisc
 public:
     static constexpr int kSectorsPerSecond = 75;
     static constexpr int kFramesPerSector = 588; // 44.1 kHz stereo, 16 bit
+    // What the player and the converter read at a time: a third of a second.
+    static constexpr int kSectorsPerRead = 25;
 
     // The disc in `source` (a drive's device path or a .cue image; empty: the system's
     // default drive); null when there is no drive, no disc or no track.

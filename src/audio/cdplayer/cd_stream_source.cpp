@@ -9,7 +9,6 @@ namespace kvx {
 
 namespace {
 
-constexpr int kSectorsPerRead = 25; // a third of a second
 constexpr int64_t kRingSeconds = 4;
 
 } // namespace
@@ -66,15 +65,15 @@ void CdStreamSource::push(const float *frames, int64_t count)
 
 void CdStreamSource::run()
 {
-    const int64_t blockFrames = int64_t(kSectorsPerRead) * kFramesPerSector;
+    const int64_t blockFrames = int64_t(CdDisc::kSectorsPerRead) * kFramesPerSector;
     std::vector<int16_t> block(std::size_t(blockFrames) * 2);
     std::vector<float> in(block.size());
     audio::Resampler resampler;
     const bool convert = m_rate != kRate && resampler.init(kRate, m_rate, 2);
     std::vector<float> out(convert ? std::size_t(resampler.outputFramesFor(blockFrames) + 64) * 2
                                    : 0);
-    for (int sector = 0; !m_quit && sector < m_sectors; sector += kSectorsPerRead) {
-        const int count = std::min(kSectorsPerRead, m_sectors - sector);
+    for (int sector = 0; !m_quit && sector < m_sectors; sector += CdDisc::kSectorsPerRead) {
+        const int count = std::min(CdDisc::kSectorsPerRead, m_sectors - sector);
         const int64_t frames = int64_t(count) * kFramesPerSector;
         if (!m_reader(m_first + sector, count, block.data()))
             std::fill(block.begin(), block.end(), int16_t(0));

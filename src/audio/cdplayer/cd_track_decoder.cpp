@@ -7,12 +7,6 @@
 
 namespace kvx {
 
-namespace {
-
-constexpr int kSectorsPerRead = 25;
-
-} // namespace
-
 bool CdTrackDecoder::parse(const QString &path, QString &source, int &track)
 {
     static const QRegularExpression name(QStringLiteral("^track\\s*0*(\\d+)\\.cda$"),
@@ -54,7 +48,7 @@ std::unique_ptr<audio::Decoder> CdTrackDecoder::open(const QString &path, QStrin
     info.lengthFrames = int64_t(d->m_disc->sectorCount(track)) * CdDisc::kFramesPerSector;
     info.container = QStringLiteral("CDDA");
     info.codec = QStringLiteral("PCM_16");
-    d->m_block.resize(std::size_t(kSectorsPerRead) * CdDisc::kFramesPerSector * 2);
+    d->m_block.resize(std::size_t(CdDisc::kSectorsPerRead) * CdDisc::kFramesPerSector * 2);
     return d;
 }
 
@@ -66,7 +60,7 @@ int64_t CdTrackDecoder::readFrames(float *dst, int64_t frames)
         const int sector = int(m_frame / CdDisc::kFramesPerSector);
         const int offset = int(m_frame % CdDisc::kFramesPerSector);
         const int sectors = int(std::min<int64_t>(
-            kSectorsPerRead, (length - 1) / CdDisc::kFramesPerSector - sector + 1));
+            CdDisc::kSectorsPerRead, (length - 1) / CdDisc::kFramesPerSector - sector + 1));
         if (!m_disc->readSectors(m_firstSector + sector, sectors, m_block.data()))
             return done > 0 ? done : -1;
         const int64_t have = int64_t(sectors) * CdDisc::kFramesPerSector - offset;
