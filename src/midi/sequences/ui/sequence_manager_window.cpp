@@ -1,6 +1,7 @@
 #include "midi/sequences/ui/sequence_manager_window.h"
 
 #include "midi/sequences/sequence_manager.h"
+#include "widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -13,12 +14,7 @@ namespace kvx {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-int px(int twips)
-{
-    return twips / kTwipsPerPixel;
-}
+using twips::px;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "midi/sequences/ui/sequence_players_window.h"
 
 #include "midi/sequences/sequence_players.h"
+#include "widgets/twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,12 +13,7 @@ namespace kvx {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-int px(int twips)
-{
-    return twips / kTwipsPerPixel;
-}
+using twips::px;
 
 QColor rgb(uint32_t c)
 {
