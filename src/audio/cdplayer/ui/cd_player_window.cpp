@@ -1,6 +1,7 @@
 #include "audio/cdplayer/ui/cd_player_window.h"
 
 #include "audio/cdplayer/cd_player.h"
+#include "widgets/icon_button_row.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,32 +36,18 @@ CdPlayerWindow::CdPlayerWindow(CdPlayer &player, QWidget *parent)
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
 
-    auto *row = new QHBoxLayout;
-    struct ButtonSpec
-    {
-        const char *name;
-        const char *tip;
-        QStyle::StandardPixmap icon;
-    };
-    const ButtonSpec buttons[] = {
-        { "play1", "Play", QStyle::SP_MediaPlay },
-        { "stop1", "Stop", QStyle::SP_MediaStop },
-        { "pause1", "Pause", QStyle::SP_MediaPause },
-        { "rwnd", "Search back", QStyle::SP_MediaSeekBackward },
-        { "fwd", "Search forward", QStyle::SP_MediaSeekForward },
-        { "prev1", "Previous track", QStyle::SP_MediaSkipBackward },
-        { "next1", "Next track", QStyle::SP_MediaSkipForward },
-    };
-    for (const ButtonSpec &s : buttons) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QLatin1String(s.name));
-        b->setToolTip(QLatin1String(s.tip));
-        b->setIcon(style()->standardIcon(s.icon));
-        b->setIconSize(QSize(24, 24));
-        b->setFocusPolicy(Qt::NoFocus);
-        paintButton(b, false);
-        row->addWidget(b);
-    }
+    QHBoxLayout *row
+        = iconButtonRow(this,
+                        {
+                            { "play1", "Play", QStyle::SP_MediaPlay },
+                            { "stop1", "Stop", QStyle::SP_MediaStop },
+                            { "pause1", "Pause", QStyle::SP_MediaPause },
+                            { "rwnd", "Search back", QStyle::SP_MediaSeekBackward },
+                            { "fwd", "Search forward", QStyle::SP_MediaSeekForward },
+                            { "prev1", "Previous track", QStyle::SP_MediaSkipBackward },
+                            { "next1", "Next track", QStyle::SP_MediaSkipForward },
+                        },
+                        [](QToolButton *b) { paintButton(b, false); });
     grid->addLayout(row, 0, 0, 1, 4);
 
     auto addLabel = [this, grid](const char *name, const char *text, int r, int c) {

@@ -1,6 +1,7 @@
 #include "audio/mediaplayer/ui/media_player_window.h"
 
 #include "audio/mediaplayer/media_player.h"
+#include "widgets/icon_button_row.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,31 +25,17 @@ MediaPlayerWindow::MediaPlayerWindow(MediaPlayer &player, QWidget *parent)
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
 
-    auto *row = new QHBoxLayout;
-    struct ButtonSpec
-    {
-        const char *name;
-        const char *tip;
-        QStyle::StandardPixmap icon;
-    };
-    const ButtonSpec buttons[] = {
-        { "Rewind", "Rewind", QStyle::SP_MediaSeekBackward },
-        { "Forward", "Forward", QStyle::SP_MediaSeekForward },
-        { "stop", "Stop", QStyle::SP_MediaStop },
-        { "Pause", "Pause", QStyle::SP_MediaPause },
-        { "Ply", "Play", QStyle::SP_MediaPlay },
-        { "Clear", "Remove the cue's file", QStyle::SP_DialogDiscardButton },
-        { "OpenWav", "Attach a file to the cue", QStyle::SP_DialogOpenButton },
-    };
-    for (const ButtonSpec &s : buttons) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QLatin1String(s.name));
-        b->setToolTip(QLatin1String(s.tip));
-        b->setIcon(style()->standardIcon(s.icon));
-        b->setIconSize(QSize(24, 24));
-        b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-    }
+    QHBoxLayout *row
+        = iconButtonRow(this,
+                        {
+                            { "Rewind", "Rewind", QStyle::SP_MediaSeekBackward },
+                            { "Forward", "Forward", QStyle::SP_MediaSeekForward },
+                            { "stop", "Stop", QStyle::SP_MediaStop },
+                            { "Pause", "Pause", QStyle::SP_MediaPause },
+                            { "Ply", "Play", QStyle::SP_MediaPlay },
+                            { "Clear", "Remove the cue's file", QStyle::SP_DialogDiscardButton },
+                            { "OpenWav", "Attach a file to the cue", QStyle::SP_DialogOpenButton },
+                        });
     row->addStretch();
     grid->addLayout(row, 0, 0, 1, 3);
 
