@@ -12,6 +12,7 @@
 #include "show/startup.h"
 
 #include "../audio/engine/engine_test_util.h"
+#include "support/program_settings.h"
 #include "support/xvfb_program.h"
 
 #include <QDateTime>
@@ -72,19 +73,10 @@ QPoint rulesCell(int row, int column)
 // the test's server, custom player names on.
 bool writeSettings(const QString &path)
 {
-    const QByteArray previous = qgetenv("KVX_SETTINGS_FILE");
-    qputenv("KVX_SETTINGS_FILE", QFile::encodeName(path));
-    const Settings kept = settings();
-    registrycontrols::readAllSettings();
-    settings().audio.driverType = 1;
-    settings().audio.asioDevice = 0;
-    settings().audio.asioBufferSize = 3;
-    settings().audio.sampleRate = 48000;
-    settings().audio.usePlayerNames = -1;
-    const bool saved = registrycontrols::saveAllSettings();
-    settings() = kept;
-    qputenv("KVX_SETTINGS_FILE", previous);
-    return saved;
+    return writeProgramSettings(path, [](Settings &s) {
+        useJack(s);
+        s.audio.usePlayerNames = -1;
+    });
 }
 
 // Four buses, the group "Band", unique player names (or players 12 and 30 both "Kick"),
@@ -150,8 +142,9 @@ protected:
             GTEST_SKIP() << "built without the programs";
         ASSERT_TRUE(server.up());
         ASSERT_TRUE(temp.isValid());
-        if (!QFile::exists(temp.path() + QStringLiteral("/settings.ini")))
+        if (!QFile::exists(temp.path() + QStringLiteral("/settings.ini"))) {
             ASSERT_TRUE(writeSettings(temp.path() + QStringLiteral("/settings.ini")));
+        }
         QProcessEnvironment env;
         env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
         program = std::make_unique<XvfbProgram>(QStringLiteral(KVX_PROGRAM), temp.path(),

@@ -5,6 +5,7 @@
 #include "show/settings/settings.h"
 
 #include "../audio/engine/engine_test_util.h"
+#include "support/program_settings.h"
 #include "support/xvfb_program.h"
 
 #include <QFile>
@@ -22,18 +23,7 @@ namespace {
 // The run's settings file, written as the program writes its own, on the JACK driver.
 bool writeJackSettings(const QString &path)
 {
-    const QByteArray previous = qgetenv("KVX_SETTINGS_FILE");
-    qputenv("KVX_SETTINGS_FILE", QFile::encodeName(path));
-    const Settings kept = settings();
-    registrycontrols::readAllSettings();
-    settings().audio.driverType = 1;
-    settings().audio.asioDevice = 0;
-    settings().audio.asioBufferSize = 3; // 256 frames
-    settings().audio.sampleRate = 48000.f;
-    const bool saved = registrycontrols::saveAllSettings();
-    settings() = kept;
-    qputenv("KVX_SETTINGS_FILE", previous);
-    return saved;
+    return writeProgramSettings(path, useJack);
 }
 
 constexpr const char *kMain = "KVX Show Control";

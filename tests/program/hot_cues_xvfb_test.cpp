@@ -9,6 +9,7 @@
 #include "show/show_data.h"
 #include "show/show_file_writer.h"
 #include "show/startup.h"
+#include "support/program_settings.h"
 #include "support/xvfb_program.h"
 
 #include <QDir>
@@ -83,15 +84,8 @@ bool writeShow(const QString &path)
 // The settings file of a run, written by the program's own settings code.
 bool writeSettings(const QString &path, bool dark)
 {
-    const QByteArray previous = qgetenv("KVX_SETTINGS_FILE");
-    qputenv("KVX_SETTINGS_FILE", QFile::encodeName(path));
-    const Settings kept = settings();
-    registrycontrols::readAllSettings();
-    settings().appearance.darkTheme = dark ? -1 : 0;
-    const bool saved = registrycontrols::saveAllSettings();
-    settings() = kept;
-    qputenv("KVX_SETTINGS_FILE", previous);
-    return saved;
+    return writeProgramSettings(path,
+                                [dark](Settings &s) { s.appearance.darkTheme = dark ? -1 : 0; });
 }
 
 QJsonObject readHotSections(const QString &path)

@@ -27,8 +27,9 @@ QString makeDiscImage(const QString &dir)
         return {};
     for (const char *freq : { "440", "880", "1320" }) {
         const QString part = dir + QStringLiteral("/part.raw");
-        if (!runProgram("sox", { "-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed-integer",
-                                 "-L", "-t", "raw", part, "synth", "2", "sine", freq }))
+        if (!runProgram("sox",
+                        { "-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed-integer", "-L",
+                          "-t", "raw", part, "synth", "2", "sine", freq }))
             return {};
         QFile f(part);
         if (!f.open(QIODevice::ReadOnly))

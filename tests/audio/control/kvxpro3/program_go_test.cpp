@@ -13,6 +13,7 @@
 
 #include "../../engine/engine_test_util.h"
 #include "../jack_capture.h"
+#include "support/program_settings.h"
 #include "support/xvfb_program.h"
 
 #include <QDir>
@@ -43,19 +44,12 @@ using Clock = std::chrono::steady_clock;
 // defaults read, the audio driver switched to JACK, then saved through the settings layer.
 bool writeSettings(const QString &path, bool muted)
 {
-    const QByteArray previous = qgetenv("KVX_SETTINGS_FILE");
-    qputenv("KVX_SETTINGS_FILE", QFile::encodeName(path));
-    const Settings kept = settings();
-    registrycontrols::readAllSettings();
-    settings().audio.driverType = 1;
-    settings().audio.asioDevice = 0;
-    settings().audio.asioBufferSize = kPeriodCode;
-    settings().audio.sampleRate = float(kRate);
-    settings().audio.systemMuted = muted ? numeric::kOn : numeric::kOff;
-    const bool saved = registrycontrols::saveAllSettings();
-    settings() = kept;
-    qputenv("KVX_SETTINGS_FILE", previous);
-    return saved;
+    return writeProgramSettings(path, [muted](Settings &s) {
+        useJack(s);
+        s.audio.asioBufferSize = kPeriodCode;
+        s.audio.sampleRate = float(kRate);
+        s.audio.systemMuted = muted ? numeric::kOn : numeric::kOff;
+    });
 }
 
 // Clients of the server other than its own and the test's.
