@@ -20,6 +20,9 @@ inline bool writeProgramSettings(const QString &path, const std::function<void(S
     const Settings kept = settings();
     registrycontrols::readAllSettings();
     change(settings());
+    // The file holds the rate and buffer in use, which before a start are the stored ones.
+    settings().audio.activeSampleRate = settings().audio.sampleRate;
+    settings().audio.activeBufferSize = settings().audio.bufferSize;
     const bool saved = registrycontrols::saveAllSettings();
     settings() = kept;
     qputenv("KVX_SETTINGS_FILE", previous);

@@ -75,15 +75,14 @@ void showChild(QWidget *w)
     frameOf(w)->raise();
 }
 
-void toggleChild(QWidget *w, const char *menuId, WindowLayout &layout)
+// A View menu item opens its window and brings it forward; it never hides it (a second
+// press during a show must not take the cue list away from the operator).
+void openChild(QWidget *w, const char *menuId, WindowLayout &layout)
 {
-    const bool show = !frameOf(w)->isVisible();
-    if (show)
-        showChild(w);
-    else
-        frameOf(w)->hide();
-    layout.visible = show ? -1 : 0;
-    KVX().setTicked(QLatin1String(menuId), show);
+    showChild(w);
+    layout.visible = -1;
+    KVX().setTicked(QLatin1String(menuId), true);
+    w->setFocus(Qt::OtherFocusReason);
 }
 
 // The "&Cue" menu is there while the cue list is.
@@ -130,12 +129,12 @@ void registerMenus(MainWindow &main)
     on("mnuQExpand", [&op] { op.changeQView(true); });
     on("mnuRefreshList", [&op] { op.refreshCuelist(); });
     on("mnuCuelist", [&ws] {
-        toggleChild(&cueListWindow(), "mnuCuelist", ws.clist);
+        openChild(&cueListWindow(), "mnuCuelist", ws.clist);
         enableCueMenu(ws.clist.visible != 0);
     });
-    on("mnuComments", [&ws] { toggleChild(&notesWindow(), "mnuComments", ws.Comments); });
-    on("mnuTransport", [&ws] { toggleChild(&transportPanel(), "mnuTransport", ws.transport); });
-    on("mnuGoButton", [&ws] { toggleChild(&goButtonWindow(), "mnuGoButton", ws.goButton); });
+    on("mnuComments", [&ws] { openChild(&notesWindow(), "mnuComments", ws.Comments); });
+    on("mnuTransport", [&ws] { openChild(&transportPanel(), "mnuTransport", ws.transport); });
+    on("mnuGoButton", [&ws] { openChild(&goButtonWindow(), "mnuGoButton", ws.goButton); });
     on("mnuOpLog", [] {
         OperationsLogWindow &w = operationsLogWindow();
         w.showState();

@@ -68,6 +68,13 @@ TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(main.isTicked(QStringLiteral("mnuCuelist")));
     EXPECT_TRUE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
+    // Its menu item brings it forward, however often it is pressed; it never hides it.
+    for (int press = 0; press < 2; ++press) {
+        main.click(QStringLiteral("mnuCuelist"));
+        EXPECT_TRUE(window.isVisible()) << press;
+        EXPECT_TRUE(main.isTicked(QStringLiteral("mnuCuelist"))) << press;
+        EXPECT_TRUE(main.menu(QStringLiteral("mnuCue"))->isEnabled()) << press;
+    }
 
     // Stop Current Action, from the Tools menu and the toolbar, is the list's Escape stop.
     OperationsLog &log = operationsLog();
