@@ -81,7 +81,9 @@ protected:
     {
         std::vector<float> out(std::size_t(kRate / 20) * 2);
         for (int done = 0; done < ms; done += 50) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the reader keeps ahead
+            // Time for the reader to keep ahead, also in a slow sanitized build: a step it
+            // misses plays silence and leaves the track behind the rendered time.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             lib.offlineDevice(dev)->render(kRate / 20, out.data());
             if ((m_rendered += 50) % 200 == 0)
                 p.displtimerTimer();

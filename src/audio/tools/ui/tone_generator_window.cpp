@@ -37,10 +37,10 @@ ToneGeneratorWindow::ToneGeneratorWindow(ToneGenerator &generator, QWidget *pare
 
     auto *freq
         = optionFrame(QStringLiteral("Frequency"), { "100Hz", "500Hz", "1kHz", "5kHz", "10kHz" },
-                      m_freq, &ToneGenerator::setFrequency);
+                      m_freq, [this](int i) { m_gen.setFrequency(i); });
     auto *atten = optionFrame(QStringLiteral("Attenuation"),
                               { "0dB FS", "-10dB", "-15dB", "-20dB", "-30dB" }, m_atten,
-                              &ToneGenerator::setAttenuation);
+                              [this](int i) { m_gen.setAttenuation(i); });
 
     m_outputFrame = new QGroupBox(QStringLiteral("Output To:"));
     auto *outGrid = new QGridLayout(m_outputFrame);
@@ -107,7 +107,7 @@ ToneGeneratorWindow::~ToneGeneratorWindow()
 
 QGroupBox *ToneGeneratorWindow::optionFrame(const QString &title, const QStringList &captions,
                                             std::array<QRadioButton *, 5> &buttons,
-                                            void (ToneGenerator::*set)(int))
+                                            const std::function<void(int)> &set)
 {
     auto *frame = new QGroupBox(title);
     auto *column = new QVBoxLayout(frame);
@@ -118,7 +118,7 @@ QGroupBox *ToneGeneratorWindow::optionFrame(const QString &title, const QStringL
         column->addWidget(buttons[size_t(i)]);
     }
     column->addStretch();
-    connect(group, &QButtonGroup::idClicked, this, [this, set](int i) { (m_gen.*set)(i); });
+    connect(group, &QButtonGroup::idClicked, this, set);
     return frame;
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QButtonGroup;
 class QComboBox;
@@ -44,7 +45,8 @@ protected:
 
 private:
     QGroupBox *optionFrame(const QString &title, const QStringList &captions,
-                           std::array<QRadioButton *, 5> &buttons, void (ToneGenerator::*set)(int));
+                           std::array<QRadioButton *, 5> &buttons,
+                           const std::function<void(int)> &set);
 
     ToneGenerator &m_gen;
     std::array<QRadioButton *, 5> m_freq {};
