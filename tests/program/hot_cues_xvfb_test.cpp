@@ -193,8 +193,8 @@ TEST_F(HotCuesXvfb, KeysTypedInTheCueListFireTheButtonsThatCarryThem)
         10));
     ASSERT_TRUE(p.session("windowfocus --sync " + mainWindow));
 
-    // Into the cue list (View, Cue List, pressed twice: here the first press does not bring
-    // the list to the front); A is carried by cue 2 on page 1 and cue 3 on page 4.
+    // Into the cue list (View, Cue List, twice: a second press keeps it in front too); A is
+    // carried by cue 2 on page 1 and cue 3 on page 4.
     keys("alt+v c alt+v c");
     keys("a");
     ASSERT_TRUE(

@@ -82,7 +82,8 @@ void openChild(QWidget *w, const char *menuId, WindowLayout &layout)
     showChild(w);
     layout.visible = -1;
     KVX().setTicked(QLatin1String(menuId), true);
-    w->setFocus(Qt::OtherFocusReason);
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
 }
 
 // The "&Cue" menu is there while the cue list is.
