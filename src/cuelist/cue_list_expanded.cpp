@@ -60,6 +60,9 @@ void CueListExpanded::writeRows(CueListModel &model, int cueIndex)
 
 void CueListExpanded::refresh(int cue)
 {
+    // The compact view has no event rows to keep.
+    if (m_list.options().general.expandedView == 0)
+        return;
     const int first = [&] {
         const std::vector<CueRecord> *cues = m_list.cueArray();
         return cues && cue >= 0 && cue < int(cues->size()) ? (*cues)[size_t(cue)].listRow : 1;
@@ -158,7 +161,7 @@ bool CueListExpanded::deleteEvent(int row)
         deleted = run(m_deletes.command, cue, ordinal);
         break;
     }
-    if (deleted && m_list.options().general.expandedView != 0)
+    if (deleted)
         refresh(cue);
     return deleted;
 }
