@@ -67,7 +67,7 @@ TEST_F(EventRowsTest, GoldenDumpOfEveryKind)
         EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
     // Player 3 of cue 4 plays nothing: no row; no row for the header cue.
     EXPECT_EQ(rowOfKey("SEQ3:4"), nullptr);
-    EXPECT_EQ(golden("expanded_rows.tsv", dump), dump);
+    EXPECT_EQ(QString::fromUtf8(golden("expanded_rows.tsv", dump.toUtf8())), dump);
 }
 
 TEST_F(EventRowsTest, RowsCarryKindAndOrdinal)

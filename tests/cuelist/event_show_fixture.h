@@ -252,17 +252,17 @@ public:
     }
     // The golden file's text; a missing file is written from `actual` for review (the
     // test then fails).
-    static QString golden(const char *name, const QString &actual)
+    static QByteArray golden(const char *name, const QByteArray &actual)
     {
         const QString path = goldenPath(name);
         if (!QFileInfo::exists(path)) {
             QDir().mkpath(QFileInfo(path).path());
             QFile f(path);
             if (f.open(QIODevice::WriteOnly))
-                f.write(actual.toUtf8());
+                f.write(actual);
             ADD_FAILURE() << "golden file written: " << path.toStdString();
         }
-        return QString::fromUtf8(readFile(path));
+        return readFile(path);
     }
     static QByteArray readFile(const QString &path)
     {

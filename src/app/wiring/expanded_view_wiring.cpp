@@ -3,6 +3,7 @@
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/media_player_wiring.h"
 #include "app/wiring/sequences_wiring.h"
+#include "app/wiring/wiring_order.h"
 #include "audio/control/audio_control.h"
 #include "audio/mediaplayer/media_player.h"
 #include "audio/setup/add_audio_file.h"
@@ -11,11 +12,16 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_expanded.h"
 #include "cuelist/cue_list_model.h"
+#include "cuelist/cue_sheet.h"
+#include "cuelist/ui/cue_sheet_printer.h"
 #include "midi/events/midi_control.h"
 #include "midi/msc/msc_control.h"
 #include "midi/msc/msc_tables.h"
 #include "midi/ports/midi_definitions.h"
 #include "midi/sequences/sequence_players.h"
+#include "shell/shell_state.h"
+#include "shell/startup_services.h"
+#include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "triggers/system_command_table.h"
@@ -90,6 +96,12 @@ CueListExpanded::Deletes ownersDeletes()
     return d;
 }
 
+CueSheet currentCueSheet(EventTextForm form)
+{
+    return makeCueSheet(showData().cueArray, cueListExpanded().sources(), form,
+                        shellState().showFilePath, QDate::currentDate());
+}
+
 } // namespace
 
 CueListExpanded &cueListExpanded()
@@ -103,8 +115,18 @@ CueListExpanded &cueListExpanded()
     return *expanded;
 }
 
-void wireExpandedView(StartupServices &)
+void wireExpandedView(StartupServices &services)
 {
+    services.mainWindowShown.add(wiringorder::expandedView, [] {
+        MainWindow &main = KVX();
+        main.setClickHandler(QStringLiteral("mnuPrintText"), [] {
+            saveCueSheetCommand(currentCueSheet(EventTextForm::TextReport));
+        });
+        main.setClickHandler(QStringLiteral("mnuPrint"), [&main] {
+            printCueSheetCommand(currentCueSheet(EventTextForm::PrintedReport), &main);
+        });
+    });
+
     CueListExpanded &view = cueListExpanded();
     clist().hooks().deleteEventRow = [&view](int row) {
         return view.deleteEvent(row);
