@@ -1,6 +1,8 @@
 // The cue list's expanded view in the running program under a virtual display: a show
 // whose cues carry audio, MIDI, serial and command events opens with the view on, and
-// the window with its event rows is photographed for review.
+// the window with its event rows is photographed for review; Delete Event on the row of
+// player 3 clears that player's entry alone, as the saved show read by the independent
+// reader shows.
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/show_file_writer.h"
@@ -8,7 +10,11 @@
 #include "support/program_settings.h"
 #include "support/xvfb_program.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,10 +50,12 @@ bool writeExpandedShow(const QString &path)
     PlayerEntry &e = show.playerEntries.entry(3, column);
     e.fileName = QStringLiteral("intro.wav");
     e.level() = -6;
+    e.inUse = -1;
     PlayerEntry &f = show.playerEntries.entry(7, column);
     f.action = 2;
     f.fadeTime() = 2.5f;
     f.level() = -100;
+    f.inUse = -1;
 
     MidiEvent m;
     m.kind = QStringLiteral("Program Change");
@@ -96,6 +104,36 @@ TEST(ExpandedViewXvfb, TheCueListShowsItsEventRows)
         p.screenshot(QStringLiteral("KVX Show Control"), QStringLiteral("expanded_cue_view.png")));
     EXPECT_GT(QFileInfo(QStringLiteral(KVX_BINARY_DIR "/screenshots/expanded_cue_view.png")).size(),
               1000);
+
+    // The row "-WAV3: intro.wav" is the fourth of the list (header cue, cue 1, its trigger):
+    // a right click on it opens the event menu, whose last item is Delete Event; the
+    // question is answered Yes. Then the show is saved.
+    ASSERT_TRUE(p.xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"),
+                            QString::fromLatin1(main), QStringLiteral("190"), QStringLiteral("278"),
+                            QStringLiteral("click"), QStringLiteral("3") }));
+    ASSERT_TRUE(p.settled());
+    ASSERT_TRUE(p.session("key --delay 60 Up Return"));
+    ASSERT_TRUE(p.settled());
+    ASSERT_TRUE(p.screenshot(QStringLiteral("KVX Show Control"),
+                             QStringLiteral("expanded_cue_view_deleted.png")));
+    EXPECT_TRUE(
+        p.errors().contains(QStringLiteral("Are you sure you want to delete the selected event?")))
+        << p.errors().toStdString();
+    ASSERT_TRUE(p.session("windowfocus --sync " + main));
+    ASSERT_TRUE(p.session("key --delay 60 ctrl+s"));
+    ASSERT_TRUE(p.settled());
     EXPECT_TRUE(p.quit());
     EXPECT_EQ(p.exitCode(), 0);
+
+    const auto out = XvfbProgram::runFor(
+        QStringLiteral("python3"),
+        { QDir::cleanPath(QStringLiteral(KVX_TEST_FIXTURES "/../show/show_file_check.py")),
+          temp.filePath(QStringLiteral("show.kvx3")) },
+        QProcessEnvironment::systemEnvironment(), 60);
+    ASSERT_TRUE(out);
+    QStringList players;
+    for (const QJsonValue &e : QJsonDocument::fromJson(*out).object()["storedEntries"].toArray())
+        if (e["cue"].toInt() == 1)
+            players << QStringLiteral("%1:%2").arg(e["player"].toInt()).arg(e["file"].toString());
+    EXPECT_EQ(players, QStringList { QStringLiteral("7:") }) << out->constData();
 }
