@@ -1,6 +1,8 @@
 // The expanded cue view of a 900-cue show with about seven event rows per cue: the full
 // build; one event added to and removed from cue 1 (every row below rewritten), in the
 // model alone and with the list shown in its window; and the text cue sheet written.
+#include "qt_bench_main.h"
+
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_expanded.h"
 #include "cuelist/cue_list_model.h"
@@ -155,9 +157,5 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp<QApplication>(argc, argv);
 }
