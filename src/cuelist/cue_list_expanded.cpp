@@ -58,7 +58,7 @@ void CueListExpanded::writeRows(CueListModel &model, int cueIndex)
     }
 }
 
-void CueListExpanded::refresh(int cue)
+void CueListExpanded::refresh(int cue, const char *failure)
 {
     // The compact view has no event rows to keep.
     if (m_list.options().general.expandedView == 0)
@@ -67,7 +67,15 @@ void CueListExpanded::refresh(int cue)
         const std::vector<CueRecord> *cues = m_list.cueArray();
         return cues && cue >= 0 && cue < int(cues->size()) ? (*cues)[size_t(cue)].listRow : 1;
     }();
-    m_rows.rewriteFrom(cue);
+    if (m_rows.rewriteFrom(cue) != CueListModel::RebuildResult::Ok && failure) {
+        // The rows may no longer match the show: the operator is told to keep a copy.
+        showMessage(PromptIcon::Critical, QStringLiteral("Internal Error"),
+                    QStringLiteral("An Internal Error has occurred %1. It is recommended you "
+                                   "save your show under a new filename")
+                        .arg(QLatin1String(failure)));
+        runHook(m_list.hooks().saveAs);
+        return;
+    }
 
     // The rewritten rows carry no marker: the current cue gets its ">" again, and the
     // standby cue keeps its "!" so the operator still sees what the next GO fires.
@@ -100,27 +108,27 @@ void CueListExpanded::editSpecifiedCue(int cue)
 
 void CueListExpanded::addexpanded()
 {
-    refresh(m_list.state().selectedCueIndex);
+    refresh(m_list.state().selectedCueIndex, "clist_addexpanded");
 }
 
 void CueListExpanded::addExpandedSpecificCue(int cue)
 {
-    refresh(cue);
+    refresh(cue, "clist_addexpanded");
 }
 
 void CueListExpanded::delexpanded()
 {
-    refresh(m_list.state().selectedCueIndex);
+    refresh(m_list.state().selectedCueIndex, "clist_delexpanded");
 }
 
 void CueListExpanded::delExpandedSpecificCue(int cue)
 {
-    refresh(cue);
+    refresh(cue, "clist_delexpanded");
 }
 
 void CueListExpanded::removeExItem(int cue)
 {
-    refresh(cue);
+    refresh(cue, "clist_removeExItem");
 }
 
 bool CueListExpanded::deleteEvent(int row)
@@ -162,7 +170,7 @@ bool CueListExpanded::deleteEvent(int row)
         break;
     }
     if (deleted)
-        refresh(cue);
+        refresh(cue, "clist_delexpanded");
     return deleted;
 }
 

@@ -54,7 +54,9 @@ public:
     bool deleteEvent(int row);
 
 private:
-    void refresh(int cue);
+    // `failure` names the operation in the message a failed rewrite gives; the edit family
+    // passes none and ignores failures.
+    void refresh(int cue, const char *failure = nullptr);
     void writeRows(CueListModel &model, int cueIndex);
 
     CueList &m_list;

@@ -231,5 +231,31 @@ TEST_F(ExpandedMaintenanceTest, DeleteEventGoesByKindAndOrdinal)
                                            "cue and select 'Manual'") });
 }
 
+TEST_F(ExpandedMaintenanceTest, ADamagedRunningOrderIsReportedByTheAddAndDeleteFamilies)
+{
+    plainShow(4);
+    rows.rebuild();
+    int saveAs = 0;
+    list.hooks().saveAs = [&saveAs] {
+        ++saveAs;
+        return true;
+    };
+    cues[4].nextCue = 500; // leads outside the show
+    expanded.editSpecifiedCue(2);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    expanded.addExpandedSpecificCue(2);
+    expanded.removeExItem(3);
+    EXPECT_EQ(prompts.messages,
+              QStringList({ QStringLiteral("Internal Error|An Internal Error has occurred "
+                                           "clist_addexpanded. It is recommended you save your "
+                                           "show under a new filename"),
+                            QStringLiteral("Internal Error|An Internal Error has occurred "
+                                           "clist_removeExItem. It is recommended you save your "
+                                           "show under a new filename") }));
+    EXPECT_EQ(saveAs, 2);
+    // The walk stopped at the broken link; every cue before it is still listed.
+    EXPECT_EQ(rows.rowOfKey(QStringLiteral("Q4.00")), 5);
+}
+
 } // namespace
 } // namespace kvx::test
