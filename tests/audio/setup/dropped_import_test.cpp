@@ -191,5 +191,142 @@ TEST_F(DroppedImportTest, WithoutAReviewWindowTheOperatorHearsWhatWasLeftOut)
     EXPECT_EQ(show.playerEntries.at(3, 1).fileName, QStringLiteral("held.wav"));
 }
 
+TEST_F(DroppedImportTest, PlacementExamples)
+{
+    struct Rule
+    {
+        const char *keyword;
+        int from, to, type, patch;
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<Rule> rules;
+        std::vector<std::pair<int, int16_t>> held; // player, action
+        QStringList files;
+        int16_t useAny, reserve, routeAll;
+        const char *layout; // "player:file(type.patch)", "*" for the cue's own entries
+        int unplaced;
+    };
+    const std::vector<Case> cases = {
+        { "range 5-6, player 5 busy",
+          { { "amb", 5, 6, 1, 4 } },
+          { { 5, 0 } },
+          { "/m/amb_1.wav", "/m/amb_2.wav" },
+          0,
+          0,
+          0,
+          "5:*held.wav 6:amb_1.wav(1.4)",
+          1 },
+        { "range 5-6, empty cue",
+          { { "amb", 5, 6, 1, 4 } },
+          {},
+          { "/m/amb_1.wav", "/m/amb_2.wav" },
+          0,
+          0,
+          0,
+          "5:amb_1.wav(1.4) 6:amb_2.wav(1.4)",
+          0 },
+        { "the one-player range first",
+          { { "wide", 2, 5, 0, 2 }, { "sfx", 3, 3, 0, 3 } },
+          {},
+          { "/m/wide_a.wav", "/m/sfx_b.wav" },
+          0,
+          0,
+          0,
+          "2:wide_a.wav(0.2) 3:sfx_b.wav(0.3)",
+          0 },
+        { "a full range takes any player",
+          { { "sfx", 3, 3, 1, 3 } },
+          { { 3, 0 } },
+          { "/m/sfx_b.wav" },
+          -1,
+          0,
+          0,
+          "1:sfx_b.wav(1.3) 3:*held.wav",
+          0 },
+        { "a folder name matches",
+          { { "drums", 2, 2, 0, 2 } },
+          {},
+          { "/m/DRUMS/kick.wav" },
+          0,
+          0,
+          0,
+          "2:kick.wav(0.2)",
+          0 },
+        { "ranges free for unmatched files",
+          { { "vox", 1, 2, 0, 2 } },
+          {},
+          { "/m/a.wav" },
+          0,
+          0,
+          0,
+          "1:a.wav(0.1)",
+          0 },
+        { "ranges reserved",
+          { { "vox", 1, 2, 0, 2 } },
+          {},
+          { "/m/a.wav" },
+          0,
+          -1,
+          0,
+          "3:a.wav(0.1)",
+          0 },
+        { "unmatched to the default routing", {}, {}, { "/m/a.wav" }, 0, 0, -1, "1:a.wav(1.7)", 0 },
+        { "a fade entry keeps its player",
+          {},
+          { { 1, 2 } },
+          { "/m/a.wav" },
+          0,
+          0,
+          0,
+          "1:*{FADE} 2:a.wav(0.1)",
+          0 },
+        { "a file name without a path is held",
+          {},
+          { { 1, -1 } },
+          { "/m/a.wav" },
+          0,
+          0,
+          0,
+          "1:* 2:a.wav(0.1)",
+          0 },
+    };
+    show.defaultRouting[1].routingType = 1;
+    show.defaultRouting[1].patch = 7;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        show.keywordRules.clear();
+        for (const Rule &r : c.rules)
+            rule(QLatin1String(r.keyword), r.from, r.to, r.type, r.patch);
+        show.playerEntries = PlayerEntryTable {};
+        show.playerEntries.redim(kShowPlayers, 1);
+        for (const auto &[player, action] : c.held) {
+            occupy(player, std::max<int16_t>(action, 0));
+            if (action < 0)
+                show.playerEntries.entry(player, 1).filePath.clear();
+        }
+        assign(c.files);
+        import.importUseAnyPlayer = c.useAny;
+        import.importReservePlayers = c.reserve;
+        import.importRouteAllByDefault = c.routeAll;
+        import.reanalyseImport();
+        QStringList layout;
+        for (int p = 1; p <= kShowPlayers; ++p) {
+            const ImportPlayerSlot &s = import.importPlayerTable[size_t(p)];
+            if (s.occupied)
+                layout << QStringLiteral("%1:*%2").arg(p).arg(s.fileName);
+            else if (!s.path.isEmpty())
+                layout << QStringLiteral("%1:%2(%3.%4)")
+                              .arg(p)
+                              .arg(s.fileName)
+                              .arg(s.routingType)
+                              .arg(s.patch);
+        }
+        EXPECT_EQ(layout.join(QLatin1Char(' ')), QLatin1String(c.layout));
+        EXPECT_EQ(import.importUnplacedCount, c.unplaced);
+    }
+}
+
 } // namespace kvx::test
 } // namespace kvx::test
