@@ -115,6 +115,9 @@ DropImportWindow::DropImportWindow(DropImportReview &review, QWidget *parent)
     m_grid->setFont(QFont(QStringLiteral("Arial"), 8));
     m_grid->setAlternatingRowColors(true);
     QPalette palette = m_grid->palette();
+    // Light rows whatever the theme, so the yellow ones stay readable.
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::AlternateBase, QColor(255, 255, 192));
     m_grid->setPalette(palette);
     m_grid->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(128, 128, 128); }"));
@@ -136,6 +139,7 @@ DropImportWindow::DropImportWindow(DropImportReview &review, QWidget *parent)
     m_dontShow->setChecked(review.hidesReview());
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_import = new QPushButton(QStringLiteral("IMPORT"), this);
+    m_import->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, [this] { finish(false); });
     connect(m_import, &QPushButton::clicked, this, [this] { finish(true); });
 
