@@ -152,14 +152,15 @@ void BM_DropAnalysis64Files20Rules(benchmark::State &state)
     for (int f = 1; f <= 64; ++f)
         files << QStringLiteral("/show/media/act%1/kw%2_take%3.wav").arg(f % 3).arg(f % 25).arg(f);
     AudioFileAdder adder(show);
-    DroppedImport import(show, adder, kShowPlayers);
+    DroppedImport dropImport(show, adder, kShowPlayers);
     int reviews = 0;
-    import.showImportLayout = [&reviews] { ++reviews;
-};
-for (auto _ : state)
-    import.importDroppedFiles(files, 1, 1, 2); // Ctrl: the review, nothing imported
-state.counters["unplaced"] = import.importUnplacedCount;
-benchmark::DoNotOptimize(reviews);
+    dropImport.showImportLayout = [&reviews] {
+        ++reviews;
+    };
+    for (auto _ : state)
+        dropImport.importDroppedFiles(files, 1, 1, 2); // Ctrl: the review, nothing imported
+    state.counters["unplaced"] = dropImport.importUnplacedCount;
+    benchmark::DoNotOptimize(reviews);
 } // namespace
 BENCHMARK(BM_DropAnalysis64Files20Rules)
     ->Unit(benchmark::kMicrosecond)

@@ -78,7 +78,7 @@ public:
     // the number of files placed.
     int importFiles(bool dontShowAgain);
 
-    DroppedImport &import() { return m_import; }
+    DroppedImport &droppedImport() { return m_import; }
 
 private:
     bool validPlayer(int player) const;

@@ -22,16 +22,17 @@ public:
         show.cueArray.resize(2);
         show.playerEntries.redim(kShowPlayers, 1);
         show.cueArray[1].playerColumn = 1;
-        import.showImportLayout = [] {};
+        dropImport.showImportLayout = [] {
+        };
     }
     // Places nothing: rows are set by hand below.
-    void drop(const QStringList &files) { import.importDroppedFiles(files, 1, 1, 2); }
-    ImportPlayerSlot &slot(int player) { return import.importPlayerTable[size_t(player)]; }
+    void drop(const QStringList &files) { dropImport.importDroppedFiles(files, 1, 1, 2); }
+    ImportPlayerSlot &slot(int player) { return dropImport.importPlayerTable[size_t(player)]; }
 
     RecordingPrompter prompter;
     ShowData show;
     AudioFileAdder adder { show };
-    DroppedImport import { show, adder, kShowPlayers };
+    DroppedImport dropImport { show, adder, kShowPlayers };
 };
 
 TEST_F(Review, RoutingCellsWithAndWithoutBuses)
@@ -63,7 +64,7 @@ TEST_F(Review, RoutingCellsWithAndWithoutBuses)
             m.rightName = m.busName + QStringLiteral(" R");
             show.busMap.push_back(m);
         }
-        DropImportReview review(import, show, c.buses, false);
+        DropImportReview review(dropImport, show, c.buses, false);
         slot(1).routingType = c.type;
         slot(1).patch = c.patch;
         const DropImportReview::Row row = review.row(1);
@@ -85,9 +86,9 @@ TEST_F(Review, RowsThatHoldSomethingRefuseFilesAndPlayerNamesShow)
     show.playerEntries.entry(2, 1).inUse = -1;
     show.playerNames[3] = QStringLiteral("Drums");
     drop({ "/m/a.wav", "/m/vox.wav" });
-    import.importReservePlayers = -1;
-    import.reanalyseImport();
-    DropImportReview review(import, show, 0, true);
+    dropImport.importReservePlayers = -1;
+    dropImport.reanalyseImport();
+    DropImportReview review(dropImport, show, 0, true);
     EXPECT_EQ(review.row(3).player, QLatin1String("Drums"));
     EXPECT_EQ(review.row(2).media, QLatin1String("{STOP}"));
     EXPECT_TRUE(review.row(2).inactive);

@@ -50,27 +50,27 @@ DropImportWindow::DropImportWindow(DropImportReview &review, QWidget *parent)
     setWindowTitle(QStringLiteral("Import from Windows Explorer"));
     setObjectName(QStringLiteral("winDropImport"));
     setModal(false);
-    DroppedImport &import = review.import();
+    DroppedImport &dropped = review.droppedImport();
 
     m_players = new QComboBox(this);
     m_players->setObjectName(QStringLiteral("comboPlayers"));
     for (int p = 1; p <= review.playerCount(); ++p)
         m_players->addItem(review.playerText(p));
     connect(m_players, &QComboBox::currentIndexChanged, this,
-            [&import](int index) { import.importStartPlayer = int16_t(std::max(index, 0) + 1); });
+            [&dropped](int index) { dropped.importStartPlayer = int16_t(std::max(index, 0) + 1); });
     m_ignore = optionBox(QStringLiteral("checkIgnoreMatching"),
                          QStringLiteral("Ignore keyword player matching"),
-                         import.importIgnoreKeywords, this);
+                         dropped.importIgnoreKeywords, this);
     m_reserve = optionBox(QStringLiteral("checkReservePlayers"),
                           QStringLiteral("Reserve player range for matched files only"),
-                          import.importReservePlayers, this);
+                          dropped.importReservePlayers, this);
     m_routeAll = optionBox(QStringLiteral("checkRouteAll"),
                            QStringLiteral("Use Player Default Routing for non matched files"),
-                           import.importRouteAllByDefault, this);
+                           dropped.importRouteAllByDefault, this);
     m_useAny = optionBox(QStringLiteral("checkUseAnyPlayer"),
                          QStringLiteral("Use any free player upward of starting player for "
                                         "matched file if player range is unavailable"),
-                         import.importUseAnyPlayer, this);
+                         dropped.importUseAnyPlayer, this);
     m_reAnalyse = new QPushButton(QStringLiteral("Re-Analyse"), this);
     connect(m_reAnalyse, &QPushButton::clicked, this, [this] {
         m_review.reanalyse();

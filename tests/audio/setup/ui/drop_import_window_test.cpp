@@ -68,80 +68,78 @@ public:
         held.inUse = -1;
         show.playerEntries.entry(2, 1).action = 1;
         show.playerEntries.entry(2, 1).inUse = -1;
-        import.showImportLayout = [this] {
-            review = std::make_unique<DropImportReview>(import, show, 2, false);
-        window = std::make_unique<DropImportWindow>(*review);
-        window->closed = [this](bool imported) {
-            closedWith = imported ? 1 : 0;
+        dropImport.showImportLayout = [this] {
+            review = std::make_unique<DropImportReview>(dropImport, show, 2, false);
+            window = std::make_unique<DropImportWindow>(*review);
+            window->closed = [this](bool imported) {
+                closedWith = imported ? 1 : 0;
+            };
+            window->show();
         };
-        window->show();
-    };
-} QString wav(const QString &name)
-{
-    const QString path = dir.filePath(name);
-    EXPECT_TRUE(runProgram(
-        "sox",
-        { "-n", "-r", "48000", "-c", "2", "-b", "16", path, "synth", "0.5", "sine", "440" }));
-    return path;
-}
-QString cell(int row, int column) const
-{
-    return window->grid()->cellText(row, column);
-}
-QPoint centre(int row, int column) const
-{
-    EditableGrid *g = window->grid();
-    const QModelIndex cell = g->model()->index(row - 1, column - 1);
-    g->scrollTo(cell);
-    return g->visualRect(cell).center();
-}
-// A press on the list's item, then the drag's enter, move and drop over the row.
-bool dragListItem(int item, int row)
-{
-    QListWidget *list = window->unallocatedList();
-    const QRect r = list->visualItemRect(list->item(item));
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, r.center());
-    QMimeData data;
-    data.setText(QStringLiteral("KVXIMPORTUNAL"));
-    QWidget *target = window->grid()->viewport();
-    const QPointF at = centre(row, DropImportWindow::MediaColumn);
-    // The application hands moves and the drop to the widget that took the enter.
-    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDragMoveEvent move(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &move);
-    QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &drop);
-    return move.isAccepted() && drop.isAccepted();
-}
-void pick(int row, const QString &submenu, const QString &item)
-{
-    QMenu *menu = window->routingMenu(row);
-    ASSERT_NE(menu, nullptr);
-    for (QAction *a : menu->actions())
-        if (a->menu() && a->text() == submenu)
-            for (QAction *choice : a->menu()->actions())
-                if (choice->text() == item)
-                    return choice->trigger();
-    FAIL() << "no " << item.toStdString();
-}
+    }
+    QString wav(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(runProgram(
+            "sox",
+            { "-n", "-r", "48000", "-c", "2", "-b", "16", path, "synth", "0.5", "sine", "440" }));
+        return path;
+    }
+    QString cell(int row, int column) const { return window->grid()->cellText(row, column); }
+    QPoint centre(int row, int column) const
+    {
+        EditableGrid *g = window->grid();
+        const QModelIndex cell = g->model()->index(row - 1, column - 1);
+        g->scrollTo(cell);
+        return g->visualRect(cell).center();
+    }
+    // A press on the list's item, then the drag's enter, move and drop over the row.
+    bool dragListItem(int item, int row)
+    {
+        QListWidget *list = window->unallocatedList();
+        const QRect r = list->visualItemRect(list->item(item));
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, r.center());
+        QMimeData data;
+        data.setText(QStringLiteral("KVXIMPORTUNAL"));
+        QWidget *target = window->grid()->viewport();
+        const QPointF at = centre(row, DropImportWindow::MediaColumn);
+        // The application hands moves and the drop to the widget that took the enter.
+        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
+        return move.isAccepted() && drop.isAccepted();
+    }
+    void pick(int row, const QString &submenu, const QString &item)
+    {
+        QMenu *menu = window->routingMenu(row);
+        ASSERT_NE(menu, nullptr);
+        for (QAction *a : menu->actions())
+            if (a->menu() && a->text() == submenu)
+                for (QAction *choice : a->menu()->actions())
+                    if (choice->text() == item)
+                        return choice->trigger();
+        FAIL() << "no " << item.toStdString();
+    }
 
-RecordingPrompter prompter;
-QTemporaryDir dir;
-ShowData show;
-AudioFileAdder adder { show };
-DroppedImport import { show, adder, kShowPlayers };
-std::unique_ptr<DropImportReview> review;
-std::unique_ptr<DropImportWindow> window;
-int closedWith = -1;
+    RecordingPrompter prompter;
+    QTemporaryDir dir;
+    ShowData show;
+    AudioFileAdder adder { show };
+    DroppedImport dropImport { show, adder, kShowPlayers };
+    std::unique_ptr<DropImportReview> review;
+    std::unique_ptr<DropImportWindow> window;
+    int closedWith = -1;
 }; // namespace
 
 TEST_F(DropReview, FilesArePlacedByHandRoutedAndImported)
 {
-    import.importDroppedFiles({ wav("a.wav"), wav("sfx_b.wav"), wav("vox_c.wav") }, 1, 1, 2);
+    dropImport.importDroppedFiles({ wav("a.wav"), wav("sfx_b.wav"), wav("vox_c.wav") }, 1, 1, 2);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), QLatin1String("Import from Windows Explorer"));
     EXPECT_EQ(cell(1, 1), QLatin1String("Player 1"));
@@ -219,7 +217,7 @@ TEST_F(DropReview, FilesArePlacedByHandRoutedAndImported)
 
 TEST_F(DropReview, ReservedRangesShowAfterReAnalyseAndCancelImportsNothing)
 {
-    import.importDroppedFiles({ "/m/a.wav", "/m/b.wav", "/m/vox_c.wav" }, 1, 1, 2);
+    dropImport.importDroppedFiles({ "/m/a.wav", "/m/b.wav", "/m/vox_c.wav" }, 1, 1, 2);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->problemList()->item(0)->text(), QLatin1String("All OK for import!"));
     EXPECT_EQ(cell(4, 2), QLatin1String("b.wav")); // an unmatched file may use a range
@@ -274,5 +272,5 @@ TEST(InsertFilesChooser, InsertPassesTheChoiceAndCancelNothing)
     EXPECT_EQ(calls[1], std::make_tuple(kShowPlayers, true, 2, true));
 }
 
-} // namespace kvx::test
+} // namespace
 } // namespace kvx::test
