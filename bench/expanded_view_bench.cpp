@@ -77,9 +77,6 @@ struct Show
         rows.setShowData(&show);
         kvx::CueEventSources s;
         s.show = &show;
-        s.routingText = [this](int player, int column) {
-            return kvx::audioRoutingText(show, column, player);
-        };
         expanded.setSources(s);
         rows.rebuild();
     }

@@ -1,6 +1,7 @@
 #include "cuelist/cue_event_lines.h"
 
 #include "show/conversions.h"
+#include "show/routing_text.h"
 #include "show/show_data.h"
 
 #include <charconv>
@@ -108,9 +109,8 @@ private:
             if (!src.audioEngineRunning)
                 return prefix + e.fileName;
             return prefix + e.fileName + QStringLiteral(" [")
-                + (src.routingText ? src.routingText(player, cue.playerColumn) : QString())
-                + QStringLiteral(", ") + eventtext::level(e.level(), src.locale)
-                + QStringLiteral("dB]");
+                + playerRoutingText(*src.show, player, cue.playerColumn) + QStringLiteral(", ")
+                + eventtext::level(e.level(), src.locale) + QStringLiteral("dB]");
         case 1:
             return prefix + QStringLiteral("{STOP}");
         case 2:
@@ -363,23 +363,6 @@ void appendCueEventLines(const CueEventSources &src, const CueRecord &cue, int c
     if (!src.show)
         return;
     LineWriter(src, cue, cueIndex, form, out).all();
-}
-
-QString audioRoutingText(const ShowData &show, int column, int player)
-{
-    const PlayerEntry &e = show.playerEntries.at(player, column);
-    switch (e.routingType) {
-    case 0:
-        if (const BusMapping *bus = element(show.busMap, e.patch))
-            return bus->busName;
-        return QStringLiteral("OUT");
-    case 1:
-        return QStringLiteral("Mono %1").arg(e.patch);
-    case 2:
-        return QStringLiteral("Multi");
-    default:
-        return QStringLiteral("OUT");
-    }
 }
 
 namespace eventtext {

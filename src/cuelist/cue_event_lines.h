@@ -33,8 +33,6 @@ struct CueEventSources
     bool usePlayerNames = false;
     int cuePC0 = 0;
     QLocale locale = QLocale::c();
-    // Where a player's entry in a column is routed ("FOH"); empty text when unset.
-    std::function<QString(int player, int column)> routingText;
     // The display text of event `event` of command slot `slot`.
     std::function<QString(int slot, int event)> commandName;
     // Note names 0..127 ("C3" for 60); a number outside is written as a number.
@@ -72,10 +70,6 @@ inline constexpr uint32_t kPale = 0x96C8FF; // GO passes over it, or it cannot p
 // outside its array or back on itself ends there; an index outside an array is skipped.
 void appendCueEventLines(const CueEventSources &src, const CueRecord &cue, int cueIndex,
                          EventTextForm form, std::vector<EventLine> &out);
-
-// Where player `player`'s entry in `column` plays, in short: the bus name, "Mono <n>",
-// "Multi", or "OUT" when the routing names nothing the show has.
-QString audioRoutingText(const ShowData &show, int column, int player);
 
 // Texts shared with the reports' cue lines.
 namespace eventtext {

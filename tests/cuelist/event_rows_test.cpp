@@ -60,7 +60,7 @@ TEST_F(EventRowsTest, GoldenDumpOfEveryKind)
              "DS1:6\t-WAV1: under.wav [FOH, 0.0dB]\t\t6\t96C8FF\t0",
              "MID0:6\t-MID: Note On A#-2 Desk1\t\t6\t96C8FF\t0",
              "TRIG12\tTrig: Note ON [60]\t\t12\tFF0000\t0",
-             "DS1:12\t-WAV1: bed.wav [Mono 1, 0.0dB]\t\t12\t0000FF\t0",
+             "DS1:12\t-WAV1: bed.wav [FOH L, 0.0dB]\t\t12\t0000FF\t0",
              "MID0:12\t-MID: Note On E3 Desk1\t\t12\tC000C0\t0",
              "MID1:12\t-MID: Note On F3 Desk1\t\t12\tC000C0\t0",
          })

@@ -29,9 +29,6 @@ public:
         rows.setShowData(&show);
         CueEventSources s;
         s.show = &show;
-        s.routingText = [this](int player, int column) {
-            return audioRoutingText(show, column, player);
-        };
         s.commandName = [this](int slot, int event) {
             return syscommand::codeToName(show.commandEventArray, slot, event);
         };
@@ -60,6 +57,7 @@ public:
         show.sequenceList.resize(1);
         show.busMap.resize(3);
         show.busMap[1].busName = QStringLiteral("FOH");
+        show.busMap[1].leftName = QStringLiteral("FOH L");
         show.busMap[2].busName = QStringLiteral("Monitors");
         show.midiChannelNamesA.assign(17, QString());
         show.midiChannelNamesB.assign(17, QString());

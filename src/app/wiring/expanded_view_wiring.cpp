@@ -7,7 +7,6 @@
 #include "audio/control/audio_control.h"
 #include "audio/mediaplayer/media_player.h"
 #include "audio/setup/add_audio_file.h"
-#include "audio/setup/player_entry_checks.h"
 #include "audio/setup/player_entry_columns.h"
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
@@ -38,10 +37,6 @@ CueEventSources rowSources()
     CueEventSources s;
     s.show = &showData();
     s.locale = QLocale();
-    s.routingText = [](int player, int column) {
-        static PlayerEntryChecks checks(showData(), kShowPlayers);
-        return checks.routingText(player, column);
-    };
     s.commandName = [](int slot, int event) {
         return syscommand::codeToName(showData().commandEventArray, slot, event);
     };

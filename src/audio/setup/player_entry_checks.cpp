@@ -1,48 +1,12 @@
 #include "audio/setup/player_entry_checks.h"
 
 #include "audio/engine/audio_file_check.h"
+#include "show/routing_text.h"
 #include "show/show_data.h"
 
 #include <cmath>
 
 namespace kvx {
-
-namespace {
-
-QString entryRoutingText(const ShowData &show, int player, int column)
-{
-    const QString out = QStringLiteral("OUT");
-    const PlayerEntry &e = show.playerEntries.at(player, column);
-    const DefaultRouting *routing = player >= 0 && size_t(player) < show.defaultRouting.size()
-        ? &show.defaultRouting[size_t(player)]
-        : nullptr;
-    const bool fixed = routing && routing->fixed != 0;
-    const int type = fixed ? routing->routingType : e.routingType;
-    const int patch = fixed ? routing->patch : e.patch;
-    const auto bus = [&show](int b) -> const BusMapping * {
-        return b >= 1 && size_t(b) < show.busMap.size() ? &show.busMap[size_t(b)] : nullptr;
-    };
-    switch (type) {
-    case 0:
-        return bus(patch) ? bus(patch)->busName : out;
-    case 1:
-        if (const BusMapping *b = bus((patch + 1) / 2); b && patch >= 1)
-            return patch % 2 != 0 ? b->leftName : b->rightName;
-        return out;
-    case 2: {
-        const int group = fixed ? routing->patch : e.routingGroup;
-        if (group == 0)
-            return QStringLiteral("Multi");
-        return group > 0 && size_t(group) < show.routingGroups.size()
-            ? show.routingGroups[size_t(group)].groupName
-            : out;
-    }
-    default:
-        return out;
-    }
-}
-
-} // namespace
 
 PlayerEntryChecks::PlayerEntryChecks(ShowData &show, int playerCount)
     : m_show(show)
@@ -129,7 +93,7 @@ void PlayerEntryChecks::applyLoopsToAllPlayers(int sourcePlayer, int column)
 
 QString PlayerEntryChecks::routingText(int player, int column) const
 {
-    return entryRoutingText(m_show, player, column);
+    return playerRoutingText(m_show, player, column);
 }
 
 QString routingText(const ShowData &show, int cue, int player)
@@ -137,7 +101,7 @@ QString routingText(const ShowData &show, int cue, int player)
     if (cue < 0 || size_t(cue) >= show.cueArray.size()
         || show.cueArray[size_t(cue)].playerColumn == 0)
         return QString();
-    return entryRoutingText(show, player, show.cueArray[size_t(cue)].playerColumn);
+    return playerRoutingText(show, player, show.cueArray[size_t(cue)].playerColumn);
 }
 
 } // namespace kvx
