@@ -185,7 +185,10 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
         raise();
         activateWindow();
     });
+    // An unload asked for elsewhere ("Exit List Editor"); one asked for by closeEvent is its own.
     connect(&m_editor, &SeqEditor::unloaded, this, [this] {
+        if (m_unloading)
+            return;
         m_unloading = true;
         close();
         m_unloading = false;
@@ -279,12 +282,15 @@ void SeqEditorWindow::openMidiFunctions()
 void SeqEditorWindow::closeEvent(QCloseEvent *event)
 {
     if (m_unloading || m_editor.mode() == SeqEditor::Closed) {
+        // The unload the editor asked for, or no sequence open: nothing to ask.
         event->accept();
         return;
     }
-    // The editor's close questions decide; it closes the window itself when they allow it.
-    event->ignore();
-    m_editor.requestClose();
+    // The editor's close questions decide; when they allow it this close goes on.
+    m_unloading = true;
+    const bool closes = m_editor.requestClose();
+    m_unloading = false;
+    event->setAccepted(closes);
 }
 
 bool SeqEditorWindow::eventFilter(QObject *watched, QEvent *event)
