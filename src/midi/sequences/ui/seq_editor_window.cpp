@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -62,24 +63,35 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto action = [this](const QString &text, const QString &tip, auto slot) {
-        QAction *a = m_toolBar->addAction(text.isEmpty() ? tip : text);
-        a->setToolTip(tip);
-        a->setObjectName(tip);
-        connect(a, &QAction::triggered, this, slot);
-    };
+    auto action
+        = [this](const QString &text, const QString &tip, auto slot, QKeySequence key = {}) {
+              QAction *a = m_toolBar->addAction(text.isEmpty() ? tip : text);
+              a->setToolTip(tip);
+              a->setObjectName(tip);
+              // Keys for the grid's commands, so the operator need not reach for the tool bar.
+              a->setShortcut(key);
+              a->setShortcutContext(Qt::WindowShortcut);
+              connect(a, &QAction::triggered, this, slot);
+          };
     action(QStringLiteral("New"), QStringLiteral("Clear List"),
            [this] { m_editor.confirmClearList(); });
     action(QStringLiteral("Save"), QStringLiteral("Save Sequence As..."),
            [this] { m_editor.saveSeq(); });
     m_toolBar->addSeparator();
-    action(QStringLiteral("Insert"), QStringLiteral("Insert Event"), [this] { insertEvent(); });
-    action(QStringLiteral("Delete"), QStringLiteral("Delete Event"), [this] {
-        m_editor.deleteEvent();
-        m_list->setFocus();
-    });
+    action(
+        QStringLiteral("Insert"), QStringLiteral("Insert Event"), [this] { insertEvent(); },
+        Qt::Key_Insert);
+    action(
+        QStringLiteral("Delete"), QStringLiteral("Delete Event"),
+        [this] {
+            m_editor.deleteEvent();
+            m_list->setFocus();
+        },
+        Qt::Key_Delete);
     m_toolBar->addSeparator();
-    action(QString(), QStringLiteral("MIDI Functions"), [this] { openMidiFunctions(); });
+    action(
+        QString(), QStringLiteral("MIDI Functions"), [this] { openMidiFunctions(); },
+        Qt::CTRL | Qt::Key_F);
     action(QString(), QStringLiteral("All Notes Off"), [this] {
         if (m_editor.links().allNotesOff)
             m_editor.links().allNotesOff();
@@ -142,6 +154,7 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
     auto *generate = new QPushButton(QStringLiteral("Generate..."), this);
     generate->setObjectName(QStringLiteral("generateSeq"));
     connect(generate, &QPushButton::clicked, this, [this] { openGenerator(); });
+    generate->setShortcut(Qt::CTRL | Qt::Key_G);
     options->addWidget(m_startInput);
     options->addWidget(m_syncWav);
     options->addWidget(grid);
@@ -213,6 +226,11 @@ void SeqEditorWindow::refresh()
     }
     m_list->addTopLevelItems(items);
     m_list->setColumnWidth(G::Comment, px(m_editor.grid().commentWidth()));
+    // The time column is at least as wide as its texts in the font in use.
+    const int timeWidth
+        = m_list->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00:000")) + 16;
+    if (timeWidth > m_list->columnWidth(G::TimeText))
+        m_list->setColumnWidth(G::TimeText, timeWidth);
     m_list->blockSignals(false);
     m_name->setText(m_editor.nameText());
     const bool busy = m_editor.recording();

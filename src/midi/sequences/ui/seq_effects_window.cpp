@@ -16,6 +16,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kvx {
 
 namespace {
@@ -198,8 +200,9 @@ SeqEffectsWindow::SeqEffectsWindow(SeqEditor &editor, QWidget *parent)
     // Placed from the manager's general-mode height, whether or not the manager was loaded.
     if (QWidget *p = parentWidget()) {
         const QRect g = p->geometry();
-        move(g.left() + g.width() / 2 - sizeHint().width() / 2,
-             g.top() + g.height() / 2 - twips::px(SeqEffects::kManagerHeight));
+        // Kept on the screen when the main window is small or near its edge.
+        move(std::max(0, g.left() + g.width() / 2 - sizeHint().width() / 2),
+             std::max(0, g.top() + g.height() / 2 - twips::px(SeqEffects::kManagerHeight)));
     }
 }
 
