@@ -189,8 +189,20 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
 
     m_timer = new QTimer(this);
     m_timer->setInterval(20);
-    connect(m_timer, &QTimer::timeout, this, [this] { m_editor.tick(); });
-    connect(&m_editor, &SeqEditor::changed, this, &SeqEditorWindow::refresh);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_editor.tick();
+        if (m_refreshDue)
+            refresh();
+    });
+    // While recording, the rows a stream of messages adds are shown with the next display
+    // tick, so each message costs the input handler only its row.
+    connect(&m_editor, &SeqEditor::changed, this, [this] {
+        if (!m_editor.recording())
+            return refresh();
+        m_refreshDue = true;
+        if (!m_timer->isActive())
+            m_timer->start();
+    });
     connect(&m_editor, &SeqEditor::positionChanged, this, &SeqEditorWindow::showPosition);
     connect(&m_editor, &SeqEditor::showRequested, this, [this] {
         refresh();
@@ -210,12 +222,19 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
 
 void SeqEditorWindow::refresh()
 {
+    m_refreshDue = false;
     const auto &rows = m_editor.grid().rows();
     m_list->blockSignals(true);
-    m_list->clear();
+    // While recording rows are only appended: the rows shown stay, so a fast stream costs one
+    // row per message, not the whole grid.
+    std::size_t first = 0;
+    if (m_editor.recording() && std::size_t(m_list->topLevelItemCount()) < rows.size())
+        first = std::size_t(m_list->topLevelItemCount());
+    else
+        m_list->clear();
     QList<QTreeWidgetItem *> items;
-    items.reserve(qsizetype(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    items.reserve(qsizetype(rows.size() - first));
+    for (std::size_t r = first; r < rows.size(); ++r) {
         QStringList texts;
         for (const QString &t : rows[r])
             texts << t;
@@ -259,7 +278,7 @@ void SeqEditorWindow::showPosition()
 
 void SeqEditorWindow::followClock()
 {
-    const bool runs = m_editor.playing() || (m_editor.recording() && !m_editor.recordArmed());
+    const bool runs = m_editor.playing() || m_editor.recording();
     if (runs && !m_timer->isActive())
         m_timer->start();
     else if (!runs && m_timer->isActive())

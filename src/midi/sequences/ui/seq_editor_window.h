@@ -58,6 +58,7 @@ private:
     QComboBox *m_port = nullptr;
     QTimer *m_timer = nullptr;
     bool m_unloading = false;
+    bool m_refreshDue = false;
 };
 
 } // namespace kvx
