@@ -7,6 +7,7 @@
 // max in ms of the hand-over against the due time; goal p99 <= 2 ms, max <= 5 ms).
 #include "../tests/midi/sequences/timing_summary.h"
 #include "bench_smoke.h"
+#include "qt_bench_main.h"
 
 #include "midi/sequences/seq_edit_ops.h"
 #include "midi/sequences/seq_editor.h"
@@ -153,8 +154,9 @@ void BM_TestPlaybackTiming(benchmark::State &state)
     for (auto _ : state) {
         n = 0;
         editor.select(0);
-        start = SequenceSender::nowNs();
         editor.startTest();
+        // Due times count from the zero the editor handed over with the events.
+        start = sender.passStartNs(SeqEditor::kTestPlayer);
         while (!sender.finished(SeqEditor::kTestPlayer))
             QThread::msleep(20);
         editor.tick();
@@ -176,9 +178,5 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp<QApplication>(argc, argv);
 }
