@@ -2,6 +2,8 @@
 // The MIDI effects window's logic without its window ("MIDI Sequence Functions"): its
 // settings, the time fields and the slider, and the batch it runs on the editor's grid (one
 // time operation, then a fixed chain of operations for each ticked channel). UI thread only.
+#include "midi/sequences/sequence_manager.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -15,7 +17,7 @@ class SeqEffects
 public:
     enum TimeOp { StartAtZero, MoveLeftLocator, StretchToEnd };
     // The manager's general-mode height (twips): the window stands that far above the centre.
-    static constexpr int kManagerHeight = 4920;
+    static constexpr int kManagerHeight = SequenceManager::kGeneralHeight;
 
     static QStringList filterTypes();
 
