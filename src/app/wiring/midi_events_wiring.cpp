@@ -3,18 +3,21 @@
 #include "app/wiring/wiring_order.h"
 
 #include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/sequences_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_expanded.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "midi/events/key_zone_explorer.h"
 #include "midi/events/midi_control.h"
+#include "midi/events/midi_event.h"
 #include "midi/events/midi_favourites.h"
 #include "midi/events/mixer_program_changes.h"
 #include "midi/events/ui/key_zone_window.h"
 #include "midi/events/ui/midi_control_window.h"
 #include "midi/events/ui/midi_favourites_window.h"
 #include "midi/events/ui/midi_mixer_window.h"
+#include "midi/sequences/ui/seq_event_dialog.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
@@ -54,6 +57,12 @@ void linkKeyZones()
         declarations::centreForm(&w);
         raiseMidiWindow(w);
     };
+    links.pickForSequence = [](int channel, int note, const QString &description) {
+        seqEventDialog().takeZone(channel, note, description);
+    };
+    links.enableSequenceDialog = [] {
+        seqEventDialog().setEnabled(true);
+    };
     // Closing unloads the explorer (its layout flags are cleared).
     links.closeWindow = [] {
         if (g_zoneWindow)
@@ -67,6 +76,14 @@ void linkFavourites()
     MidiFavourites::Links links;
     links.addToCue = [](int index) {
         MIDIControl().addFromMidiFavourites(index);
+    };
+    links.addToSequence = [](int index) {
+        const auto &favourites = showData().midiFavourites;
+        if (index >= 0 && std::size_t(index) < favourites.size())
+            seqEventDialog().takeFavourite(favourites[std::size_t(index)]);
+    };
+    links.enableSequenceDialog = [] {
+        seqEventDialog().setEnabled(true);
     };
     midiFavouritesDisplay().setLinks(links);
 }

@@ -2,11 +2,17 @@
 #include "app/wiring/expanded_view_wiring.h"
 #include "app/wiring/wiring_order.h"
 
+#include "app/wiring/midi_events_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_expanded.h"
+#include "midi/events/key_zone_explorer.h"
+#include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
+#include "midi/sequences/seq_editor.h"
 #include "midi/sequences/sequence_manager.h"
 #include "midi/sequences/sequence_players.h"
+#include "midi/sequences/ui/seq_editor_window.h"
+#include "midi/sequences/ui/seq_event_dialog.h"
 #include "midi/sequences/ui/sequence_manager_window.h"
 #include "midi/sequences/ui/sequence_players_window.h"
 #include "shell/shell_state.h"
@@ -30,6 +36,17 @@ const QString kManagerItem = QStringLiteral("mnuSeqMan");
 
 QPointer<SequencePlayersWindow> g_playersWindow;
 QPointer<SequenceManagerWindow> g_managerWindow;
+QPointer<SeqEditorWindow> g_editorWindow;
+QPointer<SeqEventDialog> g_eventDialog;
+
+// The manager's edit and record open the editor over it; it is enabled again when the editor
+// closes.
+void editFromManager(int entry)
+{
+    seqManagerWindow().setEnabled(false);
+    seqEditorWindow();
+    seqEditor().editMIDI(midiSeq().memory(), entry);
+}
 
 void showTool(QWidget &w)
 {
@@ -72,9 +89,9 @@ SequencePlayers &midiSeq()
             out.sendShortNow(port, status, data1, data2);
         });
         SequencePlayers::Links links;
-        // The sequence editor is not built yet: its callers say so.
-        links.editMIDI = [](int) {
-            showNotAvailable(QStringLiteral("Edit MIDI Sequence"));
+        links.editMIDI = [](int entry) {
+            seqEditorWindow();
+            seqEditor().editMIDI(midiSeq().memory(), entry);
         };
         links.addSeqToCue = [](int player, int cueIndex) {
             seqManagerWindow();
@@ -126,9 +143,11 @@ SequenceManagerWindow &seqManagerWindow()
 {
     if (!g_managerWindow) {
         g_managerWindow = new SequenceManagerWindow(seqManager(), &KVX());
-        g_managerWindow->setEditHandlers(
-            [](int) { showNotAvailable(QStringLiteral("Edit MIDI Sequence")); },
-            [] { showNotAvailable(QStringLiteral("Record New MIDI Sequence")); });
+        g_managerWindow->setEditHandlers(editFromManager, [] {
+            seqManagerWindow().setEnabled(false);
+            seqEditorWindow();
+            seqEditor().recMIDI();
+        });
         g_managerWindow->setClosedHandler([] {
             KVX().setTicked(kManagerItem, false);
             showData().workspaceLayout.seqManager.visible = 0;
@@ -136,6 +155,88 @@ SequenceManagerWindow &seqManagerWindow()
         });
     }
     return *g_managerWindow;
+}
+
+SeqEditor &seqEditor()
+{
+    static SeqEditor *editor = [] {
+        // Test playback leaves from a sending thread of its own, as the players' sends do.
+        static SequenceSender sender(
+            [&out = midiout()](uint8_t status, uint8_t data1, uint8_t data2, int port) {
+                out.sendShortNow(port, status, data1, data2);
+            });
+        auto *e = new SeqEditor(sender, &KVX());
+        SeqEditor::Links l;
+        l.lockMain = [] {
+            workspace().lockMainToolbar();
+        };
+        l.unlockMain = [] {
+            workspace().unlockMainToolbar();
+        };
+        l.managerVisible = [] {
+            return showData().workspaceLayout.seqManager.visible != 0;
+        };
+        l.enableManager = [] {
+            seqManagerWindow().setEnabled(true);
+        };
+        l.openSequence = [](const QString &path, const QString &name) {
+            return seqManager().openSequence(path, name);
+        };
+        l.reloadSeq = [](int entry, const QString &path) {
+            return seqManager().reloadSeq(entry, path);
+        };
+        l.send = [](int status, int data1, int data2, const QString &port) {
+            midiout().MIDISendNow(status, data1, data2, port);
+        };
+        l.allNotesOff = [] {
+            midiout().ALLNOTESOFF();
+        };
+        l.inputTime = [] {
+            return midiin().getCurrentTime();
+        };
+        e->setLinks(std::move(l));
+        MidiInHooks &hooks = midiin().hooks();
+        hooks.seqRecording = [e] {
+            return e->recording();
+        };
+        hooks.recIncoming = [e](int status, int data1, int data2, int timeStampMs) {
+            e->recIncoming(status, data1, data2, timeStampMs);
+        };
+        return e;
+    }();
+    return *editor;
+}
+
+SeqEventDialog &seqEventDialog()
+{
+    if (!g_eventDialog) {
+        g_eventDialog = new SeqEventDialog(seqEditor(), &KVX());
+        SeqEventDialog::Links l;
+        l.showFavourites = [] {
+            showMidiFavourites(2);
+        };
+        l.showKeyZones = [] {
+            zoneExplorer().showFromSE();
+        };
+        l.allNotesOff = [] {
+            midiout().ALLNOTESOFF();
+        };
+        l.closed = [] {
+            if (g_editorWindow)
+                g_editorWindow->setEnabled(true);
+        };
+        g_eventDialog->setLinks(std::move(l));
+    }
+    return *g_eventDialog;
+}
+
+SeqEditorWindow &seqEditorWindow()
+{
+    if (!g_editorWindow) {
+        g_editorWindow = new SeqEditorWindow(seqEditor(), seqEventDialog(), &KVX());
+        g_editorWindow->setModalOwner(&KVX());
+    }
+    return *g_editorWindow;
 }
 
 void mnuMidiSeq_Click()
@@ -178,7 +279,12 @@ void wireSequences(StartupServices &services)
     });
     // The sending thread must send nothing once the outputs start to go away.
     if (QCoreApplication *app = QCoreApplication::instance())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { midiSeq().stopAllSeq(); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
+            midiSeq().stopAllSeq();
+            seqEditor().stopTransport();
+        });
+    // The editor takes the cue-control input while it records.
+    seqEditor();
     showCommands().hooks().refreshWindows.add(wiringorder::sequences, [] {
         midiSeq().stopAllSeq();
         midiSeq().updateSeqView();

@@ -10,6 +10,9 @@ class SequenceManager;
 class SequenceManagerWindow;
 class SequencePlayers;
 class SequencePlayersWindow;
+class SeqEditor;
+class SeqEditorWindow;
+class SeqEventDialog;
 
 void wireSequences(StartupServices &services);
 
@@ -19,6 +22,11 @@ SequenceManager &seqManager();
 // Their windows, created (hidden) on first use.
 SequencePlayersWindow &midiSeqWindow();
 SequenceManagerWindow &seqManagerWindow();
+
+// The sequence editor's logic, its window and its event dialog, created on first use.
+SeqEditor &seqEditor();
+SeqEditorWindow &seqEditorWindow();
+SeqEventDialog &seqEventDialog();
 
 // The menu commands.
 void mnuMidiSeq_Click();

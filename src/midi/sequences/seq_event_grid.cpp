@@ -123,6 +123,47 @@ void SeqEventGrid::removeRow(int row)
         m_rows.erase(m_rows.begin() + row);
 }
 
+void SeqEventGrid::removeRowsIf(const std::function<bool(const Row &)> &match)
+{
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), match), m_rows.end());
+}
+
+int SeqEventGrid::insertSorted(Row row)
+{
+    const auto earlier = [](const Row &a, const Row &b) {
+        return a[TimeFromZero] < b[TimeFromZero];
+    };
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), earlier)) {
+        m_rows.push_back(std::move(row));
+        return sortFollowing(rowCount() - 1);
+    }
+    const auto it = std::upper_bound(m_rows.begin(), m_rows.end(), row, earlier);
+    const auto at = it - m_rows.begin();
+    m_rows.insert(it, std::move(row));
+    return int(at);
+}
+
+int SeqEventGrid::sortFollowing(int row)
+{
+    // Sort an order of indexes, so the followed row can be found after it.
+    std::vector<std::size_t> order(m_rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+        return m_rows[a][TimeFromZero] < m_rows[b][TimeFromZero];
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    int at = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (int(order[i]) == row)
+            at = int(i);
+        sorted.push_back(std::move(m_rows[order[i]]));
+    }
+    m_rows = std::move(sorted);
+    return at;
+}
+
 void SeqEventGrid::clear()
 {
     m_rows.clear();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,10 +59,18 @@ public:
     std::optional<uint32_t> rowColour(int row) const;
     void appendRow(const Row &row);
     void removeRow(int row);
+    // Removes, in one pass, every row `match` holds true for; the others keep their order.
+    void removeRowsIf(const std::function<bool(const Row &)> &match);
+    // Adds a row where the sort would put it (after rows of the same time); a grid that is
+    // not in time order is appended to and sorted. The row's new 0-based index.
+    int insertSorted(Row row);
+    // sortEvents, returning where 0-based `row` went (-1 when it was no row).
+    int sortFollowing(int row);
     void clear();
     void setCell(int row, Column column, const QString &text);
 
     int commentWidth() const { return m_commentWidth; }
+    void setCommentWidth(int width) { m_commentWidth = width; }
     // The width rule the editor runs after adding or deleting an event.
     void fitCommentColumn();
 

@@ -1,7 +1,8 @@
 // The ".kms" files the program writes, read by an independent Python reader, and a file that
 // reader's writer makes, read by the program.
-#include "sequences_fixture.h"
+#include "seq_editor_fixture.h"
 
+#include "midi/sequences/seq_edit_ops.h"
 #include "midi/sequences/seq_event_grid.h"
 
 #include <QJsonArray>
@@ -68,6 +69,28 @@ TEST_F(KmsPythonTest, ThePythonReaderParsesEveryFileTheProgramWrites)
     EXPECT_EQ(show.sequenceList[std::size_t(e)].lengthMs, 95400);
     EXPECT_EQ(show.sequenceList[std::size_t(e)].fileSize, fileBytes(theirs).size());
     EXPECT_EQ(seqfile::encode(*players->memory().events(e)), fileBytes(theirs));
+}
+
+using KmsEditorPythonTest = SeqEditorFixture;
+
+TEST_F(KmsEditorPythonTest, ASweepSavedFromTheEditorReadsBackInPython)
+{
+    editor.recMIDI();
+    editor.seqGenerate(seqedit::rampSteps(0, 127, 10), 2000, 1, 7, 0, 127, false, 10);
+    const QString path = dir.filePath(QStringLiteral("sweep.kms"));
+    ASSERT_TRUE(editor.saveToFile(QStringLiteral("sweep.kms"), path));
+    const auto out = runKmsScript({ QStringLiteral("read"), path });
+    ASSERT_TRUE(out);
+    const QJsonArray records = QJsonDocument::fromJson(*out).object().value("records").toArray();
+    ASSERT_EQ(records.size(), 21 + 13);
+    EXPECT_EQ(records.at(2).toObject().value("comment").toString(), "sweep.kms");
+    for (int i = 0; i < 13; ++i) {
+        const QJsonObject rec = records.at(21 + i).toObject();
+        EXPECT_EQ(rec.value("timeFromZero").toInt(), 167 * i);
+        EXPECT_EQ(rec.value("status").toInt(), 176);
+        EXPECT_EQ(rec.value("statusData1").toInt(), 7);
+        EXPECT_EQ(rec.value("statusData2").toInt(), 10 * i);
+    }
 }
 
 } // namespace

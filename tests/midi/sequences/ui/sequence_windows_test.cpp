@@ -7,16 +7,23 @@
 #include "app/wiring/control_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "cuelist/control_operations.h"
+#include "midi/sequences/seq_editor.h"
+#include "midi/sequences/ui/seq_editor_window.h"
+#include "midi/sequences/ui/seq_effects_window.h"
+#include "midi/sequences/ui/seq_event_dialog.h"
+#include "midi/sequences/ui/seq_generator_window.h"
 #include "midi/sequences/ui/sequence_manager_window.h"
 #include "midi/sequences/ui/sequence_players_window.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace kvx::test {
@@ -166,6 +173,125 @@ TEST_F(SequenceWindowsTest, GoPlaysWhatTheOperatorGaveThePlayers)
     const int row = showData().cueArray[1].sequenceRow;
     ASSERT_TRUE(clist().hooks().deleteSeqAssignment(row));
     EXPECT_EQ(showData().seqAssignFreeList.back(), row);
+}
+
+// The editor's tool bar button with this tool tip.
+void toolButton(const QString &tip)
+{
+    for (QAction *a : seqEditorWindow().toolBar()->actions()) {
+        if (a->toolTip() == tip)
+            return a->trigger();
+    }
+    ADD_FAILURE() << tip.toStdString();
+}
+
+TEST_F(SequenceWindowsTest, RecordingFromTheManagerThroughTheEventDialogAndTheCloseQuestions)
+{
+    KVX().click(QStringLiteral("mnuSeqMan"));
+    SequenceManagerWindow &m = seqManagerWindow();
+    m.button(QStringLiteral("recordNew"))->click();
+    SeqEditorWindow &w = seqEditorWindow();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "MIDI Sequence List Editor");
+    EXPECT_FALSE(m.isEnabled());
+    EXPECT_EQ(seqEditor().mode(), SeqEditor::RecordNew);
+
+    // "Insert" opens the dialog with a Note On on channel 1 at zero; a program change 5 is added.
+    toolButton(QStringLiteral("Insert Event"));
+    SeqEventDialog &d = seqEventDialog();
+    ASSERT_TRUE(d.isVisible());
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_EQ(d.windowTitle(), "Add/Edit MIDI Sequence Event");
+    EXPECT_EQ(d.kindBox()->currentText(), "Note On");
+    EXPECT_EQ(d.timeField(3)->text(), "000");
+    d.kindBox()->setCurrentIndex(2);
+    d.kindBox()->activated(2);
+    d.value1Box()->setEditText(QStringLiteral("5"));
+    d.timeField(2)->setText(QStringLiteral("2"));
+    d.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(w.isEnabled());
+    ASSERT_EQ(w.seqList()->topLevelItemCount(), 1);
+    EXPECT_EQ(w.seqList()->topLevelItem(0)->text(0), "00:00:02:000");
+    EXPECT_EQ(w.seqList()->topLevelItem(0)->text(3), "5");
+    EXPECT_EQ(w.seqList()->topLevelItem(0)->text(11), "192");
+
+    // Cancel keeps the editor and its grid; a second close while asking is ignored.
+    prompts.answers = { PromptAnswer::Cancel };
+    prompts.onMessage = [&](const MessageRequest &) {
+        w.close();
+    };
+    w.close();
+    prompts.onMessage = nullptr;
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(w.seqList()->topLevelItemCount(), 1);
+
+    // No: nothing added to memory; the manager is enabled again.
+    prompts.answers = { PromptAnswer::No };
+    toolButton(QStringLiteral("Exit List Editor"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(m.isEnabled());
+    EXPECT_EQ(m.seqList()->topLevelItemCount(), 0);
+    m.close();
+}
+
+TEST_F(SequenceWindowsTest, EditingASequenceWithTheGeneratorAndTheEffectsWindow)
+{
+    const QString path
+        = writeKms(QStringLiteral("edit.kms"), { { 0, 0x90, 60, 100 }, { 1000, 0x80, 60, 0 } });
+    const int entry = seqManager().openSequence(path, QStringLiteral("edit.kms"));
+    ASSERT_GT(entry, 0);
+    // As the players' window opens it, with the manager closed: the main window is locked.
+    SeqEditorWindow &w = seqEditorWindow();
+    seqEditor().editMIDI(midiSeq().memory(), entry);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(showData().workspaceLayout.modalOpen, -1);
+    EXPECT_EQ(w.seqList()->topLevelItemCount(), 2);
+
+    // A merged sweep of 0..127 in steps of 10 over 2 s.
+    {
+        SeqGeneratorWindow g(seqEditor());
+        EXPECT_EQ(g.windowTitle(), "MIDI Controller Sweep Generator");
+        EXPECT_EQ(g.box(QStringLiteral("ccCombo"))->itemText(3), "003  Controller 3");
+        EXPECT_EQ(g.box(QStringLiteral("startVal"))->currentText(), "100");
+        g.box(QStringLiteral("startVal"))->setCurrentText(QStringLiteral("0"));
+        g.box(QStringLiteral("endVal"))->setCurrentText(QStringLiteral("127"));
+        g.box(QStringLiteral("stepVal"))->setCurrentText(QStringLiteral("10"));
+        g.secondsField()->setText(QStringLiteral("2"));
+        g.mergeBox()->setChecked(true);
+        g.generate();
+    }
+    EXPECT_EQ(w.seqList()->topLevelItemCount(), 15);
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // Effects: channel 1's notes removed.
+    {
+        SeqEffectsWindow fx(seqEditor());
+        EXPECT_EQ(fx.windowTitle(), "MIDI Sequence Functions");
+        fx.filldetails(0, 2004);
+        EXPECT_EQ(fx.findChild<QLineEdit *>(QStringLiteral("endSec"))->text(), "02");
+        fx.slider()->setValue(150);
+        EXPECT_EQ(fx.findChild<QLineEdit *>(QStringLiteral("endSec"))->text(), "03");
+        fx.channelBox(0)->setChecked(true);
+        fx.findChild<QCheckBox *>(QStringLiteral("filterEvents"))->setChecked(true);
+        fx.findChild<QComboBox *>(QStringLiteral("filterType"))
+            ->setCurrentText(QStringLiteral("Control Change"));
+        fx.process();
+    }
+    EXPECT_EQ(w.seqList()->topLevelItemCount(), 2);
+
+    // Yes: saved in place and read back into the same entry; the main window unlocked.
+    prompts.answers = { PromptAnswer::Yes };
+    w.close();
+    EXPECT_FALSE(w.isVisible()) << (prompts.messages.empty()
+                                        ? ""
+                                        : prompts.messages.back().text.toStdString());
+    EXPECT_NE(showData().workspaceLayout.modalOpen, -1);
+    DynamicArray<SeqEvent> file;
+    ASSERT_TRUE(seqfile::read(path, file));
+    EXPECT_EQ(file.upperBound(), 22);
+    EXPECT_EQ(prompts.messages.at(0).text, "Save changes to sequence?");
 }
 
 } // namespace
