@@ -10,6 +10,7 @@
 #include "app/wiring/engine_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
 #include "app/wiring/media_player_wiring.h"
+#include "app/wiring/player_editor_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
 #include "app/wiring/msc_wiring.h"
@@ -184,6 +185,7 @@ void ApplicationStartup::wireServices()
     wireHotCues(s);
     wireNetwork(s);
     wireMediaPlayer(s);
+    wirePlayerEditor();
 }
 
 void ApplicationStartup::onFinished()

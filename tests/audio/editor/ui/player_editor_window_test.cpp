@@ -1,0 +1,163 @@
+// The player editor's window driven as the operator does, offscreen on the virtual clock:
+// the fader dragged by its knob, the level box, the action list and the routing pop-up.
+#include "audio/control/player_entry.h"
+#include "audio/editor/player_actions.h"
+#include "audio/editor/player_editor.h"
+#include "audio/editor/player_file_assignment.h"
+#include "audio/editor/ui/player_editor_window.h"
+#include "audio/mixing/routing_group.h"
+#include "audio/setup/bus_mapping.h"
+#include "platform/timer/virtual_timer_clock.h"
+#include "show/settings/settings.h"
+#include "show/show_data.h"
+#include "show/startup.h"
+#include "widgets/knob_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace kvx::test {
+namespace {
+
+class PlayerEditorWindowTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        settings() = Settings {};
+        settings().general.expandedView = -1;
+        Startup::initNewProgramShow(show, false);
+        show.cueArray.resize(3);
+        show.cueArray[2].cueNumber = QStringLiteral("2.00");
+        show.cueArray[2].prevCue = 1;
+        show.busMap.resize(3);
+        show.busMap[1] = { "Main", "", "", 0, "Main L", "Main R" };
+        show.busMap[2] = { "Foldback", "", "", 0, "FB L", "FB R" };
+        show.cueArray[2].playerColumn = int16_t(show.playerEntries.addColumn());
+        PlayerEntry &e = show.playerEntries.entry(3, show.cueArray[2].playerColumn);
+        e.fileName = QStringLiteral("a.wav");
+        e.filePath = QStringLiteral("/tmp/a.wav");
+        e.inUse = -1;
+        e.level() = -20.f;
+        e.pan = -20;
+        e.patch = 2;
+
+        editor.hooks.selectedCue = [] {
+            return 2;
+        };
+        editor.hooks.editExpanded = [this](int cue) {
+            refreshes.push_back({ cue, clock.nowMs() });
+        };
+        editor.displayChanged = [this] {
+            window.refresh();
+        };
+        editor.dsListSelect(3);
+        window.resize(420, 360);
+        window.show();
+        editor.updateWavPlayer(false, 0);
+    }
+    void TearDown() override { settings() = Settings {}; }
+
+    const PlayerEntry &entry() const { return editor.shownEntry(); }
+    // A drag of the knob from its grip to `knobY`.
+    void drag(KnobCanvas *fader, int knobY)
+    {
+        const QPoint grip(2 + 13, fader->knobPixel() + 5);
+        QTest::mousePress(fader, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip.x(), knobY + 5),
+                         fader->mapToGlobal(QPointF(grip.x(), knobY + 5)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(fader, &move);
+        QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(grip.x(), knobY + 5));
+    }
+
+    VirtualTimerClock clock { 1000 };
+    ShowData show;
+    PlayerEditor editor { show, &clock };
+    PlayerFileAssignment files { show, editor };
+    PlayerEditorWindow window { editor, files };
+    std::vector<std::pair<int, int64_t>> refreshes;
+};
+
+TEST_F(PlayerEditorWindowTest, ShowsTheEntry)
+{
+    EXPECT_EQ(window.windowTitle(), "WavPlayer - Player 3");
+    EXPECT_EQ(window.box("faderLevel")->text(), "-20.0");
+    EXPECT_EQ(window.label("pan")->text(), "L20");
+    EXPECT_EQ(window.label("labelPatch")->text(), "Foldback");
+    EXPECT_EQ(window.fader()->knobPixel(), 46);
+    EXPECT_EQ(window.box("waveName")->text(), "a.wav");
+}
+
+TEST_F(PlayerEditorWindowTest, TenFaderMovesRefreshTheExpandedViewOnce)
+{
+    KnobCanvas *fader = window.fader();
+    for (int i = 1; i <= 10; ++i) {
+        drag(fader, 46 + i);
+        clock.advance(25);
+    }
+    EXPECT_EQ(fader->knobPixel(), 56);
+    EXPECT_EQ(window.box("faderLevel")->text(), QString::number(entry().level(), 'f', 1));
+    EXPECT_TRUE(refreshes.empty());
+    const int64_t last = clock.nowMs() - 25;
+    clock.advance(2000);
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_EQ(refreshes[0], std::make_pair(2, last + 300));
+}
+
+TEST_F(PlayerEditorWindowTest, KnobIsGrabbedOnlyOnItsMask)
+{
+    KnobCanvas *fader = window.fader();
+    // Beside the knob (the track's left edge) and far below it: nothing moves.
+    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(1, 50));
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 100), fader->mapToGlobal(QPointF(1, 100)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(fader, &move);
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(1, 100));
+    EXPECT_EQ(fader->knobPixel(), 46);
+    EXPECT_FLOAT_EQ(entry().level(), -20.f);
+    // Dragged far past the top: held at 0 dB.
+    drag(fader, -300);
+    EXPECT_FLOAT_EQ(entry().level(), 0.f);
+    // A locked fader (Stop) ignores the mouse.
+    window.actionList()->setCurrentIndex(playeractions::Stop);
+    emit window.actionList()->activated(playeractions::Stop);
+    drag(fader, 100);
+    EXPECT_EQ(fader->knobPixel(), 0);
+    EXPECT_FALSE(window.box("faderLevel")->isEnabled());
+}
+
+TEST_F(PlayerEditorWindowTest, TypedLevelAndRoutingPopup)
+{
+    QLineEdit *level = window.box("faderLevel");
+    level->selectAll();
+    QTest::keyClicks(level, "6");
+    QTest::keyClick(level, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(entry().level(), -6.f);
+    EXPECT_EQ(window.fader()->knobPixel(), 14);
+
+    QMenu *menu = window.showRoutingPopup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_NE(menu, nullptr);
+    QMenu *mono = menu->findChild<QMenu *>("Mono");
+    ASSERT_NE(mono, nullptr);
+    QStringList captions;
+    for (QAction *a : mono->actions())
+        captions << a->text();
+    ASSERT_EQ(captions, QStringList({ "Main L", "Main R", "FB L", "FB R" }));
+    mono->actions()[3]->trigger();
+    menu->close();
+    EXPECT_EQ(entry().routingType, 1);
+    EXPECT_EQ(entry().patch, 4);
+    EXPECT_EQ(window.label("labelType")->text(), "MONO");
+    EXPECT_EQ(window.label("labelPatch")->text(), "FB R");
+    EXPECT_EQ(refreshes.size(), 1u); // a routing pick refreshes at once
+}
+
+} // namespace
+} // namespace kvx::test
