@@ -205,8 +205,8 @@ void PlayerEditorWindow::refresh()
                                ? QString()
                                : m_editor.shownEntry().filePath);
     m_duration->setText(v.duration);
-    m_duration->setStyleSheet(v.trimmed ? QStringLiteral("background: rgb(255,192,192)")
-                                        : QString());
+    m_duration->setStyleSheet(
+        v.trimmed ? QStringLiteral("background: rgb(255,192,192); color: black") : QString());
     if (!m_level->hasFocus() || m_level->text() != v.levelText)
         m_level->setText(v.levelText);
     m_level->setStyleSheet(m_editor.faderIsolated() ? QStringLiteral("background: yellow")
