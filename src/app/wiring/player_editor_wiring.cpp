@@ -1,4 +1,7 @@
 #include "app/wiring/player_editor_wiring.h"
+#include "app/wiring/wiring_order.h"
+
+#include "app/wiring/cue_list_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "audio/editor/player_editor.h"
@@ -8,10 +11,13 @@
 #include "audio/engine/player_state.h"
 #include "audio/setup/audio_converter_import.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_operator.h"
+#include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
 #include "shell/workspace.h"
 #include "show/show_data.h"
+#include "triggers/trigger_drag.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -91,6 +97,9 @@ PlayerFileAssignment &playerFileAssignment()
         g_files->refreshPlayerDisplays = [] {
             audioControl().refreshPlayerDisplays(false, 0);
         };
+        g_files->otherDragActive = [] {
+            return triggerDrag().cueDragActive || triggerDrag().triggerEntryDragActive;
+        };
     }
     return *g_files;
 }
@@ -105,6 +114,7 @@ PlayerEditorWindow &playerEditorWindow()
             showData().workspaceLayout.wavPlayer.visible = -1;
             playerEditor().updateWavPlayer(false, 0);
         });
+        g_window->setEscapeHandler([] { cueListOperator().stopEverything(); });
         g_window->setClosedHandler([] {
             KVX().setTicked(QStringLiteral("mnuDsplayer"), false);
             showData().workspaceLayout.wavPlayer.visible = 0;
@@ -125,6 +135,14 @@ void wirePlayerEditor()
         if (g_window)
             playerEditor().updateWavPlayer(onePlayer, player);
     };
+    // A new, opened or closed show: the routing choice goes back to bus 1 and the editor
+    // shows the selected cue of the show now open.
+    showCommands().hooks().refreshWindows.add(wiringorder::playerEditor, [] {
+        if (!g_window)
+            return;
+        playerEditor().resetPlayerNewShow();
+        playerEditor().updateWavPlayer(false, 0);
+    });
     workspace().registerWindow(QStringLiteral("wavPlayer"),
                                mdiModuleWindow([] { return &playerEditorWindow(); }, windowExists));
 }

@@ -83,8 +83,10 @@ QString PlayerFileAssignment::dialogFilter()
     return filters.join(QStringLiteral(";;"));
 }
 
-bool PlayerFileAssignment::acceptsDrop(const QString &path)
+bool PlayerFileAssignment::acceptsDrop(const QString &path) const
 {
+    if (otherDragActive && otherDragActive())
+        return false;
     return isSupportedAudioType(FileOperations::extensionOf(path).toUpper());
 }
 

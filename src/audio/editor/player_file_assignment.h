@@ -26,12 +26,14 @@ public:
     std::function<void(PlayerEntry &entry, int newRate)> rescaleEntryMarkers;
     // Redraws the player views after a file was added.
     std::function<void()> refreshPlayerDisplays;
+    // True while a cue or a trigger-list marker is being dragged: no file may be dropped.
+    std::function<bool()> otherDragActive;
 
     // The open-file dialog's filter, from the program's list of audio types.
     static QString dialogFilter();
-    // Whether a file dragged from the file manager may be dropped (a supported type, no
-    // cue or trigger marker being dragged).
-    static bool acceptsDrop(const QString &path);
+    // Whether a file dragged from the file manager may be dropped: a supported type, and
+    // no cue or trigger marker being dragged meanwhile.
+    bool acceptsDrop(const QString &path) const;
 
     // The whole assignment with its messages; with `handedOver` the file set by
     // replaceWithCopiedFile or a drop is used instead of the dialog.

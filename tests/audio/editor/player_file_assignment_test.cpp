@@ -165,6 +165,24 @@ TEST_F(PlayerFileAssignmentTest, HeaderCueAndBadFilesChangeNothing)
     EXPECT_EQ(prompts.messages.back().text, "Cannot add data to default header cue!");
 }
 
+TEST_F(PlayerFileAssignmentTest, DropsOfAudioTypesOnlyAndNotDuringOtherDrags)
+{
+    EXPECT_TRUE(files.acceptsDrop("/m/Song.MP3"));
+    EXPECT_TRUE(files.acceptsDrop("/m/song.flac"));
+    EXPECT_FALSE(files.acceptsDrop("/m/notes.txt"));
+    bool dragging = true;
+    files.otherDragActive = [&dragging] {
+        return dragging;
+    };
+    EXPECT_FALSE(files.acceptsDrop("/m/song.wav"));
+    // A drop on an entry whose action takes no file does nothing.
+    dragging = false;
+    editor.actionChosen(1);
+    files.dropFile(sox("late.wav", 48000, "1"));
+    EXPECT_TRUE(entry().fileName.isEmpty());
+    EXPECT_EQ(entry().action, 1);
+}
+
 TEST_F(PlayerFileAssignmentTest, NewEntryAsTheShowReaderFindsIt)
 {
     load(sox("new.wav", 48000, "1"));

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -93,6 +94,7 @@ PlayerEditorWindow::PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignmen
     m_level->setMaximumWidth(60);
     m_level->setToolTip(
         QStringLiteral("Shows current fader level or click to isolate fader and pan from Outputs"));
+    m_level->installEventFilter(this);
     connect(m_level, &QLineEdit::returnPressed, this,
             [this] { m_editor.enterLevel(m_level->text()); });
     m_dbLabel = caption(QStringLiteral("dB"), this);
@@ -172,6 +174,7 @@ QLineEdit *PlayerEditorWindow::timeBox(const QString &name)
 {
     auto *box = new QLineEdit(QStringLiteral("0"), this);
     box->setObjectName(name);
+    box->installEventFilter(this);
     box->setMaximumWidth(60);
     return box;
 }
@@ -277,8 +280,49 @@ QMenu *PlayerEditorWindow::showRoutingPopup(QPoint at)
     return m_routingMenu;
 }
 
+// The fade and wait boxes take numbers only; Enter confirms the wait. True: key consumed.
+bool PlayerEditorWindow::filterTimeKey(QLineEdit *box, QKeyEvent *key)
+{
+    // Only typed characters are filtered: moving keys and Tab pass, as they never counted
+    // as typing.
+    if (key->text().isEmpty())
+        return false;
+    const bool backspace = key->key() == Qt::Key_Backspace;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (box == m_wait) {
+        if (enter) {
+            m_editor.commitWaitTime(m_wait->text());
+            return true;
+        }
+        return !(backspace || key->text() == QLatin1String(".")
+                 || (key->text().size() == 1 && key->text()[0].isDigit()));
+    }
+    if (backspace && box->text().size() == 1) {
+        // An emptied fade box reads 0, selected so that typing replaces it.
+        box->setText(QStringLiteral("0"));
+        m_editor.fadeTextChanged(box == m_fadeOut, box->text());
+        box->selectAll();
+        return true;
+    }
+    if (backspace)
+        return false;
+    return !playerfields::fadeBoxTakesKey(box->text(), key->text()[0]);
+}
+
 bool PlayerEditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        for (QLineEdit *box : { m_fadeIn, m_fadeOut, m_wait })
+            if (watched == box)
+                return filterTimeKey(box, static_cast<QKeyEvent *>(event));
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
+        // A click into a number box or focusing it selects its text, so typing replaces it.
+        if (auto *box = qobject_cast<QLineEdit *>(watched); box && box != m_waveName) {
+            QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+            return false;
+        }
+    }
     if ((watched == m_type || watched == m_patch) && event->type() == QEvent::MouseButtonPress) {
         auto *l = static_cast<QLabel *>(watched);
         if (l->isEnabled())
@@ -315,7 +359,7 @@ bool PlayerEditorWindow::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto *e = static_cast<QDropEvent *>(event);
             const QList<QUrl> urls = e->mimeData()->urls();
-            if (!urls.isEmpty() && PlayerFileAssignment::acceptsDrop(urls.first().toLocalFile()))
+            if (!urls.isEmpty() && m_files.acceptsDrop(urls.first().toLocalFile()))
                 e->acceptProposedAction();
             else
                 e->ignore();
@@ -338,6 +382,15 @@ void PlayerEditorWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_shown)
         m_shown();
+}
+
+void PlayerEditorWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_escape) {
+        m_escape();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PlayerEditorWindow::closeEvent(QCloseEvent *event)

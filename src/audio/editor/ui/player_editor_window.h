@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -30,6 +31,8 @@ public:
     void setClosedHandler(std::function<void()> handler) { m_closed = std::move(handler); }
     // Called each time the window is shown (it then shows the selected cue afresh).
     void setShownHandler(std::function<void()> handler) { m_shown = std::move(handler); }
+    // Esc: one stage of the cue list's stop.
+    void setEscapeHandler(std::function<void()> handler) { m_escape = std::move(handler); }
     // Fills every control from the editor.
     void refresh();
 
@@ -43,16 +46,18 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildRoutingMenu();
+    bool filterTimeKey(QLineEdit *box, QKeyEvent *key);
     QLineEdit *timeBox(const QString &name);
 
     PlayerEditor &m_editor;
     PlayerFileAssignment &m_files;
-    std::function<void()> m_closed, m_shown;
+    std::function<void()> m_closed, m_shown, m_escape;
     QLabel *m_curPlayer = nullptr;
     QSpinBox *m_players = nullptr;
     QComboBox *m_action = nullptr;

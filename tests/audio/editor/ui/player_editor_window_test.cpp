@@ -159,5 +159,33 @@ TEST_F(PlayerEditorWindowTest, TypedLevelAndRoutingPopup)
     EXPECT_EQ(refreshes.size(), 1u); // a routing pick refreshes at once
 }
 
+TEST_F(PlayerEditorWindowTest, TimeBoxesTakeNumbersOnly)
+{
+    QLineEdit *fade = window.box("fadeTime");
+    editor.optionClicked(false, false, true, false);
+    fade->setFocus();
+    fade->setText(".5");
+    QTest::keyClicks(fade, "1x");
+    EXPECT_EQ(fade->text(), ".5");
+    fade->setText("7");
+    QTest::keyClick(fade, Qt::Key_Backspace);
+    EXPECT_EQ(fade->text(), "0");
+    EXPECT_EQ(fade->selectedText(), "0");
+    EXPECT_FLOAT_EQ(entry().fadeTime(), 0.f);
+    EXPECT_EQ(entry().autoFollow, 0);
+
+    QLineEdit *wait = window.box("offsetTime");
+    wait->setFocus();
+    wait->clear();
+    QTest::keyClicks(wait, "1a.5");
+    QTest::keyClick(wait, Qt::Key_Return);
+    EXPECT_EQ(wait->text(), "1.5");
+    EXPECT_FLOAT_EQ(entry().waitTime, 1500.f);
+    wait->clear();
+    QTest::keyClicks(wait, "3");
+    QTest::keyClick(wait, Qt::Key_Return);
+    EXPECT_EQ(wait->text(), "3.0");
+}
+
 } // namespace
 } // namespace kvx::test
