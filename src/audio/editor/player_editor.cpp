@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kRefreshTickMs = 50;
 constexpr int kRefreshTicks = 6; // a burst of edits costs one refresh, 300 ms after it
+constexpr int kBlinkMs = 500;
 
 bool expandedView()
 {
@@ -39,7 +40,10 @@ PlayerEditor::PlayerEditor(ShowData &show, TimerService *timers)
     : m_show(show)
     , m_columns(show, kShowPlayers)
     , m_refreshTimer(std::make_unique<PeriodicTimer>(timers))
+    , m_isoTimer(std::make_unique<PeriodicTimer>(timers))
 {
+    m_isoTimer->setIntervalMs(kBlinkMs);
+    m_isoTimer->setTimeoutHandler([this] { blinkTick(); });
     m_refreshTimer->setIntervalMs(kRefreshTickMs);
     m_refreshTimer->setTimeoutHandler([this] { refreshTick(); });
     m_view.title = QStringLiteral("WavPlayer - Player 1");
@@ -340,6 +344,17 @@ void PlayerEditor::toggleFaderIsolation()
     if (m_faderLocked)
         return;
     m_faderIsolated = !m_faderIsolated;
+    m_view.levelBoxYellow = m_faderIsolated;
+    if (m_faderIsolated)
+        m_isoTimer->start();
+    else
+        m_isoTimer->stop();
+    changed();
+}
+
+void PlayerEditor::blinkTick()
+{
+    m_view.levelBoxYellow = !m_view.levelBoxYellow;
     changed();
 }
 

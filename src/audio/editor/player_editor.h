@@ -49,6 +49,7 @@ struct PlayerEditorView
     float faderLevelDb = -100.f;
     int knobY = 117;
     bool knobDisabled = false; // the locked knob picture
+    bool levelBoxYellow = false; // blinks once a second while the fader is isolated
     QString panText = QStringLiteral("<C>");
     QString fadeText = QStringLiteral("0"), fadeOutText = QStringLiteral("0"),
             waitText = QStringLiteral("0");
@@ -155,10 +156,12 @@ private:
     void refreshTick();
     void changed();
     void untickAfterAction();
+    void blinkTick();
 
     ShowData &m_show;
     PlayerEntryColumns m_columns;
     std::unique_ptr<PeriodicTimer> m_refreshTimer;
+    std::unique_ptr<PeriodicTimer> m_isoTimer;
     PlayerEditorView m_view;
     int m_shownPlayer = 1;
     int m_shownColumn = 0;

@@ -344,6 +344,22 @@ TEST_F(PlayerEditorFixture, LiveLevelOnlyForThePlayerPlayingTheCueAndNotIsolated
     EXPECT_EQ(pans, std::vector<float> { 10.f });
 }
 
+TEST_F(PlayerEditorFixture, IsolatedLevelBoxBlinksOnceASecond)
+{
+    playIn(2, -20.f, 0);
+    select(2);
+    editor.toggleFaderIsolation();
+    std::vector<bool> seen { editor.view().levelBoxYellow };
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(500);
+        seen.push_back(editor.view().levelBoxYellow);
+    }
+    EXPECT_EQ(seen, std::vector<bool>({ true, false, true, false }));
+    editor.toggleFaderIsolation();
+    clock.advance(2000);
+    EXPECT_FALSE(editor.view().levelBoxYellow);
+}
+
 TEST(RoutingPopupModel, ItemsChecksAndUnavailableIndexes)
 {
     std::vector<BusMapping> buses(3);

@@ -212,8 +212,8 @@ void PlayerEditorWindow::refresh()
         v.trimmed ? QStringLiteral("background: rgb(255,192,192); color: black") : QString());
     if (!m_level->hasFocus() || m_level->text() != v.levelText)
         m_level->setText(v.levelText);
-    m_level->setStyleSheet(m_editor.faderIsolated() ? QStringLiteral("background: yellow")
-                                                    : QString());
+    m_level->setStyleSheet(v.levelBoxYellow ? QStringLiteral("background: yellow; color: black")
+                                            : QString());
     m_pan->setText(v.panText);
     for (auto [box, text] : { std::pair { m_fadeIn, v.fadeText },
                               { m_fadeOut, v.fadeOutText },

@@ -11,6 +11,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/startup.h"
+#include "support/run_program.h"
 #include "widgets/knob_canvas.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace kvx::test {
 namespace {
@@ -185,6 +189,50 @@ TEST_F(PlayerEditorWindowTest, TimeBoxesTakeNumbersOnly)
     QTest::keyClicks(wait, "3");
     QTest::keyClick(wait, Qt::Key_Return);
     EXPECT_EQ(wait->text(), "3.0");
+}
+
+TEST_F(PlayerEditorWindowTest, PanLabelDragsAStepPerMoveAndDoubleClickCentres)
+{
+    QLabel *pan = window.label("pan");
+    const auto moveTo = [pan](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, pan->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(pan, &move);
+    };
+    QTest::mousePress(pan, Qt::LeftButton, {}, QPoint(5, 5));
+    for (int y = 6; y < 200; ++y)
+        moveTo(QPoint(5, y)); // straight down: towards the left, held at L100
+    EXPECT_EQ(pan->text(), "L100");
+    moveTo(QPoint(30, 199)); // sideways: one step right
+    QTest::mouseRelease(pan, Qt::LeftButton, {}, QPoint(30, 199));
+    EXPECT_EQ(entry().pan, -99);
+    QTest::mouseDClick(pan, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(pan->text(), "<C>");
+    EXPECT_EQ(entry().pan, 0);
+}
+
+TEST_F(PlayerEditorWindowTest, FileDroppedAsAUrlFromTheFileManager)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dropped.wav");
+    ASSERT_TRUE(runProgram(
+        "sox", { "-n", "-r", "48000", "-c", "1", "-b", "16", path, "synth", "1", "sine", "440" }));
+    QLineEdit *name = window.box("waveName");
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(path) });
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(name, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(name, &drop);
+    EXPECT_EQ(entry().fileName, "dropped.wav");
+    EXPECT_EQ(name->text(), "dropped.wav");
+
+    QMimeData text;
+    text.setUrls({ QUrl::fromLocalFile(dir.filePath("notes.txt")) });
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, {});
+    QApplication::sendEvent(name, &refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
 
 } // namespace
