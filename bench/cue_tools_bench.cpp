@@ -1,6 +1,8 @@
 // The cue tools on a 900-cue show: renumbering and the act arrangement, each without the
 // one list rebuild that follows them (BM_ListRebuild900 is that part), and a hot-cue key
 // press down to the GO call with 100 buttons assigned.
+#include "qt_bench_main.h"
+
 #include "cueedit/hotcues/hot_cue_pages.h"
 #include "cueedit/tools/act_arrangement.h"
 #include "cueedit/tools/renumber_cues.h"
@@ -129,9 +131,5 @@ BENCHMARK(BM_HotKeyToGo100)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp(argc, argv);
 }

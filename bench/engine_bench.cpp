@@ -2,6 +2,8 @@
 // file against the plain decode of the same file (peak_scan_realtime_factor beside
 // decode_realtime_factor, both on wall time as the scan runs on a worker thread), and the
 // start of driver 1 on a dummy JACK server with 32 buses.
+#include "qt_bench_main.h"
+
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/peak_file.h"
 #include "audio/engine/peak_file_writer.h"
@@ -153,9 +155,5 @@ BENCHMARK(BM_EngineStartJack32Buses)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp(argc, argv);
 }

@@ -1,6 +1,9 @@
 // Send of a cue whose media-player file was preloaded, on a private JACK dummy server
 // (48 kHz, period 256): frames from the send to the first sound at the JACK port, mean
 // and worst (goal: within one period plus 2 ms).
+#include "qt_bench_main.h"
+
+#include "../tests/audio/engine/engine_test_util.h"
 #include "../tests/platform/audio/jack/jack_capture.h"
 #include "../tests/platform/audio/jack/jack_server.h"
 #include "bench_smoke.h"
@@ -17,7 +20,6 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 
 #include <chrono>
 #include <thread>
@@ -46,14 +48,10 @@ void BM_MediaSendToSoundJack(benchmark::State &state)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("tone.wav");
-    SF_INFO info {};
-    info.samplerate = 48000;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *f = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
-    const std::vector<float> frames(2 * 48000 * 5, 0.5f);
-    sf_writef_float(f, frames.data(), 48000 * 5);
-    sf_close(f);
+    if (!test::writeFloatWav(path, 48000, 2, std::vector<float>(2 * 48000 * 5, 0.5f))) {
+        state.SkipWithError("test file not written");
+        return;
+    }
 
     ShowData show;
     Startup::initShowData(show, false);
@@ -118,9 +116,5 @@ BENCHMARK(BM_MediaSendToSoundJack)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp(argc, argv);
 }

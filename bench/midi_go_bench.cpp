@@ -2,6 +2,8 @@
 // dummy server (256 frames at 48 kHz, 5.33 ms a period), against the same note handed to
 // the input in-process on the loopback bus. Counters give the mean and worst latency in
 // milliseconds; the goal is a worst case under one JACK period plus 2 ms.
+#include "qt_bench_main.h"
+
 #include "../tests/platform/audio/jack/jack_server.h"
 #include "bench_smoke.h"
 
@@ -174,9 +176,5 @@ BENCHMARK(BM_JackNoteToGo)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp(argc, argv);
 }

@@ -1,6 +1,8 @@
 // Link GO latency on loopback: the time from the master's advance to the slave's GO of
 // the same cue, against a plain TCP write and read between two sockets of the same loop.
 // Counters give the mean and the worst time in milliseconds.
+#include "qt_bench_main.h"
+
 #include "bench_smoke.h"
 #include "network/link/machine_link.h"
 #include "show/settings/settings.h"
@@ -125,9 +127,5 @@ BENCHMARK(BM_PlainTcpLatency)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp(argc, argv);
 }

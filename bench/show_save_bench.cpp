@@ -1,5 +1,7 @@
 // Saving and opening a big show: 900 cues, each with 16 players playing a file; opening
 // beside a plain read of the same file.
+#include "qt_bench_main.h"
+
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
@@ -105,9 +107,5 @@ BENCHMARK(BM_BuildShow900Cues16Players)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp(argc, argv);
 }

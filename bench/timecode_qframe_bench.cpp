@@ -3,6 +3,8 @@
 // until the cue at 00:00:10:15 fires. Counters give the mean and worst time in ms from
 // the quarter frame that reaches the key to the cue's events, against a plain GO of the
 // same cue list as the reference. Goal: worst well under one frame (40 ms).
+#include "qt_bench_main.h"
+
 #include "bench_smoke.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_control.h"
@@ -117,9 +119,5 @@ BENCHMARK(BM_PlainGoReference)->Iterations(kvx::bench::iterations(500));
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp(argc, argv);
 }

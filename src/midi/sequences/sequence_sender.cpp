@@ -170,34 +170,51 @@ void SequenceSender::takeCommands()
 
 void SequenceSender::sendDue(int64_t now)
 {
-    for (int p = 1; p <= kMaxPlayers; ++p) {
-        Play *&play = m_playing[std::size_t(p)];
-        while (play) {
-            const bool current
-                = m_generation[p].load(std::memory_order_acquire) == play->generation;
-            if (current && play->next >= play->events.size()) {
-                // Ran past its end: a loop starts its next pass where this one ended.
-                if (play->loop && !play->events.empty()
-                    && m_loopEnd[p].load(std::memory_order_acquire) != play->generation) {
-                    play->startNs += std::max<int64_t>(play->lengthMs, 1) * kNsPerMs;
-                    play->next = 0;
-                    m_passStart[p].store(play->startNs, std::memory_order_relaxed);
-                    continue;
-                }
-                m_finished[p].store(play->generation, std::memory_order_release);
+    // Earliest first across the players: after a late wake-up one player's later event must
+    // not leave before another's earlier one (a program change before its notes).
+    for (;;) {
+        int first = 0;
+        int64_t firstAt = 0;
+        for (int p = 1; p <= kMaxPlayers; ++p) {
+            const int64_t at = settle(p);
+            if (at >= 0 && at <= now && (first == 0 || at < firstAt)) {
+                first = p;
+                firstAt = at;
             }
-            if (!current || play->next >= play->events.size()) {
-                play->released.store(true, std::memory_order_release);
-                play = nullptr;
-                break;
-            }
-            const Event &e = play->events[play->next];
-            if (play->startNs + int64_t(e.ms) * kNsPerMs > now)
-                break;
-            m_output(e.status, e.data1, e.data2, play->port);
-            ++play->next;
         }
+        if (first == 0)
+            return;
+        Play *play = m_playing[std::size_t(first)];
+        const Event &e = play->events[play->next];
+        m_output(e.status, e.data1, e.data2, play->port);
+        ++play->next;
     }
+}
+
+int64_t SequenceSender::settle(int p)
+{
+    Play *&play = m_playing[std::size_t(p)];
+    while (play) {
+        const bool current = m_generation[p].load(std::memory_order_acquire) == play->generation;
+        if (current && play->next >= play->events.size()) {
+            // Ran past its end: a loop starts its next pass where this one ended.
+            if (play->loop && !play->events.empty()
+                && m_loopEnd[p].load(std::memory_order_acquire) != play->generation) {
+                play->startNs += std::max<int64_t>(play->lengthMs, 1) * kNsPerMs;
+                play->next = 0;
+                m_passStart[p].store(play->startNs, std::memory_order_relaxed);
+                continue;
+            }
+            m_finished[p].store(play->generation, std::memory_order_release);
+        }
+        if (!current || play->next >= play->events.size()) {
+            play->released.store(true, std::memory_order_release);
+            play = nullptr;
+            break;
+        }
+        return play->startNs + int64_t(play->events[play->next].ms) * kNsPerMs;
+    }
+    return -1;
 }
 
 int64_t SequenceSender::nextDueNs() const

@@ -75,6 +75,9 @@ private:
     void run();
     void takeCommands();
     void sendDue(int64_t now);
+    // Drops player p's play when stopped or run out, starts a loop's next pass; the due
+    // time of its next event, or -1 when it has none.
+    int64_t settle(int p);
     int64_t nextDueNs() const;
     void wake();
     void collect();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -125,6 +126,44 @@ TEST_F(SequenceSenderTest, StopAndRestartDropWhatWasStillToCome)
     sender.start(4, { { 100000, 0x90, 1, 1 } }, go, 0, false);
     pause(20);
     EXPECT_EQ(sent().size(), 3u);
+}
+
+TEST(SequenceSenderOrder, ALateWakeUpSendsWhatIsDueInTimeOrderAcrossPlayers)
+{
+    // The first send holds the thread until both later players are handed over and due, as
+    // on a machine that woke the thread late.
+    std::mutex lock;
+    std::condition_variable held;
+    bool release = false;
+    std::vector<int> order;
+    SequenceSender sender { [&](uint8_t, uint8_t data1, uint8_t, int) {
+        std::unique_lock guard(lock);
+        order.push_back(data1);
+        held.wait(guard, [&] { return release; });
+    } };
+    const int64_t go = SequenceSender::nowNs();
+    sender.start(3, { { 0, 0x90, 1, 1 } }, go, 0, false);
+    for (;;) {
+        {
+            std::lock_guard guard(lock);
+            if (!order.empty())
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sender.start(1, { { 10, 0xB0, 10, 0 } }, go, 0, false);
+    sender.start(2, { { 0, 0xC0, 0, 0 }, { 5, 0x90, 5, 1 } }, go, 0, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    {
+        std::lock_guard guard(lock);
+        release = true;
+    }
+    held.notify_all();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(sender.finished(1) && sender.finished(2)) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard guard(lock);
+    EXPECT_EQ(order, (std::vector<int> { 1, 0, 5, 10 }));
 }
 
 } // namespace
