@@ -160,9 +160,7 @@ int PlayerFileAssignment::openVerifyFile(bool handedOver)
             return info.result;
     }
     pickedLengthSeconds = info.lengthSeconds;
-    pickedLengthFrames = std::max<int64_t>(0, int64_t(info.lengthFrames)) > INT32_MAX
-        ? INT32_MAX
-        : int(info.lengthFrames);
+    pickedLengthFrames = std::max<int32_t>(0, info.lengthFrames);
     pickedSampleRate = info.sampleRate;
     if (pickedLengthSeconds > 0)
         pickedFileDate = AudioFileCheck::fileDateText(pickedFilePath);
