@@ -8,6 +8,7 @@
 #include "audio/mixing/routing_group.h"
 #include "audio/setup/bus_mapping.h"
 #include "platform/timer/virtual_timer_clock.h"
+#include "show/conversions.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/startup.h"
@@ -28,6 +29,34 @@
 
 namespace kvx::test {
 namespace {
+
+// The knob is copied onto its track through its mask: inside the outline the knob's own
+// pixels, around it the track's; the greyed knob swaps only the picture.
+TEST(KnobCanvas, MaskedCopyAndLaw)
+{
+    const KnobArt art = knobart::playerFader();
+    KnobCanvas fader(art, KnobCanvas::Axis::Vertical, QPoint(2, 0), 117);
+    fader.setKnobPixel(46);
+    const QImage &p = fader.picture();
+    EXPECT_EQ(p.pixel(2 + 13, 46 + 5), art.knob.pixel(13, 5)); // grip line
+    EXPECT_EQ(p.pixel(2 + 5, 46 + 3), art.knob.pixel(5, 3));
+    EXPECT_EQ(p.pixel(1, 50), art.background.pixel(1, 50));
+    EXPECT_EQ(p.pixel(2 + 13, 20), art.background.pixel(15, 20)); // above the knob
+    fader.setKnobDisabled(true);
+    EXPECT_EQ(fader.picture().pixel(2 + 5, 46 + 3), art.disabledKnob.pixel(5, 3));
+    EXPECT_TRUE(fader.onKnob(QPoint(2 + 13, 46 + 5)));
+    EXPECT_FALSE(fader.onKnob(QPoint(1, 46 + 5)));
+    EXPECT_FALSE(fader.onKnob(QPoint(2 + 13, 45)));
+
+    fader.setLaw(conversions::faderToDb, conversions::dbToFader);
+    EXPECT_EQ(fader.pixelFor(-20.f), 46);
+    EXPECT_NEAR(fader.levelAt(47), -20.085f, 0.001f);
+    EXPECT_EQ(fader.pixelFor(-200.f), 117);
+
+    KnobCanvas pan(knobart::panKnob(), KnobCanvas::Axis::Horizontal, QPoint(0, 2), 53);
+    pan.setKnobPixel(100);
+    EXPECT_EQ(pan.knobPixel(), 53);
+}
 
 class PlayerEditorWindowTest : public ::testing::Test
 {
