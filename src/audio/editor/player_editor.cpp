@@ -235,9 +235,13 @@ void PlayerEditor::storeEntryFromControls()
     e->waitTime = waitMs(m_view.waitText);
     e->level() = float(numeric::val(m_view.levelText));
     e->pan = int16_t(m_shownPan);
-    e->routingType = int16_t(m_routingType);
-    e->patch = int16_t(m_routingPatch + 1);
-    e->routingGroup = int16_t(m_routingGroup);
+    // While a fixed default routing is shown in place of the entry's own, the entry keeps
+    // its own: it shows again when the action stops being a play.
+    if (m_view.routingLabelsEnabled) {
+        e->routingType = int16_t(m_routingType);
+        e->patch = int16_t(m_routingPatch + 1);
+        e->routingGroup = int16_t(m_routingGroup);
+    }
     e->controlGroup = int16_t(m_view.controlGroup);
 }
 

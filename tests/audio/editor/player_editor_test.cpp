@@ -344,6 +344,26 @@ TEST_F(PlayerEditorFixture, LiveLevelOnlyForThePlayerPlayingTheCueAndNotIsolated
     EXPECT_EQ(pans, std::vector<float> { 10.f });
 }
 
+TEST_F(PlayerEditorFixture, FixedDefaultRoutingShowsForPlayOnly)
+{
+    PlayerEntry &e = playIn(2, -20.f, 0);
+    e.routingType = 2;
+    e.routingGroup = 0;
+    show.defaultRouting[3].fixed = -1;
+    show.defaultRouting[3].routingType = 1;
+    show.defaultRouting[3].patch = 2;
+    select(2);
+    EXPECT_EQ(editor.view().typeLabel, "MONO");
+    EXPECT_FALSE(editor.view().routingLabelsEnabled);
+    EXPECT_FALSE(editor.view().multiEditEnabled);
+    editor.actionChosen(playeractions::Stop);
+    select(2);
+    EXPECT_EQ(editor.view().typeLabel, "MULTI");
+    EXPECT_EQ(editor.view().patchLabel, "<No Group>");
+    EXPECT_TRUE(editor.view().routingLabelsEnabled);
+    EXPECT_TRUE(editor.view().multiEditEnabled);
+}
+
 TEST_F(PlayerEditorFixture, IsolatedLevelBoxBlinksOnceASecond)
 {
     playIn(2, -20.f, 0);
