@@ -135,6 +135,12 @@ void wirePlayerEditor()
         if (g_window)
             playerEditor().updateWavPlayer(onePlayer, player);
     };
+    // A click on an audio row of the expanded view shows that row's player.
+    clist().hooks().dsListSelect = [](int player) {
+        if (g_window)
+            playerEditor().dsListSelect(player);
+        return true;
+    };
     // A new, opened or closed show: the routing choice goes back to bus 1 and the editor
     // shows the selected cue of the show now open.
     showCommands().hooks().refreshWindows.add(wiringorder::playerEditor, [] {

@@ -6,6 +6,7 @@
 #include "audio/mixing/default_routing.h"
 #include "audio/mixing/keyword_rule.h"
 #include "audio/setup/add_audio_file.h"
+#include "audio/setup/player_entry_checks.h"
 #include "audio/setup/player_entry_columns.h"
 #include "platform/ui/prompter.h"
 #include "show/audio_file_types.h"
@@ -51,7 +52,9 @@ QString patterns(const QStringList &extensions)
 } // namespace
 
 PlayerFileAssignment::PlayerFileAssignment(ShowData &show, PlayerEditor &editor)
-    : m_show(show)
+    : rescaleEntryMarkers(
+        static_cast<void (*)(PlayerEntry &, int)>(&PlayerEntryChecks::rescaleEntryMarkers))
+    , m_show(show)
     , m_editor(editor)
 {
 }

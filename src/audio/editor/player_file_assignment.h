@@ -22,7 +22,7 @@ public:
     // The converter into the media folder ("" when cancelled or failed); unset: files are
     // used as they are and neither question is asked.
     std::function<QString(const QString &path)> importAudioFile;
-    // Rescales an entry's markers to a new sample rate; unset: the markers stay.
+    // Rescales an entry's markers to a new sample rate (the audio set-up's rescaling).
     std::function<void(PlayerEntry &entry, int newRate)> rescaleEntryMarkers;
     // Redraws the player views after a file was added.
     std::function<void()> refreshPlayerDisplays;

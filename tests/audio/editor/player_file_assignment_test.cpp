@@ -148,6 +148,23 @@ TEST_F(PlayerFileAssignmentTest, ReplacingATrimmedEntryAsksToRetainMarkers)
     EXPECT_EQ(entry().trimmed, 0);
 }
 
+TEST_F(PlayerFileAssignmentTest, KeptMarkersFollowTheNewFilesRate)
+{
+    settings().audio.wavCheckSampleRate = 0;
+    load(sox("a48.wav", 48000, "2"));
+    PlayerEntry *e = editor.targetEntry();
+    ASSERT_NE(e, nullptr);
+    e->markerFlag = -1;
+    e->startMarker = 4800;
+    e->endMarker = 48000;
+    prompts.answers = { PromptAnswer::Yes };
+    load(sox("a24.wav", 24000, "3"));
+    EXPECT_EQ(titles(), QStringList { "Retain Markers" });
+    EXPECT_EQ(entry().startMarker, 2400);
+    EXPECT_EQ(entry().endMarker, 24000);
+    EXPECT_EQ(entry().sampleRate, 24000);
+}
+
 TEST_F(PlayerFileAssignmentTest, HeaderCueAndBadFilesChangeNothing)
 {
     const QString bad = dir.filePath("bad.wav");
