@@ -1,4 +1,5 @@
 #include "app/wiring/application_startup.h"
+#include "app/wiring/expanded_view_wiring.h"
 
 #include "app/wiring/audio_commands_wiring.h"
 #include "app/wiring/audio_setup_wiring.h"
@@ -10,11 +11,11 @@
 #include "app/wiring/engine_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
 #include "app/wiring/media_player_wiring.h"
-#include "app/wiring/player_editor_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
 #include "app/wiring/msc_wiring.h"
 #include "app/wiring/network_wiring.h"
+#include "app/wiring/player_editor_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
 #include "app/wiring/shell_wiring.h"
@@ -185,6 +186,7 @@ void ApplicationStartup::wireServices()
     wireHotCues(s);
     wireNetwork(s);
     wireMediaPlayer(s);
+    wireExpandedView(s);
     wirePlayerEditor();
 }
 

@@ -2,6 +2,7 @@
 #include "app/wiring/wiring_order.h"
 
 #include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/expanded_view_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "audio/editor/player_editor.h"
@@ -11,6 +12,7 @@
 #include "audio/engine/player_state.h"
 #include "audio/setup/audio_converter_import.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_expanded.h"
 #include "cuelist/cue_list_operator.h"
 #include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
@@ -59,14 +61,15 @@ void fillHooks(PlayerEditor &editor)
     h.setPlayerPan = [](int player, float pan) {
         audioControl().setPlayerPan(player, pan);
     };
-    // Until the expanded view offers its add, edit and delete of a cue's rows, the whole
-    // cue is rebuilt for each.
-    const auto rebuildCue = [](int cue) {
-        AudioViewHooks::tell(audioControl().views.editSpecifiedCue, cue);
+    h.addExpanded = [](int cue) {
+        cueListExpanded().addExpandedSpecificCue(cue);
     };
-    h.addExpanded = rebuildCue;
-    h.editExpanded = rebuildCue;
-    h.delExpanded = rebuildCue;
+    h.editExpanded = [](int cue) {
+        cueListExpanded().editSpecifiedCue(cue);
+    };
+    h.delExpanded = [](int cue) {
+        cueListExpanded().delExpandedSpecificCue(cue);
+    };
     h.refreshPlayerLists = [](int player) {
         audioControl().refreshPlayerLists(player);
     };

@@ -22,6 +22,7 @@ constexpr int cueEditing = 100;
 constexpr int hotCues = 105;
 constexpr int network = 110;
 constexpr int mediaPlayer = 115;
-constexpr int playerEditor = 120;
+constexpr int expandedView = 120;
+constexpr int playerEditor = 125;
 
 } // namespace kvx::wiringorder
