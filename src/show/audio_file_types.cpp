@@ -4,15 +4,20 @@
 
 namespace kvx {
 
-bool isSupportedAudioType(const QString &extension)
+const QStringList &audioFileExtensions()
 {
     static const QStringList types
-        = { QStringLiteral("ACM"),  QStringLiteral("AIFF"), QStringLiteral("AIF"),
-            QStringLiteral("AIFC"), QStringLiteral("APE"),  QStringLiteral("CDA"),
-            QStringLiteral("MP3"),  QStringLiteral("AAC"),  QStringLiteral("M4A"),
-            QStringLiteral("OGG"),  QStringLiteral("WAV"),  QStringLiteral("WMA"),
-            QStringLiteral("FLAC") };
-    return types.contains(extension);
+        = { QStringLiteral("ACM"), QStringLiteral("WAV"),  QStringLiteral("AIFF"),
+            QStringLiteral("AIF"), QStringLiteral("AIFC"), QStringLiteral("APE"),
+            QStringLiteral("CDA"), QStringLiteral("FLAC"), QStringLiteral("MP3"),
+            QStringLiteral("AAC"), QStringLiteral("M4A"),  QStringLiteral("OGG"),
+            QStringLiteral("WMA") };
+    return types;
+}
+
+bool isSupportedAudioType(const QString &extension)
+{
+    return audioFileExtensions().contains(extension);
 }
 
 } // namespace kvx

@@ -148,20 +148,23 @@ def record(w, name):
 
 
 def entry_routing(raw):
-    """The routing members of one player entry: type, patch, group and outputs 1..8."""
+    """The routing members of one player entry: type, patch, group, level, pan and outputs."""
     r = Walker(raw)
     r.string()
     r.string()
     r.take(8)
     r.string()
-    r.take(2 + 12)
+    r.take(2 + 6)
+    pan = r.i16()
+    r.take(4)
     kind = r.i16()
     levels = struct.unpack("<65f", r.take(260))
     flags = struct.unpack("<65h", r.take(130))
     r.take(520 + 2)
     patch = r.i16()
     group = r.i16()
-    return {"type": kind, "patch": patch, "group": group,
+    return {"type": kind, "patch": patch, "group": group, "level": levels[0], "pan": pan,
+            "outputsOff": all(v == -100.0 for v in levels[1:]),
             "levels": list(levels[1:9]), "flags": list(flags[1:9])}
 
 

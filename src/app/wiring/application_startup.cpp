@@ -15,6 +15,7 @@
 #include "app/wiring/midi_ports_wiring.h"
 #include "app/wiring/msc_wiring.h"
 #include "app/wiring/network_wiring.h"
+#include "app/wiring/player_editor_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
 #include "app/wiring/shell_wiring.h"
@@ -186,6 +187,7 @@ void ApplicationStartup::wireServices()
     wireNetwork(s);
     wireMediaPlayer(s);
     wireExpandedView(s);
+    wirePlayerEditor();
 }
 
 void ApplicationStartup::onFinished()

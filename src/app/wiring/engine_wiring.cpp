@@ -85,6 +85,10 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         CueList &list = clist();
         const int cue = list.state().selectedCueIndex;
         audioControl().readAheadCue(cueColumn(list, cue), cue);
+        // The player editor follows the selected cue.
+        const AudioViewHooks &v = audioControl().views;
+        if (AudioViewHooks::ask(v.wavPlayerShown))
+            AudioViewHooks::tell(v.updateWavPlayer, false, 0);
         return true;
     };
     hooks.anyPlayerFading = [] {

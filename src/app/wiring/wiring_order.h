@@ -23,5 +23,6 @@ constexpr int hotCues = 105;
 constexpr int network = 110;
 constexpr int mediaPlayer = 115;
 constexpr int expandedView = 120;
+constexpr int playerEditor = 125;
 
 } // namespace kvx::wiringorder

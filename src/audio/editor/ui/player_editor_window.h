@@ -1,0 +1,85 @@
+#pragma once
+// The "WavPlayer - Player N" window: shows the player editor's values and forwards the
+// operator's input (fader, level box, pan, times, options, action, file, routing pop-up)
+// to it. Closing only hides it. UI thread only.
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QToolButton;
+
+namespace kvx {
+
+class KnobCanvas;
+class PlayerEditor;
+class PlayerFileAssignment;
+
+class PlayerEditorWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignment &files,
+                       QWidget *parent = nullptr);
+
+    void setClosedHandler(std::function<void()> handler) { m_closed = std::move(handler); }
+    // Called each time the window is shown (it then shows the selected cue afresh).
+    void setShownHandler(std::function<void()> handler) { m_shown = std::move(handler); }
+    // Esc: one stage of the cue list's stop.
+    void setEscapeHandler(std::function<void()> handler) { m_escape = std::move(handler); }
+    // Fills every control from the editor.
+    void refresh();
+
+    KnobCanvas *fader() const { return m_fader; }
+    QLineEdit *box(const QString &name)
+        const; // faderLevel, fadeTime, fadeOutTime, offsetTime, waveName, fileDuration
+    QComboBox *actionList() const { return m_action; }
+    QLabel *label(const QString &name) const; // pan, labelType, labelPatch
+    // The routing pop-up, built afresh for the shown entry, opened at `at` (screen pixels).
+    QMenu *showRoutingPopup(QPoint at);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildRoutingMenu();
+    bool filterTimeKey(QLineEdit *box, QKeyEvent *key);
+    QLineEdit *timeBox(const QString &name);
+
+    PlayerEditor &m_editor;
+    PlayerFileAssignment &m_files;
+    std::function<void()> m_closed, m_shown, m_escape;
+    QLabel *m_curPlayer = nullptr;
+    QSpinBox *m_players = nullptr;
+    QComboBox *m_action = nullptr;
+    QComboBox *m_control = nullptr;
+    QLineEdit *m_waveName = nullptr;
+    QLineEdit *m_duration = nullptr;
+    QToolButton *m_openFile = nullptr;
+    KnobCanvas *m_fader = nullptr;
+    QLineEdit *m_level = nullptr;
+    QLabel *m_pan = nullptr;
+    QSpinBox *m_panArrows = nullptr;
+    QLineEdit *m_fadeIn = nullptr;
+    QLineEdit *m_fadeOut = nullptr;
+    QLineEdit *m_wait = nullptr;
+    QCheckBox *m_loopAll = nullptr, *m_freeSync = nullptr, *m_autoFollow = nullptr,
+              *m_disabled = nullptr;
+    QLabel *m_type = nullptr;
+    QLabel *m_patch = nullptr;
+    QLabel *m_fadeLabel = nullptr, *m_dbLabel = nullptr, *m_panLabel = nullptr;
+    QMenu *m_routingMenu = nullptr;
+    int m_panLastY = 0;
+    bool m_panDragging = false;
+};
+
+} // namespace kvx
