@@ -17,6 +17,7 @@
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
 #include "app/wiring/shell_wiring.h"
+#include "app/wiring/snapshot_wiring.h"
 #include "app/wiring/system_level_wiring.h"
 #include "app/wiring/triggers_wiring.h"
 #include "cuelist/cue_list.h"
@@ -177,6 +178,7 @@ void ApplicationStartup::wireServices()
     wireAudioSetup(s);
     wireAudioTools(s);
     wireSystemLevel(s);
+    wireSnapshots(s);
     wireMidiPorts(s);
     wireTriggers(s);
     wireMidiEventsModule(s);
