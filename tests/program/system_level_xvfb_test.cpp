@@ -36,7 +36,7 @@ TEST(ProgramSystemLevel, OpenAtStartUpMovedByKeysAndStoredOnQuit)
         1000);
 
     ASSERT_TRUE(program.startSession());
-    ASSERT_TRUE(program.session("windowactivate --sync " + window));
+    ASSERT_TRUE(program.session("windowfocus --sync " + window));
     ASSERT_TRUE(program.settled());
     ASSERT_TRUE(program.session("key --delay 0 End")); // the bottom of the fader
     ASSERT_TRUE(program.settled());
