@@ -1,6 +1,7 @@
 #include "audio/overview/ui/system_level_window.h"
 
 #include "audio/overview/system_level.h"
+#include "show/conversions.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 
 namespace kvx {
@@ -30,17 +33,22 @@ SystemLevelWindow::SystemLevelWindow(SystemLevel &level, QWidget *parent)
     // Position 0 is the top of the fader (0 dB).
     m_fader->setInvertedAppearance(true);
     m_fader->setMinimumHeight(220);
-    grid->addWidget(m_fader, 0, 0, 6, 1);
-    // The scale follows the fader law: -40 sits at position 80, -80 near 94.6.
-    const char *marks[] = { "0", "-10", "-20", "-30", "-40", "-80" };
-    for (int i = 0; i < 6; ++i) {
-        auto *l = new QLabel(QString::fromLatin1(marks[i]), frame);
+    grid->addWidget(m_fader, 0, 0);
+    // The scale follows the fader law, so its marks are not evenly spaced: -40 sits at
+    // position 79.5, -80 near 94.6. They are placed beside the handle's centre for each.
+    m_scale = new QWidget(frame);
+    m_scale->setMinimumWidth(36);
+    grid->addWidget(m_scale, 0, 1);
+    for (const char *mark : { "0", "-10", "-20", "-30", "-40", "-80" }) {
+        auto *l = new QLabel(QString::fromLatin1(mark), m_scale);
         l->setFont(tahoma);
-        grid->addWidget(l, i, 1, Qt::AlignTop);
+        l->adjustSize();
+        m_marks.push_back(l);
     }
     auto *unit = new QLabel(QStringLiteral("dB"), frame);
     unit->setFont(tahoma);
-    grid->addWidget(unit, 6, 1);
+    grid->addWidget(unit, 1, 1);
+    m_fader->installEventFilter(this);
 
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("outLevel"));
@@ -57,6 +65,31 @@ SystemLevelWindow::SystemLevelWindow(SystemLevel &level, QWidget *parent)
     // The keys move the fader as soon as the window is active.
     setFocusProxy(m_fader);
     m_fader->setFocus();
+}
+
+bool SystemLevelWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_fader && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeMarks();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SystemLevelWindow::placeMarks()
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(m_fader);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = m_fader->minimum();
+    opt.maximum = m_fader->maximum();
+    const QRect handle = m_fader->style()->subControlRect(QStyle::CC_Slider, &opt,
+                                                          QStyle::SC_SliderHandle, m_fader);
+    const int span = m_fader->height() - handle.height();
+    for (QLabel *l : m_marks) {
+        const double position = -double(conversions::dbToFader(l->text().toFloat()));
+        const int y = int(handle.height() / 2 + position / 100.0 * span);
+        const QPoint at = m_scale->mapFrom(this, m_fader->mapTo(this, QPoint(0, y)));
+        l->move(0, at.y() - l->height() / 2);
+    }
 }
 
 void SystemLevelWindow::updateSysLevel()

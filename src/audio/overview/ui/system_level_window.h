@@ -4,6 +4,9 @@
 // updateSysLevel. Modeless. UI thread.
 #include <QWidget>
 
+#include <vector>
+
+class QLabel;
 class QLineEdit;
 class QSlider;
 
@@ -28,13 +31,17 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void faderMoved(int position);
+    void placeMarks();
 
     SystemLevel &m_level;
     QSlider *m_fader = nullptr;
     QLineEdit *m_text = nullptr;
+    QWidget *m_scale = nullptr;
+    std::vector<QLabel *> m_marks;
 };
 
 } // namespace kvx
