@@ -21,8 +21,8 @@ PACKAGES=(
     libcdio-paranoia-dev
     # protection of stored secrets
     libsodium-dev
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
+    # tests and benchmarks (poppler-utils reads the printed cue sheet back from PDF)
+    libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
     # an outside MIDI program on JACK for the MIDI port tests (sends and listens)
     python3-rtmidi
     # real peers and helpers the tests drive: X server for screenshots, pty pairs,

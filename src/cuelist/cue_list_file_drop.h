@@ -2,9 +2,12 @@
 // Audio files dragged from the file manager onto the cue list: whether the drag is
 // accepted, where it would land (a highlighted cue row, or the insert bar between two cues
 // for a new cue), and the drop, which hands the files to the audio system's import. UI
-// thread only; the window feeds it the drag's events in twips.
+// thread only; the window feeds it the drag's events in twips. Also the placement the
+// "Insert Files" chooser answers: the dropped files onto free or consecutive players.
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace kvx {
 
@@ -27,6 +30,28 @@ public:
     bool drop(const QStringList &paths, int shiftState);
     void winEndDrag();
 
+    // The audio system's answers and actions the chooser's placement uses.
+    struct Players
+    {
+        int playerCount = 64;
+        std::function<int(int cue, int startPlayer)> firstFree;
+        std::function<int(int cue, int startPlayer)> countFree;
+        // "3,5" / "" / "#TOOMANY#"
+        std::function<QString(int cue, int startPlayer, int count)> occupiedInRange;
+        // audioSystem.addFileToCue with automatic routing; > 0 when the file was placed.
+        std::function<int(int player, int cue, const QString &path, bool askOverwrite)> addFile;
+        // A new cue described `description`; 0 when none was made.
+        std::function<int(const QString &description)> insertCue;
+    };
+    Players players;
+
+    // The chooser's Insert: the dropped files into a new cue, onto consecutive players of
+    // `dropCue` from `startPlayer` (overwriting, after asking), or onto its free players.
+    // The number of files placed.
+    int returnFromChooser(int startPlayer, bool consecutive, int dropCue, bool newCue);
+    // The dropped files onto the free players of `cue` from `startPlayer` upward.
+    int addDroppedFiles(int cue, int startPlayer);
+
     DropMode dropMode() const { return m_mode; }
     int dropRow() const { return m_dropRow; }
     bool dragOverList() const { return m_dragOver; }
@@ -38,6 +63,11 @@ public:
     int importDropMode = 0;
 
 private:
+    int droppedFileCount() const { return std::max(int(droppedFiles.size()) - 1, 0); }
+    // Too few players from `startPlayer`: true to go on with fewer files.
+    static bool continueWithFewerFiles(int startPlayer);
+    int addDroppedFiles(int cue, int startPlayer, int count);
+
     CueList &m_list;
     CueListModel &m_rows;
     DropMode m_mode = Nothing;

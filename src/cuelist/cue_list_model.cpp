@@ -1,5 +1,6 @@
 #include "cuelist/cue_list_model.h"
 
+#include "cuelist/cue_event_lines.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_colours.h"
 #include "shell/shell_state.h"
@@ -21,8 +22,6 @@ const QString kHeaders[CueListModel::ColumnCount] = {
     QStringLiteral("Page"),
     QStringLiteral("Mem"),
 };
-
-using conversions::twoDigits;
 
 } // namespace
 
@@ -64,6 +63,10 @@ QVariant CueListModel::data(const QModelIndex &index, int role) const
         return r->cueIndex;
     case RowKindRole:
         return int(r->kind);
+    case EventKindRole:
+        return r->eventKind;
+    case OrdinalRole:
+        return r->ordinal;
     case TextColourRole:
         // The marker and "arraypos" cells keep the list's own colour.
         if (column == Marker || column == ArrayPos || r->textColour < 0)
@@ -122,18 +125,7 @@ QString CueListModel::timeCellText(float linkTime)
 
 QString CueListModel::triggerText(const CueRecord &c) const
 {
-    switch (c.triggerType) {
-    case 1:
-        return QStringLiteral("Trig: Note ON [%1]").arg(c.triggerNote);
-    case 2:
-        return QStringLiteral("Trig: MIDI PC [%1]").arg(c.triggerProgram + m_list.options().midi.cuePC0);
-    case 3:
-        return QStringLiteral("Trig: MTC [") + twoDigits(c.triggerHours) + QLatin1Char(':')
-            + twoDigits(c.triggerMinutes) + QLatin1Char(':') + twoDigits(c.triggerSeconds)
-            + QLatin1Char(':') + twoDigits(c.triggerFrames) + QLatin1Char(']');
-    default:
-        return {};
-    }
+    return eventtext::trigger(c, m_list.options().midi.cuePC0);
 }
 
 bool CueListModel::autoFollows(const CueRecord &c) const
@@ -289,7 +281,6 @@ CueListModel::RebuildResult CueListModel::rebuild()
 {
     const std::vector<CueRecord> *cues = m_list.cueArray();
     const size_t count = cues ? cues->size() : 0;
-    const bool expanded = m_list.options().general.expandedView != 0;
 
     beginResetModel();
     m_resetting = true;
@@ -297,21 +288,24 @@ CueListModel::RebuildResult CueListModel::rebuild()
     m_keys.clear();
     m_rows.reserve(count);
     m_keys.reserve(qsizetype(count) * 2);
-    RebuildResult result = RebuildResult::Ok;
+    const RebuildResult result = walkFrom(0, count);
+    m_resetting = false;
+    endResetModel();
+    return result;
+}
+
+CueListModel::RebuildResult CueListModel::walkFrom(int cueIndex, size_t count)
+{
+    const bool expanded = m_list.options().general.expandedView != 0;
     // A damaged show can link its running order back on itself; each cue is listed once.
     std::vector<bool> listed(count, false);
-    int cueIndex = 0;
-    m_fillRow = 1;
+    m_fillRow = std::max(int(m_rows.size()), 1);
     while (true) {
         const CueRecord *c = cue(cueIndex);
-        if (!c || c->nextCue == DELETED_CUE || listed[size_t(cueIndex)]) {
-            result = RebuildResult::BrokenOrder;
-            break;
-        }
-        if (int(m_rows.size()) >= kMaxRows) {
-            result = RebuildResult::TooManyRows;
-            break;
-        }
+        if (!c || c->nextCue == DELETED_CUE || listed[size_t(cueIndex)])
+            return RebuildResult::BrokenOrder;
+        if (int(m_rows.size()) >= kMaxRows)
+            return RebuildResult::TooManyRows;
         listed[size_t(cueIndex)] = true;
         m_rows.emplace_back();
         m_fillRow = int(m_rows.size());
@@ -321,17 +315,83 @@ CueListModel::RebuildResult CueListModel::rebuild()
                 m_eventRows(*this, cueIndex);
                 m_fillRow = int(m_rows.size());
             } else if (c->triggerType != 0 && !appendTriggerRow(cueIndex)) {
-                result = RebuildResult::TooManyRows;
-                break;
+                return RebuildResult::TooManyRows;
             }
         }
         if (c->nextCue == NO_NEXT_CUE)
-            break;
+            return RebuildResult::Ok;
         cueIndex = c->nextCue;
     }
+}
+
+CueListModel::RebuildResult CueListModel::rewriteFrom(int cueIndex)
+{
+    const std::vector<CueRecord> *cues = m_list.cueArray();
+    const CueRecord *c = cue(cueIndex);
+    const int first = c ? c->listRow : 0;
+    const Row *own = row(first);
+    if (!own || own->kind != RowKind::Cue || own->cueIndex != cueIndex)
+        return rebuild();
+
+    // The new rows are written past the old ones, then take their place: rows that stay
+    // are changed in place and only the difference is added or removed at the end, so
+    // the view keeps its selection and scroll position.
+    const int oldCount = int(m_rows.size());
+    for (int r = first; r <= oldCount; ++r) {
+        const QString &key = m_rows[size_t(r - 1)].key;
+        if (!key.isEmpty() && m_keys.value(key) == r)
+            m_keys.remove(key);
+    }
+    std::vector<Row> oldTail(std::make_move_iterator(m_rows.begin() + (first - 1)),
+                             std::make_move_iterator(m_rows.end()));
+    m_rows.resize(size_t(first - 1));
+    m_resetting = true;
+    m_rewriting = true;
+    const RebuildResult result = walkFrom(cueIndex, cues ? cues->size() : 0);
+    m_rewriting = false;
     m_resetting = false;
-    endResetModel();
+    const int newCount = int(m_rows.size());
+
+    std::vector<Row> newTail(std::make_move_iterator(m_rows.begin() + (first - 1)),
+                             std::make_move_iterator(m_rows.end()));
+    m_rows.resize(size_t(first - 1));
+    for (Row &r : oldTail)
+        m_rows.push_back(std::move(r));
+    auto takeNew = [&] {
+        m_rows.resize(size_t(first - 1));
+        for (Row &r : newTail)
+            m_rows.push_back(std::move(r));
+    };
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        takeNew();
+        endInsertRows();
+    } else if (newCount < oldCount) {
+        beginRemoveRows({}, newCount, oldCount - 1);
+        takeNew();
+        endRemoveRows();
+    } else {
+        takeNew();
+    }
+    const int last = std::min(oldCount, newCount);
+    if (last >= first)
+        emit dataChanged(index(first - 1, 0), index(last - 1, ColumnCount - 1));
     return result;
+}
+
+QString CueListModel::dump() const
+{
+    QString out;
+    for (const Row &r : m_rows) {
+        out += r.key + QLatin1Char('\t') + r.cells[Description] + QLatin1Char('\t') + r.cells[Link]
+            + QLatin1Char('\t') + r.cells[ArrayPos] + QLatin1Char('\t')
+            + (r.textColour < 0
+                   ? QString()
+                   : QStringLiteral("%1").arg(r.textColour, 6, 16, QLatin1Char('0')).toUpper())
+            + QLatin1Char('\t') + (r.bold ? QStringLiteral("1") : QStringLiteral("0"))
+            + QLatin1Char('\n');
+    }
+    return out;
 }
 
 } // namespace kvx

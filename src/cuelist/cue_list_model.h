@@ -30,6 +30,8 @@ public:
         TextColourRole, // 0xRRGGBB of the six coloured cells; absent: the list's own colour
         BoldRole, // true when the six cells are bold
         RowKindRole,
+        EventKindRole, // an event row's EventKind as a number; -1 on other rows
+        OrdinalRole, // an event row's place among the cue's events of its kind
     };
     // Rows are numbered from 1, like CueRecord::listRow; a row's model index is row - 1.
     static constexpr int kMaxRows = 32767;
@@ -44,6 +46,8 @@ public:
         int cueIndex = 0;
         int64_t textColour = -1; // 0xRRGGBB, or -1 for the list's own colour
         bool bold = false;
+        int eventKind = -1; // EventKind of an event row
+        int ordinal = 0;
     };
 
     // Appends the expanded-view rows of one cue (its trigger row and one row per event) and
@@ -88,6 +92,16 @@ public:
     // Clears the list and writes it again from the running order. A running order that
     // loops back or leads outside the show stops the walk; the rows written so far stay.
     RebuildResult rebuild();
+    // Writes every row from the row of `cueIndex` to the end of the list again, as the
+    // full build writes them; rows above stay as they are. A cue without a row of its own
+    // rebuilds the whole list.
+    RebuildResult rewriteFrom(int cueIndex);
+    // True while rewriteFrom() writes rows (the row writers' single-cue texts).
+    bool rewriting() const { return m_rewriting; }
+
+    // One line per row: key, then the cells Description, Link and arraypos, the colour as
+    // RRGGBB (empty for the list's own) and 1 for bold, separated by tabs.
+    QString dump() const;
 
     // The Time cell's text for a link time: "" for 0, else "2.5s".
     static QString timeCellText(float linkTime);
@@ -109,7 +123,10 @@ private:
     QHash<QString, int> m_keys;
     int m_fillCueIndex = 0;
     int m_fillRow = 0;
+    RebuildResult walkFrom(int cueIndex, size_t cueCount);
+
     bool m_resetting = false; // rows are written inside one model reset
+    bool m_rewriting = false;
 };
 
 } // namespace kvx

@@ -1,4 +1,5 @@
 #include "app/wiring/application_startup.h"
+#include "app/wiring/expanded_view_wiring.h"
 
 #include "app/wiring/audio_commands_wiring.h"
 #include "app/wiring/audio_setup_wiring.h"
@@ -188,6 +189,7 @@ void ApplicationStartup::wireServices()
     wireHotCues(s);
     wireNetwork(s);
     wireMediaPlayer(s);
+    wireExpandedView(s);
 }
 
 void ApplicationStartup::onFinished()

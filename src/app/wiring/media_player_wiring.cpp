@@ -1,4 +1,5 @@
 #include "app/wiring/media_player_wiring.h"
+#include "app/wiring/expanded_view_wiring.h"
 #include "app/wiring/wiring_order.h"
 
 #include "audio/cdplayer/cd_player.h"
@@ -11,6 +12,7 @@
 #include "audio/mediaplayer/media_player.h"
 #include "audio/mediaplayer/ui/media_player_window.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_expanded.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
@@ -114,6 +116,15 @@ MediaPlayer &mediaPlayer()
         };
         around.expandedView = [] {
             return settings().general.expandedView != 0;
+        };
+        around.addExpanded = [] {
+            cueListExpanded().addexpanded();
+        };
+        around.delExpanded = [] {
+            cueListExpanded().delexpanded();
+        };
+        around.editExpanded = [](int cue) {
+            cueListExpanded().editSpecifiedCue(cue);
         };
         g_player->setSurroundings(std::move(around));
     }

@@ -1,8 +1,10 @@
 #include "app/wiring/midi_events_wiring.h"
+#include "app/wiring/expanded_view_wiring.h"
 #include "app/wiring/wiring_order.h"
 
 #include "app/wiring/cue_list_wiring.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_expanded.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "midi/events/key_zone_explorer.h"
@@ -113,8 +115,17 @@ void wireMidiEventsModule(StartupServices &services)
         return MIDIControl().mixer().getMixerPC(cue);
     };
     // The "Mem" column follows the events; replicating the program changes rebuilds the
-    // list. The expanded view's event rows wait for the cue detail views.
+    // list; the expanded view's rows follow each change.
     MidiControl::CueListViews views;
+    views.addExpanded = [] {
+        cueListExpanded().addexpanded();
+    };
+    views.delExpanded = [] {
+        cueListExpanded().delexpanded();
+    };
+    views.editMidiExp = [](int cue) {
+        cueListExpanded().editMIDIExp(cue);
+    };
     views.setMemCell = [](int row, const QString &text) {
         cueListRows().setCell(row, CueListModel::Mem, text);
     };

@@ -1,7 +1,9 @@
 #include "app/wiring/sequences_wiring.h"
+#include "app/wiring/expanded_view_wiring.h"
 #include "app/wiring/wiring_order.h"
 
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_expanded.h"
 #include "midi/ports/midi_out.h"
 #include "midi/sequences/sequence_manager.h"
 #include "midi/sequences/sequence_players.h"
@@ -13,6 +15,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/window_commands.h"
 #include "shell/workspace.h"
+#include "show/settings/settings.h"
 #include "show/show_data.h"
 
 #include <QCoreApplication>
@@ -76,6 +79,18 @@ SequencePlayers &midiSeq()
         links.addSeqToCue = [](int player, int cueIndex) {
             seqManagerWindow();
             seqManager().addSeqToCue(player, cueIndex);
+        };
+        links.expandedView = [] {
+            return settings().general.expandedView != 0;
+        };
+        links.addExpanded = [] {
+            cueListExpanded().addexpanded();
+        };
+        links.editExpanded = [] {
+            cueListExpanded().editexpanded();
+        };
+        links.delExpanded = [] {
+            cueListExpanded().delexpanded();
         };
         p->setLinks(std::move(links));
         return p;

@@ -22,5 +22,6 @@ constexpr int cueEditing = 100;
 constexpr int hotCues = 105;
 constexpr int network = 110;
 constexpr int mediaPlayer = 115;
+constexpr int expandedView = 120;
 
 } // namespace kvx::wiringorder

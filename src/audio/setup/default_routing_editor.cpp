@@ -1,5 +1,6 @@
 #include "audio/setup/default_routing_editor.h"
 
+#include "audio/setup/routing_names.h"
 #include "audio/setup/setup_failure.h"
 #include "show/routing_group_list.h"
 #include "show/show_data.h"
@@ -80,28 +81,17 @@ bool DefaultRoutingEditor::load()
 
 QStringList DefaultRoutingEditor::busNames() const
 {
-    QStringList names;
-    for (int b = 1; b <= m_busCount; ++b)
-        names << m_show.busMap[std::size_t(b)].busName;
-    return names;
+    return busNameList(m_show, m_busCount);
 }
 
 QStringList DefaultRoutingEditor::outputNames() const
 {
-    QStringList names;
-    for (int b = 1; b <= m_busCount; ++b)
-        names << m_show.busMap[std::size_t(b)].leftName << m_show.busMap[std::size_t(b)].rightName;
-    return names;
+    return outputNameList(m_show, m_busCount);
 }
 
 QStringList DefaultRoutingEditor::groupNames() const
 {
-    QStringList names;
-    for (int16_t g : routingGroupChain(m_show.routingGroups)) {
-        if (m_show.routingGroups[std::size_t(g)].inUse != 0)
-            names << m_show.routingGroups[std::size_t(g)].groupName;
-    }
-    return names;
+    return groupNameList(m_show);
 }
 
 QStringList DefaultRoutingEditor::patchChoices(int type) const

@@ -6,6 +6,8 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
+#include <QStringList>
+
 namespace kvx {
 
 int findFreeEntryColumn(PlayerEntryTable &table)
@@ -198,6 +200,69 @@ int PlayerEntryColumns::copyAudioColumn(int sourceCue, int targetCue)
     }
     m_show.cueArray[size_t(targetCue)].playerColumn = int16_t(column);
     return column;
+}
+
+int PlayerEntryColumns::copyEntryToPlayer(int fromPlayer, int toPlayer, int column, bool ask)
+{
+    PlayerEntryTable &t = m_show.playerEntries;
+    const auto player = [this](int p) {
+        return p >= 1 && p <= m_playerCount;
+    };
+    if (!player(fromPlayer) || !player(toPlayer) || fromPlayer == toPlayer
+        || !hasContent(t.at(fromPlayer, column)))
+        return -1;
+    int result = 0;
+    if (hasContent(t.at(toPlayer, column))) {
+        if (ask
+            && showMessage(PromptIcon::Question, QStringLiteral("KVX Wave Playback"),
+                           QStringLiteral("Player already contains data. Overwrite?"),
+                           PromptButtons::YesNo)
+                != PromptAnswer::Yes)
+            return -1;
+        result = 1;
+    }
+    t.set(toPlayer, column, t.at(fromPlayer, column));
+    return result;
+}
+
+int PlayerEntryColumns::columnOf(int cue) const
+{
+    return validCue(cue) ? m_show.cueArray[size_t(cue)].playerColumn : 0;
+}
+
+bool PlayerEntryColumns::inUse(int cue, int player) const
+{
+    const int column = columnOf(cue);
+    return column != 0 && m_show.playerEntries.at(player, column).inUse == -1;
+}
+
+int PlayerEntryColumns::firstFreePlayer(int cue, int startPlayer) const
+{
+    if (columnOf(cue) == 0)
+        return startPlayer;
+    for (int p = std::max(startPlayer, 1); p <= m_playerCount; ++p)
+        if (!inUse(cue, p))
+            return p;
+    return 0;
+}
+
+int PlayerEntryColumns::countFreePlayers(int cue, int startPlayer) const
+{
+    int used = 0;
+    for (int p = std::max(startPlayer, 1); p <= m_playerCount; ++p)
+        used += inUse(cue, p) ? 1 : 0;
+    return m_playerCount - used - (startPlayer - 1);
+}
+
+QString PlayerEntryColumns::occupiedPlayersInRange(int cue, int startPlayer, int count) const
+{
+    if (count > m_playerCount - startPlayer + 1)
+        return QLatin1String(kTooManyPlayers);
+    QStringList used;
+    for (int p = std::max(startPlayer, 1); p < startPlayer + count; ++p)
+        if (inUse(cue, p))
+            used << QString::number(p);
+    return used.join(QLatin1Char(','));
 }
 
 } // namespace kvx

@@ -3,6 +3,8 @@
 // clears entries and whole columns when cues or events go, and copies entries and columns
 // when cues or audio events are pasted (asking before an entry with content is replaced).
 // UI thread only.
+#include <QString>
+
 #include <functional>
 
 namespace kvx {
@@ -39,6 +41,18 @@ public:
     // A new column for `targetCue` holding copies of the source cue's players 1..n; 0 when
     // the source cue has no audio.
     int copyAudioColumn(int sourceCue, int targetCue);
+    // The entry onto another player of the same column; nothing refreshed, the source kept.
+    // -1 not copied, 0 copied into an entry without content, 1 copied over one with content.
+    int copyEntryToPlayer(int fromPlayer, int toPlayer, int column, bool ask);
+
+    // Free players of a cue (entries not in use); a cue without a column has all free.
+    // 0 when none from startPlayer.
+    int firstFreePlayer(int cue, int startPlayer) const;
+    int countFreePlayers(int cue, int startPlayer) const;
+    // The players in use among `count` from startPlayer ("3,5,12", "" none), or
+    // kTooManyPlayers when the range passes the last player.
+    QString occupiedPlayersInRange(int cue, int startPlayer, int count) const;
+    static constexpr const char *kTooManyPlayers = "#TOOMANY#";
 
     // The cue's rows in the expanded view (hadContent: an entry was replaced) and the
     // player views. Optional.
@@ -48,6 +62,8 @@ public:
 private:
     bool validCue(int cue) const;
     bool validColumn(int column) const;
+    bool inUse(int cue, int player) const;
+    int columnOf(int cue) const;
 
     ShowData &m_show;
     int m_playerCount;

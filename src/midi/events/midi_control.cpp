@@ -529,16 +529,23 @@ void MidiControl::DeleteMIDIEvent(const std::vector<ExpandedRow> &rows, int insp
     while (stop >= 1 && rows[std::size_t(stop - 1)].cueColumn.isEmpty()
            && rows[std::size_t(stop - 1)].description.startsWith(QLatin1String("-MI")))
         --stop;
-    const int position = inspectPos - stop;
+    deleteMidiEventAt(cueIndex, inspectPos - stop - 1);
+    if (m_views.delExpanded)
+        m_views.delExpanded();
+}
+
+bool MidiControl::deleteMidiEventAt(int cueIndex, int ordinal)
+{
     const std::vector<int> chain = m_store.chainOf(cueIndex);
-    if (position >= 1 && std::size_t(position) <= chain.size()) {
-        const int index = chain[std::size_t(position - 1)];
-        if (m_store.unlinkMidiEvent(cueIndex, index))
+    bool deleted = false;
+    if (ordinal >= 0 && std::size_t(ordinal) < chain.size()) {
+        const int index = chain[std::size_t(ordinal)];
+        deleted = m_store.unlinkMidiEvent(cueIndex, index);
+        if (deleted)
             m_store.freeMidiEvent(index);
     }
     UpdateMIDI();
-    if (m_views.delExpanded)
-        m_views.delExpanded();
+    return deleted;
 }
 
 void MidiControl::DeleteAll()

@@ -100,6 +100,9 @@ public:
     // DeleteMIDIEvent: row `inspectPos` (1-based) of the expanded cue list `rows` is a MIDI
     // event of cue `cueIndex`; its place among the cue's MIDI rows names the event.
     void DeleteMIDIEvent(const std::vector<ExpandedRow> &rows, int inspectPos, int cueIndex);
+    // The event at `ordinal` (from 0) of the cue's chain; true when it went. The rows of
+    // the expanded view are the caller's to refresh.
+    bool deleteMidiEventAt(int cueIndex, int ordinal);
     void DeleteAll(); // the selected cue is being deleted
     int pasteMidiCue(int originalCue, int newCue);
 

@@ -613,16 +613,21 @@ void MscControl::del()
 void MscControl::deleteMscEvent(const QStringList &rowDescriptions, int inspectPos, int cueIndex)
 {
     const int position = MscEventStore::chainPosition(rowDescriptions, inspectPos);
-    const int index = m_store.eventAt(cueIndex, position);
+    if (deleteMscEventAt(cueIndex, position - 1) && m_expanded.delExpanded)
+        m_expanded.delExpanded();
+}
+
+bool MscControl::deleteMscEventAt(int cueIndex, int ordinal)
+{
+    const int index = m_store.eventAt(cueIndex, ordinal + 1);
     if (index == 0 || !m_store.unlink(cueIndex, index)) {
         declarations::showErrorBox(QStringLiteral("MSC DeleteMSCEvent"),
                                    QStringLiteral("Unable to delete MSC Event"),
                                    QStringLiteral("MSC delete Event"));
-        return;
+        return false;
     }
     updatemsc();
-    if (m_expanded.delExpanded)
-        m_expanded.delExpanded();
+    return true;
 }
 
 void MscControl::deleteAll()

@@ -110,6 +110,9 @@ public:
     // From the expanded view: row `inspectPos` (1-based) among `rowDescriptions` (each
     // row's third column), of cue `cueIndex`.
     void deleteMscEvent(const QStringList &rowDescriptions, int inspectPos, int cueIndex);
+    // The event at `ordinal` (from 0) of the cue's chain; true when it went, else the
+    // failure is reported. The rows of the expanded view are the caller's to refresh.
+    bool deleteMscEventAt(int cueIndex, int ordinal);
     void deleteAll(); // the selected cue is being deleted
     int pasteMscCue(int originalCue, int newCue);
 

@@ -92,6 +92,57 @@ TEST_F(Converter, EverySourceKindToEveryFormatAt48k)
               QStringList({ "same48.wav", "tone.wav", "tone16.wav", "tone24.wav" }));
 }
 
+TEST_F(Converter, MadeByOtherToolsAndCheckedByOtherTools)
+{
+    // An ffmpeg-made MP3 and a sox-made AIFF at 44.1 kHz; soxi and a plain chunk walk
+    // (Python) read what the converter wrote.
+    const QString aiff = sox(QStringLiteral("voice.aiff"), { "-r", "44100", "-b", "16", "-c", "1" },
+                             { "1.5", "sine", "1000", "vol", "0.5" });
+    const QString mp3 = dir.filePath(QStringLiteral("song.mp3"));
+    ASSERT_TRUE(runProgram(QStringLiteral("ffmpeg"),
+                           { "-v", "error", "-y", "-i",
+                             sox(QStringLiteral("song.flac"), { "-r", "44100", "-c", "2" },
+                                 { "1.5", "sine", "1000", "vol", "0.5" }),
+                             "-b:a", "192k", mp3 }));
+    const QString chunkWalk = QStringLiteral(
+        "import struct,sys\n"
+        "d=open(sys.argv[1],'rb').read(); p=12; out=[]\n"
+        "while p+8<=len(d):\n"
+        "    n,s=struct.unpack('<4sI',d[p:p+8]); out.append('%s:%d'%(n.decode(),s)); p+=8+s+(s&1)\n"
+        "print(','.join(out))\n");
+    struct Case
+    {
+        QString source;
+        int pcmType;
+        const char *channels, *bits, *encoding;
+    };
+    for (const Case &c : { Case { mp3, 1, "2", "24", "Signed Integer PCM" },
+                           Case { mp3, 7, "2", "32", "Floating Point PCM" },
+                           Case { aiff, 0, "1", "16", "Signed Integer PCM" },
+                           Case { aiff, 2, "1", "32", "Signed Integer PCM" } }) {
+        SCOPED_TRACE(c.source.toStdString() + " " + std::to_string(c.pcmType));
+        const QString out
+            = converter.importConvertFile(c.source, media(), 48000, c.pcmType, true, false);
+        ASSERT_FALSE(out.isEmpty());
+        const auto soxi = [&out](const char *option) {
+            QByteArray text;
+            EXPECT_TRUE(runProgram(QStringLiteral("soxi"), { QLatin1String(option), out }, &text));
+            return QString::fromUtf8(text).trimmed();
+        };
+        EXPECT_EQ(soxi("-r"), QLatin1String("48000"));
+        EXPECT_EQ(soxi("-c"), QLatin1String(c.channels));
+        EXPECT_EQ(soxi("-b"), QLatin1String(c.bits));
+        EXPECT_EQ(soxi("-e"), QLatin1String(c.encoding));
+        // 1.5 s, give or take the MP3 coder's padding.
+        EXPECT_NEAR(soxi("-s").toInt(), 72000, 2400);
+        QByteArray chunks;
+        ASSERT_TRUE(runProgram(QStringLiteral("python3"), { "-c", chunkWalk, out }, &chunks));
+        EXPECT_TRUE(QString::fromUtf8(chunks).trimmed().startsWith(QLatin1String("fmt :16,data:")))
+            << chunks.toStdString();
+        EXPECT_EQ(QString::fromUtf8(chunks).split(QLatin1Char(',')).size(), 2) << chunks.toStdString();
+    }
+}
+
 TEST_F(Converter, NamesAreNumberedAndTheSourceIsNeverOverwritten)
 {
     const QString intro = sox("Intro.flac", { "-r", "44100", "-c", "1" }, { "0.2", "sine", "440" });

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -215,6 +216,107 @@ TEST_F(AddAudioFile, TheConversionQuestionsComeOnceAndTheCopyIsWhatIsAdded)
     path = flac;
     EXPECT_EQ(adder.addFileToCue(3, 1, name, path, 0, true, -1, 0), -5);
     EXPECT_EQ(show.cueArray.size(), 1u);
+}
+
+TEST_F(AddAudioFile, EveryFailedCheckSaysWhatIsWrongAndLeavesTheCue)
+{
+    const auto bytes = [this](const QString &name, const QByteArray &content, qint64 size = 0) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        if (size > 0)
+            f.resize(size); // sparse: the header claims more than the disk holds
+        return path;
+    };
+    // A 16-bit stereo PCM header over 2.5 GB of data: as float samples more than 4 GB.
+    const quint32 dataBytes = 2'500'000'000u;
+    QByteArray header("RIFF");
+    const auto le32 = [&header](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            header.append(char((v >> (8 * i)) & 0xff));
+    };
+    const auto le16 = [&header](quint16 v) {
+        header.append(char(v & 0xff));
+        header.append(char(v >> 8));
+    };
+    le32(36 + dataBytes);
+    header.append("WAVEfmt ");
+    le32(16);
+    le16(1);
+    le16(2);
+    le32(48000);
+    le32(48000 * 4);
+    le16(4);
+    le16(16);
+    header.append("data");
+    le32(dataBytes);
+
+    const QString three = dir.filePath("three.wav");
+    ASSERT_TRUE(
+        runProgram("sox", { "-n", "-r", "8000", "-c", "3", three, "synth", "0.2", "sine", "440" }));
+    QDir(dir.path()).mkdir("folder.wav");
+    struct Case
+    {
+        QString path;
+        const char *ending;
+    };
+    const std::vector<Case> cases = {
+        { dir.filePath("missing.wav"),
+          "corrupt or is in an incompatible format! [ERROR: CANNOT "
+          "OPEN FILE]" },
+        { dir.filePath("folder.wav"),
+          "corrupt or is in an incompatible format! [ERROR: CANNOT "
+          "OPEN FILE]" },
+        { bytes("notes.wav", "just some text, not a RIFF file at all\n"),
+          "corrupt or is in an incompatible format! [ERROR: UNKNOWN FILE FORMAT]" },
+        { three, "in an incompatible format! [ERROR: TOO MANY CHANNELS]" },
+        { bytes("huge.wav", header, 44 + qint64(dataBytes)),
+          "too large! Try splitting into smaller sections [ERROR: FILE TOO LARGE]" },
+    };
+    for (const Case &c : cases) {
+        const QString name = QFileInfo(c.path).fileName();
+        SCOPED_TRACE(name.toStdString());
+        prompter.messages.clear();
+        EXPECT_LT(add(4, 2, c.path), 0);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, QLatin1String("KVX WavEngine"));
+        EXPECT_TRUE(prompter.messages[0].text.startsWith(
+            name + QLatin1String("\r\n\r\nThe selected file ")))
+            << prompter.messages[0].text.toStdString();
+        EXPECT_TRUE(prompter.messages[0].text.endsWith(QLatin1String(c.ending)))
+            << prompter.messages[0].text.toStdString();
+        EXPECT_EQ(show.cueArray[2].playerColumn, 0);
+    }
+    // The texts of the codes no made file gives here.
+    EXPECT_EQ(AudioFileAdder::failureText(-2),
+              QLatin1String("The selected file is in an incompatible format! [ERROR: UNSUPPORTED "
+                            "FORMAT]"));
+    EXPECT_EQ(AudioFileAdder::failureText(-3),
+              QLatin1String("The selected file is in an incompatible format! [ERROR: CODEC NOT "
+                            "INSTALLED]"));
+}
+
+TEST_F(AddAudioFile, TheFormatQuestionComesAgainOnlyAfterANewShow)
+{
+    adder.importAudioFile = [](const QString &) {
+        return QString();
+    };
+    const QString flac = dir.filePath("song.flac");
+    ASSERT_TRUE(runProgram("sox", { wav("song.wav", "125"), flac }));
+    settings().audio.activeSampleRate = 8000.f;
+    for (int round = 0; round < 2; ++round) {
+        prompter.answers = { PromptAnswer::No };
+        EXPECT_EQ(add(1, 1, flac), 125);
+        EXPECT_EQ(add(2, 1, flac), 125);
+        ASSERT_EQ(prompter.messages.size(), size_t(round + 1));
+        EXPECT_EQ(prompter.messages.back().title, QLatin1String("File Format"));
+        // 125 s are kept as 2 min 5 s.
+        EXPECT_EQ(entry(1, 1).lengthMinutes, 2);
+        EXPECT_EQ(entry(1, 1).lengthSeconds, 5);
+        Startup::initNewProgramShow(show, false); // New
+        show.cueArray.resize(4);
+    }
 }
 
 TEST(KeywordRules, FirstNonEmptyKeywordFoundAnywhereIgnoringCaseWins)

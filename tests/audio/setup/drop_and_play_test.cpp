@@ -1,6 +1,7 @@
 // Audio files dropped on the cue list end up on players that play: sox-made WAV files
 // dropped through the list's drop handling, the import and the file adder, then GO of the
 // real cue list runs the audio control on an offline device.
+#include "audio/setup/drop_import_review.h"
 #include "audio/setup/player_entry_columns.h"
 #include "show/startup.h"
 
@@ -108,6 +109,46 @@ TEST_F(DropAndPlay, ADeletedCuesColumnIsReleasedAndTakenByTheNextDrop)
     const int second = show.cueArray[0].nextCue;
     EXPECT_EQ(show.cueArray[size_t(second)].playerColumn, column);
     EXPECT_EQ(entry(1, second).filePath, rain);
+}
+
+TEST_F(DropAndPlay, ACtrlDropIsReviewedPlacedByHandAndPlays)
+{
+    show.keywordRules.resize(2);
+    show.keywordRules[1].keyword = QStringLiteral("sfx");
+    show.keywordRules[1].playerFrom = 3;
+    show.keywordRules[1].playerTo = 3;
+    show.keywordRules[1].patch = 1;
+    std::unique_ptr<DropImportReview> review;
+    this->import.showImportLayout = [&] {
+        review = std::make_unique<DropImportReview>(import, show, 2, false);
+        review->fill();
+    };
+    const QString music = sox("music.wav", { "1", "sine", "440" });
+    const QString a = sox("sfx_a.wav", { "1", "sine", "700" });
+    const QString b = sox("sfx_b.wav", { "1", "sine", "900" });
+    dropBelowLastRow({ music, a, b }, 2); // Ctrl: the new cue, then the review
+    ASSERT_TRUE(review);
+    const int cue = show.cueArray[0].nextCue;
+    ASSERT_GT(cue, 0);
+    EXPECT_EQ(show.cueArray[size_t(cue)].playerColumn, 0);
+
+    // The file that found no player goes to player 9 on mono output 3 (bus 2, left).
+    ASSERT_EQ(review->unallocated().size(), 1u);
+    ASSERT_TRUE(review->placeFile(0, 9));
+    review->setRouting(9, 1, 3);
+    EXPECT_EQ(review->importFiles(false), 3);
+    EXPECT_EQ(entry(1, cue).filePath, music);
+    EXPECT_EQ(entry(3, cue).filePath, a);
+    EXPECT_EQ(entry(9, cue).filePath, b);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    list.goCueByNumber(show.cueArray[size_t(cue)].cueNumber);
+    for (int p : { 1, 3, 9 })
+        EXPECT_EQ(state(p).playing, -1) << p;
+    render(kRate / 2);
+    EXPECT_GT(peak(0), 0.5f); // bus 1: the two files routed there
+    EXPECT_GT(peak(2), 0.2f); // bus 2 left: player 9 alone
+    EXPECT_LT(peak(3), 2e-5f); // its other outputs at -100 dB, the level that means off
 }
 
 } // namespace

@@ -113,5 +113,67 @@ TEST_F(EntryColumns, APastedCueGetsItsOwnCopyOfTheColumn)
     EXPECT_EQ(show.playerEntries.at(1, 1).level(), -6.f);
 }
 
+TEST_F(EntryColumns, FreePlayerQueriesCountOnlyEntriesInUse)
+{
+    for (int p : { 2, 10, 40, 61, 63, 64 })
+        put(p, 1, QStringLiteral("f%1.wav").arg(p));
+    put(12, 1, QStringLiteral("x.wav")).inUse = 0; // a file but not in use: free
+
+    struct Case
+    {
+        int start, count;
+        const char *used;
+    };
+    for (const Case &c : { Case { 60, 6, "#TOOMANY#" }, Case { 60, 5, "61,63,64" },
+                           Case { 60, 4, "61,63" }, Case { 1, 9, "2" }, Case { 3, 7, "" },
+                           Case { 1, 64, "2,10,40,61,63,64" }, Case { 1, 65, "#TOOMANY#" } })
+        EXPECT_EQ(columns.occupiedPlayersInRange(1, c.start, c.count), QLatin1String(c.used))
+            << c.start << "+" << c.count;
+    EXPECT_EQ(columns.countFreePlayers(1, 10), 64 - 9 - 5); // 10, 40, 61, 63, 64 in use
+    EXPECT_EQ(columns.firstFreePlayer(1, 10), 11);
+    EXPECT_EQ(columns.firstFreePlayer(1, 64), 0);
+    EXPECT_EQ(columns.firstFreePlayer(1, 61), 62);
+
+    // A cue without audio: every player is free, the list is empty.
+    EXPECT_EQ(columns.firstFreePlayer(2, 7), 7);
+    EXPECT_EQ(columns.countFreePlayers(2, 10), 55);
+    EXPECT_EQ(columns.occupiedPlayersInRange(2, 60, 5), QString());
+    EXPECT_EQ(columns.occupiedPlayersInRange(2, 60, 6), QLatin1String("#TOOMANY#"));
+}
+
+TEST_F(EntryColumns, FiftyTwoFreePlayersFromTenWithThreeInUse)
+{
+    for (int p : { 3, 10, 20, 64 })
+        put(p, 1, QStringLiteral("f.wav"));
+    EXPECT_EQ(columns.countFreePlayers(1, 10), 52);
+}
+
+TEST_F(EntryColumns, CopyingToAnotherPlayerAsksOnlyOverContent)
+{
+    put(3, 1, QStringLiteral("a.wav"));
+    show.playerEntries.entry(7, 1).action = 1; // a stop: content without a file
+    EXPECT_EQ(columns.copyEntryToPlayer(3, 3, 1, true), -1);
+    EXPECT_EQ(columns.copyEntryToPlayer(3, 65, 1, true), -1);
+    EXPECT_EQ(columns.copyEntryToPlayer(9, 4, 1, true), -1); // nothing to copy
+    EXPECT_EQ(columns.copyEntryToPlayer(3, 5, 1, true), 0);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(show.playerEntries.at(5, 1).fileName, QLatin1String("a.wav"));
+    EXPECT_EQ(show.playerEntries.at(5, 1).cueEvents[0].eventType, 1);
+    EXPECT_EQ(show.playerEntries.at(3, 1).fileName, QLatin1String("a.wav")); // source kept
+
+    prompter.answers = { PromptAnswer::No, PromptAnswer::Yes };
+    EXPECT_EQ(columns.copyEntryToPlayer(3, 7, 1, true), -1);
+    EXPECT_EQ(show.playerEntries.at(7, 1).action, 1);
+    EXPECT_EQ(columns.copyEntryToPlayer(3, 7, 1, true), 1);
+    EXPECT_EQ(show.playerEntries.at(7, 1).action, 0);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, QLatin1String("KVX Wave Playback"));
+    EXPECT_EQ(prompter.messages[0].text, QLatin1String("Player already contains data. Overwrite?"));
+
+    put(8, 1, QStringLiteral("b.wav"));
+    EXPECT_EQ(columns.copyEntryToPlayer(3, 8, 1, false), 1); // no question when not asked
+    EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
 } // namespace
 } // namespace kvx::test

@@ -3,6 +3,7 @@
 // the saved file. Also the two pop-up menus of the list.
 #include "cueedit/cue_editor.h"
 #include "app/wiring/cue_edit_wiring.h"
+#include "audio/setup/ui/drop_import_window.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_drag.h"
@@ -255,6 +256,13 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     ASSERT_TRUE(dropFiles(
         { dir.filePath(QStringLiteral("rain.wav")), dir.filePath(QStringLiteral("wind.wav")) },
         below));
+    // Two files dropped: the review window opens first, and IMPORT places them.
+    DropImportWindow *review = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<DropImportWindow *>(w); d && d->isVisible())
+            review = d;
+    ASSERT_NE(review, nullptr);
+    QTest::mouseClick(review->importButton(), Qt::LeftButton);
     ASSERT_EQ(rows.rowCount(), 5);
     EXPECT_EQ(rows.cell(5, CueListModel::Description), QStringLiteral("rain"));
     EXPECT_EQ(rows.cell(5, CueListModel::Cue), QStringLiteral("4.00"));

@@ -3,10 +3,29 @@
 #include "platform/audio/decode/sndfile_lock.h"
 
 #include <QFile>
+#include <QtEndian>
+
+#include <cstring>
+
+#include <vector>
 
 #include <sndfile.h>
 
 namespace kvx::audio {
+
+namespace {
+
+void putLe32(char *at, uint32_t v)
+{
+    qToLittleEndian(v, at);
+}
+
+void putLe16(char *at, uint16_t v)
+{
+    qToLittleEndian(v, at);
+}
+
+} // namespace
 
 WavWriter::~WavWriter()
 {
@@ -23,6 +42,12 @@ bool WavWriter::open(const QString &path, int sampleRate, int channels, WavSampl
     if (sampleRate <= 0 || channels <= 0) {
         m_error = QStringLiteral("invalid sample rate or channel count");
         return false;
+    }
+
+    if (format == WavSampleFormat::Float32) {
+        m_rate = sampleRate;
+        m_channels = channels;
+        return openFloat(path);
     }
 
     SF_INFO info {};
@@ -63,12 +88,81 @@ bool WavWriter::open(const QString &path, int sampleRate, int channels, WavSampl
     return true;
 }
 
+bool WavWriter::openFloat(const QString &path)
+{
+    m_float = std::make_unique<QFile>(path);
+    if (!m_float->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_error = m_float->errorString();
+        m_float.reset();
+        return false;
+    }
+    // The sizes are completed by close().
+    char header[44] = {};
+    memcpy(header, "RIFF", 4);
+    memcpy(header + 8, "WAVEfmt ", 8);
+    putLe32(header + 16, 16);
+    putLe16(header + 20, 3); // IEEE float
+    putLe16(header + 22, uint16_t(m_channels));
+    putLe32(header + 24, uint32_t(m_rate));
+    putLe32(header + 28, uint32_t(m_rate * m_channels * 4));
+    putLe16(header + 32, uint16_t(m_channels * 4));
+    putLe16(header + 34, 32);
+    memcpy(header + 36, "data", 4);
+    if (m_float->write(header, sizeof header) != qint64(sizeof header)) {
+        m_error = m_float->errorString();
+        m_float.reset();
+        return false;
+    }
+    return true;
+}
+
+bool WavWriter::closeFloat()
+{
+    const uint64_t dataBytes = uint64_t(m_frames) * uint64_t(m_channels) * 4u;
+    if (dataBytes > 0xFFFFFFFFu - 36u) {
+        m_failed = true;
+        m_error = QStringLiteral("the file is too large for a WAV file");
+    }
+    char size[4];
+    putLe32(size, uint32_t(36 + dataBytes));
+    bool ok = m_float->seek(4) && m_float->write(size, 4) == 4;
+    putLe32(size, uint32_t(dataBytes));
+    ok = ok && m_float->seek(40) && m_float->write(size, 4) == 4;
+    m_float->close();
+    if (!ok || m_float->error() != QFileDevice::NoError) {
+        m_failed = true;
+        m_error = m_float->errorString();
+    }
+    m_float.reset();
+    return !m_failed;
+}
+
 bool WavWriter::write(const float *interleaved, int64_t frames)
 {
-    if (!m_file || frames < 0)
+    if (!isOpen() || frames < 0)
         return false;
     if (frames == 0)
         return true;
+    if (m_float) {
+        const int64_t samples = frames * m_channels;
+        qint64 written = 0;
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            written = m_float->write(reinterpret_cast<const char *>(interleaved), samples * 4);
+        } else {
+            std::vector<char> bytes(size_t(samples) * 4);
+            for (int64_t i = 0; i < samples; ++i)
+                qToLittleEndian(interleaved[i], bytes.data() + 4 * i);
+            written = m_float->write(bytes.data(), qint64(bytes.size()));
+        }
+        if (written != samples * 4) {
+            m_failed = true;
+            m_error = m_float->errorString();
+            m_frames += std::max<qint64>(written, 0) / (4 * m_channels);
+            return false;
+        }
+        m_frames += frames;
+        return true;
+    }
     const sf_count_t done = sf_writef_float(m_file, interleaved, frames);
     m_frames += done;
     if (done != frames) {
@@ -81,6 +175,8 @@ bool WavWriter::write(const float *interleaved, int64_t frames)
 
 bool WavWriter::close()
 {
+    if (m_float)
+        return closeFloat();
     if (!m_file)
         return !m_failed;
     // sf_close rewrites the RIFF and data sizes.

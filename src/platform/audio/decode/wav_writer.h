@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
+class QFile;
 struct sf_private_tag;
 
 namespace kvx::audio {
@@ -28,7 +30,7 @@ public:
 
     // Creates (or replaces) the file. False on failure; errorString() says why.
     bool open(const QString &path, int sampleRate, int channels, WavSampleFormat format);
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return m_file != nullptr || m_float != nullptr; }
 
     // Appends `frames` frames of channels() floats each. PCM formats clip to [-1, 1].
     // False when the file is not open or the disk refused the data.
@@ -47,7 +49,13 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    bool openFloat(const QString &path);
+    bool closeFloat();
+
     sf_private_tag *m_file = nullptr;
+    // Float files are written here directly: the library would add "fact" and padding
+    // chunks, and players that expect the plain "fmt " and "data" layout stumble on them.
+    std::unique_ptr<QFile> m_float;
     QString m_path;
     QString m_error;
     int m_rate = 0;
