@@ -79,6 +79,14 @@ public:
     void countdownTick(int64_t remaining);
     void countdownExpired();
 
+    // --- Recall of a snapshot ------------------------------------------------------------
+    // Makes `cueIndex` current again, as a snapshot recorded it, and resumes its auto-link
+    // with `linkTimeMs` left; fires nothing. Only while the index still holds a live cue
+    // numbered `cueNumber`: a show edited since then is left alone (false, said once).
+    bool snapshotCuePosition(int cueIndex, const QString &cueNumber, double linkTimeMs);
+    // Re-sends that cue's events other than audio, under the same check.
+    bool snapshotCueData(int cueIndex, const QString &cueNumber);
+
     // --- Lookup and firing by number ------------------------------------------------------
     int returnCueArrayForCueNumber(const QString &cueNumber) const;
     int returnLastCueArrayNumber() const;

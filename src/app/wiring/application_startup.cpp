@@ -19,6 +19,8 @@
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
 #include "app/wiring/shell_wiring.h"
+#include "app/wiring/snapshot_wiring.h"
+#include "app/wiring/system_level_wiring.h"
 #include "app/wiring/triggers_wiring.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
@@ -177,6 +179,8 @@ void ApplicationStartup::wireServices()
     wireAudioCommands(s);
     wireAudioSetup(s);
     wireAudioTools(s);
+    wireSystemLevel(s);
+    wireSnapshots(s);
     wireMidiPorts(s);
     wireTriggers(s);
     wireMidiEventsModule(s);

@@ -1,4 +1,5 @@
 #include "app/wiring/audio_levels_wiring.h"
+#include "app/wiring/system_level_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "cuelist/cue_list.h"
@@ -22,9 +23,7 @@ void wireAudioLevels(AudioControl &control)
     v.expandedView = [] {
         return settings().general.expandedView != 0;
     };
-    v.sysLevelShown = [] {
-        return settings().appearance.showsyslevel != 0;
-    };
+    wireSystemLevelViews(control);
     v.remoteAudioMuteOn = [] {
         remoteControl().audioMuteOn();
     };
