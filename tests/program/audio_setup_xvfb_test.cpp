@@ -13,6 +13,7 @@
 
 #include "../audio/engine/engine_test_util.h"
 #include "support/program_settings.h"
+#include "support/show_buses.h"
 #include "support/xvfb_program.h"
 
 #include <QDateTime>
@@ -85,21 +86,8 @@ ShowData setupShow(bool sameNames)
 {
     ShowData show;
     Startup::initNewProgramShow(show, false);
-    for (int b = 1; b <= 4; ++b) {
-        BusMapping m;
-        m.busName = QStringLiteral("Out %1").arg(b);
-        m.leftName = m.busName + QStringLiteral(" L");
-        m.rightName = m.busName + QStringLiteral(" R");
-        m.deviceNumber = int16_t(b);
-        show.busMap.push_back(m);
-    }
-    RoutingGroup band = freeRoutingGroup();
-    band.inUse = -1;
-    band.groupName = QStringLiteral("Band");
-    band.prevGroup = 0;
-    band.nextGroup = GROUP_LIST_END;
-    show.routingGroups.push_back(band);
-    show.routingGroups[0].nextGroup = 1;
+    addOutBuses(show, 4);
+    addBandGroup(show);
     for (int p = 1; p <= 64; ++p)
         show.playerNames[std::size_t(p)] = QStringLiteral("Deck %1").arg(p);
     if (sameNames) {

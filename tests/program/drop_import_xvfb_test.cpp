@@ -8,6 +8,7 @@
 
 #include "../audio/engine/engine_test_util.h"
 #include "support/program_settings.h"
+#include "support/show_buses.h"
 #include "support/xvfb_program.h"
 
 #include <QDateTime>
@@ -86,14 +87,7 @@ TEST(ProgramDropImport, CtrlDropOpensTheReviewAndImportPlacesTheFiles)
     }
     ShowData show;
     Startup::initNewProgramShow(show, false);
-    for (int b = 1; b <= 4; ++b) {
-        BusMapping m;
-        m.busName = QStringLiteral("Out %1").arg(b);
-        m.leftName = m.busName + QStringLiteral(" L");
-        m.rightName = m.busName + QStringLiteral(" R");
-        m.deviceNumber = int16_t(b);
-        show.busMap.push_back(m);
-    }
+    addOutBuses(show, 4);
     show.keywordRules.resize(2);
     show.keywordRules[1].keyword = QStringLiteral("sfx");
     show.keywordRules[1].playerFrom = 3;

@@ -9,6 +9,7 @@
 
 #include "../audio/engine/engine_test_util.h"
 #include "support/program_settings.h"
+#include "support/show_buses.h"
 #include "support/xvfb_program.h"
 
 #include <QFileInfo>
@@ -43,21 +44,8 @@ ShowData editorShow(const QString &file)
 {
     ShowData show;
     Startup::initNewProgramShow(show, false);
-    for (int b = 1; b <= 2; ++b) {
-        BusMapping m;
-        m.busName = QStringLiteral("Out %1").arg(b);
-        m.leftName = m.busName + QStringLiteral(" L");
-        m.rightName = m.busName + QStringLiteral(" R");
-        m.deviceNumber = int16_t(b);
-        show.busMap.push_back(m);
-    }
-    RoutingGroup band = freeRoutingGroup();
-    band.inUse = -1;
-    band.groupName = QStringLiteral("Band");
-    band.prevGroup = 0;
-    band.nextGroup = GROUP_LIST_END;
-    show.routingGroups.push_back(band);
-    show.routingGroups[0].nextGroup = 1;
+    addOutBuses(show, 2);
+    addBandGroup(show);
 
     show.cueArray.resize(3);
     for (int i = 0; i <= 2; ++i) {

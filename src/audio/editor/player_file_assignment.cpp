@@ -278,22 +278,12 @@ void PlayerFileAssignment::applyNewEntryDefaults()
     m_editor.setWaitText(QStringLiteral("0"));
     m_editor.drawFader(audio.defaultPlayerLevel);
     m_editor.setPanValue(0);
-    const int player = m_editor.shownPlayer();
-    const int rule = matchKeywordRule(m_show.keywordRules, pickedFileName);
-    int type = 0;
-    int patch = 0;
-    if (rule >= 1) {
-        type = m_show.keywordRules[size_t(rule)].routingType;
-        patch = m_show.keywordRules[size_t(rule)].patch;
-    } else if (size_t(player) < m_show.defaultRouting.size()) {
-        type = m_show.defaultRouting[size_t(player)].routingType;
-        patch = m_show.defaultRouting[size_t(player)].patch;
-    }
-    m_editor.setRoutingType(type);
-    if (type == 2)
-        m_editor.setRoutingGroup(patch);
+    const AutomaticRouting r = automaticRouting(m_show, m_editor.shownPlayer(), pickedFileName);
+    m_editor.setRoutingType(r.type);
+    if (r.type == 2)
+        m_editor.setRoutingGroup(r.patch);
     else
-        m_editor.setRoutingPatch(patch - 1);
+        m_editor.setRoutingPatch(r.patch - 1);
 }
 
 } // namespace kvx

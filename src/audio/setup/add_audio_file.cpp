@@ -35,6 +35,16 @@ int matchKeywordRule(const std::vector<KeywordRule> &rules, const QString &text)
     return 0;
 }
 
+AutomaticRouting automaticRouting(const ShowData &show, int player, const QString &fileName)
+{
+    if (const int k = matchKeywordRule(show.keywordRules, fileName); k >= 1)
+        return { show.keywordRules[size_t(k)].routingType, show.keywordRules[size_t(k)].patch };
+    if (player >= 0 && size_t(player) < show.defaultRouting.size())
+        return { show.defaultRouting[size_t(player)].routingType,
+                 show.defaultRouting[size_t(player)].patch };
+    return {};
+}
+
 AudioFileAdder &audioFileAdder()
 {
     static AudioFileAdder adder(showData());
@@ -216,19 +226,10 @@ int AudioFileAdder::addFileToCue(int player, int cue, QString &fileName, QString
         e.level() = settings().audio.defaultPlayerLevel;
         e.pan = 0;
         if (routingType == kAutomaticRouting) {
-            const int k = matchKeywordRule(m_show.keywordRules, fileName);
-            int type = 0;
-            int patch = 0;
-            if (k >= 1) {
-                type = m_show.keywordRules[size_t(k)].routingType;
-                patch = m_show.keywordRules[size_t(k)].patch;
-            } else if (size_t(player) < m_show.defaultRouting.size()) {
-                type = m_show.defaultRouting[size_t(player)].routingType;
-                patch = m_show.defaultRouting[size_t(player)].patch;
-            }
-            e.routingType = int16_t(type);
-            e.patch = int16_t(patch);
-            e.routingGroup = int16_t(type == 2 ? patch : 0);
+            const AutomaticRouting r = automaticRouting(m_show, player, fileName);
+            e.routingType = int16_t(r.type);
+            e.patch = int16_t(r.patch);
+            e.routingGroup = int16_t(r.type == 2 ? r.patch : 0);
         } else if (routingType == 2) {
             e.routingType = 2;
             e.routingGroup = int16_t(routingValue);

@@ -16,6 +16,15 @@ struct ShowData;
 // The first rule (1..) whose non-empty keyword occurs in `text`, ignoring case; 0 none.
 int matchKeywordRule(const std::vector<KeywordRule> &rules, const QString &text);
 
+// The routing a new entry of `player` takes for `fileName`: the first matching keyword rule,
+// else the player's default routing. Type 2 is a routing group, numbered by `patch`.
+struct AutomaticRouting
+{
+    int type = 0;
+    int patch = 0;
+};
+AutomaticRouting automaticRouting(const ShowData &show, int player, const QString &fileName);
+
 class AudioFileAdder
 {
 public:

@@ -8,6 +8,7 @@
 #include "show/settings/audio_settings.h"
 #include "show/show_data.h"
 #include "show/startup.h"
+#include "support/show_buses.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,7 @@ public:
     void SetUp() override
     {
         Startup::initNewProgramShow(show, false);
-        for (int b = 1; b <= 4; ++b) {
-            BusMapping m;
-            m.busName = QStringLiteral("Out %1").arg(b);
-            m.leftName = m.busName + QStringLiteral(" L");
-            m.rightName = m.busName + QStringLiteral(" R");
-            m.deviceNumber = int16_t(b);
-            show.busMap.push_back(m);
-        }
+        addOutBuses(show, 4);
         show.playerEntries.redim(kShowPlayers, 1);
         settings.driverType = 1;
         settings.asioDevice = 0;

@@ -13,6 +13,7 @@
 #include "show/startup.h"
 
 #include "../../engine/engine_test_util.h"
+#include "support/show_buses.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,14 +71,7 @@ TEST(SetupOnJack, RemovingBusTwoOfFourMovesTheShowAndTheEngineComesBack)
     AudioEngine engine(show);
     engine.asio().setServerName(server.qname());
     engine.startAudioSystem(stored); // empties the bus map
-    for (int b = 1; b <= 4; ++b) {
-        BusMapping m;
-        m.busName = QStringLiteral("Out %1").arg(b);
-        m.leftName = m.busName + QStringLiteral(" L");
-        m.rightName = m.busName + QStringLiteral(" R");
-        m.deviceNumber = int16_t(b);
-        show.busMap.push_back(m);
-    }
+    test::addOutBuses(show, 4);
     // Entries of cue column 1: bus 2, 3, 4; mono on outputs 3 (bus 2 L) and 6 (bus 3 R);
     // a multi entry whose outputs name their bus.
     show.playerEntries.redim(kShowPlayers, 1);

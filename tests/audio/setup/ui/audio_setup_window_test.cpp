@@ -11,6 +11,7 @@
 #include "show/show_data.h"
 #include "show/startup.h"
 #include "support/screenshot.h"
+#include "support/show_buses.h"
 #include "widgets/editable_grid.h"
 
 #include <QComboBox>
@@ -40,14 +41,7 @@ public:
     void SetUp() override
     {
         Startup::initNewProgramShow(show, false);
-        for (int b = 1; b <= 4; ++b) {
-            BusMapping m;
-            m.busName = QStringLiteral("Out %1").arg(b);
-            m.leftName = m.busName + QStringLiteral(" L");
-            m.rightName = m.busName + QStringLiteral(" R");
-            m.deviceNumber = int16_t(b);
-            show.busMap.push_back(m);
-        }
+        addOutBuses(show, 4);
         show.playerEntries.redim(kShowPlayers, 1);
         show.playerEntries.entry(1, 1).patch = 2;
         show.playerEntries.entry(2, 1).patch = 4;
