@@ -20,6 +20,7 @@
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "shell/workspace.h"
 #include "show/show_data.h"
 
 #include <QAction>
@@ -135,6 +136,9 @@ void fillHooks()
         const QString id = menuOfWindow(window);
         if (!id.isEmpty())
             KVX().click(id);
+        else if (workspace().isRegistered(window))
+            // The media player's menu item is hidden: its rows are the way to it.
+            workspace().openWindow(window);
         return true;
     };
 }

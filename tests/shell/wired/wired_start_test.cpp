@@ -3,13 +3,16 @@
 // serial/network senders and the MIDI trigger input test, and the lock command holds
 // triggers off until unlocked. The cue list's windows are placed by the layout registry.
 #include "../fresh_settings.h"
+#include "app/wiring/application_startup.h"
+#include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/shell_wiring.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_editing.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/cue_record.h"
 #include "cuelist/ui/cue_list_window.h"
-#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "platform/ui/prompter.h"
@@ -18,9 +21,7 @@
 #include "shell/show_commands.h"
 #include "shell/shut_down.h"
 #include "shell/system_lock.h"
-#include "app/wiring/application_startup.h"
 #include "shell/ui/main_window.h"
-#include "app/wiring/shell_wiring.h"
 #include "shell/workspace.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
@@ -229,6 +230,18 @@ TEST_F(WiredAtStart, LayoutRegistryPlacesTheCueListWindows)
     EXPECT_NEAR(list.width, 8640, 15);
     EXPECT_NEAR(list.height, 9000, 15);
     EXPECT_TRUE(KVX().isTicked(QStringLiteral("mnuCuelist")));
+}
+
+TEST_F(WiredAtStart, AMediaPlayerRowOpensTheMediaPlayerWhoseMenuItemIsHidden)
+{
+    const ModuleWindow *player = workspace().window(QStringLiteral("mediaPlayer"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->isShown().value_or(false));
+    ASSERT_TRUE(clist().hooks().openModuleWindow);
+    clist().hooks().openModuleWindow(
+        CueListEditing::eventRowWindow(QStringLiteral("-MP: clip.wav")));
+    EXPECT_TRUE(player->isShown().value_or(false));
+    EXPECT_EQ(showData().workspaceLayout.mediaPlayer.visible, -1);
 }
 
 // Last: the shut-down ends this program's run.
