@@ -7,6 +7,7 @@
 
 #include "cuelist/control_operations.h"
 #include "midi/ports/midi_out.h"
+#include "platform/call_hook.h"
 #include "platform/midi/midi_input_port.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -16,12 +17,6 @@
 namespace kvx {
 
 namespace {
-
-template<typename F, typename... Args> void call(const F &hook, Args &&...args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
 
 template<typename F> bool ask(const F &query)
 {
@@ -81,13 +76,14 @@ void MidiIn::dispatch(Mode mode, const midi::MidiInMessage &m)
         const auto &take
             = mode == Mode::MapCapture ? m_hooks.captureMidiControl : m_hooks.editMidiCapture;
         if (isNoteOn(m.status) && m.data2 >= 1)
-            call(take, kCaptureNoteOn, int(m.data1));
+            callHook(take, kCaptureNoteOn, int(m.data1));
         if (isProgramChange(m.status))
-            call(take, kCaptureProgramChange, int(m.data1));
+            callHook(take, kCaptureProgramChange, int(m.data1));
         return;
     }
     case Mode::Recording:
-        call(m_hooks.recIncoming, int(m.status), int(m.data1), int(m.data2), int(m.timeStampMs));
+        callHook(m_hooks.recIncoming, int(m.status), int(m.data1), int(m.data2),
+                 int(m.timeStampMs));
         if (midiSettings().midiThru == 1 && out().portAOpen())
             out().MIDISendNow(m.status, m.data1, m.data2, QStringLiteral("A"));
         return;
@@ -128,16 +124,17 @@ void MidiIn::dispatchNormal(const midi::MidiInMessage &m)
     }
 
     if (ms.mixerUseAllInputs != 0 && status >= 0xB0 && status <= 0xB2)
-        call(m_hooks.receiveControllerMessage, status, data1, data2);
+        callHook(m_hooks.receiveControllerMessage, status, data1, data2);
     if (status == 0xF1)
-        call(m_hooks.qframe, data1);
+        callHook(m_hooks.qframe, data1);
     QString sysexText;
     if (status == 0xF0) {
         sysexText = sysExText(m.sysEx.data(), m.sysExLength);
         parseIncomingSysEx(m.sysEx.data(), m.sysExLength);
     }
     if (m_monitorOpen)
-        call(m_hooks.monitorInput, status, data1, data2, sysexText, QString::number(m.timeStampMs));
+        callHook(m_hooks.monitorInput, status, data1, data2, sysexText,
+                 QString::number(m.timeStampMs));
     if (ms.midiThru == 2 && out().portAOpen()) {
         // A system-exclusive message is echoed whole, not as a bare status byte.
         if (status == 0xF0)
@@ -181,43 +178,43 @@ void MidiIn::runMidiSystemCommand(int command)
         runDebounced(0, [this] { control().go(); });
         break;
     case 1:
-        call(m_hooks.stopKey);
+        callHook(m_hooks.stopKey);
         break;
     case 2:
-        call(m_hooks.highlightPrev, true);
+        callHook(m_hooks.highlightPrev, true);
         break;
     case 3:
-        call(m_hooks.highlightNext, true);
+        callHook(m_hooks.highlightNext, true);
         break;
     case 4:
-        call(m_hooks.restartShow);
+        callHook(m_hooks.restartShow);
         break;
     case 5:
-        call(m_hooks.backKey);
+        callHook(m_hooks.backKey);
         break;
     case 6:
         runDebounced(0, [this] { control().goSelected(); });
         break;
     case 7:
-        call(m_hooks.highlightPrev, false);
+        callHook(m_hooks.highlightPrev, false);
         break;
     case 8:
-        call(m_hooks.highlightNext, false);
+        callHook(m_hooks.highlightNext, false);
         break;
     case 9:
-        runDebounced(0, [this] { call(m_hooks.nextAct); });
+        runDebounced(0, [this] { callHook(m_hooks.nextAct); });
         break;
     case 10:
-        call(m_hooks.pauseAllPlayers);
+        callHook(m_hooks.pauseAllPlayers);
         break;
     case 11:
-        call(m_hooks.resumeAllPlayers);
+        callHook(m_hooks.resumeAllPlayers);
         break;
     case 12:
-        call(m_hooks.stopAllPlayers);
+        callHook(m_hooks.stopAllPlayers);
         break;
     case 13:
-        call(m_hooks.fadeAllPlayers, 5);
+        callHook(m_hooks.fadeAllPlayers, 5);
         break;
     case 14:
     case 15:
@@ -226,22 +223,22 @@ void MidiIn::runMidiSystemCommand(int command)
         const int triggerList = command - 13;
         if (debounceLists)
             runDebounced(triggerList,
-                         [this, triggerList] { call(m_hooks.fireTrigger, triggerList); });
+                         [this, triggerList] { callHook(m_hooks.fireTrigger, triggerList); });
         else
-            call(m_hooks.fireTrigger, triggerList);
+            callHook(m_hooks.fireTrigger, triggerList);
         break;
     }
     case 18:
     case 19:
     case 20:
     case 21:
-        call(m_hooks.prevPosition, command - 17);
+        callHook(m_hooks.prevPosition, command - 17);
         break;
     case 22:
     case 23:
     case 24:
     case 25:
-        call(m_hooks.nextPosition, command - 21);
+        callHook(m_hooks.nextPosition, command - 21);
         break;
     default:
         break;
@@ -259,53 +256,53 @@ void MidiIn::parseIncomingSysEx(const uint8_t *bytes, std::size_t length)
     case SysExAction::None:
         break;
     case SysExAction::FullFrame:
-        call(m_hooks.fframe, in.frame[0], in.frame[1], in.frame[2], in.frame[3]);
+        callHook(m_hooks.fframe, in.frame[0], in.frame[1], in.frame[2], in.frame[3]);
         break;
     case SysExAction::MscGo:
         control().go();
         break;
     case SysExAction::MscStop:
-        call(m_hooks.stopKey);
+        callHook(m_hooks.stopKey);
         break;
     case SysExAction::MscReset:
-        call(m_hooks.restartShow);
+        callHook(m_hooks.restartShow);
         break;
     case SysExAction::MscAllOff:
-        call(m_hooks.stopAllPlayers);
-        call(m_hooks.stopKey);
+        callHook(m_hooks.stopAllPlayers);
+        callHook(m_hooks.stopKey);
         break;
     case SysExAction::MscFire:
-        call(m_hooks.fireTrigger, in.fireList);
+        callHook(m_hooks.fireTrigger, in.fireList);
         break;
     case SysExAction::MmcStop:
         if (timeline)
-            call(m_hooks.timelineStopPlayback);
+            callHook(m_hooks.timelineStopPlayback);
         else
-            call(m_hooks.stopKey);
+            callHook(m_hooks.stopKey);
         break;
     case SysExAction::MmcPlay:
         if (timeline)
-            call(m_hooks.timelineStartPlayback);
+            callHook(m_hooks.timelineStartPlayback);
         else
             control().go();
         break;
     case SysExAction::MmcDeferredPlay:
         if (timeline)
-            call(m_hooks.timelineRestart);
+            callHook(m_hooks.timelineRestart);
         else
             control().goSelected();
         break;
     case SysExAction::MmcFastForward: {
         const int selected = list.state().selectedCueIndex;
         if (list.isLiveCue(selected) && (*list.cueArray())[size_t(selected)].nextCue != NO_NEXT_CUE)
-            call(m_hooks.highlightNext, true);
+            callHook(m_hooks.highlightNext, true);
         break;
     }
     case SysExAction::MmcRewind: {
         const int selected = list.state().selectedCueIndex;
         if (list.isLiveCue(selected) && selected != 0
             && (*list.cueArray())[size_t(selected)].cueNumber != QLatin1String("0.00"))
-            call(m_hooks.highlightPrev, true);
+            callHook(m_hooks.highlightPrev, true);
         break;
     }
     }
@@ -324,12 +321,12 @@ void MidiIn::handleTimecodeInput()
     const midi::MidiInMessage m = *head;
     m_mtcIn->removeHead();
     if (m.status == 0xF1) {
-        call(m_hooks.qframe, int(m.data1));
+        callHook(m_hooks.qframe, int(m.data1));
     } else if (m.status == 0xF0) {
         const IncomingSysEx in
             = kvx::parseIncomingSysEx(m.sysEx.data(), m.sysExLength, QString(), true);
         if (in.action == SysExAction::FullFrame)
-            call(m_hooks.fframe, in.frame[0], in.frame[1], in.frame[2], in.frame[3]);
+            callHook(m_hooks.fframe, in.frame[0], in.frame[1], in.frame[2], in.frame[3]);
     }
     if (m_mtcIn->queuedCount() > 0 && !m_timecodePending) {
         m_timecodePending = true;
@@ -345,7 +342,7 @@ void MidiIn::handleRemoteMixerInput()
             break;
         const midi::MidiInMessage m = *head;
         m_mixerIn->removeHead();
-        call(m_hooks.receiveControllerMessage, int(m.status), int(m.data1), int(m.data2));
+        callHook(m_hooks.receiveControllerMessage, int(m.status), int(m.data1), int(m.data2));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "midi/sequences/seq_file.h"
 #include "midi/sequences/seq_list_entry.h"
 #include "midi/sequences/sequence_memory.h"
+#include "platform/call_hook.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 
@@ -18,16 +19,9 @@ namespace {
 
 using G = SeqEventGrid;
 
-const QString kProgramChange = QStringLiteral("Program Change");
 const QString kUntitled = QStringLiteral("<untitled>");
 const QString kCloseTitle = QStringLiteral("KVX MIDI List Editor");
 const QString kEditorTitle = QStringLiteral("Sequence Editor");
-
-template<typename F> void call(const F &f, auto &&...args)
-{
-    if (f)
-        f(std::forward<decltype(args)>(args)...);
-}
 
 int cellInt(const G::Row &row, G::Column c)
 {
@@ -39,7 +33,8 @@ int cellInt(const G::Row &row, G::Column c)
 // and "Data 2".
 SequenceSender::Event eventOf(const G::Row &row)
 {
-    const int d1 = cellInt(row, G::Data1) - (row[G::Event] == kProgramChange ? 1 : 0);
+    const int d1
+        = cellInt(row, G::Data1) - (row[G::Event] == SeqEventGrid::programChangeName() ? 1 : 0);
     return { cellInt(row, G::TimeFromZero), uint8_t(cellInt(row, G::Msg)), uint8_t(d1),
              uint8_t(cellInt(row, G::Data2)) };
 }
@@ -108,7 +103,7 @@ void SeqEditor::openForRecording()
     m_originalName.clear();
     emit showRequested();
     m_mode = RecordNew;
-    call(m_links.lockMain);
+    callHook(m_links.lockMain);
 }
 
 void SeqEditor::recMIDI()
@@ -134,7 +129,7 @@ void SeqEditor::editMIDI(const SequenceMemory &memory, int arraynum)
     emit showRequested();
     m_mode = EditLoaded;
     m_originalName = e->name;
-    call(m_links.lockMain);
+    callHook(m_links.lockMain);
     emit changed();
 }
 
@@ -153,7 +148,8 @@ G::Row SeqEditor::rowOf(const SeqEvent &b)
     row[G::TimeText] = G::timeText(b.hours, b.minutes, b.seconds, b.milliseconds);
     row[G::Chan] = QString::number(b.channel);
     row[G::Event] = G::eventname(b.kind);
-    row[G::Data1] = QString::number(row[G::Event] == kProgramChange ? b.data1 + 1 : b.data1);
+    row[G::Data1] = QString::number(row[G::Event] == SeqEventGrid::programChangeName() ? b.data1 + 1
+                                                                                       : b.data1);
     row[G::Data2] = QString::number(b.data2);
     row[G::Comment] = b.comment;
     row[G::Hours] = QString::number(b.hours);
@@ -273,7 +269,7 @@ void SeqEditor::startRecInput()
 void SeqEditor::startRecordClock()
 {
     if (syncWav)
-        call(m_links.playWav);
+        callHook(m_links.playWav);
     m_zeroNs = SequenceSender::nowNs();
     m_clockRuns = true;
     m_clockStarted = true;
@@ -296,7 +292,8 @@ void SeqEditor::recIncoming(int status, int data1, int data2, int timeStampMs)
     const std::vector<QString> &names = statusNames();
     row[G::Event] = status >= 0 && std::size_t(status) < names.size() ? names[std::size_t(status)]
                                                                       : QString();
-    row[G::Data1] = QString::number(row[G::Event] == kProgramChange ? data1 + 1 : data1);
+    row[G::Data1]
+        = QString::number(row[G::Event] == SeqEventGrid::programChangeName() ? data1 + 1 : data1);
     row[G::Data2] = QString::number(data2);
     row[G::Msg] = QString::number(status);
     m_grid.appendRow(row);
@@ -380,7 +377,7 @@ void SeqEditor::stopTransport()
         stopTimers();
     } else if (m_playing) {
         stopTimers();
-        call(m_links.allNotesOff);
+        callHook(m_links.allNotesOff);
     } else if (m_grid.rowCount() > 0) {
         m_selected = 0;
         m_positionMs = 0;
@@ -393,7 +390,7 @@ void SeqEditor::auditionEvent()
     if (m_selected < 0)
         return;
     const SequenceSender::Event e = eventOf(m_grid.rows()[std::size_t(m_selected)]);
-    call(m_links.send, int(e.status), int(e.data1), int(e.data2), testPort);
+    callHook(m_links.send, int(e.status), int(e.data1), int(e.data2), testPort);
 }
 
 // --- Saving
@@ -542,9 +539,9 @@ void SeqEditor::unload()
     stopTimers();
     m_mode = Closed;
     if (m_links.managerVisible && m_links.managerVisible())
-        call(m_links.enableManager);
+        callHook(m_links.enableManager);
     else
-        call(m_links.unlockMain);
+        callHook(m_links.unlockMain);
     emit unloaded();
 }
 

@@ -26,8 +26,6 @@ constexpr std::array<Kind, 5> kKinds { {
     { "Pitch Bend", 0xC000C0 },
 } };
 
-const QString kProgramChange = QStringLiteral("Program Change");
-
 // A number rounded into the field's range; a value that does not fit gives 0.
 template<typename T> T fieldValue(double value)
 {
@@ -200,7 +198,7 @@ void SeqEventGrid::fillFromArray(const SequenceMemory &memory, int arraynum)
         row[TimeText] = timeText(e.hours, e.minutes, e.seconds, e.milliseconds);
         row[Chan] = QString::number(e.channel);
         row[Event] = eventname(e.kind);
-        row[Data1] = QString::number(row[Event] == kProgramChange ? e.data1 + 1 : e.data1);
+        row[Data1] = QString::number(row[Event] == programChangeName() ? e.data1 + 1 : e.data1);
         row[Data2] = QString::number(e.data2);
         row[Comment] = e.comment;
         row[TimeFromZero] = padded(e.timeFromZero, 10);
@@ -224,7 +222,7 @@ void SeqEventGrid::convertList()
         SeqEvent &e = seqEditEvents[r];
         e.channel = fieldValue<int16_t>(row[Chan]);
         e.comment = row[Comment];
-        const double d1 = leadingNumber(row[Data1]) - (row[Event] == kProgramChange ? 1 : 0);
+        const double d1 = leadingNumber(row[Data1]) - (row[Event] == programChangeName() ? 1 : 0);
         e.data1 = fieldValue<int16_t>(d1);
         e.statusData1 = fieldValue<uint8_t>(d1);
         e.data2 = fieldValue<int16_t>(row[Data2]);

@@ -21,6 +21,9 @@ class SequenceMemory;
 class SeqEventGrid
 {
 public:
+    // The event text whose data 1 is shown one up from the byte (programs 1..128).
+    static QString programChangeName() { return QStringLiteral("Program Change"); }
+
     enum Column {
         TimeText,
         Chan,
