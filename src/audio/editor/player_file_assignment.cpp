@@ -26,20 +26,6 @@ const QString kLastSentence = QStringLiteral(
     "You won't be asked again this session, but this option can be changed at any time in "
     "the Audio -> Media Manager dialogue.");
 
-// One of the two conversion questions, asked once per run; a Yes keeps converting.
-bool askOnce(int16_t &option, int16_t &asked, const QString &title, const QString &text)
-{
-    if (option != 0)
-        return true;
-    if (asked != 0)
-        return false;
-    asked = -1;
-    if (showMessage(PromptIcon::Warning, title, text, PromptButtons::YesNo) != PromptAnswer::Yes)
-        return false;
-    option = -1;
-    return true;
-}
-
 // "*.wav *.WAV" for each extension, so the dialog finds either case.
 QString patterns(const QStringList &extensions)
 {
@@ -178,8 +164,9 @@ bool PlayerFileAssignment::wantsConversion(int16_t isWav, int sampleRate)
     ShowMediaSettings &media = m_show.showMediaSettings;
     bool convert = false;
     if (isWav == 0)
-        convert = askOnce(
-            media.convertCompressedFiles, m_show.formatQuestionAsked, QStringLiteral("File Format"),
+        convert = askConversion(
+            media.convertCompressedFiles != 0, media.convertCompressedFiles,
+            m_show.formatQuestionAsked, QStringLiteral("File Format"),
             QStringLiteral("The selected file is of a compressed or non-WAV format.") + kBreak
                 + QStringLiteral("For efficient playback it is recommended to use PCM WAV files "
                                  "as these require less CPU overheard.")
@@ -189,8 +176,9 @@ bool PlayerFileAssignment::wantsConversion(int16_t isWav, int sampleRate)
                 + kBreak + kBreak + kLastSentence);
     const AudioSettings &audio = settings().audio;
     if (float(sampleRate) != audio.activeSampleRate && audio.wavCheckSampleRate != 0) {
-        const bool resample = askOnce(
-            media.resampleFiles, m_show.rateQuestionAsked, QStringLiteral("Sample Rate Mismatch"),
+        const bool resample = askConversion(
+            media.resampleFiles != 0, media.resampleFiles, m_show.rateQuestionAsked,
+            QStringLiteral("Sample Rate Mismatch"),
             QStringLiteral("The Selected file has a sample rate which does not match the "
                            "current system sample rate.")
                 + kBreak + kBreak

@@ -35,6 +35,22 @@ int matchKeywordRule(const std::vector<KeywordRule> &rules, const QString &text)
     return 0;
 }
 
+// One of the two conversion questions: asked once until the flags are reset; a Yes turns
+// its media option on, so later files are converted without asking.
+bool askConversion(bool optionOn, int16_t &option, int16_t &asked, const QString &title,
+                   const QString &text)
+{
+    if (optionOn)
+        return true;
+    if (asked != 0)
+        return false;
+    asked = -1;
+    if (showMessage(PromptIcon::Warning, title, text, PromptButtons::YesNo) != PromptAnswer::Yes)
+        return false;
+    option = -1;
+    return true;
+}
+
 AutomaticRouting automaticRouting(const ShowData &show, int player, const QString &fileName)
 {
     if (const int k = matchKeywordRule(show.keywordRules, fileName); k >= 1)
@@ -83,26 +99,6 @@ QString AudioFileAdder::failureText(int code)
             + QString::number(code) + QStringLiteral("]");
     }
 }
-
-namespace {
-
-// One of the two conversion questions: asked once until the flags are reset; a Yes turns
-// its media option on, so later files are converted without asking.
-bool askConversion(bool optionOn, int16_t &option, int16_t &asked, const QString &title,
-                   const QString &text)
-{
-    if (optionOn)
-        return true;
-    if (asked != 0)
-        return false;
-    asked = -1;
-    if (showMessage(PromptIcon::Warning, title, text, PromptButtons::YesNo) != PromptAnswer::Yes)
-        return false;
-    option = -1;
-    return true;
-}
-
-} // namespace
 
 bool AudioFileAdder::wantsConversion(const QString &fileName, int32_t isWav, int32_t sampleRate)
 {

@@ -5,6 +5,7 @@
 // player's entry from the file. Also the keyword rule that routes a file. UI thread only.
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,12 @@ struct ShowData;
 
 // The first rule (1..) whose non-empty keyword occurs in `text`, ignoring case; 0 none.
 int matchKeywordRule(const std::vector<KeywordRule> &rules, const QString &text);
+
+// One of the two conversion questions ("File Format", "Sample Rate Mismatch"): asked once
+// until the flags are reset; a Yes turns its media option on, so later files are converted
+// without asking.
+bool askConversion(bool optionOn, int16_t &option, int16_t &asked, const QString &title,
+                   const QString &text);
 
 // The routing a new entry of `player` takes for `fileName`: the first matching keyword rule,
 // else the player's default routing. Type 2 is a routing group, numbered by `patch`.
