@@ -3,6 +3,7 @@
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/peak_file.h"
+#include "audio/engine/peak_file_writer.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 #include "show/player_entry_table.h"
@@ -35,6 +36,16 @@ TimelineModel::TimelineModel(PlayerEntryTable &entries, int trackCount)
 {
     view.trackCount = std::max(0, trackCount);
     view.setTrackHeightLevel(TimelineView::kNormalLevel);
+    services.fileFigures = [](const QString &path) {
+        PeakFileFormat f;
+        TrackFileFigures out;
+        if (PeakFileWriter::peakFileFormat(path, f) == 0)
+            out = { true, f.sampleRate, f.totalFrames, f.pointCount };
+        return out;
+    };
+    services.scanPeaks = [](const QString &path, PeakProgress *progress) {
+        return PeakFileWriter::writePeakFile(path, false, progress);
+    };
 }
 
 TimelineTrack *TimelineModel::track(int n)

@@ -15,7 +15,8 @@ namespace kvx {
 class PeakProgress;
 class PlayerEntryTable;
 
-// What the timeline needs of the rest of the program; unset members do nothing.
+// What the timeline needs of the rest of the program; unset members do nothing. The file's
+// figures and the scan are the audio engine's unless replaced.
 struct TimelineServices
 {
     // The file's figures (the engine's peakFileFormat).

@@ -1,7 +1,6 @@
 // Playing the shown cue from the timeline's cursor on the offline device: each player at
 // its offset or after the rest of its wait, with the lengths and widths the timeline
 // measured; and every stop of all players ending the timeline's playback.
-#include "audio/engine/peak_file_writer.h"
 #include "audio/timeline/timeline_model.h"
 
 #include "../levels/levels_fixture.h"
@@ -19,13 +18,6 @@ struct TimelinePlaybackTest : LevelsFixture
     void SetUp() override
     {
         LevelsFixture::SetUp();
-        model.services.fileFigures = [](const QString &path) {
-            PeakFileFormat f;
-            TrackFileFigures out;
-            if (PeakFileWriter::peakFileFormat(path, f) == 0)
-                out = { true, f.sampleRate, f.totalFrames, f.pointCount };
-            return out;
-        };
         model.services.playFromCursor = [this](int column, int64_t ms, int cue) {
             control.playTimelineTrack(column, int32_t(ms), cue);
         };
