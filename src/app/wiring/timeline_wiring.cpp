@@ -63,12 +63,14 @@ void fillServices(TimelineServices &s)
 TimelineWindow &window()
 {
     if (!g_window) {
+        // The track colours are built once per opening of the window.
+        timelineModel().applyTrackTheme(settings().appearance.timelineColourTheme);
         g_window = new TimelineWindow(timelineModel());
         QMdiSubWindow *frame = KVX().mdiArea()->addSubWindow(g_window);
         // Closing hides the window: a scan under way keeps its label.
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
         frame->setWindowTitle(g_window->windowTitle());
-        frame->resize(1100, 560);
+        frame->setGeometry(0, 0, 1000, 600);
         g_window->setDarkTheme(settings().appearance.darkTheme != 0);
         QObject::connect(g_window, &TimelineWindow::closed, [] {
             layout().visible = 0;
