@@ -150,6 +150,13 @@ bool TimelineModel::readPeakFile(int n, const QString &path)
                                    QStringLiteral("Timeline"));
         return false;
     }
+    adoptPeaks(n, data);
+    return true;
+}
+
+void TimelineModel::adoptPeaks(int n, PeakFileData &data)
+{
+    TimelineTrack *t = track(n);
     TrackPeaks &p = m_peaks[size_t(n)];
     p.lower1 = std::move(data.band1Min);
     p.upper1 = std::move(data.band1Max);
@@ -157,7 +164,6 @@ bool TimelineModel::readPeakFile(int n, const QString &path)
     p.upper2 = std::move(data.band2Max);
     p.channels = data.header.channels;
     t->peaksLoaded = true;
-    return true;
 }
 
 void TimelineModel::loadTrackPeaks(int n, PeakProgress *progress)
@@ -170,11 +176,15 @@ void TimelineModel::loadTrackPeaks(int n, PeakProgress *progress)
     bool scan = !QFileInfo::exists(t->peakFilePath);
     if (!scan) {
         // A peak file left from another file or an older copy would show the wrong
-        // waveform; a header that does not read is reported by the read below.
-        PeakFileData head;
-        if (PeakFile::read(t->peakFilePath, head)) {
-            scan = head.header.audioPath != t->filePath
-                || head.header.fileDate != AudioFileCheck::fileDateText(t->filePath);
+        // waveform; one that does not read is reported by the read below.
+        PeakFileData data;
+        if (PeakFile::read(t->peakFilePath, data)) {
+            scan = data.header.audioPath != t->filePath
+                || data.header.fileDate != AudioFileCheck::fileDateText(t->filePath);
+            if (!scan) {
+                adoptPeaks(n, data);
+                return;
+            }
         }
     }
     int32_t result = 0;

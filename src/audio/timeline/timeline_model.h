@@ -13,6 +13,7 @@
 namespace kvx {
 
 class PeakProgress;
+struct PeakFileData;
 class PlayerEntryTable;
 
 // What the timeline needs of the rest of the program; unset members do nothing. The file's
@@ -113,6 +114,7 @@ private:
     bool m_cueShown = false;
     bool m_scanning = false;
     void setPlayState(PlayState state);
+    void adoptPeaks(int n, PeakFileData &data);
 
     PlayState m_play = PlayState::Stopped;
 };
