@@ -114,5 +114,16 @@ TEST(ProgramTimeline, EightTrackCueInTheDarkTheme)
         << program.errors().toStdString();
     EXPECT_GT(XvfbProgram::pixelsOf(shot, "rgb(48,48,48)"), 1000);
     EXPECT_GT(XvfbProgram::pixelsOf(shot, "rgb(255,0,100)"), 20); // the cursor
+
+    // Space plays from the cursor (the play button turns light green) and stops again.
+    ASSERT_TRUE(program.session("key --delay 100 space"));
+    ASSERT_TRUE(program.settled());
+    const QString playing = QStringLiteral("timeline_playing.png");
+    ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), playing));
+    EXPECT_GT(XvfbProgram::pixelsOf(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + playing,
+                                    "rgb(192,255,192)"),
+              500);
+    ASSERT_TRUE(program.session("key --delay 100 space"));
+    ASSERT_TRUE(program.settled());
     EXPECT_TRUE(program.quit());
 }

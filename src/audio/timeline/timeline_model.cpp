@@ -335,12 +335,27 @@ void TimelineModel::applyTrackTheme(int theme)
             t.highlightWaveColour = 0;
             break;
         default:
+            // As on a window built fresh: nothing set, every colour black.
+            t.normalClipColour = t.normalWaveColour = 0;
+            t.highlightClipColour = t.highlightWaveColour = 0;
             break;
         }
         t.clipColour = t.normalClipColour;
         t.waveColour = t.normalWaveColour;
         t.highlighted = false;
     }
+}
+
+void TimelineModel::selectTrack(int n)
+{
+    for (int i = 1; i <= trackCount(); ++i) {
+        TimelineTrack &t = m_tracks[size_t(i)];
+        const bool chosen = i == n;
+        t.highlighted = chosen;
+        t.clipColour = chosen ? t.highlightClipColour : t.normalClipColour;
+        t.waveColour = chosen ? t.highlightWaveColour : t.normalWaveColour;
+    }
+    m_selected = track(n) ? n : 0;
 }
 
 TimelineWindowColours TimelineWindowColours::forTheme(bool dark)

@@ -101,6 +101,11 @@ public:
     // number leaves every colour 0. Every track ends unselected.
     void applyTrackTheme(int theme);
 
+    // Makes `n` the selected track: its clip takes the highlight colours, every other
+    // clip its normal ones. 0 selects none.
+    void selectTrack(int n);
+    int selectedTrack() const { return m_selected; }
+
     // Places every track's picture over the current view.
     void placeAll();
     void placeTrack(int n);
@@ -113,6 +118,7 @@ private:
     int m_shownColumn = 0;
     bool m_cueShown = false;
     bool m_scanning = false;
+    int m_selected = 0;
     void setPlayState(PlayState state);
     void adoptPeaks(int n, PeakFileData &data);
 

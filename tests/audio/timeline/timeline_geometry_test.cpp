@@ -230,3 +230,37 @@ TEST(TimelineModel, QueriesAreRangeChecked)
     m.togglePlayback();
     EXPECT_EQ(starts, 1);
 }
+
+TEST(TimelineModel, ThemeColoursAndSelection)
+{
+    PlayerEntryTable entries;
+    entries.redim(64, 1);
+    TimelineModel m(entries, 64);
+    constexpr auto rgb = [](int r, int g, int b) {
+        return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16);
+    };
+    m.applyTrackTheme(0);
+    for (int n : { 1, 9, 57 })
+        EXPECT_EQ(m.track(n)->clipColour, rgb(192, 192, 255)) << n;
+    for (int n : { 8, 64 })
+        EXPECT_EQ(m.track(n)->clipColour, rgb(192, 255, 255)) << n;
+    m.selectTrack(9);
+    EXPECT_EQ(m.track(9)->clipColour, rgb(0, 0, 32));
+    EXPECT_EQ(m.track(9)->waveColour, rgb(192, 192, 255)); // light wave on a dark back
+    m.selectTrack(2);
+    EXPECT_FALSE(m.track(9)->highlighted);
+    EXPECT_EQ(m.track(9)->clipColour, rgb(192, 192, 255));
+
+    m.applyTrackTheme(1);
+    m.selectTrack(3);
+    EXPECT_EQ(m.track(3)->waveColour, rgb(255, 255, 255));
+    EXPECT_EQ(m.track(4)->waveColour, rgb(0, 192, 0));
+    m.applyTrackTheme(2);
+    m.selectTrack(3);
+    EXPECT_EQ(m.track(3)->clipColour, rgb(255, 255, 128));
+    EXPECT_EQ(m.track(3)->waveColour, 0u);
+    m.applyTrackTheme(7); // no such theme: nothing is set
+    EXPECT_EQ(m.track(1)->clipColour, 0u);
+    m.selectTrack(65);
+    EXPECT_EQ(m.selectedTrack(), 0);
+}

@@ -2,6 +2,7 @@
 
 #include "audio/engine/peak_file_writer.h"
 #include "audio/timeline/ui/track_painter.h"
+#include "show/settings/settings.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace kvx {
@@ -148,7 +150,9 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
             const int y = v.trackTop(n);
             p.drawRect(0, y, kStripWidth - 1, v.trackPitch);
             const TimelineTrack *t = m_model.track(n);
-            p.setPen(t && t->hasData ? Qt::white : QColor(192, 192, 192));
+            p.setPen(n == m_model.selectedTrack() ? QColor(255, 255, 0)
+                         : t && t->hasData        ? QColor(255, 255, 255)
+                                                  : QColor(192, 192, 192));
             p.drawText(8, y + 17, QStringLiteral("Player %1").arg(n));
             if (t && t->hasData)
                 p.drawText(72, y + 41, QString::number(t->clipStart / 100.0, 'f', 2));
@@ -161,8 +165,8 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
     area->paint = [this](QPainter &p) {
         paintArea(p);
     };
-    area->press = [this](int x, int) {
-        rulerClicked(x);
+    area->press = [this](int x, int y) {
+        trackClicked(x, y);
     };
     area->resized = [this] {
         areaResized();
@@ -216,11 +220,22 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
         m_model.view.setVerticalValue(value);
         redrawTracks();
     });
+    // The length is a program setting; a new one restarts from the cue's start.
+    static constexpr int kMinutes[] = { 15, 30, 60, 120, 180 };
+    qint32 &stored = settings().appearance.extendedTimelineMultiplier;
+    m_model.view.setExtendedMinutes(stored);
+    stored = m_model.view.extendedMinutes;
+    m_length->setCurrentIndex(
+        int(std::find(std::begin(kMinutes), std::end(kMinutes), stored) - std::begin(kMinutes)));
     connect(m_length, &QComboBox::currentIndexChanged, this, [this](int index) {
-        static constexpr int kMinutes[] = { 15, 30, 60, 120, 180 };
-        if (index >= 0 && index < 5)
-            m_model.view.setExtendedMinutes(kMinutes[index]);
+        if (index < 0 || index >= 5)
+            return;
+        m_model.view.setExtendedMinutes(kMinutes[index]);
+        settings().appearance.extendedTimelineMultiplier = kMinutes[index];
+        m_model.commandRestart();
+        showCursorTime();
         updateScrollBars();
+        redrawTracks();
     });
     m_model.services.playStateChanged = [this] {
         playStateChanged();
@@ -374,11 +389,24 @@ void TimelineWindow::paintRuler(QPainter &p) const
 
 void TimelineWindow::rulerClicked(int x)
 {
+    setFocus(); // Space acts wherever the window was clicked
     if (!m_model.cueShown())
         return;
     m_model.placeCursor(x);
     showCursorTime();
     m_area->update();
+}
+
+void TimelineWindow::trackClicked(int x, int y)
+{
+    if (!m_model.cueShown())
+        return;
+    const int n = m_model.view.trackAt(y);
+    if (n > 0 && n != m_model.selectedTrack()) {
+        m_model.selectTrack(n);
+        redrawTracks();
+    }
+    rulerClicked(x);
 }
 
 void TimelineWindow::showCursorTime()

@@ -54,6 +54,8 @@ public:
     void paintArea(QPainter &p) const;
     void paintRuler(QPainter &p) const;
     void rulerClicked(int x);
+    // A click on the track rows: selects the track under it and places the cursor.
+    void trackClicked(int x, int y);
     void areaResized();
 
 signals:

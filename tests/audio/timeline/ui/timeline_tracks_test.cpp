@@ -207,6 +207,10 @@ TEST_F(TimelineTracks, WindowPlaysFromTheCursorAndOutlivesItsClosing)
     EXPECT_EQ(t.imageLeft, 250);
     EXPECT_EQ(w->trackImage(1).height(), 74);
 
+    // A click on the track's row selects it: its clip takes the highlight back colour.
+    w->trackClicked(300, 10);
+    EXPECT_EQ(model.selectedTrack(), 1);
+    EXPECT_EQ(pixelAt(w->trackImage(1), 100, 72), rgb(0, 0, 32));
     w->rulerClicked(37);
     EXPECT_EQ(w->cursorTimeBox()->text(), QStringLiteral("00:00.37"));
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
