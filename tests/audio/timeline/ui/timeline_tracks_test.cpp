@@ -230,3 +230,50 @@ TEST_F(TimelineTracks, WindowPlaysFromTheCursorAndOutlivesItsClosing)
     EXPECT_EQ(starts, 1);
     delete w;
 }
+
+TEST(TrackPainter, NeverReadsOutsideThePeakRows)
+{
+    // Peak rows far shorter than the clip claims, a clip of width 0 repeating for ever,
+    // and a channel count the drawing does not know.
+    TimelineView view;
+    view.setCanvas(300, 200);
+    view.viewStartPx = 5000;
+    TrackPeaks peaks;
+    peaks.lower1 = peaks.lower2 = { 340, 340, 340 };
+    peaks.upper1 = peaks.upper2 = { 20, 20, 20 };
+    struct Case
+    {
+        const char *what;
+        int32_t clipStart, width, startPx;
+        bool loopAll;
+        int16_t channels;
+    };
+    const Case cases[] = {
+        { "clip longer than its peaks", 4900, 1000, 0, false, 1 },
+        { "zero-width loop-all", 0, 0, 0, true, 2 },
+        { "start marker past the peaks", 4990, 500, 7000, false, 2 },
+        { "three channels", 4900, 1000, 0, false, 3 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TimelineTrack t;
+        t.hasData = t.peaksLoaded = true;
+        t.loopAll = c.loopAll;
+        t.clipStart = c.clipStart;
+        t.drawWidth = c.width;
+        t.clipEnd = c.clipStart + c.width;
+        t.startMarkerPx = c.startPx;
+        t.endMarkerPx = c.startPx + c.width;
+        t.fadeOutStart = c.width;
+        t.clipColour = rgb(1, 2, 3);
+        t.waveColour = rgb(200, 0, 0);
+        peaks.channels = c.channels;
+        view.placeTrackImage(t, 0);
+        ASSERT_TRUE(t.imageVisible);
+        const QImage img = TrackPainter::paint(t, peaks, view).image();
+        ASSERT_EQ(img.width(), 300);
+        EXPECT_EQ(pixelAt(img, 150, 10), rgb(1, 2, 3)); // no band drawn there
+        GdiSurface s(300, view.trackHeight);
+        TrackPainter::repairColumn(s, t, peaks, view, 150);
+    }
+}
