@@ -26,13 +26,13 @@ uint32_t TrackPainter::backColour(const TimelineTrack &t)
 
 void TrackPainter::drawColumn(GdiSurface &s, const TimelineTrack &t, const TrackPeaks &peaks,
                               const TimelineView &view, int x, int32_t p, int64_t k,
-                              uint32_t colour)
+                              uint32_t colour, bool shaped)
 {
     // The fade zones shrink each band towards its centre line by the fade's ratio.
     double ratio = 1.0;
-    if (p < t.fadeInEnd && t.fadeInEnd > 0)
+    if (shaped && p < t.fadeInEnd && t.fadeInEnd > 0)
         ratio = double(p) / double(t.fadeInEnd);
-    else if (p >= t.fadeOutStart && !t.loopAll && t.drawWidth != t.fadeOutStart)
+    else if (shaped && p >= t.fadeOutStart && !t.loopAll && t.drawWidth != t.fadeOutStart)
         ratio = float(t.drawWidth - p) / float(t.drawWidth - t.fadeOutStart);
     const int level = view.trackHeightLevel;
     auto row = [&](int16_t v, int centre) {
@@ -64,13 +64,20 @@ GdiSurface TrackPainter::paint(TimelineTrack &t, const TrackPeaks &peaks, const 
     if (!t.peaksLoaded)
         return s;
     const uint32_t colour = t.disabled ? kDisabledWave : t.waveColour;
-    int64_t k = t.firstPeakIndex;
-    for (int x = 0; x < t.imageWidth; ++x) {
-        drawColumn(s, t, peaks, view, x, t.hiddenLeftPx + x, k, colour);
-        ++k;
-        if (k == t.endMarkerPx) {
-            k = t.startMarkerPx;
-            s.line(x, 0, x, view.trackHeight, t.waveColour);
+    // A loop whose first pass ends inside or before the view shows its passes.
+    const bool looped = t.loopType != 0 && t.loopPasses > 1 && t.loopLengthPx > 0
+        && t.clipStart + (t.loopEndPx - t.startMarkerPx) < view.viewEndPx();
+    if (looped) {
+        drawLoopedClip(s, t, peaks, view, colour);
+    } else {
+        int64_t k = t.firstPeakIndex;
+        for (int x = 0; x < t.imageWidth; ++x) {
+            drawColumn(s, t, peaks, view, x, t.hiddenLeftPx + x, k, colour);
+            ++k;
+            if (k == t.endMarkerPx) {
+                k = t.startMarkerPx;
+                s.line(x, 0, x, view.trackHeight, t.waveColour);
+            }
         }
     }
     const int level = view.trackHeightLevel;
@@ -81,7 +88,44 @@ GdiSurface TrackPainter::paint(TimelineTrack &t, const TrackPeaks &peaks, const 
         s.line(0, y, t.imageWidth, y, colour);
     }
     drawFadeOverlay(s, t, view, colour);
+    drawLoopLines(s, t, view);
     return s;
+}
+
+void TrackPainter::drawLoopedClip(GdiSurface &s, const TimelineTrack &t, const TrackPeaks &peaks,
+                                  const TimelineView &view, uint32_t colour)
+{
+    const int32_t headPx = t.loopEndPx - t.startMarkerPx; // clip pixels to the first pass's end
+    const int32_t passesEndPx = headPx + t.extraLoopsPx;
+    for (int x = 0; x < t.imageWidth; ++x) {
+        const int32_t p = t.hiddenLeftPx + x;
+        int64_t k;
+        if (p < headPx)
+            k = int64_t(t.startMarkerPx) + p;
+        else if (p < passesEndPx)
+            k = t.loopStartPx + (p - headPx) % t.loopLengthPx;
+        else
+            k = int64_t(p) + t.startMarkerPx - t.extraLoopsPx;
+        drawColumn(s, t, peaks, view, x, p, k, colour, false);
+    }
+    for (int n = 1; n <= t.loopPasses; ++n) {
+        const int64_t c
+            = int64_t(n) * t.loopLengthPx + t.loopStartPx - t.startMarkerPx - t.hiddenLeftPx;
+        if (c > 0 && c < t.imageWidth)
+            s.line(int(c) - 1, 0, int(c) - 1, view.trackHeight, 0);
+    }
+}
+
+void TrackPainter::drawLoopLines(GdiSurface &s, const TimelineTrack &t, const TimelineView &view)
+{
+    if (t.loopType == 0 || t.loopPasses < 2)
+        return;
+    for (int n = 1; n <= t.loopPasses; ++n) {
+        const int64_t c
+            = int64_t(n) * t.loopLengthPx + t.loopStartPx - t.startMarkerPx - t.hiddenLeftPx;
+        if (c >= 0 && c < t.imageWidth)
+            s.line(int(c), 0, int(c), view.trackHeight, t.waveColour);
+    }
 }
 
 void TrackPainter::repairColumn(GdiSurface &s, TimelineTrack &t, const TrackPeaks &peaks,

@@ -27,7 +27,13 @@ public:
 private:
     static void drawColumn(GdiSurface &s, const TimelineTrack &t, const TrackPeaks &peaks,
                            const TimelineView &view, int x, int32_t clipPx, int64_t k,
-                           uint32_t colour);
+                           uint32_t colour, bool shaped = true);
+    // A clip with loop 1 set, unrolled: head, the passes of the loop, tail; no fade
+    // shaping, a black line before each pass.
+    static void drawLoopedClip(GdiSurface &s, const TimelineTrack &t, const TrackPeaks &peaks,
+                               const TimelineView &view, uint32_t colour);
+    // A line in the wave colour at each loop-back point in view.
+    static void drawLoopLines(GdiSurface &s, const TimelineTrack &t, const TimelineView &view);
     static void drawFadeOverlay(GdiSurface &s, TimelineTrack &t, const TimelineView &view,
                                 uint32_t colour);
 };

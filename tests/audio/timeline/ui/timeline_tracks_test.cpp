@@ -277,3 +277,28 @@ TEST(TrackPainter, NeverReadsOutsideThePeakRows)
         TrackPainter::repairColumn(s, t, peaks, view, 150);
     }
 }
+
+TEST_F(TimelineTracks, ALoopedClipShowsItsPassesUnrolled)
+{
+    // Loop 1 from 3 s to 5 s of a 10 s file, played three times: 14 s of clip; each pass
+    // starts after a black line, and the wave-coloured loop-back line stands where it ends.
+    put(1, square("loop.wav", 1, "10"));
+    PlayerEntry &e = entries.entry(1, 1);
+    e.loop1Enabled = 2;
+    e.loop1Count = 3;
+    e.loop1Start = 300 * 441;
+    e.loop1End = 500 * 441;
+    model.view.setCanvas(1500, 600);
+    model.showCue(1, 1);
+    model.loadTrackPeaks(1, nullptr);
+    ASSERT_EQ(model.track(1)->drawWidth, 1400);
+    const QImage img = paint(1);
+    ASSERT_EQ(img.width(), 1400);
+    const uint32_t wave = rgb(0, 0, 128);
+    for (int end : { 500, 700, 900 }) {
+        SCOPED_TRACE(end);
+        EXPECT_EQ(pixelAt(img, end - 1, 72), 0u);
+        EXPECT_EQ(pixelAt(img, end, 72), wave);
+        EXPECT_EQ(pixelAt(img, end + 50, 72), rgb(192, 192, 255));
+    }
+}
