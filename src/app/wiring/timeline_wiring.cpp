@@ -71,7 +71,10 @@ TimelineWindow &window()
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
         frame->setWindowTitle(g_window->windowTitle());
         frame->setGeometry(0, 0, 1000, 600);
-        g_window->setDarkTheme(settings().appearance.darkTheme != 0);
+        QObject::connect(g_window, &TimelineWindow::refreshRequested, [] {
+            timelineModel().commandStopPlayback();
+            showTimeline();
+        });
         QObject::connect(g_window, &TimelineWindow::closed, [] {
             layout().visible = 0;
             layout().loaded = 0;
@@ -126,6 +129,7 @@ void showTimeline()
     if (!m.mayShow(cue, column, number, shown() && g_window && g_window->isVisible()))
         return;
     TimelineWindow &w = window();
+    w.setDarkTheme(settings().appearance.darkTheme != 0);
     w.parentWidget()->show();
     w.show();
     layout().loaded = -1;

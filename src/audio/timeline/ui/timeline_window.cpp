@@ -81,6 +81,7 @@ public:
     void setMaximum(int) override { }
     void setValue(int) override { }
     void setBarVisible(bool) override { }
+    bool cancelRequested() override { return m_window.m_cancelScan; }
 
 private:
     TimelineWindow &m_window;
@@ -106,6 +107,9 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
     m_stop->setToolTip(QStringLiteral("Stop Cue Playback"));
     m_restart = new QPushButton(QStringLiteral("Restart"), this);
     m_restart->setToolTip(QStringLiteral("Send Cursor to Start of Cue"));
+    auto *refresh = new QPushButton(QStringLiteral("Refresh"), this);
+    refresh->setToolTip(QStringLiteral("Show the cue selected in the cue list"));
+    connect(refresh, &QPushButton::clicked, this, &TimelineWindow::refreshRequested);
     m_follow = new QPushButton(QStringLiteral("Follow"), this);
     m_follow->setToolTip(QStringLiteral("Follow cursor during playback"));
     auto *zoomIn = new QPushButton(QStringLiteral("+"), this);
@@ -122,8 +126,8 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
     m_timeBox->setStyleSheet(
         QStringLiteral("font: 18pt 'Arial'; color: #c0ffc0; background-color: #004000;"));
     for (QWidget *w :
-         std::initializer_list<QWidget *> { m_cue, m_play, m_stop, m_restart, m_follow, zoomIn,
-                                            zoomNormal, zoomOut, m_length, m_timeBox }) {
+         std::initializer_list<QWidget *> { m_cue, refresh, m_play, m_stop, m_restart, m_follow,
+                                            zoomIn, zoomNormal, zoomOut, m_length, m_timeBox }) {
         w->setFocusPolicy(Qt::NoFocus);
         top->addWidget(w);
     }
@@ -295,6 +299,7 @@ void TimelineWindow::loadPeaks(int n)
     if (!t || !t->hasData || t->peaksLoaded)
         return;
     ScanProgress progress(*this, n);
+    m_cancelScan = false;
     m_model.loadTrackPeaks(n, &progress);
     m_scanText[size_t(n)].clear();
 }
@@ -438,18 +443,28 @@ void TimelineWindow::cursorTimerTick()
 {
     // The elapsed time of the monotonic clock, so a late tick never loses time.
     const int64_t elapsed = m_clock.restart();
+    const int before = m_model.view.cursorViewPixel();
     if (m_model.cursorTick(elapsed)) {
         updateScrollBars();
         redrawTracks();
+    } else {
+        // Only the two columns the line leaves and enters are painted again.
+        const int after = m_model.view.cursorViewPixel();
+        m_area->update(before - 1, 0, 3, m_area->height());
+        m_area->update(after - 1, 0, 3, m_area->height());
     }
     showCursorTime();
-    m_area->update();
 }
 
 void TimelineWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space) {
         m_model.togglePlayback();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_model.scanning()) {
+        m_cancelScan = true; // the scan stops and the track stays without its waveform
         event->accept();
         return;
     }

@@ -60,6 +60,8 @@ public:
 
 signals:
     void closed();
+    // The refresh button: show the cue now selected in the cue list.
+    void refreshRequested();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -91,6 +93,7 @@ private:
     QScrollBar *m_vScroll = nullptr;
     QTimer *m_timer = nullptr;
     QElapsedTimer m_clock;
+    bool m_cancelScan = false;
 };
 
 } // namespace kvx
