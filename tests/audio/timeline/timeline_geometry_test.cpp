@@ -264,3 +264,44 @@ TEST(TimelineModel, ThemeColoursAndSelection)
     m.selectTrack(65);
     EXPECT_EQ(m.selectedTrack(), 0);
 }
+
+TEST(TimelineModel, RestartAndCursorPlacementWhilePlaying)
+{
+    PlayerEntryTable entries;
+    entries.redim(64, 1);
+    TimelineModel m(entries, 64);
+    std::vector<int64_t> startsAt;
+    int stops = 0;
+    m.services.playFromCursor = [&](int, int64_t ms, int) {
+        startsAt.push_back(ms);
+        m.playbackStarted();
+    };
+    m.services.stopAllPlayers = [&] {
+        ++stops;
+    };
+    m.view.setCanvas(1000, 400);
+    m.showCue(1, 1);
+    m.view.scrollTo(3000);
+    m.placeCursor(250); // stopped: only the cursor moves
+    EXPECT_EQ(m.view.cursorPositionMs, 32500);
+    EXPECT_TRUE(startsAt.empty());
+    m.commandStartPlayback();
+    m.placeCursor(100); // playing: stops and plays again from the new place
+    EXPECT_EQ(startsAt, (std::vector<int64_t> { 32500, 31000 }));
+    EXPECT_EQ(stops, 1);
+    m.commandRestart();
+    EXPECT_EQ(m.view.cursorPositionMs, 0);
+    EXPECT_EQ(m.view.viewStartPx, 0);
+    EXPECT_EQ(startsAt.back(), 0);
+    EXPECT_TRUE(m.playing());
+    m.commandStopPlayback();
+    m.commandRestart(); // stopped: back to 0 without playing
+    EXPECT_EQ(startsAt.size(), 3u);
+    EXPECT_FALSE(m.playing());
+    // Closing the window stops the cursor but leaves the players alone.
+    m.commandStartPlayback();
+    const int stopsBefore = stops;
+    m.windowClosed();
+    EXPECT_FALSE(m.playing());
+    EXPECT_EQ(stops, stopsBefore);
+}
