@@ -21,6 +21,7 @@
 #include "app/wiring/shell_wiring.h"
 #include "app/wiring/snapshot_wiring.h"
 #include "app/wiring/system_level_wiring.h"
+#include "app/wiring/timeline_wiring.h"
 #include "app/wiring/triggers_wiring.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
@@ -192,6 +193,7 @@ void ApplicationStartup::wireServices()
     wireMediaPlayer(s);
     wireExpandedView(s);
     wirePlayerEditor();
+    wireTimeline(s);
 }
 
 void ApplicationStartup::onFinished()
