@@ -63,6 +63,13 @@ float LevelAdjust::busOutputLevel(const float *outputs, int bus)
 
 void LevelAdjust::load(int selectedCue)
 {
+    prepare(selectedCue);
+    for (LevelTab t : { LevelTab::Cue, LevelTab::Player, LevelTab::Bus, LevelTab::Multi })
+        analyse(t);
+}
+
+void LevelAdjust::prepare(int selectedCue)
+{
     const std::vector<CueRecord> &cues = m_show.cueArray;
     m_cueIndex = selectedCue > 0 && size_t(selectedCue) < cues.size() ? selectedCue : 0;
     m_cueColumn = m_cueIndex > 0 ? cues[size_t(m_cueIndex)].playerColumn : 0;
@@ -96,8 +103,6 @@ void LevelAdjust::load(int selectedCue)
         v.fromPos = 0;
         v.toPos = int(m_order.size()) - 1;
     }
-    for (LevelTab t : { LevelTab::Cue, LevelTab::Player, LevelTab::Bus, LevelTab::Multi })
-        analyse(t);
 }
 
 bool LevelAdjust::rangeValid(LevelTab t) const

@@ -61,6 +61,8 @@ public:
     // The opening: the cue to adjust, the lists with the whole show as range, the first
     // player and bus, and the four analyses.
     void load(int selectedCue);
+    // The first half of the opening: the cue, the lists and the ranges, no analysis.
+    void prepare(int selectedCue);
 
     int cueIndex() const { return m_cueIndex; }
     int cueColumn() const { return m_cueColumn; }
