@@ -224,6 +224,8 @@ QWidget *LevelAdjustWindow::buildTab(LevelTab t)
 
     c.list = new QTreeWidget(page);
     c.list->setRootIsDecorated(false);
+    // Rows are drawn black (red past a bound), so the list keeps a light ground.
+    c.list->setStyleSheet(QStringLiteral("QTreeWidget { background: white; color: black }"));
     c.list->setHeaderLabels({ QString::fromLatin1(text.firstColumn), QStringLiteral("Level"),
                               QStringLiteral("Target") });
     c.list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
