@@ -152,6 +152,17 @@ TEST_F(ProgramPlayerLevels, EditorFollowsItsPlayingPlayer)
     ASSERT_TRUE(program->screenshot(QStringLiteral("KVX Show Control"), png));
     EXPECT_GT(colourCount(shot(png), "rgb(0,200,0)"), 40) << "play picture lit";
     EXPECT_GT(colourCount(shot(png), "rgb(220,0,0)"), 40) << "stop picture lit";
+    // The routing mixer's button (placed as measured on the screenshot) says the window is
+    // not there yet.
+    ASSERT_TRUE(program->xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), main,
+                                   QStringLiteral("712"), QStringLiteral("432"),
+                                   QStringLiteral("click"), QStringLiteral("1") }));
+    EXPECT_TRUE(XvfbProgram::waitUntil(
+        [&] {
+            return program->errors().contains("Routing Mixer is not available in this version.");
+        },
+        20))
+        << program->errors().toStdString();
     EXPECT_TRUE(program->quit());
 }
 
