@@ -24,7 +24,7 @@ const QString kGrey = QStringLiteral("background: rgb(224,224,224); color: black
 const QString kRed = QStringLiteral("background: rgb(255,0,0); color: black");
 
 // The row icons, keyed as the rows name them.
-QIcon rowIcon(const QString &key)
+QIcon drawRowIcon(const QString &key)
 {
     QPixmap pm(12, 12);
     pm.fill(Qt::transparent);
@@ -37,6 +37,15 @@ QIcon rowIcon(const QString &key)
     p.setPen(c.darker(150));
     p.drawEllipse(1, 1, 10, 10);
     return QIcon(pm);
+}
+
+// Drawn once: a long list asks for one per row.
+const QIcon &rowIcon(const QString &key)
+{
+    static const QIcon play = drawRowIcon(QStringLiteral("PLAY"));
+    static const QIcon fade = drawRowIcon(QStringLiteral("FADE"));
+    static const QIcon group = drawRowIcon(QStringLiteral("GROUP"));
+    return key == QLatin1String("PLAY") ? play : key == QLatin1String("FADE") ? fade : group;
 }
 
 QLineEdit *displayBox(QWidget *parent, const QString &name)
@@ -224,6 +233,7 @@ QWidget *LevelAdjustWindow::buildTab(LevelTab t)
 
     c.list = new QTreeWidget(page);
     c.list->setRootIsDecorated(false);
+    c.list->setUniformRowHeights(true);
     // Rows are drawn black (red past a bound), so the list keeps a light ground.
     c.list->setStyleSheet(QStringLiteral("QTreeWidget { background: white; color: black }"));
     c.list->setHeaderLabels({ QString::fromLatin1(text.firstColumn), QStringLiteral("Level"),
@@ -300,8 +310,9 @@ void LevelAdjustWindow::showTab(LevelTab t)
     for (const LevelRow &row : v.rows) {
         auto *item = new QTreeWidgetItem({ row.text, row.levelText, row.targetText });
         item->setIcon(0, rowIcon(row.icon));
-        for (int col = 0; col < 3; ++col)
-            item->setForeground(col, row.red ? Qt::red : Qt::black);
+        if (row.red)
+            for (int col = 0; col < 3; ++col)
+                item->setForeground(col, Qt::red);
         items << item;
     }
     c.list->addTopLevelItems(items);
@@ -333,8 +344,9 @@ void LevelAdjustWindow::preview(LevelTab t)
         QTreeWidgetItem *item = c.list->topLevelItem(i);
         const LevelRow &row = v.rows[size_t(i)];
         item->setText(2, row.targetText);
-        for (int col = 0; col < 3; ++col)
-            item->setForeground(col, row.red ? Qt::red : Qt::black);
+        if (row.red || item->foreground(0).color() == Qt::red)
+            for (int col = 0; col < 3; ++col)
+                item->setForeground(col, row.red ? Qt::red : Qt::black);
     }
 }
 
