@@ -80,6 +80,9 @@ void fillHooks(PlayerEditor &editor)
     h.refreshPlayerLists = [](int player) {
         audioControl().refreshPlayerLists(player);
     };
+    h.showAutoLink = [] {
+        clist().showAutoLink();
+    };
     h.stopAudition = [] {
         playerAudition().stopAudition();
     };

@@ -42,6 +42,8 @@ struct PlayerEditorHooks
     std::function<void(int player, int column, int cue)> openRoutingMixer;
     std::function<void()> stopAudition;
     std::function<void(int player)> timelineDataChanged;
+    // The compact cue list's mark of an auto-following cue.
+    std::function<void()> showAutoLink;
 };
 
 // The values the controls show. Texts are as the controls hold them.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,6 +315,53 @@ TEST_F(PlayerEditorWindowTest, EntryButtonsOpenTheirWindowsAndClearEmptiesTheEnt
     EXPECT_EQ(removedRows, std::vector<int> { 2 });
     window.entryButton("Clear")->click(); // on the empty view: nothing
     EXPECT_EQ(removedRows, std::vector<int> { 2 });
+}
+
+// Autofollow, Loop All and Disabled show in the cue list at once; Freesync and the control
+// group are stored only. The compact list marks an auto-following cue itself.
+TEST_F(PlayerEditorWindowTest, OptionsStoreAndRefreshAsEachNeeds)
+{
+    int autoLinks = 0;
+    editor.hooks.showAutoLink = [&] {
+        ++autoLinks;
+    };
+    const struct
+    {
+        const char *box;
+        bool refreshed;
+        int16_t PlayerEntry::*field;
+    } cases[] = {
+        { "Freesync", false, &PlayerEntry::syncPlayer },
+        { "Autofollow", true, &PlayerEntry::autoFollow },
+        { "Loop All", true, &PlayerEntry::loopAll },
+        { "Disabled", true, &PlayerEntry::disabled },
+    };
+    for (const auto &c : cases) {
+        refreshes.clear();
+        QCheckBox *box = nullptr;
+        for (QCheckBox *b : window.findChildren<QCheckBox *>())
+            if (b->text() == QLatin1String(c.box))
+                box = b;
+        ASSERT_NE(box, nullptr) << c.box;
+        box->click();
+        EXPECT_EQ(entry().*c.field, -1) << c.box;
+        EXPECT_EQ(refreshes.size(), c.refreshed ? 1u : 0u) << c.box;
+        clock.advance(500); // nothing deferred either
+        EXPECT_EQ(refreshes.size(), c.refreshed ? 1u : 0u) << c.box;
+    }
+    refreshes.clear(); // the control group: stored only
+    editor.controlGroupChosen(3);
+    clock.advance(500);
+    EXPECT_EQ(entry().controlGroup, 3);
+    EXPECT_TRUE(refreshes.empty());
+    EXPECT_EQ(autoLinks, 0); // the expanded view rebuilds the rows instead
+
+    settings().general.expandedView = 0;
+    for (QCheckBox *b : window.findChildren<QCheckBox *>())
+        if (b->text() == QLatin1String("Autofollow"))
+            b->click();
+    EXPECT_EQ(autoLinks, 1);
+    EXPECT_EQ(entry().autoFollow, 0);
 }
 
 } // namespace
