@@ -1,6 +1,7 @@
 // The player editor while its player plays, and the Player Level Adjust dialog, in the
-// running program on a private dummy JACK server: cue 1 fired with Space, the editor opened
-// from its key shows the lit play and stop pictures, the time and the bar; the dialog
+// running program on a private dummy JACK server: the editor opened from its key auditions
+// cue 1's entry from its Play button and shows the lit play and stop pictures, the time and
+// the bar; the dialog
 // opened from the Audio menu shows each of its four tabs. All photographed.
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -144,25 +145,35 @@ protected:
 TEST_F(ProgramPlayerLevels, EditorFollowsItsPlayingPlayer)
 {
     launch();
-    ASSERT_TRUE(program->session("key --delay 100 space"));
+    // Cue 1.00 is selected: the editor opens on player 1's entry there, and its Play button
+    // (placed as measured on the screenshot) auditions it.
     ASSERT_TRUE(program->session("key --delay 100 shift+F5"));
+    ASSERT_TRUE(program->settled());
+    ASSERT_TRUE(program->xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), main,
+                                   QStringLiteral("496"), QStringLiteral("372"),
+                                   QStringLiteral("click"), QStringLiteral("1") }));
     ASSERT_TRUE(program->settled());
     std::this_thread::sleep_for(std::chrono::seconds(2)); // the time moves on
     const QString png = QStringLiteral("player_editor_playing.png");
     ASSERT_TRUE(program->screenshot(QStringLiteral("KVX Show Control"), png));
     EXPECT_GT(colourCount(shot(png), "rgb(0,200,0)"), 40) << "play picture lit";
     EXPECT_GT(colourCount(shot(png), "rgb(220,0,0)"), 40) << "stop picture lit";
-    // The routing mixer's button (placed as measured on the screenshot) says the window is
-    // not there yet.
-    ASSERT_TRUE(program->xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), main,
-                                   QStringLiteral("712"), QStringLiteral("432"),
-                                   QStringLiteral("click"), QStringLiteral("1") }));
-    EXPECT_TRUE(XvfbProgram::waitUntil(
-        [&] {
-            return program->errors().contains("Routing Mixer is not available in this version.");
-        },
-        20))
-        << program->errors().toStdString();
+    // The waveform editor's and the routing mixer's buttons (placed as measured on the
+    // screenshot) say their windows are not there yet.
+    const struct
+    {
+        int x;
+        const char *said;
+    } buttons[] = { { 618, "Waveform Editor is not available in this version." },
+                    { 712, "Routing Mixer is not available in this version." } };
+    for (const auto &b : buttons) {
+        ASSERT_TRUE(program->xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                       main, QString::number(b.x), QStringLiteral("432"),
+                                       QStringLiteral("click"), QStringLiteral("1") }));
+        EXPECT_TRUE(XvfbProgram::waitUntil(
+            [&] { return program->errors().contains(QLatin1String(b.said)); }, 20))
+            << program->errors().toStdString();
+    }
     EXPECT_TRUE(program->quit());
 }
 
