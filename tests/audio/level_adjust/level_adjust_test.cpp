@@ -326,5 +326,32 @@ TEST_F(LevelAdjustTest, CuesWithoutAudioWriteNothing)
     EXPECT_EQ(level(a, 1), -10.f); // Player and Bus tabs: +5 each
 }
 
+// Cue numbers out of running order: a To cue that lies before the From cue lets the walk
+// run to the end of the show. Mono entries belong to the bus that owns their output.
+TEST_F(LevelAdjustTest, RangeWalkAndMonoOutputsInTheBusTab)
+{
+    const int a = addCue("1"), b = addCue("5"), c = addCue("3"), d = addCue("7");
+    for (int cue : { a, b, c, d })
+        put(cue, 1, -10);
+    PlayerEntry &monoRight = put(d, 2, -15);
+    monoRight.routingType = 1;
+    monoRight.patch = 2; // bus 1's right output
+    PlayerEntry &monoOther = put(d, 3, -15);
+    monoOther.routingType = 1;
+    monoOther.patch = 3; // bus 2's left output
+    LevelAdjust adj(show, 64, false);
+    adj.load(a);
+    EXPECT_EQ(adj.cueItems(), (QStringList { "0.00", "1", "5", "3", "7" }));
+    LevelTabView &v = adj.tab(LevelTab::Bus);
+    v.fromPos = 3; // "3"
+    v.toPos = 2; // "5", earlier in the order
+    ASSERT_TRUE(adj.analyse(LevelTab::Bus));
+    EXPECT_EQ(column(v, &LevelRow::text), (QStringList { " 3 Cue 3", " 7 Cue 7", " 7 Cue 7" }));
+    EXPECT_EQ(column(v, &LevelRow::levelText), (QStringList { "-10.0", "-10.0", "-15.0" }));
+    adj.bus = 2;
+    adj.analyse(LevelTab::Bus);
+    EXPECT_EQ(column(v, &LevelRow::levelText), (QStringList { "-15.0" }));
+}
+
 } // namespace
 } // namespace kvx::test

@@ -1,7 +1,8 @@
 #pragma once
 // The "WavPlayer - Player N" window: shows the player editor's values and forwards the
-// operator's input (fader, level box, pan, times, options, action, file, routing pop-up)
-// to it. Closing only hides it. UI thread only.
+// operator's input (fader, level box, pan, times, options, action, file, routing pop-up,
+// entry buttons and, through its transport row, the audition) to it. Closing only hides it.
+// UI thread only.
 #include <QWidget>
 
 #include <functional>
