@@ -285,6 +285,17 @@ TEST_F(PlayerFileAssignmentTest, ExternalEditorGetsTheCopyAsOneArgument)
     EXPECT_EQ(prompts.messages[0].text,
               "External Editor Application not found: " + dir.filePath("no such editor"));
     EXPECT_EQ(prompts.messages[0].title, "External Editor");
+
+    // A file that went away: said, and nothing started.
+    external.editorPath = [&script] {
+        return script;
+    };
+    show.playerEntries.entry(3, editor.shownColumn()).filePath = dir.filePath("gone.wav");
+    QFile::remove(argsFile);
+    EXPECT_EQ(external.openExternalEditor(3, editor.shownColumn()), QString());
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, "Unable to locate file or Media Folder Incorrect!");
+    EXPECT_EQ(prompts.messages[1].title, "Edit File");
 }
 
 } // namespace
