@@ -10,6 +10,7 @@
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/engine_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
+#include "app/wiring/level_adjust_wiring.h"
 #include "app/wiring/media_player_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
@@ -193,6 +194,7 @@ void ApplicationStartup::wireServices()
     wireMediaPlayer(s);
     wireExpandedView(s);
     wirePlayerEditor();
+    wireLevelAdjust(s);
     wireTimeline(s);
 }
 
