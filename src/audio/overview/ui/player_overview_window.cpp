@@ -445,6 +445,13 @@ bool PlayerOverviewWindow::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+void PlayerOverviewWindow::showEvent(QShowEvent *event)
+{
+    // The cue list may have moved on while the window was hidden.
+    m_overview.updateDsList();
+    QWidget::showEvent(event);
+}
+
 void PlayerOverviewWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && escapePressed) {
