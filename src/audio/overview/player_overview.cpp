@@ -183,34 +183,33 @@ void PlayerOverview::updateDsList()
     }
 }
 
-void PlayerOverview::notifyCells(Grid grid, int row)
+void PlayerOverview::showCells(Grid grid, int player, bool icons)
 {
-    call(cellsChanged, grid, row);
+    const OverviewRow &r = m_rows[size_t(player)];
+    Shown &shown = m_shown[size_t(player)];
+    const int icon = icons ? r.iconCode : 0;
+    const int cells = (shown.icon != icon ? IconCell : 0)
+        | (shown.cell != r.cellText ? FileCell : 0) | (shown.time != r.timeText ? TimeCell : 0);
+    shown = Shown { r.cellText, r.timeText, icon };
+    if (cells != 0)
+        call(cellsChanged, grid, r.gridRow, cells);
 }
 
 void PlayerOverview::refreshPlayerRow(int player)
 {
     OverviewRow &r = m_rows[size_t(player)];
-    Shown &shown = m_shown[size_t(player)];
     if (inUpperGrid(r)) {
-        if (!(view.showAll || view.groupShown(r.visibilityGroup)) || r.gridRow < 1)
-            return;
-        if (shown.cell == r.cellText && shown.time == r.timeText && shown.icon == r.iconCode)
-            return;
-        shown = Shown { r.cellText, r.timeText, r.iconCode };
-        notifyCells(Grid::Upper, r.gridRow);
+        if ((view.showAll || view.groupShown(r.visibilityGroup)) && r.gridRow >= 1)
+            showCells(Grid::Upper, player, true);
         return;
     }
     if (r.active && r.gridRow == 0) {
         m_lower.push_back(player);
         r.gridRow = int(m_lower.size());
-        shown = Shown { r.cellText, r.timeText, 0 };
+        m_shown[size_t(player)] = Shown { r.cellText, r.timeText, 0 };
         call(gridsChanged);
     } else if (r.active) {
-        if (shown.cell == r.cellText && shown.time == r.timeText)
-            return;
-        shown = Shown { r.cellText, r.timeText, 0 };
-        notifyCells(Grid::Lower, r.gridRow);
+        showCells(Grid::Lower, player, false);
     } else if (r.gridRow > 0) {
         if (size_t(r.gridRow) <= m_lower.size())
             m_lower.erase(m_lower.begin() + (r.gridRow - 1));

@@ -69,7 +69,9 @@ public:
 
     // Told to the window. Unset: nothing told.
     std::function<void()> gridsChanged; // the players the grids list changed
-    std::function<void(Grid grid, int row)> cellsChanged; // 1-based row
+    // Cells of a row (1-based) whose contents changed: Cell bits.
+    enum Cell { IconCell = 1, FileCell = 2, TimeCell = 4 };
+    std::function<void(Grid grid, int row, int cells)> cellsChanged;
     std::function<void()> captionChanged;
 
     int playerCount() const { return m_playerCount; }
@@ -135,7 +137,8 @@ private:
     void refreshPlayerRow(int player);
     bool inUpperGrid(const OverviewRow &row) const;
     int selectedColumn() const;
-    void notifyCells(Grid grid, int row);
+    // Notes what the row now shows and tells the window which cells changed.
+    void showCells(Grid grid, int player, bool icons);
 
     PlayerTable &m_players;
     PlayerEntryTable &m_entries;

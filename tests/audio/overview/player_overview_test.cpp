@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -262,7 +263,7 @@ struct OverviewFixture : ::testing::Test
     std::vector<DefaultRouting> routing { 65 };
     PlayerOverview model { players, entries, routing };
     int selectedCue = 1;
-    std::vector<std::pair<int, int>> repainted; // (grid, row)
+    std::vector<std::array<int, 3>> repainted; // grid, row, cells
     int gridChanges = 0;
 
     void SetUp() override
@@ -281,8 +282,8 @@ struct OverviewFixture : ::testing::Test
         s.cueNumber = [](int cue) {
             return QStringLiteral("%1.00").arg(cue);
         };
-        model.cellsChanged = [this](PlayerOverview::Grid g, int row) {
-            repainted.emplace_back(int(g), row);
+        model.cellsChanged = [this](PlayerOverview::Grid g, int row, int cells) {
+            repainted.push_back({ int(g), row, cells });
         };
         model.gridsChanged = [this] {
             ++gridChanges;
@@ -339,12 +340,18 @@ TEST_F(OverviewFixture, OnlyChangedCellsAreRepainted)
     players.states[6] = playing(QStringLiteral("six.wav"));
     players.states[6].paused = -1;
     model.updateDsList();
-    EXPECT_EQ(repainted, (std::vector<std::pair<int, int>> { { 0, 4 }, { 0, 6 } }));
+    using Cells = std::vector<std::array<int, 3>>;
+    const int file = PlayerOverview::FileCell;
+    EXPECT_EQ(repainted, (Cells { { 0, 4, file }, { 0, 6, file } }));
     model.updatePosition();
     repainted.clear();
     players.runtime[4].position = 48000 * 2; // only player 4 moved on
     model.updatePosition();
-    EXPECT_EQ(repainted, (std::vector<std::pair<int, int>> { { 0, 4 } }));
+    EXPECT_EQ(repainted, (Cells { { 0, 4, file | PlayerOverview::TimeCell } }));
+    repainted.clear();
+    players.runtime[4].position += 100; // the bar moves, the time text stays
+    model.updatePosition();
+    EXPECT_EQ(repainted, (Cells { { 0, 4, file } }));
     EXPECT_EQ(model.row(4).timeText, "00:02 / 03:05");
 
     // A position drag holds the row until it is applied.

@@ -37,7 +37,7 @@ void OverviewCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->save();
     if (option.state & QStyle::State_Selected)
         painter->fillRect(option.rect, option.palette.highlight());
-    painter->setFont(index.data(Qt::FontRole).value<QFont>());
+    painter->setFont(option.font);
     painter->setPen(colour(r.textColour));
     const int align = Qt::AlignLeft | Qt::AlignVCenter;
     painter->drawText(text, align, r.entryText);

@@ -56,7 +56,6 @@ OverviewGridModel::OverviewGridModel(PlayerOverview &overview, PlayerOverview::G
     : QAbstractTableModel(parent)
     , m_overview(overview)
     , m_grid(grid)
-    , m_font(QStringLiteral("Arial"), 10)
 {
 }
 
@@ -82,8 +81,6 @@ QVariant OverviewGridModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == kPlayerRole)
         return player;
-    if (role == Qt::FontRole)
-        return m_font;
     const OverviewRow &r = m_overview.row(player);
     switch (index.column()) {
     case Name:
@@ -124,18 +121,17 @@ void OverviewGridModel::relist()
     endResetModel();
 }
 
-void OverviewGridModel::cellsChanged(int row)
+void OverviewGridModel::cellsChanged(int row, int cells)
 {
     if (row < 1 || row > rowCount())
         return;
-    emit dataChanged(index(row - 1, Icon), index(row - 1, Progress));
-}
-
-void OverviewGridModel::setCellFont(const QFont &font)
-{
-    m_font = font;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), { Qt::FontRole });
+    // One cell per signal: a range would repaint the whole grid.
+    if (cells & PlayerOverview::IconCell)
+        emit dataChanged(index(row - 1, Icon), index(row - 1, Icon));
+    if (cells & PlayerOverview::FileCell)
+        emit dataChanged(index(row - 1, File), index(row - 1, File));
+    if (cells & PlayerOverview::TimeCell)
+        emit dataChanged(index(row - 1, Progress), index(row - 1, Progress));
 }
 
 } // namespace kvx

@@ -26,14 +26,12 @@ public:
     int playerAt(int row) const; // 0-based row; 0 none
     // The players listed changed: the whole grid is read again.
     void relist();
-    // Only the cells of that row (1-based) are repainted.
-    void cellsChanged(int row);
-    void setCellFont(const QFont &font);
+    // Only those cells (PlayerOverview::Cell bits) of that row (1-based) are repainted.
+    void cellsChanged(int row, int cells);
 
 private:
     PlayerOverview &m_overview;
     PlayerOverview::Grid m_grid;
-    QFont m_font;
 };
 
 } // namespace kvx

@@ -92,8 +92,8 @@ PlayerOverviewWindow::PlayerOverviewWindow(PlayerOverview &overview, DsListViewS
         m_lowerModel->relist();
         layoutGrids();
     };
-    m_overview.cellsChanged = [this](Grid grid, int row) {
-        (grid == Grid::Upper ? m_upperModel : m_lowerModel)->cellsChanged(row);
+    m_overview.cellsChanged = [this](Grid grid, int row, int cells) {
+        (grid == Grid::Upper ? m_upperModel : m_lowerModel)->cellsChanged(row, cells);
     };
     m_overview.captionChanged = [this] {
         setWindowTitle(m_overview.caption());
@@ -200,7 +200,8 @@ void PlayerOverviewWindow::applyFont()
     const OverviewView &v = m_overview.view;
     const QFont font(QStringLiteral("Arial"), v.fontSize);
     for (QTableView *grid : { m_upper, m_lower }) {
-        modelOf(grid)->setCellFont(font);
+        grid->setFont(font); // the cells' font; the header keeps its own
+        grid->horizontalHeader()->setFont(QFont());
         grid->verticalHeader()->setDefaultSectionSize(v.metrics.rowHeight);
         grid->verticalHeader()->setMinimumSectionSize(std::min(v.metrics.rowHeight, 10));
         grid->setColumnWidth(OverviewGridModel::Name, v.metrics.nameColumn);
