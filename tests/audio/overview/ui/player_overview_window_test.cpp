@@ -9,6 +9,7 @@
 #include "audio/setup/player_entry_columns.h"
 #include "platform/ui/prompter.h"
 #include "show/audio_file_types.h"
+#include "show/conversions.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <cmath>
 
 namespace kvx::test {
 namespace {
@@ -212,6 +215,63 @@ TEST_F(PlayerOverviewWindowTest, ToolbarViewButtons)
     };
     window.toolbarAction(QStringLiteral("SNAPSHOT"))->trigger();
     EXPECT_TRUE(snapshot);
+}
+
+TEST_F(PlayerOverviewWindowTest, PositionDragAndTheLiveActionsMenu)
+{
+    PlayerState &s = players.states[2];
+    s.playing = -1;
+    s.fileName = QStringLiteral("two.wav");
+    s.sampleRate = 48000;
+    s.startFrames = 4800;
+    s.lengthFrames = 48000 * 100;
+    s.lengthMinutes = 1;
+    s.lengthSeconds = 40;
+    players.runtime[2].position = 4800 + 48000 * 10;
+    overview.updateDsList();
+    overview.updatePosition();
+    std::vector<std::pair<int64_t, int>> starts;
+    overview.services.startPlayerEntry = [&](int p, int64_t frames, int mode) {
+        EXPECT_EQ(p, 2);
+        starts.emplace_back(frames, mode);
+    };
+    std::vector<QPoint> menus;
+    window.contextMenu = [&](const QPoint &at) {
+        menus.push_back(at);
+    };
+    QWidget *viewport = window.upperGrid()->viewport();
+    const QRect cell = window.cellRect(window.upperGrid(), 1);
+
+    QTest::mouseClick(viewport, Qt::RightButton, {}, cellCentre(3)); // idle: nothing
+    EXPECT_TRUE(menus.empty());
+    EXPECT_EQ(overview.selectedPlayer(), 0);
+    QTest::mouseClick(viewport, Qt::RightButton, {}, cell.center());
+    EXPECT_EQ(menus.size(), 1u);
+    EXPECT_EQ(overview.selectedPlayer(), 2);
+
+    // A press on the selected playing row's file cell drags its position; left of the
+    // cell clamps to the start.
+    const QPoint quarter(cell.left() + cell.width() / 4, cell.center().y());
+    QTest::mousePress(viewport, Qt::LeftButton, {}, quarter);
+    EXPECT_TRUE(overview.row(2).seeking);
+    const double fraction = double(quarter.x() - cell.left()) / cell.width();
+    const QString shown
+        = conversions::formatMinSec(std::nearbyint(fraction * s.lengthFrames), 48000)
+        + QStringLiteral(" / 01:40");
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("00:2"))) << shown.toStdString();
+    EXPECT_EQ(window.upperGrid()->model()->index(1, 3).data().toString(), shown);
+    players.runtime[2].position = 4800 + 48000 * 50;
+    overview.updatePosition(); // the drag owns the row
+    EXPECT_EQ(window.upperGrid()->model()->index(1, 3).data().toString(), shown);
+    const QPoint outside(cell.left() - 40, cell.center().y());
+    QMouseEvent move(QEvent::MouseMove, QPointF(outside), viewport->mapToGlobal(QPointF(outside)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, outside);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0], (std::pair<int64_t, int> { 4800, 0 }));
+    EXPECT_FALSE(overview.row(2).seeking);
+    EXPECT_TRUE(prompter.messages.empty()); // a playing row is never moved
 }
 
 TEST_F(PlayerOverviewWindowTest, FiveFilesDroppedOnPlayer62)
