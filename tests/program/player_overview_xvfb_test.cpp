@@ -1,6 +1,7 @@
 // The player overview in the running program on a private dummy JACK server: the show opens
-// with the overview in its layout; GO on a cue of two players turns both rows to
-// "[PLAYING]" with their bars; the toolbar's Snapshot button opens "WavPlayer Snapshot List".
+// with the overview split in its layout; GO on a cue of two players turns both rows to
+// "[PLAYING]" with their bars, the second (a dynamic player of a hidden group) in the lower
+// grid; the toolbar's Snapshot button opens "WavPlayer Snapshot List".
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/show_file_writer.h"
@@ -65,9 +66,15 @@ ShowData twoPlayerShow(const QString &a, const QString &b)
         e.level() = -20.f;
         e.patch = 1;
     }
-    // As the program saves a show: every group shown.
+    // Split, with group 2 hidden; player 2 is a dynamic player of group 2, so it is listed
+    // in the lower grid while it plays.
     DsListViewSettings &v = show.dsListViewSettings;
-    v.group1 = v.group2 = v.group3 = v.group4 = -1;
+    v.group1 = v.group3 = v.group4 = -1;
+    v.group2 = 0;
+    v.splitWindow = 1;
+    v.splitRatio = 0.6f;
+    show.defaultRouting[2].visibilityGroup = 2;
+    show.defaultRouting[2].dynamic = -1;
     // The overview opens with the show, below the cue list.
     WindowLayout &w = show.workspaceLayout.dslist;
     w.left = 0;
