@@ -1,5 +1,6 @@
 // The player overview with 64 playing players: the time tick in the model alone, the tick
-// with the changed cells painted in the shown window, and a full rebuild of the rows.
+// with the changed cells painted in the shown window, and a full rebuild of the rows, in the
+// model and in the shown window.
 #include "audio/engine/player_state.h"
 #include "audio/mixing/default_routing.h"
 #include "audio/overview/ds_list_view_settings.h"
@@ -99,6 +100,22 @@ void BM_Rebuild64(benchmark::State &state)
         p.model.rebuildOverview();
 }
 BENCHMARK(BM_Rebuild64)->Unit(benchmark::kMicrosecond);
+
+// A full rebuild in the shown window: both grids listed again and painted whole.
+void BM_Rebuild64Shown(benchmark::State &state)
+{
+    Players p;
+    kvx::PlayerOverviewWindow window(p.model, p.record);
+    window.resize(600, 1500);
+    window.show();
+    p.model.setSplit(true);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        p.model.rebuildOverview();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_Rebuild64Shown)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
