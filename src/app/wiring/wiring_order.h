@@ -25,5 +25,6 @@ constexpr int mediaPlayer = 115;
 constexpr int expandedView = 120;
 constexpr int playerEditor = 125;
 constexpr int playerOverview = 127;
+constexpr int timeline = 130;
 
 } // namespace kvx::wiringorder
