@@ -22,6 +22,7 @@
 #include "app/wiring/snapshot_wiring.h"
 #include "app/wiring/system_level_wiring.h"
 #include "app/wiring/triggers_wiring.h"
+#include "app/wiring/wave_editor_wiring.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
@@ -192,6 +193,7 @@ void ApplicationStartup::wireServices()
     wireMediaPlayer(s);
     wireExpandedView(s);
     wirePlayerEditor();
+    wireWaveEditor();
 }
 
 void ApplicationStartup::onFinished()
