@@ -5,6 +5,13 @@
 #include "audio/wave_editor/wave_audition.h"
 #include "audio/wave_editor/wave_editor.h"
 #include "show/player_entry_table.h"
+#include "show/show_file_writer.h"
+#include "show/startup.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
 #include "../engine/player_test_util.h"
 
@@ -21,7 +28,19 @@ struct WaveAuditionTest : PlayerFixture
 
     void SetUp() override
     {
+        Startup::initNewProgramShow(show, false);
         show.playerEntries.redim(64, 1);
+        // Cues 1.00 (the entry's column) to 4.00 in running order.
+        show.cueArray.resize(5);
+        for (int i = 0; i <= 4; ++i) {
+            CueRecord &c = show.cueArray[size_t(i)];
+            if (i > 0)
+                c.cueNumber = QStringLiteral("%1.00").arg(i);
+            c.prevCue = int16_t(std::max(i - 1, 0));
+            c.nextCue = int16_t(i == 4 ? NO_NEXT_CUE : i + 1);
+            c.listRow = int16_t(i + 1);
+        }
+        show.cueArray[1].playerColumn = 1;
         control.cueList.goToCue = [this](int c) {
             gone.push_back(c);
         };
@@ -71,6 +90,36 @@ TEST_F(WaveAuditionTest, AnEventPassedByTheAuditionFiresItsTargetOnce)
     EXPECT_EQ(show.playerEntries.at(2, 1).cueEvents[0].enabled, 0); // written back at close only
     ASSERT_TRUE(editor.close());
     EXPECT_EQ(show.playerEntries.at(2, 1).cueEvents[0].value, 3);
+
+    // What the close wrote, as an independent reader of the saved show sees it.
+    const QString saved = dir.filePath(QStringLiteral("show.kvx3"));
+    ASSERT_EQ(saveShowFile(show, saved), -1);
+    QProcess reader;
+    reader.start(QStringLiteral("python3"),
+                 { qEnvironmentVariable("KVX_TEST_SOURCE_DIR")
+                       + QStringLiteral("/tests/show/show_file_check.py"),
+                   saved });
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonArray entries = QJsonDocument::fromJson(reader.readAllStandardOutput())
+                                   .object()
+                                   .value(QStringLiteral("entryCueEvents"))
+                                   .toArray();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].toObject().value(QStringLiteral("player")).toInt(), 2);
+    const QJsonArray events = entries[0].toObject().value(QStringLiteral("events")).toArray();
+    ASSERT_EQ(events.size(), 2);
+    const auto field = [&](int i, const char *name) {
+        return events[i].toObject().value(QLatin1String(name)).toInt();
+    };
+    EXPECT_EQ(field(0, "position"), 9600); // 200 ms at 48000
+    EXPECT_EQ(field(0, "type"), 2);
+    EXPECT_EQ(field(0, "target"), 3);
+    EXPECT_EQ(field(0, "enabled"), -1);
+    EXPECT_EQ(field(0, "everyPass"), 0);
+    EXPECT_EQ(field(1, "slot"), 1);
+    EXPECT_EQ(field(1, "type"), 3);
+    EXPECT_EQ(field(1, "everyPass"), -1);
 }
 
 TEST_F(WaveAuditionTest, FromTheCursorToTheFileEndLeavesTheMarkersAndAStopKeepsThePosition)

@@ -9,6 +9,7 @@
 #include "show/show_data.h"
 #include "show/startup.h"
 #include "support/run_program.h"
+#include "support/screenshot.h"
 #include "widgets/editable_grid.h"
 
 #include <QComboBox>
@@ -99,6 +100,9 @@ TEST_F(WaveWindow, OpensOnTheEntryAndWritesItBackWhenClosed)
     // An overview click brings that region into the view.
     QTest::mouseClick(child<QWidget>("PicOverall"), Qt::LeftButton, {}, QPoint(800, 30));
     EXPECT_EQ(editor.viewStart, 1199);
+    QTest::mouseClick(child<QWidget>("PicOverall"), Qt::LeftButton, {}, QPoint(200, 30));
+    child<QTabWidget>("markerTabs")->setCurrentIndex(3);
+    saveScreenshot(window, QStringLiteral("waveform_editor.png"));
 
     EXPECT_EQ(show.playerEntries.at(2, 1).startMarker, 44100);
     EXPECT_TRUE(window.close());
@@ -148,6 +152,8 @@ TEST(WaveArrayGrid, OneRowPerColumnForTheChosenPlayer)
     EXPECT_EQ(grid->cellText(3, QStringLiteral("File")), QStringLiteral("/a/b.wav"));
     EXPECT_EQ(grid->cellText(3, QStringLiteral("level0")), QStringLiteral("-6.5"));
     EXPECT_EQ(grid->cellText(1, QStringLiteral("File")), QString());
+    w.resize(900, 300);
+    saveScreenshot(w, QStringLiteral("wave_array_diagnostics.png"));
     w.findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(4);
     EXPECT_EQ(grid->cellText(4, QStringLiteral("Action")), QStringLiteral("0")); // not yet
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
