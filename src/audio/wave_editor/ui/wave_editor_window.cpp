@@ -8,6 +8,7 @@
 #include "audio/wave_editor/wave_editor.h"
 #include "audio/wave_editor/wave_time_text.h"
 #include "audio/wave_editor/wave_view_math.h"
+#include "platform/numeric/numeric.h"
 #include "widgets/editable_grid.h"
 
 #include <QApplication>
@@ -138,9 +139,10 @@ void WaveEditorWindow::build()
                 p.drawLine(80 * i + 10 * j, 10, 80 * i + 10 * j, 16);
         }
     }
-    auto *overTime = new WavePicture(strip, this);
-    overTime->setObjectName(QStringLiteral("overallTime"));
-    top->addWidget(overTime);
+    m_overTime = new WavePicture(strip, this);
+    m_overTime->setObjectName(QStringLiteral("overallTime"));
+    top->addWidget(m_overTime);
+    m_overTimeScale = strip;
     m_overview = new WavePicture(WavePainter::emptyOverview(), this);
     m_overview->setObjectName(QStringLiteral("PicOverall"));
     top->addWidget(m_overview);
@@ -561,6 +563,7 @@ bool WaveEditorWindow::displayWave(int player, int column)
     }
     redrawWaveView();
     redrawOverview();
+    setOverviewTimeLabels();
     setWindowTitle(QStringLiteral("Wave Display - ") + m_editor.working().filePath);
     m_fileInfo->setText(m_editor.fileInfoText());
     showCursor();
@@ -647,6 +650,24 @@ void WaveEditorWindow::redrawWaveView()
     }
     m_wave->refresh();
     m_strip->refresh();
+}
+
+void WaveEditorWindow::setOverviewTimeLabels()
+{
+    // Label i stands at the scale's major tick i: a tenth of the file, or 80 points of a
+    // file shorter than the overview.
+    QImage &img = m_overTime->image();
+    img = m_overTimeScale;
+    QPainter p(&img);
+    p.setPen(Qt::white);
+    const int32_t n = m_editor.peaks().pointCount();
+    const int32_t tenth
+        = int32_t(numeric::roundHalfEven(m_editor.peaks().data().upperBound() / 10.0));
+    for (int i = 0; i <= 9; ++i) {
+        const int32_t point = n >= 800 ? i * tenth : 80 * i;
+        p.drawText(80 * i + 5, 13, WaveTimeText::formatSecondsLabel(point));
+    }
+    m_overTime->refresh();
 }
 
 void WaveEditorWindow::redrawOverview()

@@ -2,6 +2,7 @@
 // The "Waveform Viewer" window: a thin view of the WaveEditor core (wave view, overview,
 // marker tabs, events grid, transport, meters) that forwards the operator's clicks, keys
 // and edits and redraws through WavePainter. UI thread.
+#include <QImage>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -89,6 +90,7 @@ private:
     void redrawWaveView();
     void redrawOverview();
     void redrawAll();
+    void setOverviewTimeLabels();
     void moveCursorLines(int32_t oldPos, int oldX, int oldOverviewX);
     void redrawMarkerColumn(int32_t oldMark);
     void spin(WaveMarker m, bool time, int direction);
@@ -104,6 +106,8 @@ private:
     WavePicture *m_wave = nullptr;
     WavePicture *m_strip = nullptr;
     WavePicture *m_overview = nullptr;
+    WavePicture *m_overTime = nullptr;
+    QImage m_overTimeScale;
     QScrollBar *m_scroll = nullptr;
     QTabWidget *m_tabs = nullptr;
     QLineEdit *m_cursorSamples = nullptr;
