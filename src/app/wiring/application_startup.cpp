@@ -10,6 +10,7 @@
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/engine_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
+#include "app/wiring/level_adjust_wiring.h"
 #include "app/wiring/media_player_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
@@ -21,6 +22,7 @@
 #include "app/wiring/shell_wiring.h"
 #include "app/wiring/snapshot_wiring.h"
 #include "app/wiring/system_level_wiring.h"
+#include "app/wiring/timeline_wiring.h"
 #include "app/wiring/triggers_wiring.h"
 #include "app/wiring/wave_editor_wiring.h"
 #include "cuelist/cue_list.h"
@@ -193,6 +195,8 @@ void ApplicationStartup::wireServices()
     wireMediaPlayer(s);
     wireExpandedView(s);
     wirePlayerEditor();
+    wireLevelAdjust(s);
+    wireTimeline(s);
     wireWaveEditor();
 }
 
