@@ -89,17 +89,18 @@ WaveEditorWindow &waveEditorWindow()
     return *g_window;
 }
 
-bool displayWave(int player, int column, int cursor)
+bool displayWave(int player, int column)
 {
     if (player < 1)
         player = playerEditor().shownPlayer();
     if (column < 1)
         column = selectedCueColumn();
-    if (column < 1)
-        return false;
-    WaveEditorWindow &w = waveEditorWindow();
-    return cursor > 0 ? w.displayWaveFromTimeline(player, column, cursor)
-                      : w.displayWave(player, column);
+    return column >= 1 && waveEditorWindow().displayWave(player, column);
+}
+
+bool displayWaveFromTimeline(int player, int column, int cursor)
+{
+    return column >= 1 && waveEditorWindow().displayWaveFromTimeline(player, column, cursor);
 }
 
 void showWaveArrayGrid()

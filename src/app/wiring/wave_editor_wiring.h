@@ -13,9 +13,11 @@ void wireWaveEditor();
 // Created hidden on first use.
 WaveEditorWindow &waveEditorWindow();
 // Opens the editor on (player, column); a player below 1 means the player editor's shown
-// player and a column below 1 the selected cue's column. A cursor above 0 (hundredths)
-// opens it as the timeline does. False when nothing could be shown.
-bool displayWave(int player = 0, int column = 0, int cursor = 0);
+// player and a column below 1 the selected cue's column. False when nothing was shown.
+bool displayWave(int player = 0, int column = 0);
+// The same for an editor opened while the timeline is shown: the loops cannot be edited,
+// and a cursor above 0 (hundredths) is jumped to.
+bool displayWaveFromTimeline(int player, int column, int cursor);
 void showWaveArrayGrid();
 
 } // namespace kvx
