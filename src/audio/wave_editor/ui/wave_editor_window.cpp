@@ -922,22 +922,32 @@ void WaveEditorWindow::auditionTick()
     moveCursorLines(oldPos, oldX, oldOverviewX);
 }
 
+bool WaveEditorWindow::windowKey(int key)
+{
+    if (key == Qt::Key_Space) {
+        m_play->click();
+        return true;
+    }
+    if (key == Qt::Key_P) {
+        startEditorPlayback(2);
+        return true;
+    }
+    return false;
+}
+
 bool WaveEditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // The window sees Space and P before the control with the focus; text boxes keep them.
     if (event->type() == QEvent::KeyPress && !qobject_cast<QLineEdit *>(watched)
-        && !qobject_cast<QComboBox *>(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Space) {
-            m_play->click();
-            return true;
-        }
-        if (key == Qt::Key_P) {
-            startEditorPlayback(2);
-            return true;
-        }
-    }
+        && !qobject_cast<QComboBox *>(watched) && windowKey(static_cast<QKeyEvent *>(event)->key()))
+        return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void WaveEditorWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (!windowKey(e->key()))
+        QWidget::keyPressEvent(e);
 }
 
 void WaveEditorWindow::closeEvent(QCloseEvent *e)

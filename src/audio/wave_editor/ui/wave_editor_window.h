@@ -74,6 +74,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     struct MarkerRow;
@@ -100,6 +101,8 @@ private:
     void onCommit(int row, int column);
     void setLoopControlsEnabled(int loop);
     void afterMarkerChange(bool full);
+    // Space (play or stop) and P (the cue range); true when the key was one of them.
+    bool windowKey(int key);
 
     WaveEditor &m_editor;
     WaveAudition *m_audition;
