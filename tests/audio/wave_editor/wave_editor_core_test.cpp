@@ -3,6 +3,7 @@
 // sox-made file (peak file made and remade, clamping, refusal, write-back).
 #include "audio/control/player_entry.h"
 #include "audio/engine/peak_file.h"
+#include "audio/engine/peak_file_writer.h"
 #include "audio/wave_editor/wave_editor.h"
 #include "audio/wave_editor/wave_event_list.h"
 #include "audio/wave_editor/wave_marker_set.h"
@@ -381,6 +382,31 @@ TEST_F(WaveOpen, AGoneFileWithoutPeakFileIsRefusedAndNothingIsWrittenBack)
     EXPECT_TRUE(prompter.messages[0].text.contains(wav));
     EXPECT_TRUE(editor.close()); // nothing shown, nothing written
     EXPECT_EQ(show.playerEntries.at(2, 1), before);
+}
+
+// The scan's progress as the window shows it, with Cancel pressed from the start.
+struct CancelledScan : PeakProgress
+{
+    QStringList captions;
+    int maximum = -1;
+    void setStatus(const QString &text) override { captions << text; }
+    void setMaximum(int m) override { maximum = m; }
+    void setValue(int) override { }
+    void setBarVisible(bool) override { }
+    bool cancelRequested() override { return true; }
+};
+
+TEST_F(WaveOpen, ACancelledScanOpensNothingAndLeavesNoPeakFile)
+{
+    CancelledScan scan;
+    WaveEditor editor(show, kShowPlayers);
+    EXPECT_FALSE(editor.open(2, 1, &scan));
+    EXPECT_FALSE(editor.shown());
+    EXPECT_EQ(scan.captions.value(0), QStringLiteral("Locating File...Please Wait"));
+    EXPECT_EQ(scan.maximum, 1000); // the points of ten seconds
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("tone.kpf"))));
+    EXPECT_TRUE(prompter.messages.empty()); // the operator's own choice needs no message
+    EXPECT_TRUE(editor.close());
 }
 
 TEST_F(WaveOpen, LoopUntilExitWithInEqualToOutRefusesTheClose)
