@@ -337,7 +337,9 @@ def check(data):
     summary["storedEntries"] = entries[1:]
     summary["entryRouting"] = routings
     summary["entryCueEvents"] = cue_events
-    summary["dsListViewSettings"] = w.take(40).hex()
+    view = w.take(40)
+    summary["dsListViewSettings"] = view.hex()
+    summary["dsListView"] = ds_list_view(view)
     summary["mediaLocation"] = record(w, "ShowMediaSettings")[0][0]
     summary["exportFolders"] = record(w, "MediaExportSettings")[0][:4]
     summary["recentMessages"] = [w.string() for _ in range(w.upper() + 1)]
@@ -350,6 +352,18 @@ def check(data):
         raise FormatError(f"walk ended at {w.pos}, file has {len(data)} bytes")
     summary["size"] = len(data)
     return summary
+
+
+def ds_list_view(raw):
+    """The player overview's 40-byte view record, field by field."""
+    ratio, split, lock = struct.unpack_from("<fhh", raw, 0)
+    groups = list(struct.unpack_from("<4h", raw, 10))
+    show_all, font, countdown = struct.unpack_from("<3h", raw, 26)
+    return {
+        "splitRatio": ratio, "splitWindow": split, "lockMode": lock, "groups": groups,
+        "showAll": show_all, "fontSize": font, "countdown": countdown,
+        "reserved": (raw[8:10] + raw[18:26] + raw[32:40]).hex(),
+    }
 
 
 def main():
