@@ -48,7 +48,7 @@ void hline(QImage &img, int x0, int x1, int y, QRgb c)
         pixel(img, x, y, c);
 }
 
-int nearest(double v)
+int roundedPx(double v)
 {
     return int(numeric::roundHalfEven(v));
 }
@@ -219,7 +219,7 @@ void WavePainter::overviewBars(QImage &img, int x, int32_t q, int32_t colourPos,
     const int traces = pk.channels() == 1 ? 1 : 2;
     for (int t = 1; t <= traces; ++t) {
         const QRgb c = overviewColour(t, colourPos, byPoint);
-        vline(img, x, nearest(pk.top(t, q) / 5.0), nearest(pk.bottom(t, q) / 5.0), c);
+        vline(img, x, roundedPx(pk.top(t, q) / 5.0), roundedPx(pk.bottom(t, q) / 5.0), c);
         if (byPoint)
             pixel(img, x, traces == 1 ? 36 : (t == 1 ? 18 : 54), c);
     }
