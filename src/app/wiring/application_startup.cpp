@@ -16,6 +16,7 @@
 #include "app/wiring/msc_wiring.h"
 #include "app/wiring/network_wiring.h"
 #include "app/wiring/player_editor_wiring.h"
+#include "app/wiring/routing_mixer_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
 #include "app/wiring/shell_wiring.h"
@@ -192,6 +193,7 @@ void ApplicationStartup::wireServices()
     wireMediaPlayer(s);
     wireExpandedView(s);
     wirePlayerEditor();
+    wireRoutingMixer();
 }
 
 void ApplicationStartup::onFinished()
