@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -75,6 +76,12 @@ struct RoutingMixerWindowTest : testing::Test
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     PlayerEntry &entry() { return show.playerEntries.entry(2, 1); }
+    // The window's picture, kept in build/screenshots/ to look at.
+    void snap(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(KVX_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(window->grab().save(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + name));
+    }
 };
 
 TEST_F(RoutingMixerWindowTest, EightBusesLayOutAndScroll)
@@ -88,6 +95,9 @@ TEST_F(RoutingMixerWindowTest, EightBusesLayOutAndScroll)
     EXPECT_EQ(window->label("chanFilePlaying")->text(), "tone.wav");
     EXPECT_TRUE(window->panel(8)->isVisibleTo(window.get()));
     EXPECT_FALSE(window->label("noRoutingLabel")->isVisible());
+    window->resize(2000, window->height()); // held at the widest useful width
+    EXPECT_EQ(window->width(), 1040);
+    snap(QStringLiteral("routing_mixer_8_buses.png"));
     window->resize(600, window->height());
     QScrollBar *bar = window->scrollBar();
     EXPECT_EQ(bar->maximum(), 832 - (600 - 208));
@@ -148,6 +158,7 @@ TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
               QColor(255, 0, 0));
     EXPECT_FALSE(window->fader(0)->isVisible());
     EXPECT_FALSE(window->findChild<QWidget *>("slideCanvas")->isVisible());
+    snap(QStringLiteral("routing_mixer_stop_entry.png"));
     entry().action = 0;
     entry().routingType = 0;
     mixer.showRoutingMixer(2, 1, 2);
@@ -157,6 +168,7 @@ TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
     EXPECT_TRUE(none->isVisible());
     EXPECT_EQ(none->text(), "Routing Type does not use Routing Mixer or empty Player");
     EXPECT_EQ(none->x(), (window->width() - 104) / 2 + 104 - none->width() / 2);
+    snap(QStringLiteral("routing_mixer_bus_routed.png"));
 }
 
 TEST_F(RoutingMixerWindowTest, GroupPageCreatesGroupsWithoutTheEntry)
