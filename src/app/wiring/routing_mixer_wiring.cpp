@@ -143,11 +143,16 @@ void showWindow()
     showData().workspaceLayout.routingMixer.visible = -1;
 }
 
+// Closes and frees the window at once, so that a reopening right after builds a new one.
 void closeWindow()
 {
-    if (g_window)
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(g_window->parentWidget()))
-            frame->close();
+    if (!g_window)
+        return;
+    QWidget *frame = g_window->parentWidget();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame))
+        sub->close();
+    g_window = nullptr;
+    delete frame;
 }
 
 } // namespace
@@ -157,26 +162,6 @@ RoutingMixer &routingMixer()
     if (!g_mixer) {
         g_mixer = std::make_unique<RoutingMixer>(showData());
         fillHooks(*g_mixer);
-        g_mixer->changed = [] {
-            if (g_window)
-                g_window->refresh();
-        };
-        g_mixer->stripChanged = [](int k) {
-            if (g_window)
-                g_window->refreshStrip(k);
-        };
-        g_mixer->metersChanged = [] {
-            if (g_window)
-                g_window->refreshMeters();
-        };
-        g_mixer->nameBoxRequested = [] {
-            if (g_window)
-                g_window->openNameBox();
-        };
-        g_mixer->blinkTimerChanged = [](bool on) {
-            if (g_window)
-                g_window->setBlinking(on);
-        };
         g_mixer->closeRequested = [] {
             closeWindow();
         };

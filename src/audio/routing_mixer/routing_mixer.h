@@ -34,6 +34,9 @@ public:
     std::function<void()> nameBoxRequested;
     std::function<void(bool running)> blinkTimerChanged;
     std::function<void()> closeRequested;
+    // The window that holds the view callbacks above (a closed window's late destruction
+    // must not clear those of its successor).
+    const void *view = nullptr;
 
     // --- The window -------------------------------------------------------------------
     // Opens on (or re-targets to) the entry of `player` in `column` of cue `cue`.

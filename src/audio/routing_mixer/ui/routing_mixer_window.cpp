@@ -114,6 +114,11 @@ QToolButton *pictureButton(const QString &name, const QString &caption, QRect at
 
 void lightButton(QToolButton *b, bool lit, QColor on = QColor(255, 160, 0))
 {
+    // A style sheet costs a restyle: only a change of face sets it.
+    const QVariant was = b->property("lit");
+    if (was.isValid() && was.toBool() == lit)
+        return;
+    b->setProperty("lit", lit);
     b->setStyleSheet(lit ? QStringLiteral("background:%1;color:black;").arg(on.name())
                          : QStringLiteral("background:#707078;color:white;"));
 }
@@ -161,6 +166,35 @@ RoutingMixerWindow::RoutingMixerWindow(RoutingMixer &mixer, QWidget *parent)
     m_nameTimer->setInterval(300);
     connect(m_nameTimer, &QTimer::timeout, this, [this] { m_mixer.nameTimerTick(); });
     resize(1040, kClientHeight);
+    // The mixer tells this window of its changes while the window exists.
+    m_mixer.view = this;
+    m_mixer.changed = [this] {
+        refresh();
+    };
+    m_mixer.stripChanged = [this](int k) {
+        refreshStrip(k);
+    };
+    m_mixer.metersChanged = [this] {
+        refreshMeters();
+    };
+    m_mixer.nameBoxRequested = [this] {
+        openNameBox();
+    };
+    m_mixer.blinkTimerChanged = [this](bool on) {
+        setBlinking(on);
+    };
+}
+
+RoutingMixerWindow::~RoutingMixerWindow()
+{
+    if (m_mixer.view != this)
+        return;
+    m_mixer.view = nullptr;
+    m_mixer.changed = nullptr;
+    m_mixer.stripChanged = nullptr;
+    m_mixer.metersChanged = nullptr;
+    m_mixer.nameBoxRequested = nullptr;
+    m_mixer.blinkTimerChanged = nullptr;
 }
 
 void RoutingMixerWindow::buildMaster()
@@ -401,7 +435,8 @@ void RoutingMixerWindow::refreshStrip(int k)
         return;
     }
     OutputStrip &o = m_outputs[size_t(k)];
-    o.fader->setKnobPixel(s.knobY);
+    if (o.fader->knobPixel() != s.knobY)
+        o.fader->setKnobPixel(s.knobY);
     const QString t = rs::levelText(s.level);
     if (o.level->text() != t)
         o.level->setText(t);

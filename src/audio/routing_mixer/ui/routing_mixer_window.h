@@ -23,7 +23,9 @@ class RoutingMixerWindow : public QWidget
 {
     Q_OBJECT
 public:
+    // Takes the mixer's view callbacks for its lifetime.
     explicit RoutingMixerWindow(RoutingMixer &mixer, QWidget *parent = nullptr);
+    ~RoutingMixerWindow() override;
 
     void setClosedHandler(std::function<void()> handler) { m_closed = std::move(handler); }
     // Builds the panels afresh for the mixer's buses and mode.

@@ -55,18 +55,6 @@ struct RoutingMixerWindowTest : testing::Test
         e.levels.fill(-100.f);
         e.level() = 0.f;
         window = std::make_unique<RoutingMixerWindow>(mixer);
-        mixer.changed = [this] {
-            window->refresh();
-        };
-        mixer.stripChanged = [this](int k) {
-            window->refreshStrip(k);
-        };
-        mixer.metersChanged = [this] {
-            window->refreshMeters();
-        };
-        mixer.nameBoxRequested = [this] {
-            window->openNameBox();
-        };
     }
     void open(int player = 2)
     {
