@@ -33,9 +33,10 @@ namespace {
 
 std::unique_ptr<RoutingMixer> g_mixer;
 QPointer<RoutingMixerWindow> g_window;
-// The window's width when it last closed, kept until the program ends; 32 bits, so a
-// wide window on a large screen does not overflow.
+// The window's width and place when it last closed, kept until the program ends; 32 bits,
+// so a wide window on a large screen does not overflow.
 int32_t g_savedWidth = 0;
+QPoint g_savedPlace;
 
 bool windowExists()
 {
@@ -116,12 +117,18 @@ RoutingMixerWindow &window()
         QMdiSubWindow *frame = KVX().mdiArea()->addSubWindow(g_window);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowTitle(g_window->windowTitle());
-        if (g_savedWidth > 104)
+        if (g_savedWidth > 104) {
             frame->resize(g_savedWidth, frame->height());
+            frame->move(g_savedPlace);
+        }
         g_window->setClosedHandler([] {
-            if (g_window && g_window->parentWidget())
+            if (g_window && g_window->parentWidget()) {
                 g_savedWidth = int32_t(g_window->parentWidget()->width());
+                g_savedPlace = g_window->parentWidget()->pos();
+            }
             routingMixer().closed();
+            // The closed frame is freed later; an opening before then builds a new window.
+            g_window = nullptr;
             WorkspaceLayout &layout = showData().workspaceLayout;
             layout.routingMixer.loaded = 0;
             layout.routingMixer.visible = 0;
@@ -143,16 +150,11 @@ void showWindow()
     showData().workspaceLayout.routingMixer.visible = -1;
 }
 
-// Closes and frees the window at once, so that a reopening right after builds a new one.
 void closeWindow()
 {
-    if (!g_window)
-        return;
-    QWidget *frame = g_window->parentWidget();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame))
-        sub->close();
-    g_window = nullptr;
-    delete frame;
+    if (g_window)
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(g_window->parentWidget()))
+            frame->close();
 }
 
 } // namespace
