@@ -96,6 +96,11 @@ void fillHooks(RoutingMixer &m)
     h.routingGroupChanged = [](int player, int column) {
         playerEditor().routingGroupChanged(player, column);
     };
+    h.playerMixerChanged = [](int player) {
+        AudioViewHooks &v = audioControl().views;
+        if (AudioViewHooks::ask(v.playerMixerLoaded))
+            AudioViewHooks::tell(v.updatePlayerMixerAll, player);
+    };
     h.expandedView = [] {
         return settings().general.expandedView != 0;
     };

@@ -468,6 +468,7 @@ void RoutingMixer::takeOverPlayer()
     if (s && s->cueIndex != m_shownCue) {
         pushStripsLive();
         s->cueIndex = int16_t(m_shownCue);
+        call(hooks.playerMixerChanged, m_shownPlayer);
     }
 }
 
@@ -481,6 +482,7 @@ void RoutingMixer::applyMasterLevel()
         call(hooks.setPlayerLevel, m_shownPlayer, m_strips[0].level);
     if (m_shownCue == selected && ask(hooks.wavPlayerLoaded))
         call(hooks.refreshPlayerLevel, m_shownPlayer);
+    call(hooks.playerMixerChanged, m_shownPlayer);
 }
 
 void RoutingMixer::applyMasterPan()
@@ -491,6 +493,7 @@ void RoutingMixer::applyMasterPan()
     const int selected = hooks.selectedCue ? hooks.selectedCue() : -1;
     if (m_shownCue == selected && ask(hooks.wavPlayerLoaded))
         call(hooks.refreshPanPosition, m_shownPlayer);
+    call(hooks.playerMixerChanged, m_shownPlayer);
 }
 
 void RoutingMixer::liveOutput(int k)
@@ -533,6 +536,7 @@ void RoutingMixer::updateLive()
     pushStripsLive();
     if (PlayerState *s = shownState())
         s->cueIndex = int16_t(m_shownCue);
+    call(hooks.playerMixerChanged, m_shownPlayer);
 }
 
 void RoutingMixer::updateRoutingChannelLevel(int player, int cue)

@@ -24,6 +24,8 @@ struct RoutingMixerHooks
     std::function<bool()> wavPlayerLoaded;
     std::function<void(int player)> refreshPlayerLevel, refreshPanPosition;
     std::function<void(int player, int column)> routingGroupChanged;
+    // The live mixer's strip of the player, while the live mixer is loaded.
+    std::function<void(int player)> playerMixerChanged;
     // The cue list's expanded view.
     std::function<bool()> expandedView;
     std::function<void(int cue)> editSpecifiedCue;

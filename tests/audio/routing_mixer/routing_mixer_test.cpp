@@ -270,16 +270,24 @@ TEST_F(RoutingMixerTest, APlayerOnAnotherCueIsTakenOverOnlyByAnEdit)
     e.levels[1] = -20.f;
     states[3].playing = -1;
     states[3].cueIndex = 1;
+    std::vector<int> strips; // the live mixer's strips told
+    mixer.hooks.playerMixerChanged = [&strips](int p) {
+        strips.push_back(p);
+    };
     mixer.showRoutingMixer(3, 1, 2);
     mixer.showRoutingMixer(3, 1, 2); // re-targeting takes nothing over either
     EXPECT_TRUE(live.empty());
     EXPECT_TRUE(liveMaster.empty());
+    EXPECT_TRUE(strips.empty());
     mixer.typeOutputLevel(2, "-10");
     EXPECT_EQ(states[3].cueIndex, 2);
+    EXPECT_EQ(strips, std::vector<int> { 3 });
     ASSERT_FALSE(liveMaster.empty());
     EXPECT_EQ(liveMaster.front(), std::make_pair(3, -3.f));
     EXPECT_EQ(live.front(), std::make_tuple(3, 1, -20.f));
     EXPECT_EQ(live.back(), std::make_tuple(3, 2, -10.f));
+    mixer.typeOutputLevel(2, "-11"); // taken over once per entry shown
+    EXPECT_EQ(strips.size(), 1u);
     // "UP>" sends everything again, every time.
     live.clear();
     mixer.updateLive();
