@@ -22,6 +22,7 @@
 #include "app/wiring/shell_wiring.h"
 #include "app/wiring/snapshot_wiring.h"
 #include "app/wiring/system_level_wiring.h"
+#include "app/wiring/timeline_wiring.h"
 #include "app/wiring/triggers_wiring.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
@@ -194,6 +195,7 @@ void ApplicationStartup::wireServices()
     wireExpandedView(s);
     wirePlayerEditor();
     wireRoutingMixer();
+    wireTimeline(s);
 }
 
 void ApplicationStartup::onFinished()
