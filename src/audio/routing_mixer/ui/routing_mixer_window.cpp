@@ -57,12 +57,13 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), Qt::black);
         if (m_none) {
-            p.setPen(QColor(90, 90, 90));
-            p.drawLine(0, 0, width() - 1, height() - 1);
+            // No player on the group page: a greyed, hatched face instead of a meter.
+            p.fillRect(rect(), QColor(72, 72, 80));
+            p.fillRect(rect(), QBrush(QColor(100, 100, 108), Qt::BDiagPattern));
             return;
         }
+        p.fillRect(rect(), Qt::black);
         bar(p, 1, m_left);
         if (m_bars == 2)
             bar(p, 5, m_right);
@@ -380,6 +381,9 @@ void RoutingMixerWindow::scrollTo(int value)
     m_canvas->move(-value, 0);
     const rs::PanelRange r = rs::visiblePanels(-value, m_viewport->width());
     m_mixer.setVisiblePanels(r.first, r.last);
+    // The group page refreshes no meters: panels scrolled into view get their face now.
+    if (m_mixer.noMeters())
+        refreshMeters();
 }
 
 void RoutingMixerWindow::resizeEvent(QResizeEvent *event)

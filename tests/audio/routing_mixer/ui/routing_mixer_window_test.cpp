@@ -169,6 +169,10 @@ TEST_F(RoutingMixerWindowTest, GroupPageCreatesGroupsWithoutTheEntry)
     EXPECT_EQ(window->windowTitle(), "Routing Groups - <No Group>");
     EXPECT_FALSE(window->findChild<QWidget *>("routingChannel")->isVisible());
     EXPECT_EQ(window->maximumWidth(), 832 + 104);
+    window->resize(400, window->height());
+    window->scrollBar()->setValue(window->scrollBar()->maximum());
+    EXPECT_EQ(mixer.lastVisiblePanel(), 9);
+    snap(QStringLiteral("routing_mixer_group_page.png"));
     QTest::mousePress(window->button("createButton"), Qt::LeftButton);
     QLineEdit *name = window->nameBox();
     ASSERT_TRUE(name->isVisible());
