@@ -156,14 +156,17 @@ def entry_routing(raw):
     r.string()
     r.take(2 + 6)
     pan = r.i16()
-    r.take(4)
+    action = r.i16()
+    r.take(2)
     kind = r.i16()
     levels = struct.unpack("<65f", r.take(260))
     flags = struct.unpack("<65h", r.take(130))
-    r.take(520 + 2)
+    fade = struct.unpack("<f", r.take(4))[0]
+    r.take(516 + 2)
     patch = r.i16()
     group = r.i16()
     return {"type": kind, "patch": patch, "group": group, "level": levels[0], "pan": pan,
+            "action": action, "fadeTime": fade,
             "outputsOff": all(v == -100.0 for v in levels[1:]),
             "levels": list(levels[1:9]), "flags": list(flags[1:9])}
 
@@ -308,7 +311,9 @@ def check(data):
         raise FormatError("stored entry 0 is not empty")
     summary["storedEntries"] = entries[1:]
     summary["entryRouting"] = routings
-    summary["dsListViewSettings"] = w.take(40).hex()
+    view = w.take(40)
+    summary["dsListViewSettings"] = view.hex()
+    summary["dsListView"] = ds_list_view(view)
     summary["mediaLocation"] = record(w, "ShowMediaSettings")[0][0]
     summary["exportFolders"] = record(w, "MediaExportSettings")[0][:4]
     summary["recentMessages"] = [w.string() for _ in range(w.upper() + 1)]
@@ -321,6 +326,18 @@ def check(data):
         raise FormatError(f"walk ended at {w.pos}, file has {len(data)} bytes")
     summary["size"] = len(data)
     return summary
+
+
+def ds_list_view(raw):
+    """The player overview's 40-byte view record, field by field."""
+    ratio, split, lock = struct.unpack_from("<fhh", raw, 0)
+    groups = list(struct.unpack_from("<4h", raw, 10))
+    show_all, font, countdown = struct.unpack_from("<3h", raw, 26)
+    return {
+        "splitRatio": ratio, "splitWindow": split, "lockMode": lock, "groups": groups,
+        "showAll": show_all, "fontSize": font, "countdown": countdown,
+        "reserved": (raw[8:10] + raw[18:26] + raw[32:40]).hex(),
+    }
 
 
 def main():

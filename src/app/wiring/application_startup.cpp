@@ -10,12 +10,14 @@
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/engine_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
+#include "app/wiring/level_adjust_wiring.h"
 #include "app/wiring/media_player_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
 #include "app/wiring/msc_wiring.h"
 #include "app/wiring/network_wiring.h"
 #include "app/wiring/player_editor_wiring.h"
+#include "app/wiring/player_overview_wiring.h"
 #include "app/wiring/routing_mixer_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
@@ -195,6 +197,8 @@ void ApplicationStartup::wireServices()
     wireExpandedView(s);
     wirePlayerEditor();
     wireRoutingMixer();
+    wireLevelAdjust(s);
+    wirePlayerOverview(s);
     wireTimeline(s);
 }
 

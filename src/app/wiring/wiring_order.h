@@ -24,6 +24,8 @@ constexpr int network = 110;
 constexpr int mediaPlayer = 115;
 constexpr int expandedView = 120;
 constexpr int playerEditor = 125;
+constexpr int levelAdjust = 127;
+constexpr int playerOverview = 128;
 constexpr int timeline = 130;
 
 } // namespace kvx::wiringorder
