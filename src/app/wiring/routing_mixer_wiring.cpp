@@ -223,12 +223,9 @@ void wireRoutingMixer()
     };
 
     ModuleWindow w = mdiModuleWindow([] { return &window(); }, windowExists);
-    // Opened without an entry: the player editor's player in the selected cue.
+    // Opened through the registry (the player editor's Routing Mixer button): on the
+    // editor's player in the selected cue, re-targeting an open window.
     w.show = [] {
-        if (routingMixer().isOpen() && g_window && g_window->isVisible()) {
-            showWindow();
-            return;
-        }
         showRoutingMixerEntry(clist().state().selectedCueIndex, playerEditor().shownPlayer());
     };
     workspace().registerWindow(QStringLiteral("routingMixer"), w);
