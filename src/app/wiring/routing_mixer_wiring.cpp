@@ -122,10 +122,11 @@ RoutingMixerWindow &window()
         QMdiSubWindow *frame = KVX().mdiArea()->addSubWindow(g_window);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowTitle(g_window->windowTitle());
-        if (g_savedWidth > 104) {
-            frame->resize(g_savedWidth, frame->height());
-            frame->move(g_savedPlace);
-        }
+        // The first opening takes the design width (14000 twips) at the area's top left;
+        // later ones the width and place of the last close.
+        frame->resize(g_savedWidth > 104 ? g_savedWidth : 14000 * frame->logicalDpiX() / 1440,
+                      frame->sizeHint().height());
+        frame->move(g_savedWidth > 104 ? g_savedPlace : QPoint(0, 0));
         g_window->setClosedHandler([] {
             if (g_window && g_window->parentWidget()) {
                 g_savedWidth = int32_t(g_window->parentWidget()->width());
