@@ -171,6 +171,28 @@ def entry_routing(raw):
             "levels": list(levels[1:9]), "flags": list(flags[1:9])}
 
 
+def entry_cue_events(raw):
+    """The timed events of one player entry that are in use: slot, position, type, target,
+    enabled and every-pass flags."""
+    r = Walker(raw)
+    r.string()
+    r.string()
+    r.take(8)
+    r.string()
+    r.take(2 + 14 + 390 + 534 + 22 + 24)
+    events = []
+    for slot in range(33):
+        position, kind, value = struct.unpack("<ihh", r.take(8))
+        r.take(6)
+        enabled = r.i16()
+        r.string()
+        every = r.i16()
+        if enabled or kind or position:
+            events.append({"slot": slot, "position": position, "type": kind, "target": value,
+                           "enabled": enabled, "everyPass": every})
+    return events
+
+
 def default_routing(raw):
     r = Walker(raw)
     r.string()
@@ -301,16 +323,20 @@ def check(data):
     summary["defaultRouting"] = [default_routing(raw) for _, raw in routing]
     entries = []
     routings = []
+    cue_events = []
     for i in range(stored_upper + 1):
         strings, raw = record(w, "StoredPlayerEntry")
         player, cue, column = struct.unpack("<hhh", raw[-6:])
         entries.append({"player": player, "cue": cue, "column": column, "file": strings[0]})
         if i > 0:
             routings.append(dict(player=player, column=column, **entry_routing(raw)))
+            cue_events.append({"player": player, "column": column,
+                               "events": entry_cue_events(raw)})
     if entries[0] != {"player": 0, "cue": 0, "column": 0, "file": ""}:
         raise FormatError("stored entry 0 is not empty")
     summary["storedEntries"] = entries[1:]
     summary["entryRouting"] = routings
+    summary["entryCueEvents"] = cue_events
     view = w.take(40)
     summary["dsListViewSettings"] = view.hex()
     summary["dsListView"] = ds_list_view(view)

@@ -26,6 +26,7 @@
 #include "app/wiring/system_level_wiring.h"
 #include "app/wiring/timeline_wiring.h"
 #include "app/wiring/triggers_wiring.h"
+#include "app/wiring/wave_editor_wiring.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
@@ -200,6 +201,7 @@ void ApplicationStartup::wireServices()
     wireLevelAdjust(s);
     wirePlayerOverview(s);
     wireTimeline(s);
+    wireWaveEditor();
 }
 
 void ApplicationStartup::onFinished()

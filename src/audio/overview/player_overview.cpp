@@ -15,7 +15,6 @@ namespace kvx {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
 const QString kDropTitle = QStringLiteral("KVX Explorer Operation");
 const PlayerState kIdle {};
 
@@ -386,14 +385,15 @@ int PlayerOverview::addFiles(int startPlayer, const QStringList &paths)
                                 "cue as there are not enough available players when inserting "
                                 "from player %1 onwards.")
                      .arg(startPlayer)
-                 + kLineBreak + kLineBreak + QStringLiteral("Do you wish to continue anyway?")))
+                 + kMessageLineBreak + kMessageLineBreak
+                 + QStringLiteral("Do you wish to continue anyway?")))
             return 0;
         count = m_playerCount - startPlayer + 1;
         occupied = services.occupiedPlayersInRange(cue, startPlayer, count);
     }
     if (!occupied.isEmpty()
-        && !ask(QStringLiteral("Target player(s) contain data. Overwrite?") + kLineBreak
-                + kLineBreak + QStringLiteral("Affected Players: ") + occupied))
+        && !ask(QStringLiteral("Target player(s) contain data. Overwrite?") + kMessageLineBreak
+                + kMessageLineBreak + QStringLiteral("Affected Players: ") + occupied))
         return 0;
     int placed = 0;
     for (int i = 0; i < count; ++i) {
