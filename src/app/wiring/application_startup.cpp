@@ -18,6 +18,7 @@
 #include "app/wiring/network_wiring.h"
 #include "app/wiring/player_editor_wiring.h"
 #include "app/wiring/player_overview_wiring.h"
+#include "app/wiring/routing_mixer_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
 #include "app/wiring/shell_wiring.h"
@@ -196,6 +197,7 @@ void ApplicationStartup::wireServices()
     wireMediaPlayer(s);
     wireExpandedView(s);
     wirePlayerEditor();
+    wireRoutingMixer();
     wireLevelAdjust(s);
     wirePlayerOverview(s);
     wireTimeline(s);

@@ -1,0 +1,95 @@
+#pragma once
+// The "WavPlayer Routing Mixer" window: draws the routing mixer's master strip, group
+// controls and one panel per bus with two output strips, and forwards the operator's
+// input to RoutingMixer. Only the panels inside the viewport get their meters redrawn.
+// UI thread only.
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+
+namespace kvx {
+
+class KnobCanvas;
+class RoutingMixer;
+
+class RoutingMixerWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // Takes the mixer's view callbacks for its lifetime.
+    explicit RoutingMixerWindow(RoutingMixer &mixer, QWidget *parent = nullptr);
+    ~RoutingMixerWindow() override;
+
+    void setClosedHandler(std::function<void()> handler) { m_closed = std::move(handler); }
+    // Builds the panels afresh for the mixer's buses and mode.
+    void rebuild();
+    // Fills every control from the mixer; one strip; the meters.
+    void refresh();
+    void refreshStrip(int k);
+    void refreshMeters();
+    void openNameBox();
+    void setBlinking(bool running);
+
+    KnobCanvas *fader(int k) const; // 0 = master
+    KnobCanvas *panControl() const { return m_pan; }
+    QLabel *levelLabel(int k) const; // 0 = master
+    QLineEdit *levelBox(int k) const;
+    QToolButton *button(const QString &name) const; // by object name
+    QLabel *label(const QString &name) const; // by object name
+    QLineEdit *nameBox() const { return m_nameBox; }
+    QScrollBar *scrollBar() const { return m_scroll; }
+    QWidget *panel(int bus) const;
+    int meterHeight(int k) const; // output strip k, or -1/-2 for the master's left/right
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct OutputStrip
+    {
+        KnobCanvas *fader = nullptr;
+        QLabel *level = nullptr;
+        QLineEdit *box = nullptr;
+        QWidget *meter = nullptr;
+    };
+    void buildMaster();
+    void buildGroupControls();
+    QWidget *buildPanel(int bus);
+    void layoutSections();
+    void sizeViewport();
+    void scrollTo(int value);
+    void takeTypedLevel(int k);
+    void showGroupMenu(QPoint at);
+
+    RoutingMixer &m_mixer;
+    std::function<void()> m_closed;
+    QWidget *m_master = nullptr;
+    QWidget *m_controls = nullptr;
+    QWidget *m_viewport = nullptr;
+    QWidget *m_canvas = nullptr;
+    QScrollBar *m_scroll = nullptr;
+    QLabel *m_noRouting = nullptr;
+    KnobCanvas *m_masterFader = nullptr;
+    KnobCanvas *m_pan = nullptr;
+    QLabel *m_masterLevel = nullptr;
+    QLabel *m_panText = nullptr;
+    QWidget *m_masterMeter = nullptr;
+    QLabel *m_groupName = nullptr;
+    QLineEdit *m_nameBox = nullptr;
+    QTimer *m_nameTimer = nullptr;
+    std::vector<QWidget *> m_panels; // [0] unused
+    std::vector<QToolButton *> m_links; // [0] unused
+    std::vector<OutputStrip> m_outputs; // [0] unused
+    bool m_filling = false;
+};
+
+} // namespace kvx

@@ -1,0 +1,194 @@
+// The routing mixer's window driven offscreen as the operator does: 8 buses laid out and
+// scrolled, a fader dragged by its knob, a level typed into the box, link and the group
+// page, a Stop entry, and a bus-routed entry.
+#include "audio/control/player_entry.h"
+#include "audio/engine/player_state.h"
+#include "audio/routing_mixer/routing_mixer.h"
+#include "audio/routing_mixer/ui/routing_mixer_window.h"
+#include "show/routing_group_list.h"
+#include "show/show_data.h"
+#include "support/show_buses.h"
+#include "widgets/knob_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace kvx::test {
+namespace {
+
+struct RoutingMixerWindowTest : testing::Test
+{
+    ShowData show;
+    RoutingMixer mixer { show };
+    std::vector<PlayerState> states = std::vector<PlayerState>(65);
+    std::vector<std::tuple<int, int, float>> live;
+    std::unique_ptr<RoutingMixerWindow> window;
+
+    void SetUp() override
+    {
+        show.busMap.assign(1, BusMapping {});
+        addOutBuses(show, 8);
+        show.routingGroups = { noGroupElement() };
+        show.playerEntries.redim(64, 4);
+        show.cueArray.resize(4);
+        show.cueArray[2].cueNumber = QStringLiteral("2.00");
+        show.defaultRouting.assign(65, DefaultRouting {});
+        mixer.hooks.busCount = [] {
+            return 8;
+        };
+        mixer.hooks.playerState = [this](int p) {
+            return &states[size_t(p)];
+        };
+        mixer.hooks.setPlayerOutputLevel = [this](int p, int k, float db) {
+            live.emplace_back(p, k, db);
+        };
+        PlayerEntry &e = show.playerEntries.entry(2, 1);
+        e.fileName = QStringLiteral("tone.wav");
+        e.filePath = QStringLiteral("/m/tone.wav");
+        e.routingType = 2;
+        e.levels.fill(-100.f);
+        e.level() = 0.f;
+        window = std::make_unique<RoutingMixerWindow>(mixer);
+    }
+    void open(int player = 2)
+    {
+        mixer.showRoutingMixer(player, 1, 2);
+        window->rebuild();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    PlayerEntry &entry() { return show.playerEntries.entry(2, 1); }
+    // The window's picture, kept in build/screenshots/ to look at.
+    void snap(const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(KVX_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(window->grab().save(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + name));
+    }
+};
+
+TEST_F(RoutingMixerWindowTest, EightBusesLayOutAndScroll)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), "WavPlayer Routing Mixer: Cue 2.00 - <No Group>");
+    EXPECT_EQ(window->findChild<QWidget *>("routingCanvas")->width(), 832);
+    EXPECT_EQ(window->maximumWidth(), 1040);
+    EXPECT_EQ(window->minimumWidth(), 208);
+    EXPECT_EQ(window->label("playerNameLabel")->text(), "Player 2");
+    EXPECT_EQ(window->label("chanFilePlaying")->text(), "tone.wav");
+    EXPECT_TRUE(window->panel(8)->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->label("noRoutingLabel")->isVisible());
+    window->resize(2000, window->height()); // held at the widest useful width
+    EXPECT_EQ(window->width(), 1040);
+    snap(QStringLiteral("routing_mixer_8_buses.png"));
+    window->resize(600, window->height());
+    QScrollBar *bar = window->scrollBar();
+    EXPECT_EQ(bar->maximum(), 832 - (600 - 208));
+    EXPECT_EQ(bar->singleStep(), 104);
+    EXPECT_EQ(bar->pageStep(), 416);
+    bar->setValue(364);
+    EXPECT_EQ(mixer.firstVisiblePanel(), 4);
+    EXPECT_EQ(window->findChild<QWidget *>("routingCanvas")->x(), -364);
+}
+
+TEST_F(RoutingMixerWindowTest, DragTypeAndLink)
+{
+    open();
+    KnobCanvas *fader = window->fader(3);
+    ASSERT_NE(fader, nullptr);
+    // A press beside the knob does nothing; a drag of the knob moves it and writes.
+    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(1, 150));
+    QTest::mouseMove(fader, QPoint(1, 100));
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(1, 100));
+    EXPECT_FLOAT_EQ(entry().levels[3], -100.f);
+    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(14, 134 + 10));
+    QTest::mouseMove(fader, QPoint(14, 10));
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(14, 10));
+    EXPECT_EQ(fader->knobPixel(), 0);
+    EXPECT_FLOAT_EQ(entry().levels[3], 0.f);
+    EXPECT_EQ(window->levelLabel(3)->text(), "0.0");
+    EXPECT_EQ(live.back(), std::make_tuple(2, 3, 0.f));
+
+    // A double click opens the box; Enter takes the typed level.
+    QTest::mouseDClick(window->levelLabel(5), Qt::LeftButton);
+    QLineEdit *box = window->levelBox(5);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->selectedText(), "-100.0");
+    QTest::keyClicks(box, "6");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FLOAT_EQ(entry().levels[5], -6.f);
+    EXPECT_EQ(window->levelLabel(5)->text(), "-6.0");
+
+    // Linked, the partner follows a drag to the same knob position.
+    QTest::mousePress(window->button("buttonLink"), Qt::LeftButton); // bus 1
+    EXPECT_EQ(entry().outputFlags[2], -1);
+    KnobCanvas *left = window->fader(1);
+    QTest::mousePress(left, Qt::LeftButton, {}, QPoint(14, 134 + 10));
+    QTest::mouseMove(left, QPoint(14, 60));
+    QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(14, 60));
+    EXPECT_EQ(window->fader(2)->knobPixel(), left->knobPixel());
+    EXPECT_FLOAT_EQ(entry().levels[2], entry().levels[1]);
+    EXPECT_GT(entry().levels[1], -100.f);
+}
+
+TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
+{
+    entry().action = 1;
+    open();
+    EXPECT_EQ(window->label("chanFilePlaying")->text(), "-STOP-");
+    EXPECT_EQ(window->label("chanFilePlaying")->palette().color(QPalette::WindowText),
+              QColor(255, 0, 0));
+    EXPECT_FALSE(window->fader(0)->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget *>("slideCanvas")->isVisible());
+    snap(QStringLiteral("routing_mixer_stop_entry.png"));
+    entry().action = 0;
+    entry().routingType = 0;
+    mixer.showRoutingMixer(2, 1, 2);
+    EXPECT_TRUE(window->fader(0)->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget *>("routingControls")->isVisible());
+    QLabel *none = window->label("noRoutingLabel");
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_EQ(none->text(), "Routing Type does not use Routing Mixer or empty Player");
+    EXPECT_EQ(none->x(), (window->width() - 104) / 2 + 104 - none->width() / 2);
+    snap(QStringLiteral("routing_mixer_bus_routed.png"));
+}
+
+TEST_F(RoutingMixerWindowTest, GroupPageCreatesGroupsWithoutTheEntry)
+{
+    const PlayerEntry before = entry();
+    mixer.showRoutingGroups();
+    window->rebuild();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->windowTitle(), "Routing Groups - <No Group>");
+    EXPECT_FALSE(window->findChild<QWidget *>("routingChannel")->isVisible());
+    EXPECT_EQ(window->maximumWidth(), 832 + 104);
+    window->resize(400, window->height());
+    window->scrollBar()->setValue(window->scrollBar()->maximum());
+    EXPECT_EQ(mixer.lastVisiblePanel(), 9);
+    snap(QStringLiteral("routing_mixer_group_page.png"));
+    QTest::mousePress(window->button("createButton"), Qt::LeftButton);
+    QLineEdit *name = window->nameBox();
+    ASSERT_TRUE(name->isVisible());
+    EXPECT_EQ(name->selectedText(), "New Group");
+    QTest::keyClicks(name, "Strings");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(window->windowTitle(), "Routing Groups - Strings");
+    ASSERT_EQ(show.routingGroups.size(), 2u);
+    EXPECT_EQ(show.routingGroups[1].groupName, "Strings");
+    QTest::mouseDClick(window->levelLabel(1), Qt::LeftButton);
+    QTest::keyClicks(window->levelBox(1), "-12");
+    QTest::keyClick(window->levelBox(1), Qt::Key_Return);
+    EXPECT_FLOAT_EQ(show.routingGroups[1].outputLevels[1], -12.f);
+    EXPECT_EQ(entry(), before);
+    EXPECT_TRUE(live.empty());
+}
+
+} // namespace
+} // namespace kvx::test
