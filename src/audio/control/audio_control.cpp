@@ -1,4 +1,5 @@
 #include "audio/control/audio_control.h"
+#include "platform/call_hook.h"
 
 #include "audio/control/playing_file_watch.h"
 #include "audio/engine/audio_engine.h"
@@ -39,12 +40,6 @@ enum Action : int16_t {
     Duck,
     Unduck
 };
-
-template<typename F> void call(const F &f, auto &&...args)
-{
-    if (f)
-        f(args...);
-}
 
 // Why a file that is there cannot be played, in the operator's words.
 QString unplayableReason(const QString &path)
@@ -176,7 +171,7 @@ void AudioControl::reportOnce(const QString &key, const QString &text)
     if (std::find(m_reportedFiles.begin(), m_reportedFiles.end(), key) != m_reportedFiles.end())
         return;
     m_reportedFiles.push_back(key);
-    call(cueList.reportFileProblem, text);
+    callHook(cueList.reportFileProblem, text);
 }
 
 // --- cue execution -----------------------------------------------------------------------------
@@ -480,7 +475,7 @@ void AudioControl::stopPlayer(int player, bool refresh)
     PlayerRuntime &r = m_engine.playerTable().runtime[size_t(player)];
     r = PlayerRuntime {};
     if (refresh)
-        call(cueList.refreshPlayerDisplays, player);
+        callHook(cueList.refreshPlayerDisplays, player);
 }
 
 void AudioControl::stopAllPlayers()
@@ -491,10 +486,10 @@ void AudioControl::stopAllPlayers()
     players.stopIdleTimers();
     stopAllPlayerTimers();
     players.globals.fadeTimerRunning = 0;
-    call(players.hooks.stopFadeTimer);
+    callHook(players.hooks.stopFadeTimer);
     if (AudioViewHooks::ask(views.timelineVisible))
         AudioViewHooks::tell(views.timelineStopPlayback);
-    call(cueList.refreshPlayerDisplays, -1);
+    callHook(cueList.refreshPlayerDisplays, -1);
 }
 
 void AudioControl::stopAllPlayersAndRefresh()
@@ -638,7 +633,7 @@ void AudioControl::autoFollowCue(int player)
 {
     if (PlayerState *s = state(player))
         s->autoFollow = 0;
-    call(cueList.cueAdvance);
+    callHook(cueList.cueAdvance);
 }
 
 void AudioControl::handleCueEvent(int column, int player, int event)
@@ -659,11 +654,11 @@ void AudioControl::handleCueEvent(int column, int player, int event)
     switch (v.eventType) {
     case 1:
     case 2:
-        call(cueList.goToCue, int(v.value));
+        callHook(cueList.goToCue, int(v.value));
         break;
     case 3:
     case 4:
-        call(cueList.sendOnly, int(v.value));
+        callHook(cueList.sendOnly, int(v.value));
         break;
     default:
         break;

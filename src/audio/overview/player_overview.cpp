@@ -1,4 +1,5 @@
 #include "audio/overview/player_overview.h"
+#include "platform/call_hook.h"
 
 #include "audio/engine/player_state.h"
 #include "audio/mixing/default_routing.h"
@@ -17,12 +18,6 @@ namespace {
 
 const QString kDropTitle = QStringLiteral("KVX Explorer Operation");
 const PlayerState kIdle {};
-
-template<typename F, typename... A> void call(const F &f, A &&...args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
 
 bool ask(const QString &text)
 {
@@ -108,7 +103,7 @@ void PlayerOverview::rebuildOverview()
     view.applyFontMetrics(services.namesShown && services.namesShown());
     fillStaticGrid();
     fillDynamicGrid();
-    call(gridsChanged);
+    callHook(gridsChanged);
     updateDsList();
 }
 
@@ -178,7 +173,7 @@ void PlayerOverview::updateDsList()
         + (services.cueNumber ? services.cueNumber(cue) : QString());
     if (caption != m_caption) {
         m_caption = caption;
-        call(captionChanged);
+        callHook(captionChanged);
     }
 }
 
@@ -191,7 +186,7 @@ void PlayerOverview::showCells(Grid grid, int player, bool icons)
         | (shown.cell != r.cellText ? FileCell : 0) | (shown.time != r.timeText ? TimeCell : 0);
     shown = Shown { r.cellText, r.timeText, icon };
     if (cells != 0)
-        call(cellsChanged, grid, r.gridRow, cells);
+        callHook(cellsChanged, grid, r.gridRow, cells);
 }
 
 void PlayerOverview::refreshPlayerRow(int player)
@@ -206,7 +201,7 @@ void PlayerOverview::refreshPlayerRow(int player)
         m_lower.push_back(player);
         r.gridRow = int(m_lower.size());
         m_shown[size_t(player)] = Shown { r.cellText, r.timeText, 0 };
-        call(gridsChanged);
+        callHook(gridsChanged);
     } else if (r.active) {
         showCells(Grid::Lower, player, false);
     } else if (r.gridRow > 0) {
@@ -214,7 +209,7 @@ void PlayerOverview::refreshPlayerRow(int player)
             m_lower.erase(m_lower.begin() + (r.gridRow - 1));
         r.gridRow = 0;
         renumberLower();
-        call(gridsChanged);
+        callHook(gridsChanged);
     }
 }
 
@@ -264,32 +259,32 @@ void PlayerOverview::stepFontSize(bool up, DsListViewSettings &record)
 void PlayerOverview::selectPlayer(int player)
 {
     m_selectedPlayer = player;
-    call(services.showInEditor, player);
+    callHook(services.showInEditor, player);
 }
 
 void PlayerOverview::menuStop()
 {
     if (m_selectedPlayer >= 1)
-        call(services.stopPlayer, m_selectedPlayer);
+        callHook(services.stopPlayer, m_selectedPlayer);
 }
 
 void PlayerOverview::menuPause()
 {
     if (m_selectedPlayer >= 1)
-        call(services.togglePausePlayer, m_selectedPlayer);
-    call(services.refreshPlayerDisplays);
+        callHook(services.togglePausePlayer, m_selectedPlayer);
+    callHook(services.refreshPlayerDisplays);
 }
 
 void PlayerOverview::menuFade()
 {
     if (m_selectedPlayer >= 1)
-        call(services.fadePlayer, m_selectedPlayer, 7);
+        callHook(services.fadePlayer, m_selectedPlayer, 7);
 }
 
 void PlayerOverview::cancelFade()
 {
     if (m_selectedPlayer >= 1)
-        call(services.cancelPlayerFade, m_selectedPlayer);
+        callHook(services.cancelPlayerFade, m_selectedPlayer);
 }
 
 bool PlayerOverview::canSeek(int player) const
@@ -330,8 +325,8 @@ void PlayerOverview::applySeekPosition(int player)
     const PlayerState &s = m_players.states[size_t(player)];
     if (!s.playing)
         return;
-    call(services.startPlayerEntry, player, int64_t(r.positionFrames) + s.startFrames,
-         view.lockMode);
+    callHook(services.startPlayerEntry, player, int64_t(r.positionFrames) + s.startFrames,
+             view.lockMode);
     updatePosition();
 }
 
@@ -351,13 +346,13 @@ bool PlayerOverview::movedsdata(int source, int target, bool copy)
     if (result < 0)
         return false;
     if (!copy) {
-        call(services.clearPlayerEntry, source, column, cue);
-        call(services.timelineChanged, source);
+        callHook(services.clearPlayerEntry, source, column, cue);
+        callHook(services.timelineChanged, source);
     }
-    call(services.editorSelect, target);
-    call(services.refreshPlayerDisplays);
-    call(services.timelineChanged, target);
-    call(services.expandedChanged, copy, result == 1);
+    callHook(services.editorSelect, target);
+    callHook(services.refreshPlayerDisplays);
+    callHook(services.timelineChanged, target);
+    callHook(services.expandedChanged, copy, result == 1);
     return true;
 }
 
@@ -403,10 +398,10 @@ int PlayerOverview::addFiles(int startPlayer, const QStringList &paths)
                         QStringLiteral("Unable to retrieve filepath for file "));
             continue;
         }
-        call(services.addFileToCue, startPlayer + i, cue, path);
+        callHook(services.addFileToCue, startPlayer + i, cue, path);
         ++placed;
     }
-    call(services.editorSelect, startPlayer);
+    callHook(services.editorSelect, startPlayer);
     return placed;
 }
 

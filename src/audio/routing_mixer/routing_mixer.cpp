@@ -1,6 +1,7 @@
 // The window's state, the entry display, fader, pan and typed-level edits, link, mute,
 // solo, Reset, Normalise and the meters.
 #include "audio/routing_mixer/routing_mixer.h"
+#include "platform/call_hook.h"
 
 #include "audio/control/player_entry.h"
 #include "audio/engine/player_state.h"
@@ -14,12 +15,6 @@ namespace kvx {
 namespace rs = routingstrips;
 
 namespace {
-
-template<typename F, typename... A> void call(const F &f, A &&...args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
 
 template<typename F> bool ask(const F &f)
 {
@@ -61,12 +56,12 @@ PlayerEntry *RoutingMixer::shownEntry()
 
 void RoutingMixer::tellStrip(int k)
 {
-    call(stripChanged, k);
+    callHook(stripChanged, k);
 }
 
 void RoutingMixer::tellAll()
 {
-    call(changed);
+    callHook(changed);
 }
 
 void RoutingMixer::setVisiblePanels(int first, int last)
@@ -125,7 +120,7 @@ void RoutingMixer::showRoutingMixer(int player, int column, int cue)
     m_masterLocked = false;
     if (m_open && m_groupsOnly) {
         closed();
-        call(closeRequested);
+        callHook(closeRequested);
     }
     m_shownColumn = column;
     m_shownPlayer = player;
@@ -468,7 +463,7 @@ void RoutingMixer::takeOverPlayer()
     if (s && s->cueIndex != m_shownCue) {
         pushStripsLive();
         s->cueIndex = int16_t(m_shownCue);
-        call(hooks.playerMixerChanged, m_shownPlayer);
+        callHook(hooks.playerMixerChanged, m_shownPlayer);
     }
 }
 
@@ -479,27 +474,27 @@ void RoutingMixer::applyMasterLevel()
     const PlayerState *s = shownState();
     const int selected = hooks.selectedCue ? hooks.selectedCue() : -1;
     if (s && s->playing && s->cueIndex == selected)
-        call(hooks.setPlayerLevel, m_shownPlayer, m_strips[0].level);
+        callHook(hooks.setPlayerLevel, m_shownPlayer, m_strips[0].level);
     if (m_shownCue == selected && ask(hooks.wavPlayerLoaded))
-        call(hooks.refreshPlayerLevel, m_shownPlayer);
-    call(hooks.playerMixerChanged, m_shownPlayer);
+        callHook(hooks.refreshPlayerLevel, m_shownPlayer);
+    callHook(hooks.playerMixerChanged, m_shownPlayer);
 }
 
 void RoutingMixer::applyMasterPan()
 {
     if (PlayerEntry *e = shownEntry())
         e->pan = int16_t(m_strips[0].pan);
-    call(hooks.setPlayerPan, m_shownPlayer, m_strips[0].pan);
+    callHook(hooks.setPlayerPan, m_shownPlayer, m_strips[0].pan);
     const int selected = hooks.selectedCue ? hooks.selectedCue() : -1;
     if (m_shownCue == selected && ask(hooks.wavPlayerLoaded))
-        call(hooks.refreshPanPosition, m_shownPlayer);
-    call(hooks.playerMixerChanged, m_shownPlayer);
+        callHook(hooks.refreshPanPosition, m_shownPlayer);
+    callHook(hooks.playerMixerChanged, m_shownPlayer);
 }
 
 void RoutingMixer::liveOutput(int k)
 {
     if (entryShown() && k <= kPlayerOutputs)
-        call(hooks.setPlayerOutputLevel, m_shownPlayer, k, m_strips[size_t(k)].level);
+        callHook(hooks.setPlayerOutputLevel, m_shownPlayer, k, m_strips[size_t(k)].level);
 }
 
 void RoutingMixer::applyOutputLevel(int k)
@@ -524,7 +519,7 @@ void RoutingMixer::pushStripsLive()
 {
     if (!entryShown())
         return;
-    call(hooks.setPlayerLevel, m_shownPlayer, m_strips[0].level);
+    callHook(hooks.setPlayerLevel, m_shownPlayer, m_strips[0].level);
     for (int k = 1; k <= m_outputCount; ++k)
         liveOutput(k);
 }
@@ -536,7 +531,7 @@ void RoutingMixer::updateLive()
     pushStripsLive();
     if (PlayerState *s = shownState())
         s->cueIndex = int16_t(m_shownCue);
-    call(hooks.playerMixerChanged, m_shownPlayer);
+    callHook(hooks.playerMixerChanged, m_shownPlayer);
 }
 
 void RoutingMixer::updateRoutingChannelLevel(int player, int cue)
@@ -579,7 +574,7 @@ void RoutingMixer::toggleMute()
     const PlayerState *s = shownState();
     if (!s || m_groupsOnly)
         return;
-    call(s->muted ? hooks.unmutePlayer : hooks.mutePlayer, m_shownPlayer);
+    callHook(s->muted ? hooks.unmutePlayer : hooks.mutePlayer, m_shownPlayer);
 }
 
 void RoutingMixer::toggleSolo()
@@ -587,7 +582,7 @@ void RoutingMixer::toggleSolo()
     const PlayerState *s = shownState();
     if (!s || m_groupsOnly)
         return;
-    call(s->soloed ? hooks.unsoloPlayer : hooks.soloPlayer, m_shownPlayer);
+    callHook(s->soloed ? hooks.unsoloPlayer : hooks.soloPlayer, m_shownPlayer);
 }
 
 void RoutingMixer::updateMuteState()
@@ -654,14 +649,14 @@ void RoutingMixer::refreshAllMeters()
             o.meterHeight = multi ? rs::meterWithFall(rs::meterHeight(value), o.meterHeight) : 0;
         }
     }
-    call(metersChanged);
+    callHook(metersChanged);
 }
 
 void RoutingMixer::killVU()
 {
     for (RoutingStrip &s : m_strips)
         s.meterHeight = s.meterHeightRight = 0;
-    call(metersChanged);
+    callHook(metersChanged);
 }
 
 void RoutingMixer::updateRoutingMixer()

@@ -1,6 +1,7 @@
 // The routing mixer's group panel: the group menu, recall, overwrite, revert, create,
 // rename, delete and the blink of a pending pick.
 #include "audio/routing_mixer/routing_mixer.h"
+#include "platform/call_hook.h"
 
 #include "audio/control/player_entry.h"
 #include "audio/engine/player_state.h"
@@ -13,12 +14,6 @@
 namespace kvx {
 
 namespace {
-
-template<typename F, typename... A> void call(const F &f, A &&...args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
 
 const QString kNoGroup = QStringLiteral("<No Group>");
 
@@ -45,9 +40,9 @@ void RoutingMixer::notifyGroupChange()
     if (m_fromPlayerEditor || !entryShown())
         return;
     if (hooks.wavPlayerLoaded && hooks.wavPlayerLoaded())
-        call(hooks.routingGroupChanged, m_shownPlayer, m_shownColumn);
+        callHook(hooks.routingGroupChanged, m_shownPlayer, m_shownColumn);
     if (hooks.expandedView && hooks.expandedView())
-        call(hooks.editSpecifiedCue, m_shownCue);
+        callHook(hooks.editSpecifiedCue, m_shownCue);
 }
 
 void RoutingMixer::titleWithGroup(int group)
@@ -70,13 +65,13 @@ void RoutingMixer::setRevert(bool lit)
 void RoutingMixer::startGroupBlink()
 {
     m_blinkRunning = true;
-    call(blinkTimerChanged, true);
+    callHook(blinkTimerChanged, true);
 }
 
 void RoutingMixer::stopGroupBlink()
 {
     if (m_blinkRunning)
-        call(blinkTimerChanged, false);
+        callHook(blinkTimerChanged, false);
     m_blinkRunning = false;
     m_groupLabelBright = true;
     m_recallLit = m_overwriteLit = false;
@@ -208,7 +203,7 @@ void RoutingMixer::beginCreateGroup()
     m_groupLabel = QStringLiteral("New Group");
     m_nameEditMode = 1;
     tellAll();
-    call(nameBoxRequested);
+    callHook(nameBoxRequested);
 }
 
 void RoutingMixer::beginRenameGroup()
@@ -216,7 +211,7 @@ void RoutingMixer::beginRenameGroup()
     if (m_shownGroup == 0)
         return;
     m_nameEditMode = 2;
-    call(nameBoxRequested);
+    callHook(nameBoxRequested);
 }
 
 void RoutingMixer::commitGroupName(const QString &text)
@@ -238,7 +233,7 @@ void RoutingMixer::refuseName(int mode)
     showMessage(PromptIcon::Warning, QStringLiteral("Routing Group"),
                 QStringLiteral("Please Enter a unique Group Name"));
     m_nameEditMode = mode;
-    call(nameBoxRequested);
+    callHook(nameBoxRequested);
 }
 
 void RoutingMixer::createRoutingGroup(const QString &name)
@@ -323,9 +318,9 @@ void RoutingMixer::deleteGroup()
     storeEntryGroup();
     notifyGroupChange();
     // The removal reports its own failure; the window's steps go on.
-    call(hooks.removeRoutingGroup, group);
+    callHook(hooks.removeRoutingGroup, group);
     if (hooks.expandedView && hooks.expandedView())
-        call(hooks.refreshCuelist);
+        callHook(hooks.refreshCuelist);
     recallShownGroup();
 }
 

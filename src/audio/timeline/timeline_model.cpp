@@ -1,4 +1,5 @@
 #include "audio/timeline/timeline_model.h"
+#include "platform/call_hook.h"
 
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
@@ -15,12 +16,6 @@
 namespace kvx {
 
 namespace {
-
-template<typename F, typename... A> void call(const F &f, A &&...args)
-{
-    if (f)
-        f(std::forward<A>(args)...);
-}
 
 constexpr uint32_t rgb(int r, int g, int b)
 {
@@ -105,7 +100,7 @@ bool TimelineModel::updateTrack(int n)
         = fileNamed && services.measureName ? services.measureName(e.fileName) : t->nameWidth;
     const auto result = TimelineGeometry::fill(*t, e, figures, nameWidth);
     if (result.fadeInClamped || result.fadeOutClamped)
-        call(services.fadeCorrected, n);
+        callHook(services.fadeCorrected, n);
     return true;
 }
 
@@ -238,7 +233,7 @@ void TimelineModel::playbackStarted()
 void TimelineModel::setPlayState(PlayState state)
 {
     m_play = state;
-    call(services.playStateChanged);
+    callHook(services.playStateChanged);
 }
 
 void TimelineModel::windowClosed()
@@ -253,7 +248,7 @@ void TimelineModel::commandStopPlayback()
     setPlayState(PlayState::Stopped);
     // The audio control calls back here while the timeline is shown; playing is already
     // off, so the calls end.
-    call(services.stopAllPlayers);
+    callHook(services.stopAllPlayers);
 }
 
 void TimelineModel::commandRestart()
