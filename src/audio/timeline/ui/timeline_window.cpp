@@ -60,7 +60,7 @@ void setButtonColour(QPushButton *b, uint32_t rgb)
     b->setStyleSheet(QStringLiteral("background-color: %1").arg(colourOf(rgb).name()));
 }
 
-constexpr uint32_t kGrey = 0xC0C0C0, kLightYellow = 0xC0FFFF, kLightGreen = 0xC0FFC0;
+constexpr uint32_t kButtonGrey = 0xC0C0C0, kLightYellow = 0xC0FFFF, kLightGreen = 0xC0FFC0;
 
 } // namespace
 
@@ -132,7 +132,7 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
         top->addWidget(w);
     }
     top->addStretch();
-    setButtonColour(m_play, kGrey);
+    setButtonColour(m_play, kButtonGrey);
     setButtonColour(m_follow, 0xC0C000);
 
     auto *ruler = new Surface(this);
@@ -204,7 +204,7 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
     });
     connect(m_follow, &QPushButton::clicked, this, [this] {
         m_model.view.followCursor = !m_model.view.followCursor;
-        setButtonColour(m_follow, m_model.view.followCursor ? 0xC0C000 : kGrey);
+        setButtonColour(m_follow, m_model.view.followCursor ? 0xC0C000 : kButtonGrey);
     });
     auto zoom = [this](int level) {
         m_model.view.setTrackHeightLevel(level);
@@ -424,7 +424,7 @@ void TimelineWindow::playStateChanged()
     switch (m_model.playState()) {
     case TimelineModel::PlayState::Stopped:
         m_timer->stop();
-        setButtonColour(m_play, kGrey);
+        setButtonColour(m_play, kButtonGrey);
         break;
     case TimelineModel::PlayState::Starting:
         setButtonColour(m_play, kLightYellow);

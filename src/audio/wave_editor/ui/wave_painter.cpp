@@ -14,7 +14,7 @@ namespace {
 constexpr QRgb kBackground = qRgb(64, 64, 64);
 constexpr QRgb kChannel1 = qRgb(128, 128, 255);
 constexpr QRgb kChannel2 = qRgb(255, 128, 128);
-constexpr QRgb kGrey = qRgb(128, 128, 128);
+constexpr QRgb kOutsideGrey = qRgb(128, 128, 128);
 constexpr QRgb kEnd1 = qRgb(0, 0, 255);
 constexpr QRgb kEnd2 = qRgb(255, 0, 0);
 constexpr QRgb kStart = qRgb(0, 255, 0);
@@ -90,8 +90,8 @@ void WavePainter::waveBar(QImage &img, int x, int32_t p) const
     const bool inRange = m.mark(WaveMarker::Start) <= p && p <= m.mark(WaveMarker::End);
     const int traces = pk.channels() == 1 ? 1 : 2;
     for (int t = 1; t <= traces; ++t) {
-        const QRgb colour = inRange ? (t == 1 ? kChannel1 : kChannel2) : kGrey;
-        const QRgb ends = inRange ? (t == 1 ? kEnd1 : kEnd2) : kGrey;
+        const QRgb colour = inRange ? (t == 1 ? kChannel1 : kChannel2) : kOutsideGrey;
+        const QRgb ends = inRange ? (t == 1 ? kEnd1 : kEnd2) : kOutsideGrey;
         vline(img, x, pk.top(t, p), pk.bottom(t, p), colour);
         pixel(img, x, pk.top(t, p), ends);
         pixel(img, x, pk.bottom(t, p), ends);
@@ -114,16 +114,16 @@ void WavePainter::drawWaveView(QImage &img) const
         hline(img, 0, 800, y, y == 270 ? kChannel2 : kChannel1);
         const int32_t start = m.mark(WaveMarker::Start), end = m.mark(WaveMarker::End);
         if (v < start)
-            hline(img, 0, std::min(start - v, 800), y, kGrey);
+            hline(img, 0, std::min(start - v, 800), y, kOutsideGrey);
         if (end < v + 800)
-            hline(img, end - v, 800, y, kGrey);
+            hline(img, end - v, 800, y, kOutsideGrey);
         if (n < 800) {
-            hline(img, n, 800, y, kGrey);
-            vline(img, n, 0, 361, kGrey);
+            hline(img, n, 800, y, kOutsideGrey);
+            vline(img, n, 0, 361, kOutsideGrey);
         }
     }
     if (!mono)
-        hline(img, 0, 800, 180, kGrey);
+        hline(img, 0, 800, 180, kOutsideGrey);
     drawWaveMarkers(img);
 }
 
@@ -165,16 +165,16 @@ void WavePainter::repaintWaveColumn(QImage &img, int32_t point, int x, bool redr
     waveBar(img, x, point);
     const bool inRange = m.mark(WaveMarker::Start) <= point && point <= m.mark(WaveMarker::End);
     if (pk.channels() == 1) {
-        pixel(img, x, 180, inRange ? kChannel1 : kGrey);
+        pixel(img, x, 180, inRange ? kChannel1 : kOutsideGrey);
     } else {
-        pixel(img, x, 90, inRange ? kChannel1 : kGrey);
-        pixel(img, x, 270, inRange ? kChannel2 : kGrey);
-        hline(img, 0, 800, 180, kGrey);
+        pixel(img, x, 90, inRange ? kChannel1 : kOutsideGrey);
+        pixel(img, x, 270, inRange ? kChannel2 : kOutsideGrey);
+        hline(img, 0, 800, 180, kOutsideGrey);
     }
     if (n < 800) {
         for (int y : pk.channels() == 1 ? std::initializer_list<int> { 180 }
                                         : std::initializer_list<int> { 90, 270 })
-            hline(img, n, 800, y, kGrey);
+            hline(img, n, 800, y, kOutsideGrey);
     }
     if (!redrawMarkers)
         return;
@@ -204,7 +204,7 @@ QRgb WavePainter::overviewColour(int trace, double pos, bool byPoint) const
         return byPoint ? double(m.mark(w)) : double(WaveViewMath::overviewColumn(m.mark(w), scale));
     };
     if (pos < at(WaveMarker::Start) || pos > at(WaveMarker::End))
-        return kGrey;
+        return kOutsideGrey;
     for (int loop : { 1, 2 }) {
         if (m.loopType(loop) != 0 && at(WaveMarkerSet::loopIn(loop)) < pos
             && pos < at(WaveMarkerSet::loopOut(loop)))
@@ -241,18 +241,18 @@ void WavePainter::drawOverview(QImage &img) const
     const bool mono = pk.channels() == 1;
     for (int y : mono ? std::initializer_list<int> { 36 } : std::initializer_list<int> { 18, 54 }) {
         hline(img, 0, 799, y, y == 54 ? kChannel2 : kChannel1);
-        hline(img, 0, col(WaveMarker::Start), y, kGrey);
-        hline(img, col(WaveMarker::End), 799, y, kGrey);
+        hline(img, 0, col(WaveMarker::Start), y, kOutsideGrey);
+        hline(img, col(WaveMarker::End), 799, y, kOutsideGrey);
         for (int loop : { 1, 2 }) {
             const int out = col(WaveMarkerSet::loopOut(loop));
             if (m.loopType(loop) != 0 && (mono || out >= 1))
                 hline(img, col(WaveMarkerSet::loopIn(loop)), out, y, kLoopRegion);
         }
         if (n < 800)
-            hline(img, n, 799, y, kGrey);
+            hline(img, n, 799, y, kOutsideGrey);
     }
     if (n < 800)
-        vline(img, n, 0, 73, kGrey);
+        vline(img, n, 0, 73, kOutsideGrey);
     drawOverviewMarkers(img);
 }
 
@@ -289,8 +289,8 @@ void WavePainter::repaintOverviewColumn(QImage &img, int32_t point, int x) const
     if (n < 800) {
         for (int y : m_editor.peaks().channels() == 1 ? std::initializer_list<int> { 36 }
                                                       : std::initializer_list<int> { 18, 54 })
-            hline(img, n, 799, y, kGrey);
-        vline(img, n, 0, 73, kGrey);
+            hline(img, n, 799, y, kOutsideGrey);
+        vline(img, n, 0, 73, kOutsideGrey);
     }
     drawOverviewMarkers(img);
 }
