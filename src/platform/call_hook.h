@@ -11,4 +11,10 @@ template<typename F, typename... Args> void callHook(const F &hook, Args &&...ar
         hook(std::forward<Args>(args)...);
 }
 
+// Asks a yes/no hook; an empty one answers no.
+template<typename F> bool askHook(const F &query)
+{
+    return query && query();
+}
+
 } // namespace kvx

@@ -14,15 +14,6 @@ namespace kvx {
 
 namespace rs = routingstrips;
 
-namespace {
-
-template<typename F> bool ask(const F &f)
-{
-    return f && f();
-}
-
-} // namespace
-
 RoutingMixer::RoutingMixer(ShowData &show)
     : m_show(show)
     , m_strips(1)
@@ -85,7 +76,7 @@ void RoutingMixer::setup(bool withEntry)
     m_windowTitle
         = withEntry ? QStringLiteral("WavPlayer Routing Mixer") : QStringLiteral("Routing Groups");
     m_title = m_windowTitle;
-    const bool names = ask(hooks.usePlayerNames);
+    const bool names = askHook(hooks.usePlayerNames);
     const std::vector<QString> &playerNames = m_show.playerNames;
     m_strips[0].label = names && size_t(m_shownPlayer) < playerNames.size()
         ? playerNames[size_t(m_shownPlayer)]
@@ -475,7 +466,7 @@ void RoutingMixer::applyMasterLevel()
     const int selected = hooks.selectedCue ? hooks.selectedCue() : -1;
     if (s && s->playing && s->cueIndex == selected)
         callHook(hooks.setPlayerLevel, m_shownPlayer, m_strips[0].level);
-    if (m_shownCue == selected && ask(hooks.wavPlayerLoaded))
+    if (m_shownCue == selected && askHook(hooks.wavPlayerLoaded))
         callHook(hooks.refreshPlayerLevel, m_shownPlayer);
     callHook(hooks.playerMixerChanged, m_shownPlayer);
 }
@@ -486,7 +477,7 @@ void RoutingMixer::applyMasterPan()
         e->pan = int16_t(m_strips[0].pan);
     callHook(hooks.setPlayerPan, m_shownPlayer, m_strips[0].pan);
     const int selected = hooks.selectedCue ? hooks.selectedCue() : -1;
-    if (m_shownCue == selected && ask(hooks.wavPlayerLoaded))
+    if (m_shownCue == selected && askHook(hooks.wavPlayerLoaded))
         callHook(hooks.refreshPanPosition, m_shownPlayer);
     callHook(hooks.playerMixerChanged, m_shownPlayer);
 }

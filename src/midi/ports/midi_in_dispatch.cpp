@@ -18,11 +18,6 @@ namespace kvx {
 
 namespace {
 
-template<typename F> bool ask(const F &query)
-{
-    return query && query();
-}
-
 bool isNoteOn(int status)
 {
     return status >= 0x90 && status <= 0x9F;
@@ -52,9 +47,9 @@ void MidiIn::handleCueControlInput()
     Mode mode = Mode::Normal;
     if (m_mapCaptureActive)
         mode = Mode::MapCapture;
-    else if (ask(m_hooks.midiCaptureActive))
+    else if (askHook(m_hooks.midiCaptureActive))
         mode = Mode::EditCapture;
-    else if (ask(m_hooks.seqRecording))
+    else if (askHook(m_hooks.seqRecording))
         mode = Mode::Recording;
     while (m_cueIn->queuedCount() >= 1) {
         const midi::MidiInMessage *head = m_cueIn->head();
