@@ -13,18 +13,25 @@ QImage blank(QSize size, QColor fill)
     return image;
 }
 
-// A knob with a grip line across it, white outside its rounded outline (so that AND-ing
-// it onto a whitened area leaves only the knob), and its mask.
-void drawKnob(KnobArt &art, QSize size, bool vertical)
+} // namespace
+
+void drawKnob(KnobArt &art, QSize size, bool vertical, const KnobStyle &style)
 {
-    const QRectF body(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    const QRectF round(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    const QRect square(0, 0, size.width() - 1, size.height() - 1);
+    const auto outline = [&](QPainter &p) {
+        if (style.rounded)
+            p.drawRoundedRect(round, 2, 2);
+        else
+            p.drawRect(square);
+    };
     const auto paint = [&](QColor face, QColor grip) {
         QImage image = blank(size, Qt::white);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QColor(40, 40, 40));
+        p.setPen(style.outline);
         p.setBrush(face);
-        p.drawRoundedRect(body, 2, 2);
+        outline(p);
         p.setPen(grip);
         if (vertical)
             p.drawLine(2, size.height() / 2, size.width() - 3, size.height() / 2);
@@ -32,46 +39,63 @@ void drawKnob(KnobArt &art, QSize size, bool vertical)
             p.drawLine(size.width() / 2, 2, size.width() / 2, size.height() - 3);
         return image;
     };
-    art.knob = paint(QColor(200, 200, 205), Qt::black);
-    art.disabledKnob = paint(QColor(170, 170, 170), QColor(120, 120, 120));
+    art.knob = paint(style.face, style.grip);
+    art.disabledKnob = paint(style.disabledFace, style.disabledGrip);
     art.mask = blank(size, Qt::white);
     QPainter m(&art.mask);
     m.setRenderHint(QPainter::Antialiasing, false);
     m.setPen(Qt::black);
     m.setBrush(Qt::black);
-    m.drawRoundedRect(body, 2, 2);
+    outline(m);
 }
+
+QImage faderTrack(const TrackStyle &style)
+{
+    QImage image = blank(style.size, style.fill);
+    QPainter p(&image);
+    p.fillRect(style.slot, Qt::black);
+    p.setPen(style.marks);
+    for (int i = 0; i <= 10; ++i) {
+        const int y = style.firstMark + i * style.markTravel / 10;
+        p.drawLine(style.leftX0, y, style.leftX1, y);
+        p.drawLine(style.rightX0, y, style.rightX1, y);
+    }
+    return image;
+}
+
+QImage panTrack(QSize size, QColor fill, QRect slot, QColor mark, int markBottom)
+{
+    QImage image = blank(size, fill);
+    QPainter p(&image);
+    p.fillRect(slot, Qt::black);
+    p.setPen(mark);
+    p.drawLine(size.width() / 2, 0, size.width() / 2, markBottom);
+    return image;
+}
+
+namespace {
+
+const KnobStyle kPlayerKnob { QColor(40, 40, 40),    QColor(200, 200, 205), Qt::black,
+                              QColor(170, 170, 170), QColor(120, 120, 120), true };
 
 } // namespace
 
 KnobArt playerFader()
 {
     KnobArt art;
-    art.background = blank(QSize(43, 128), QColor(64, 64, 72));
-    QPainter p(&art.background);
     // The slot the knob runs in, and a scale mark every tenth of the travel.
-    p.fillRect(19, 4, 5, 120, Qt::black);
-    p.setPen(QColor(150, 150, 160));
-    for (int i = 0; i <= 10; ++i) {
-        const int y = 5 + i * 117 / 10;
-        p.drawLine(2, y, 10, y);
-        p.drawLine(32, y, 40, y);
-    }
-    p.end();
-    drawKnob(art, QSize(27, 11), true);
+    art.background = faderTrack({ QSize(43, 128), QColor(64, 64, 72), QRect(19, 4, 5, 120),
+                                  QColor(150, 150, 160), 5, 117, 2, 10, 32, 40 });
+    drawKnob(art, QSize(27, 11), true, kPlayerKnob);
     return art;
 }
 
 KnobArt panKnob()
 {
     KnobArt art;
-    art.background = blank(QSize(64, 20), QColor(64, 64, 72));
-    QPainter p(&art.background);
-    p.fillRect(3, 8, 58, 4, Qt::black);
-    p.setPen(QColor(150, 150, 160));
-    p.drawLine(32, 0, 32, 4);
-    p.end();
-    drawKnob(art, QSize(11, 16), false);
+    art.background
+        = panTrack(QSize(64, 20), QColor(64, 64, 72), QRect(3, 8, 58, 4), QColor(150, 150, 160), 4);
+    drawKnob(art, QSize(11, 16), false, kPlayerKnob);
     return art;
 }
 
