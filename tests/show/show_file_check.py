@@ -168,6 +168,22 @@ def entry_routing(raw):
             "levels": list(levels[1:9]), "flags": list(flags[1:9])}
 
 
+def entry_file(raw):
+    """The file members of one player entry: path, stored rate, start and end marker."""
+    r = Walker(raw)
+    r.string()
+    path = r.string()
+    r.take(8)
+    r.string()
+    r.take(2)
+    rate = r.i32()
+    r.take(10 + 390 + 528)
+    start = r.i32()
+    r.take(2 + 22)
+    end = r.i32()
+    return {"path": path, "rate": rate, "start": start, "end": end}
+
+
 def default_routing(raw):
     r = Walker(raw)
     r.string()
@@ -298,16 +314,19 @@ def check(data):
     summary["defaultRouting"] = [default_routing(raw) for _, raw in routing]
     entries = []
     routings = []
+    files = []
     for i in range(stored_upper + 1):
         strings, raw = record(w, "StoredPlayerEntry")
         player, cue, column = struct.unpack("<hhh", raw[-6:])
         entries.append({"player": player, "cue": cue, "column": column, "file": strings[0]})
         if i > 0:
             routings.append(dict(player=player, column=column, **entry_routing(raw)))
+            files.append(entry_file(raw))
     if entries[0] != {"player": 0, "cue": 0, "column": 0, "file": ""}:
         raise FormatError("stored entry 0 is not empty")
     summary["storedEntries"] = entries[1:]
     summary["entryRouting"] = routings
+    summary["entryFiles"] = files
     summary["dsListViewSettings"] = w.take(40).hex()
     summary["mediaLocation"] = record(w, "ShowMediaSettings")[0][0]
     summary["exportFolders"] = record(w, "MediaExportSettings")[0][:4]
