@@ -1,10 +1,13 @@
 #include "audio/setup/media_scan_engine.h"
 
 #include "audio/engine/audio_file_check.h"
+#include "audio/setup/audio_converter_pipeline.h"
 #include "audio/setup/player_entry_checks.h"
 #include "audio/setup/player_entry_columns.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace kvx {
 
@@ -29,6 +32,47 @@ MediaScanServices engineMediaScanServices(ShowData &show, int playerCount,
         columns->clearPlayerEntry(player, column, cue);
     };
     s.systemSampleRate = std::move(systemRate);
+    return s;
+}
+
+MediaCopyServices engineMediaCopyServices()
+{
+    MediaCopyServices s;
+    s.format = [](const QString &path) {
+        const AudioFileInfo info = AudioFileCheck::verifyAudioFile(path);
+        MediaFormat f;
+        if (info.result != AudioFileResult::Playable)
+            return f;
+        f.bits = info.bits;
+        f.sampleRate = info.sampleRate;
+        f.isWav = info.isWav != 0;
+        f.isFloat = info.isFloatWav != 0;
+        return f;
+    };
+    s.convert = [](const QString &source, const QString &target, int rate, int pcmType,
+                   const std::atomic<bool> &cancel) {
+        // Each conversion has a pipeline of its own, so this runs on the copy's worker.
+        AudioConverterPipeline pipeline;
+        if (!pipeline.openSource(source)
+            || !pipeline.prepare(target, rate, AudioConverterPipeline::formatOfPcmType(pcmType)))
+            return false;
+        // The pipeline tests its own flag between blocks; ours is forwarded by a watcher
+        // that lives as long as the run.
+        std::atomic<bool> finished { false };
+        std::thread watcher([&] {
+            while (!finished.load()) {
+                if (cancel.load()) {
+                    pipeline.cancel();
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        const AudioConverterPipeline::Outcome outcome = pipeline.run();
+        finished.store(true);
+        watcher.join();
+        return !pipeline.finish(outcome, true).isEmpty();
+    };
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "media/media_list.h"
 #include "media/ui/media_list_printer.h"
+#include "media/ui/media_options_tabs.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 
@@ -87,6 +88,8 @@ MediaManagerWindow::MediaManagerWindow(MediaList &list, QWidget *parent)
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     connect(ok, &QPushButton::clicked, this, [this] {
+        if (m_options)
+            m_options->storeMediaOptions();
         if (storeMediaOptions)
             storeMediaOptions();
         close();
@@ -97,6 +100,19 @@ MediaManagerWindow::MediaManagerWindow(MediaList &list, QWidget *parent)
     bottom->addStretch(1);
     bottom->addWidget(ok);
     layout->addLayout(bottom);
+}
+
+void MediaManagerWindow::attachOptions(ShowData &show, MediaActions &actions, double systemRate)
+{
+    m_options = new MediaOptionsTabs(show, actions, this);
+    m_tabs->addTab(m_options->managementTab(), QStringLiteral(" Media Management"));
+    m_tabs->addTab(m_options->exportTab(), QStringLiteral("Export Show"));
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_options->progressArea());
+    m_options->usedFiles = [this] {
+        return m_mediaList.usedFiles();
+    };
+    m_options->loadMediaOptions(systemRate);
+    m_options->fillRuleGrid();
 }
 
 QString MediaManagerWindow::storageText() const

@@ -13,7 +13,10 @@ class QTreeWidget;
 
 namespace kvx {
 
+class MediaActions;
 class MediaList;
+class MediaOptionsTabs;
+struct ShowData;
 
 class MediaManagerWindow : public QWidget
 {
@@ -29,6 +32,10 @@ public:
     void Command1_Click();
     // The list as it shows now, on `printer`; false when the job could not be started.
     bool PrintListView(QPrinter &printer);
+
+    // The media folder, copy and export tabs over the show and its actions.
+    void attachOptions(ShowData &show, MediaActions &actions, double systemRate);
+    MediaOptionsTabs *options() const { return m_options; }
 
     QTreeWidget *listView() const { return m_list; }
     QTabWidget *tabs() const { return m_tabs; }
@@ -56,6 +63,7 @@ private:
     QRadioButton *m_filesOnly = nullptr;
     QLabel *m_storage = nullptr;
     QLabel *m_filesInUse = nullptr;
+    MediaOptionsTabs *m_options = nullptr;
 };
 
 } // namespace kvx
