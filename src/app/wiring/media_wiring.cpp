@@ -1,10 +1,15 @@
 #include "app/wiring/media_wiring.h"
 
+#include "app/wiring/cue_list_wiring.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/setup/media_scan_engine.h"
+#include "cuelist/cue_list.h"
+#include "cuelist/cue_list_operator.h"
+#include "media/media_actions.h"
 #include "media/media_list.h"
 #include "media/media_scan.h"
 #include "media/ui/media_manager_window.h"
+#include "media/ui/media_options_tabs.h"
 #include "media/ui/media_scan_window.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
@@ -18,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <cmath>
 
 namespace kvx {
 
@@ -36,13 +42,55 @@ void processEvents()
     QCoreApplication::processEvents();
 }
 
+MediaManagerWindow &manager();
+
+MediaList &mediaList()
+{
+    static MediaList list(showData(), kShowPlayers,
+                          { &AudioFileCheck::audioFileRate, systemSampleRate, processEvents });
+    return list;
+}
+
+MediaActions &mediaActions()
+{
+    static MediaActions actions = [] {
+        MediaActionHost host;
+        host.runJob = [](MediaCopy &job, const QString &status) {
+            manager().options()->runJob(job, status);
+        };
+        host.listChanged = [] {
+            manager().refresh_Click();
+        };
+        host.restartShow = [] {
+            cueListOperator().restartShow();
+        };
+        // The check runs once the manager has closed.
+        host.scanShow = [] {
+            if (g_manager)
+                g_manager->close();
+            scanShowMedia(false);
+        };
+        host.saveShowForExport
+            = [](QString &folder, const std::function<void(ShowData &)> &adjust) {
+                  return showCommands().saveShowForExport(folder, adjust);
+              };
+        host.systemRate = [] {
+            return int(std::lround(systemSampleRate()));
+        };
+        return MediaActions(showData(), kShowPlayers, engineMediaCopyServices(), std::move(host));
+    }();
+    return actions;
+}
+
 // Created on first use over the main window; it locks the main window while open.
 MediaManagerWindow &manager()
 {
     if (!g_manager) {
-        static MediaList list(showData(), kShowPlayers,
-                              { &AudioFileCheck::audioFileRate, systemSampleRate, processEvents });
-        g_manager = new MediaManagerWindow(list, &KVX());
+        g_manager = new MediaManagerWindow(mediaList(), &KVX());
+        g_manager->attachOptions(showData(), mediaActions(), systemSampleRate());
+        g_manager->options()->selectedCue = [] {
+            return clist().state().selectedCueIndex;
+        };
         g_manager->setAttribute(Qt::WA_DeleteOnClose);
         g_manager->showFileName = [] {
             return shellState().showFileName;
@@ -104,6 +152,25 @@ void wireMedia(StartupServices &)
         scanShowMedia(true);
     };
     KVX().setClickHandler(QStringLiteral("mnuValidate"), [] { scanShowMedia(false); });
+    ShowCommandHooks &hooks = showCommands().hooks();
+    // The live media folder travels in the show's media record.
+    hooks.storeShowMediaSettings = [] {
+        ShowData &show = showData();
+        show.showMediaSettings.mediaLocation = show.mediaLocation;
+        show.showMediaSettings.valid = -1;
+    };
+    hooks.applyShowMediaSettings = [] {
+        showData().mediaLocation = showData().showMediaSettings.mediaLocation;
+    };
+    // "Export Show to New Folder": the manager's copy with the cue rules, its window
+    // loaded but not shown unless the copy runs.
+    hooks.justCopy = [](std::function<void(ShowData &)> &pointAtCopies) {
+        MediaManagerWindow &window = manager();
+        window.refresh_Click();
+        const QString folder = mediaActions().justCopy(mediaList().usedFiles(), &pointAtCopies);
+        window.close();
+        return folder;
+    };
     systemCommands().hooks().validateShow = [] {
         scanShowMedia(false);
         return true;
