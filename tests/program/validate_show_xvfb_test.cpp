@@ -1,6 +1,6 @@
 // The media check in the running program: a show whose b.wav was moved into a sub-folder
 // opens, the check window finds the file there, says so, closes by itself, and the show
-// written at shut-down holds the new path.
+// written at shut-down holds the new path. The Media Manager opens from the Audio menu.
 #include "show/show_data.h"
 #include "show/show_file_writer.h"
 #include "show/startup.h"
@@ -58,6 +58,19 @@ TEST(ProgramMediaCheck, MovedFileIsFoundWhenTheShowOpens)
     // It closes by itself, and the start-up goes on.
     ASSERT_TRUE(program.up()) << program.errors().toStdString();
     EXPECT_TRUE(program.waitForWindow(QStringLiteral("^Validate Show Integrity"), 1).isEmpty());
+
+    // The Media Manager from the Audio menu (its third item), listing both files.
+    const QByteArray main = program.waitForWindow(QStringLiteral("KVX Show Control"));
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(program.startSession());
+    ASSERT_TRUE(program.session("windowfocus --sync " + main));
+    ASSERT_TRUE(program.settled());
+    ASSERT_TRUE(program.session("key --delay 60 alt+a Down Down Return"));
+    EXPECT_FALSE(program.waitForWindow(QStringLiteral("^Media Manager$")).isEmpty())
+        << program.errors().toStdString();
+    program.settled();
+    EXPECT_TRUE(program.screenshot(QStringLiteral("^Media Manager$"),
+                                   QStringLiteral("program_media_manager.png")));
     ASSERT_TRUE(program.quit());
 
     // The show in memory, as the shut-down's recovery copy wrote it.
