@@ -201,7 +201,8 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
         entryChanged = true;
         m_showChanged = true;
     }
-    const int32_t corrected = m_services.verifyEntryFile ? m_services.verifyEntryFile(entry) : 0;
+    const int32_t corrected
+        = m_services.verifyEntryFile ? m_services.verifyEntryFile(entry, test) : 0;
     if (corrected >= 1) {
         m_showChanged = true;
         showMessage(PromptIcon::Warning, QStringLiteral("File Changed"),

@@ -17,6 +17,7 @@ struct MediaFileTest
 {
     int32_t value = 0;
     int32_t sampleRate = 0;
+    int64_t frames = 0;
 };
 
 struct MediaScanServices
@@ -24,8 +25,9 @@ struct MediaScanServices
     std::function<bool(const QString &path)> isPresent; // an ordinary, visible file
     std::function<MediaFileTest(const QString &path)> verifyAudioFile;
     std::function<int32_t(const QString &path)> checkAudioFile; // seconds, or a code < 1
-    // Fits the entry to its file: 0 nothing corrected, else the last correction.
-    std::function<int32_t(PlayerEntry &entry)> verifyEntryFile;
+    // Fits the entry to its file as the test found it: 0 nothing corrected, else the last
+    // correction.
+    std::function<int32_t(PlayerEntry &entry, const MediaFileTest &test)> verifyEntryFile;
     // Markers from the entry's stored rate to the new one (the rate field is not set).
     std::function<void(PlayerEntry &entry, int32_t newRate)> rescaleEntryMarkers;
     // Clears the entry and releases the cue's column once it is empty.

@@ -19,11 +19,14 @@ MediaScanServices engineMediaScanServices(ShowData &show, int playerCount,
     s.isPresent = &AudioFileCheck::isPresent;
     s.verifyAudioFile = [](const QString &path) {
         const AudioFileInfo info = AudioFileCheck::verifyAudioFile(path);
-        return MediaFileTest { info.result != 0 ? info.result : info.lengthSeconds,
-                               info.sampleRate };
+        return MediaFileTest { info.result != 0 ? info.result : info.lengthSeconds, info.sampleRate,
+                               info.lengthFrames };
     };
     s.checkAudioFile = &AudioFileCheck::checkAudioFile;
-    s.verifyEntryFile = &AudioFileCheck::verifyEntryFile;
+    // The check has just read the file: its rate and length are not read a second time.
+    s.verifyEntryFile = [](PlayerEntry &entry, const MediaFileTest &test) {
+        return AudioFileCheck::fitEntryToFile(entry, test.sampleRate, test.frames);
+    };
     s.rescaleEntryMarkers = [](PlayerEntry &entry, int32_t rate) {
         PlayerEntryChecks::rescaleEntryMarkers(entry, rate);
     };
