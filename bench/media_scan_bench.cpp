@@ -1,15 +1,18 @@
 // Opening a show of 900 cues that uses 1,000 distinct files, all present: the media check
 // (its walk over the engine's file tests, markers fitted to each file) beside a plain loop
 // that stats each file and reads its header once, in the same run. The goal is at most
-// 1.5 times the loop.
+// 1.5 times the loop. And the missing-file search through a tree of 50,000 files that does
+// not hold the file (the whole tree is listed) beside `find -name` over the same tree.
 #include "audio/setup/media_scan_engine.h"
 #include "bench_smoke.h"
+#include "media/file_tree_search.h"
 #include "media/media_scan.h"
 #include "platform/audio/decode/decoder.h"
 #include "show/show_data.h"
 #include "show/startup.h"
 #include "support/run_program.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -120,6 +123,60 @@ void BM_PlainStatAndHeaderLoop(benchmark::State &state)
     state.counters["files"] = double(f.files.size());
 }
 BENCHMARK(BM_PlainStatAndHeaderLoop)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
+
+// 50 folders of 10 sub-folders of 100 files each.
+struct Tree
+{
+    QTemporaryDir dir;
+    bool ok = true;
+    Tree()
+    {
+        const int top = bench::smoke() ? 2 : 50;
+        for (int a = 0; a < top && ok; ++a) {
+            for (int b = 0; b < 10 && ok; ++b) {
+                const QString folder = dir.filePath(QStringLiteral("d%1/e%2").arg(a).arg(b));
+                ok = QDir().mkpath(folder);
+                for (int c = 0; c < 100 && ok; ++c) {
+                    QFile f(folder + QStringLiteral("/file%1.wav").arg(c));
+                    ok = f.open(QIODevice::WriteOnly);
+                }
+            }
+        }
+    }
+};
+
+Tree &tree()
+{
+    static Tree t;
+    return t;
+}
+
+void BM_FolderSearchWholeTree(benchmark::State &state)
+{
+    if (!tree().ok) {
+        state.SkipWithError("the tree could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        const QString found = FileTreeSearch::findFileInTree(tree().dir.path(), "absent.wav");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FolderSearchWholeTree)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
+
+void BM_FindNameWholeTree(benchmark::State &state)
+{
+    if (!tree().ok) {
+        state.SkipWithError("the tree could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        QByteArray out;
+        test::runProgram("find", { tree().dir.path(), "-iname", "absent.wav" }, &out);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_FindNameWholeTree)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
 } // namespace
 
