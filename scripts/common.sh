@@ -28,6 +28,6 @@ kvx_build() {
 # its parent has not reaped yet runs nothing).
 kvx_clear_stale_jack() {
     if [ -z "$(ps -eo stat=,comm= | awk '$2 == "jackd" && $1 !~ /^Z/')" ]; then
-        rm -f /dev/shm/jack-* /dev/shm/jack_* 2>/dev/null || true
+        rm -rf /dev/shm/jack-* /dev/shm/jack_* 2>/dev/null || true
     fi
 }

@@ -27,19 +27,6 @@ namespace {
 constexpr QPoint kPlayerUp { 684, 117 };
 constexpr QPoint kPatchLabel { 860, 342 };
 
-// Pixels of one colour in a PNG (ImageMagick).
-long pixelsOf(const QString &png, const char *colour)
-{
-    const auto out = XvfbProgram::runFor(
-        QStringLiteral("convert"),
-        { png, QStringLiteral("-fill"), QStringLiteral("black"), QStringLiteral("+opaque"),
-          QLatin1String(colour), QStringLiteral("-fill"), QStringLiteral("white"),
-          QStringLiteral("-opaque"), QLatin1String(colour), QStringLiteral("-format"),
-          QStringLiteral("%[fx:round(mean*w*h)]"), QStringLiteral("info:") },
-        QProcessEnvironment::systemEnvironment(), 30);
-    return out ? QString::fromLatin1(*out).trimmed().toLong() : -1;
-}
-
 ShowData editorShow(const QString &file)
 {
     ShowData show;
@@ -134,7 +121,8 @@ TEST_F(ProgramPlayerEditor, TrimmedLoopingMultiRoutedEntryAndTheMonoSubmenu)
     const QString png = QStringLiteral("player_editor_entry.png");
     ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), png));
     // The trimmed length's pink box is on screen.
-    EXPECT_GT(pixelsOf(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + png, "rgb(255,192,192)"),
+    EXPECT_GT(XvfbProgram::pixelsOf(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + png,
+                                    "rgb(255,192,192)"),
               100)
         << program.errors().toStdString();
 

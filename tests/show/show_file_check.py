@@ -156,14 +156,17 @@ def entry_routing(raw):
     r.string()
     r.take(2 + 6)
     pan = r.i16()
-    r.take(4)
+    action = r.i16()
+    r.take(2)
     kind = r.i16()
     levels = struct.unpack("<65f", r.take(260))
     flags = struct.unpack("<65h", r.take(130))
-    r.take(520 + 2)
+    fade = struct.unpack("<f", r.take(4))[0]
+    r.take(516 + 2)
     patch = r.i16()
     group = r.i16()
     return {"type": kind, "patch": patch, "group": group, "level": levels[0], "pan": pan,
+            "action": action, "fadeTime": fade,
             "outputsOff": all(v == -100.0 for v in levels[1:]),
             "levels": list(levels[1:9]), "flags": list(flags[1:9])}
 

@@ -62,6 +62,18 @@ public:
         return p.readAllStandardOutput();
     }
 
+    // Pixels of one colour ("rgb(r,g,b)") in a PNG (ImageMagick); -1 when it cannot tell.
+    static long pixelsOf(const QString &png, const char *colour)
+    {
+        const auto out = runFor(
+            QStringLiteral("convert"),
+            { png, QStringLiteral("-fill"), QStringLiteral("black"), QStringLiteral("+opaque"),
+              QLatin1String(colour), QStringLiteral("-fill"), QStringLiteral("white"),
+              QStringLiteral("-opaque"), QLatin1String(colour), QStringLiteral("-format"),
+              QStringLiteral("%[fx:round(mean*w*h)]"), QStringLiteral("info:") });
+        return out ? QString::fromLatin1(*out).trimmed().toLong() : -1;
+    }
+
     // Starts `program` in `dir` with `args` (a show file, say). `extra` is added to the
     // environment last, so it may replace any of the defaults; JACK_DEFAULT_SERVER names the
     // JACK server when one is wanted.

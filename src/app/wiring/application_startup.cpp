@@ -10,6 +10,7 @@
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/engine_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
+#include "app/wiring/level_adjust_wiring.h"
 #include "app/wiring/media_player_wiring.h"
 #include "app/wiring/media_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
@@ -22,6 +23,7 @@
 #include "app/wiring/shell_wiring.h"
 #include "app/wiring/snapshot_wiring.h"
 #include "app/wiring/system_level_wiring.h"
+#include "app/wiring/timeline_wiring.h"
 #include "app/wiring/triggers_wiring.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
@@ -194,6 +196,8 @@ void ApplicationStartup::wireServices()
     wireMediaPlayer(s);
     wireExpandedView(s);
     wirePlayerEditor();
+    wireLevelAdjust(s);
+    wireTimeline(s);
 }
 
 void ApplicationStartup::onFinished()

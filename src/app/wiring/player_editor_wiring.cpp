@@ -5,9 +5,12 @@
 #include "app/wiring/expanded_view_wiring.h"
 
 #include "audio/control/audio_control.h"
+#include "audio/editor/external_editor.h"
+#include "audio/editor/player_audition.h"
 #include "audio/editor/player_editor.h"
 #include "audio/editor/player_file_assignment.h"
 #include "audio/editor/ui/player_editor_window.h"
+#include "audio/editor/ui/player_transport_panel.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/player_state.h"
 #include "audio/setup/audio_converter_import.h"
@@ -17,7 +20,9 @@
 #include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
+#include "shell/window_commands.h"
 #include "shell/workspace.h"
+#include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "triggers/trigger_drag.h"
 
@@ -33,6 +38,8 @@ namespace {
 
 std::unique_ptr<PlayerEditor> g_editor;
 std::unique_ptr<PlayerFileAssignment> g_files;
+std::unique_ptr<PlayerAudition> g_audition;
+std::unique_ptr<ExternalEditor> g_external;
 QPointer<PlayerEditorWindow> g_window;
 
 bool windowExists()
@@ -73,9 +80,44 @@ void fillHooks(PlayerEditor &editor)
     h.refreshPlayerLists = [](int player) {
         audioControl().refreshPlayerLists(player);
     };
+    h.showAutoLink = [] {
+        clist().showAutoLink();
+    };
+    h.stopAudition = [] {
+        playerAudition().stopAudition();
+    };
+    h.openExternalEditor = [](int player, int column) {
+        externalEditor().openExternalEditor(player, column);
+    };
+    // Until the waveform editor and the routing mixer register, these say so.
+    h.openWaveEditor = [](int, int) {
+        runWindowCommand(workspace(), { "editWave", "waveDisplay", true },
+                         QStringLiteral("Waveform Editor"));
+    };
+    h.openRoutingMixer = [](int, int, int) {
+        runWindowCommand(workspace(), { "multiEdit", "routingMixer", true },
+                         QStringLiteral("Routing Mixer"));
+    };
 }
 
 } // namespace
+
+ExternalEditor &externalEditor()
+{
+    if (!g_external) {
+        g_external = std::make_unique<ExternalEditor>(showData());
+        g_external->editorPath = [] {
+            return settings().audio.externalEditorPath;
+        };
+        g_external->copyFirst = [] {
+            return settings().audio.copyBeforeExternal != 0;
+        };
+        g_external->replaceWithCopiedFile = [](const QString &name, const QString &path) {
+            playerFileAssignment().replaceWithCopiedFile(name, path);
+        };
+    }
+    return *g_external;
+}
 
 PlayerEditor &playerEditor()
 {
@@ -83,8 +125,10 @@ PlayerEditor &playerEditor()
         g_editor = std::make_unique<PlayerEditor>(showData());
         fillHooks(*g_editor);
         g_editor->displayChanged = [] {
-            if (g_window)
-                g_window->refresh();
+            if (!g_window)
+                return;
+            g_window->refresh();
+            playerAudition().showTransport();
         };
     }
     return *g_editor;
@@ -107,10 +151,23 @@ PlayerFileAssignment &playerFileAssignment()
     return *g_files;
 }
 
+PlayerAudition &playerAudition()
+{
+    if (!g_audition) {
+        g_audition = std::make_unique<PlayerAudition>(playerEditor(), audioControl());
+        g_audition->changed = [] {
+            if (g_window && g_window->transport())
+                g_window->transport()->refresh();
+        };
+    }
+    return *g_audition;
+}
+
 PlayerEditorWindow &playerEditorWindow()
 {
     if (!g_window) {
         g_window = new PlayerEditorWindow(playerEditor(), playerFileAssignment());
+        g_window->setAudition(playerAudition());
         QMdiSubWindow *frame = KVX().mdiArea()->addSubWindow(g_window);
         frame->setWindowTitle(g_window->windowTitle());
         g_window->setShownHandler([] {
@@ -133,6 +190,10 @@ void wirePlayerEditor()
     v.wavPlayerLoaded = windowExists;
     v.wavPlayerShown = [] {
         return g_window && g_window->isVisible();
+    };
+    v.wavPlayerPlayStatus = [] {
+        if (g_window)
+            playerAudition().updatePlayStatus();
     };
     v.updateWavPlayer = [](bool onePlayer, int player) {
         if (g_window)

@@ -5,6 +5,8 @@
 
 namespace kvx {
 
+class ExternalEditor;
+class PlayerAudition;
 class PlayerEditor;
 class PlayerEditorWindow;
 class PlayerFileAssignment;
@@ -13,6 +15,8 @@ void wirePlayerEditor();
 
 PlayerEditor &playerEditor();
 PlayerFileAssignment &playerFileAssignment();
+PlayerAudition &playerAudition();
+ExternalEditor &externalEditor();
 // Created hidden on first use.
 PlayerEditorWindow &playerEditorWindow();
 

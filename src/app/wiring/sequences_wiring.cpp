@@ -38,6 +38,8 @@ QPointer<SequencePlayersWindow> g_playersWindow;
 QPointer<SequenceManagerWindow> g_managerWindow;
 QPointer<SeqEditorWindow> g_editorWindow;
 QPointer<SeqEventDialog> g_eventDialog;
+// Made on first use: until then nothing records, and its sending thread does not exist.
+SeqEditor *g_seqEditor = nullptr;
 
 // The manager's edit and record open the editor over it; it is enabled again when the editor
 // closes.
@@ -195,15 +197,9 @@ SeqEditor &seqEditor()
             return midiin().getCurrentTime();
         };
         e->setLinks(std::move(l));
-        MidiInHooks &hooks = midiin().hooks();
-        hooks.seqRecording = [e] {
-            return e->recording();
-        };
-        hooks.recIncoming = [e](int status, int data1, int data2, int timeStampMs) {
-            e->recIncoming(status, data1, data2, timeStampMs);
-        };
         return e;
     }();
+    g_seqEditor = editor;
     return *editor;
 }
 
@@ -281,10 +277,18 @@ void wireSequences(StartupServices &services)
     if (QCoreApplication *app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
             midiSeq().stopAllSeq();
-            seqEditor().stopTransport();
+            if (g_seqEditor)
+                g_seqEditor->stopTransport();
         });
     // The editor takes the cue-control input while it records.
-    seqEditor();
+    MidiInHooks &midiHooks = midiin().hooks();
+    midiHooks.seqRecording = [] {
+        return g_seqEditor && g_seqEditor->recording();
+    };
+    midiHooks.recIncoming = [](int status, int data1, int data2, int timeStampMs) {
+        if (g_seqEditor)
+            g_seqEditor->recIncoming(status, data1, data2, timeStampMs);
+    };
     showCommands().hooks().refreshWindows.add(wiringorder::sequences, [] {
         midiSeq().stopAllSeq();
         midiSeq().updateSeqView();

@@ -24,5 +24,7 @@ constexpr int network = 110;
 constexpr int mediaPlayer = 115;
 constexpr int expandedView = 120;
 constexpr int playerEditor = 125;
+constexpr int levelAdjust = 127;
+constexpr int timeline = 130;
 
 } // namespace kvx::wiringorder

@@ -492,6 +492,8 @@ void AudioControl::stopAllPlayers()
     stopAllPlayerTimers();
     players.globals.fadeTimerRunning = 0;
     call(players.hooks.stopFadeTimer);
+    if (AudioViewHooks::ask(views.timelineVisible))
+        AudioViewHooks::tell(views.timelineStopPlayback);
     call(cueList.refreshPlayerDisplays, -1);
 }
 

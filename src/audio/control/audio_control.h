@@ -172,6 +172,10 @@ public:
     bool startPlayerEntryAt(int64_t minutes, int64_t seconds, int64_t hundredths, int column,
                             int cueIndex);
     void locatePausedCue(int column, int32_t positionMs, int cueIndex, int leaderPlayer);
+    // The cue timeline's start from its cursor: every player stops, the column's play
+    // entries start as at `cursorMs` with the lengths, rates and clip widths the timeline
+    // reports (views.timelineTrack*), and the timeline is told just before they start.
+    void playTimelineTrack(int column, int32_t cursorMs, int cueIndex);
     // The lists and plan of the last start from a position (players 0..64).
     const std::vector<int> &playersToStart() const { return m_playersToStart; }
     const std::vector<int> &playersToWait() const { return m_playersToWait; }
@@ -207,8 +211,11 @@ private:
     void soloDisplays();
     void setEntryDisabled(int player, int cue, int16_t disabled);
     // Plans, opens and prepares the column's play entries at the position (hold: a paused
-    // cue is being located) and fills the lists; pending events run once at the end.
-    void prepareColumnFrom(int column, int32_t positionMs, int cueIndex, bool hold);
+    // cue is being located; timeline: the timeline's track figures stand in for the
+    // entries' files) and fills the lists; pending events run once at the end.
+    void prepareColumnFrom(int column, int32_t positionMs, int cueIndex, bool hold,
+                           bool timeline = false);
+    void startPrepared();
     int16_t m_soloActive = 0;
     int16_t m_soloAddMode = 0;
     int16_t m_guiStatsTick = 0;

@@ -3,6 +3,7 @@
 // player editor, file overview, timeline, System Level window), the remote surfaces and the
 // cue list's expanded view. A window that does not exist leaves its members unset: an unset
 // query answers "not open" and an unset call is passed over. UI thread only.
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -19,6 +20,7 @@ struct AudioViewHooks
     Query dslistShown, dslistLoaded;
     Query routingMixerShown, routingMixerLoaded, routingMixerReady;
     Query timelineLoaded, timelineReady;
+    Query timelineVisible; // the timeline shows a cue
     Query sysLevelShown; // the System Level window is shown
     Query expandedView; // the cue list shows its expanded view
 
@@ -35,6 +37,12 @@ struct AudioViewHooks
     Call updateRoutingMixer, routingMixerMeters, routingMixerMuteState, routingMixerSoloState;
     // Timeline.
     Call timelineMeters, timelineMuteState, timelineSoloState, timelineSoloAddState;
+    // Every stop of all players ends timeline playback too (it does nothing unless playing).
+    Call timelineStopPlayback;
+    // The timeline's tracks as it measures them (length in ms, rate, clip width in pixels
+    // of 10 ms), and its confirmation just before the players of a start from it begin.
+    std::function<int32_t(int track)> timelineTrackLengthMs, timelineTrackRate, timelineTrackWidth;
+    Call timelineStartComplete;
     // System Level window and the remote surfaces' master switches.
     Call updateSysLevel, remoteAudioMuteOn, remoteAudioMuteOff;
     // The cue list: the refresh of one cue's rows in the expanded view.

@@ -106,7 +106,8 @@ StartFade planStartFade(PlayerStartPlan &plan, float fadeInSeconds, float fadeOu
     return fade;
 }
 
-void AudioControl::prepareColumnFrom(int column, int32_t positionMs, int cueIndex, bool hold)
+void AudioControl::prepareColumnFrom(int column, int32_t positionMs, int cueIndex, bool hold,
+                                     bool timeline)
 {
     EnginePlayers &players = m_engine.players();
     // Local lists: a cue fired while pending events run below fills its own.
@@ -121,10 +122,25 @@ void AudioControl::prepareColumnFrom(int column, int32_t positionMs, int cueInde
         PlayerState &s = *state(p);
         if (e.filePath.isEmpty() || e.action != 0 || e.disabled != 0)
             continue;
-        if (!QFileInfo::exists(e.filePath) || !checkEntryRate(p, column))
+        if (!QFileInfo::exists(e.filePath))
             continue;
-        const StartPoint point = planStartPoint(e.waitTime, entryPlayLengthMs, e.loopAll != 0,
-                                                positionMs, entryFileRate);
+        int32_t lengthMs = 0;
+        StartPoint point;
+        if (timeline) {
+            // The timeline's own figures; it makes no rate check.
+            auto ask = [p](const std::function<int32_t(int)> &f, int32_t fallback) {
+                return f ? f(p) : fallback;
+            };
+            lengthMs = ask(views.timelineTrackLengthMs, 0);
+            point = planTimelineStartPoint(e.waitTime, lengthMs, ask(views.timelineTrackWidth, 0),
+                                           e.loopAll != 0, positionMs,
+                                           ask(views.timelineTrackRate, 44100));
+        } else {
+            if (!checkEntryRate(p, column))
+                continue;
+            lengthMs = entryPlayLengthMs;
+            point = planStartPoint(e.waitTime, lengthMs, e.loopAll != 0, positionMs, entryFileRate);
+        }
         // Locating leaves a player whose entry has already finished as it is.
         if (hold && point.passedOver)
             continue;
@@ -144,8 +160,7 @@ void AudioControl::prepareColumnFrom(int column, int32_t positionMs, int cueInde
             > 0)
             continue;
         m_fileWatch->opened(p, e.filePath);
-        const StartFade fade
-            = planStartFade(pl, e.fadeTime(), e.fadeOutTime, e.level(), entryPlayLengthMs);
+        const StartFade fade = planStartFade(pl, e.fadeTime(), e.fadeOutTime, e.level(), lengthMs);
         if (fade.fadeMs > 0)
             players.startFadeIn(s, p, fade.startLevel, fade.targetLevel, fade.fadeMs);
         (pl.remainingWaitMs > 0 ? toWait : toStart).push_back(p);
@@ -164,6 +179,19 @@ void AudioControl::prepareColumnFrom(int column, int32_t positionMs, int cueInde
 void AudioControl::startPlayerEntryFrom(int column, int32_t positionMs, int cueIndex)
 {
     prepareColumnFrom(column, positionMs, cueIndex, false);
+    startPrepared();
+}
+
+void AudioControl::playTimelineTrack(int column, int32_t cursorMs, int cueIndex)
+{
+    stopAllPlayers();
+    prepareColumnFrom(column, cursorMs, cueIndex, false, true);
+    AudioViewHooks::tell(views.timelineStartComplete);
+    startPrepared();
+}
+
+void AudioControl::startPrepared()
+{
     const std::vector<int> toStart = m_playersToStart;
     const std::vector<int> toWait = m_playersToWait;
     const std::vector<PlayerStartPlan> plan = m_startPlan;

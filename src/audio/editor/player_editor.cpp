@@ -425,9 +425,21 @@ void PlayerEditor::commitWaitTime(const QString &text)
 
 void PlayerEditor::optionClicked(bool loopAll, bool freeSync, bool autoFollow, bool disabled)
 {
+    const PlayerEditorView before = m_view;
     setOptions(loopAll, freeSync, autoFollow, disabled);
     storeEntryFromControls();
-    scheduleListRefresh(true);
+    // Freesync is stored only; the others show in the cue list at once.
+    if (autoFollow != before.autoFollow) {
+        scheduleListRefresh(false);
+        if (!m_displayBusy && !expandedView())
+            tell(hooks.showAutoLink);
+    }
+    if (loopAll != before.loopAll && !m_displayBusy) {
+        scheduleListRefresh(false);
+        tell(hooks.timelineDataChanged, m_shownPlayer);
+    }
+    if (disabled != before.disabled)
+        scheduleListRefresh(false);
     changed();
 }
 

@@ -34,6 +34,16 @@ struct PlayerEditorHooks
     std::function<void(int cue)> addExpanded, editExpanded, delExpanded;
     // Live mixer strips and file overview of a player.
     std::function<void(int player)> refreshPlayerLists;
+    // The entry buttons' neighbours: the external editor, the waveform editor and the
+    // routing mixer on the shown entry, the audition's stop before an external edit, and
+    // the timeline (unset while it is not shown).
+    std::function<void(int player, int column)> openExternalEditor;
+    std::function<void(int player, int column)> openWaveEditor;
+    std::function<void(int player, int column, int cue)> openRoutingMixer;
+    std::function<void()> stopAudition;
+    std::function<void(int player)> timelineDataChanged;
+    // The compact cue list's mark of an auto-following cue.
+    std::function<void()> showAutoLink;
 };
 
 // The values the controls show. Texts are as the controls hold them.
@@ -129,6 +139,12 @@ public:
     void commitWaitTime(const QString &text);
     void optionClicked(bool loopAll, bool freeSync, bool autoFollow, bool disabled);
     void controlGroupChosen(int index);
+
+    // --- entry buttons (clear, external editor, waveform editor, routing mixer) -------------
+    void clearEntry();
+    void editExternal();
+    void editWave();
+    void editRouting();
 
     // --- actions ----------------------------------------------------------------------------
     void actionChosen(int code); // the action list's click

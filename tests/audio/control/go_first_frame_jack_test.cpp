@@ -31,6 +31,7 @@ struct FirstSamples
     std::atomic<float> value[kInputs];
     std::atomic<int64_t> frame[kInputs];
     std::atomic<int> breaks[kInputs]; // samples after the first that do not follow on
+    std::atomic<int> silentCycles { 0 }; // cycles in a row with every input silent
     float last[kInputs] = {};
     int checked[kInputs] = {};
 
@@ -91,8 +92,11 @@ struct FirstSamples
     {
         auto *self = static_cast<FirstSamples *>(arg);
         const int64_t start = int64_t(jack_last_frame_time(self->client));
+        bool silent = true;
         for (int k = 0; k < kInputs; ++k) {
             const auto *buf = static_cast<const float *>(jack_port_get_buffer(self->ins[k], n));
+            for (jack_nframes_t i = 0; i < n && silent; ++i)
+                silent = buf[i] == 0.f;
             for (jack_nframes_t i = 0; i < n; ++i) {
                 if (self->frame[k].load() < 0) {
                     if (buf[i] != 0.f) {
@@ -111,6 +115,10 @@ struct FirstSamples
                 self->last[k] = buf[i];
             }
         }
+        if (silent)
+            self->silentCycles.fetch_add(1);
+        else
+            self->silentCycles = 0;
         return 0;
     }
 };
@@ -179,9 +187,14 @@ TEST_F(PlayerFixture, EveryJackGoIsHeardFromTheFirstFrameOfItsFiles)
         else
             lost += wrong;
         control.stopAllPlayers();
-        // Silence again on every port before the next GO.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        engine.pumpEvents();
+        // Silence again on every port before the next GO: on a busy machine the last GO's
+        // frames can still be coming, and the next GO would be judged by them.
+        capture.silentCycles = 0;
+        const auto quiet = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (capture.silentCycles.load() < 2 && std::chrono::steady_clock::now() < quiet) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine.pumpEvents();
+        }
     }
     std::printf("%d GOs: %d not heard, %d with samples lost, %d more in cycles the server "
                 "dropped (%llu xruns), %d ports apart\n",

@@ -2,6 +2,7 @@
 // once-per-run format and sample-rate questions, the markers of a replaced file, and a
 // new entry as the independent show reader finds it in the saved show.
 #include "audio/control/player_entry.h"
+#include "audio/editor/external_editor.h"
 #include "audio/editor/player_editor.h"
 #include "audio/editor/player_file_assignment.h"
 #include "platform/ui/prompter.h"
@@ -14,11 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace kvx::test {
 namespace {
@@ -220,6 +223,79 @@ TEST_F(PlayerFileAssignmentTest, NewEntryAsTheShowReaderFindsIt)
     EXPECT_EQ(e.value("level").toDouble(), -6.0);
     EXPECT_EQ(e.value("pan").toInt(), 0);
     EXPECT_TRUE(e.value("outputsOff").toBool());
+}
+
+// The editor is a script that writes the arguments it got: a name full of shell characters
+// reaches it as one argument and runs nothing; the copy is made once and taken by the entry.
+TEST_F(PlayerFileAssignmentTest, ExternalEditorGetsTheCopyAsOneArgument)
+{
+    const QString script = dir.filePath("fake editor.sh");
+    const QString argsFile = dir.filePath("args");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n"
+                "out=\"$(dirname \"$0\")/args\"\n"
+                "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.tmp\"\n"
+                "mv \"$out.tmp\" \"$out\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    load(sox("My Song $(touch x).wav", 48000, "1"));
+    ASSERT_EQ(entry().fileName, "My Song $(touch x).wav");
+
+    ExternalEditor external(show);
+    external.editorPath = [&script] {
+        return script;
+    };
+    external.copyFirst = [] {
+        return true;
+    };
+    external.replaceWithCopiedFile = [this](const QString &name, const QString &path) {
+        files.replaceWithCopiedFile(name, path);
+    };
+    auto runEditor = [&] {
+        QFile::remove(argsFile);
+        const QString opened = external.openExternalEditor(3, editor.shownColumn());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(argsFile); }, 20000));
+        QFile f(argsFile);
+        f.open(QIODevice::ReadOnly);
+        return std::pair { opened, QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) };
+    };
+    const QString copy = dir.filePath("My Song $(touch x) - Edit.wav");
+    auto [opened, args] = runEditor();
+    EXPECT_EQ(opened, copy);
+    EXPECT_EQ(args, (QStringList { "1", copy }));
+    EXPECT_EQ(entry().fileName, "My Song $(touch x) - Edit.wav");
+    EXPECT_EQ(entry().filePath, copy);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("x")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("x")));
+
+    // Again: the entry's copy itself, no second copy.
+    std::tie(opened, args) = runEditor();
+    EXPECT_EQ(args, (QStringList { "1", copy }));
+    EXPECT_EQ(QDir(dir.path()).entryList({ "*.wav" }).size(), 2);
+
+    external.editorPath = [this] {
+        return dir.filePath("no such editor");
+    };
+    prompts.messages.clear();
+    EXPECT_EQ(external.openExternalEditor(3, editor.shownColumn()), QString());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              "External Editor Application not found: " + dir.filePath("no such editor"));
+    EXPECT_EQ(prompts.messages[0].title, "External Editor");
+
+    // A file that went away: said, and nothing started.
+    external.editorPath = [&script] {
+        return script;
+    };
+    show.playerEntries.entry(3, editor.shownColumn()).filePath = dir.filePath("gone.wav");
+    QFile::remove(argsFile);
+    EXPECT_EQ(external.openExternalEditor(3, editor.shownColumn()), QString());
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].text, "Unable to locate file or Media Folder Incorrect!");
+    EXPECT_EQ(prompts.messages[1].title, "Edit File");
 }
 
 } // namespace

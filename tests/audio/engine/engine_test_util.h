@@ -1,11 +1,12 @@
 #pragma once
 // What the engine tests share: running sox, jack_lsp and python3 (runProgram), a private
-// JACK server on the dummy back end, and small float WAV files written byte by byte.
+// JACK server on the dummy back end, and small float WAV files.
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include "../../platform/audio/jack/jack_server.h"
+#include "platform/audio/decode/wav_writer.h"
 #include "support/run_program.h"
 
 #include <jack/jack.h>
@@ -31,36 +32,15 @@ public:
     QString qname() const { return QString::fromStdString(name()); }
 };
 
-// A 32-bit float WAV of interleaved `samples`.
+// A 32-bit float WAV of interleaved `samples`, written by the program's own writer.
 inline bool writeFloatWav(const QString &path, int rate, int channels,
                           const std::vector<float> &samples)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    audio::WavWriter writer;
+    if (!writer.open(path, rate, channels, audio::WavSampleFormat::Float32))
         return false;
-    const uint32_t dataBytes = uint32_t(samples.size() * 4);
-    QByteArray h;
-    auto u32 = [&h](uint32_t v) {
-        h.append(reinterpret_cast<const char *>(&v), 4);
-    };
-    auto u16 = [&h](uint16_t v) {
-        h.append(reinterpret_cast<const char *>(&v), 2);
-    };
-    h.append("RIFF");
-    u32(36 + dataBytes);
-    h.append("WAVEfmt ");
-    u32(16);
-    u16(3); // IEEE float
-    u16(uint16_t(channels));
-    u32(uint32_t(rate));
-    u32(uint32_t(rate * channels * 4));
-    u16(uint16_t(channels * 4));
-    u16(32);
-    h.append("data");
-    u32(dataBytes);
-    f.write(h);
-    f.write(reinterpret_cast<const char *>(samples.data()), qint64(dataBytes));
-    return f.error() == QFile::NoError;
+    const bool wrote = writer.write(samples.data(), int64_t(samples.size()) / channels);
+    return writer.close() && wrote;
 }
 
 } // namespace kvx::test

@@ -6,6 +6,7 @@
 #include "audio/editor/player_editor_fields.h"
 #include "audio/editor/player_file_assignment.h"
 #include "audio/editor/routing_popup_model.h"
+#include "audio/editor/ui/player_transport_panel.h"
 #include "show/conversions.h"
 #include "widgets/knob_canvas.h"
 
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,8 +164,32 @@ PlayerEditorWindow::PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignmen
     grid->addWidget(caption(QStringLiteral("Patch:"), this), 8, 3);
     grid->addWidget(m_patch, 8, 4, 1, 2);
 
-    grid->addWidget(new QLabel(QStringLiteral("<No File Playing>"), this), 9, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("00:00 / 00:00"), this), 9, 4);
+    auto *buttons = new QHBoxLayout;
+    const struct
+    {
+        const char *name, *text, *tip;
+        void (PlayerEditor::*run)();
+    } entryButtons[] = {
+        { "Clear", "Clear", "Clear Current Player", &PlayerEditor::clearEntry },
+        { "openExternal", "Edit", "Open Wave File in External Audio Editor",
+          &PlayerEditor::editExternal },
+        { "editWave", "Waveform", "Display Selected Wave File In Editor to adjust markers",
+          &PlayerEditor::editWave },
+        { "multiEdit", "Routing Mixer", "Adjust Output Routing", &PlayerEditor::editRouting },
+    };
+    for (const auto &b : entryButtons) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setText(QString::fromLatin1(b.text));
+        button->setToolTip(QString::fromLatin1(b.tip));
+        const auto run = b.run;
+        connect(button, &QToolButton::clicked, this, [this, run] { (m_editor.*run)(); });
+        buttons->addWidget(button);
+    }
+    m_openExternal = entryButton(QStringLiteral("openExternal"));
+    m_editWave = entryButton(QStringLiteral("editWave"));
+    buttons->addStretch();
+    grid->addLayout(buttons, 10, 0, 1, 6);
 
     m_routingMenu = new QMenu(this);
     m_routingMenu->setObjectName(QStringLiteral("routingMenu"));
@@ -177,6 +203,19 @@ QLineEdit *PlayerEditorWindow::timeBox(const QString &name)
     box->installEventFilter(this);
     box->setMaximumWidth(60);
     return box;
+}
+
+void PlayerEditorWindow::setAudition(PlayerAudition &audition)
+{
+    if (m_transport)
+        return;
+    m_transport = new PlayerTransportPanel(audition, this);
+    static_cast<QGridLayout *>(layout())->addWidget(m_transport, 9, 0, 1, 6);
+}
+
+QToolButton *PlayerEditorWindow::entryButton(const QString &name) const
+{
+    return findChild<QToolButton *>(name);
 }
 
 QLineEdit *PlayerEditorWindow::box(const QString &name) const
@@ -228,8 +267,9 @@ void PlayerEditorWindow::refresh()
     m_patch->setText(v.patchLabel);
 
     const ActionControls &on = v.enabled;
-    for (QWidget *w : std::initializer_list<QWidget *> { m_waveName, m_duration, m_openFile, m_wait,
-                                                         m_fadeOut, m_freeSync, m_loopAll })
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { m_waveName, m_duration, m_openFile, m_wait, m_fadeOut,
+                                            m_freeSync, m_loopAll, m_openExternal, m_editWave })
         w->setEnabled(on.fileFields);
     m_type->setEnabled(on.fileFields && v.routingLabelsEnabled);
     for (QWidget *w :

@@ -1,7 +1,8 @@
 #pragma once
 // The "WavPlayer - Player N" window: shows the player editor's values and forwards the
-// operator's input (fader, level box, pan, times, options, action, file, routing pop-up)
-// to it. Closing only hides it. UI thread only.
+// operator's input (fader, level box, pan, times, options, action, file, routing pop-up,
+// entry buttons and, through its transport row, the audition) to it. Closing only hides it.
+// UI thread only.
 #include <QWidget>
 
 #include <functional>
@@ -18,8 +19,10 @@ class QToolButton;
 namespace kvx {
 
 class KnobCanvas;
+class PlayerAudition;
 class PlayerEditor;
 class PlayerFileAssignment;
+class PlayerTransportPanel;
 
 class PlayerEditorWindow : public QWidget
 {
@@ -35,6 +38,11 @@ public:
     void setEscapeHandler(std::function<void()> handler) { m_escape = std::move(handler); }
     // Fills every control from the editor.
     void refresh();
+    // Adds the transport row over the audition of the shown player.
+    void setAudition(PlayerAudition &audition);
+    PlayerTransportPanel *transport() const { return m_transport; }
+    // Clear, openExternal, editWave, multiEdit.
+    QToolButton *entryButton(const QString &name) const;
 
     KnobCanvas *fader() const { return m_fader; }
     QLineEdit *box(const QString &name)
@@ -78,6 +86,8 @@ private:
     QLabel *m_patch = nullptr;
     QLabel *m_fadeLabel = nullptr, *m_dbLabel = nullptr, *m_panLabel = nullptr;
     QMenu *m_routingMenu = nullptr;
+    PlayerTransportPanel *m_transport = nullptr;
+    QToolButton *m_openExternal = nullptr, *m_editWave = nullptr;
     int m_panLastY = 0;
     bool m_panDragging = false;
 };

@@ -8,6 +8,7 @@
 #include "audio/mixing/routing_group.h"
 #include "audio/setup/bus_mapping.h"
 #include "platform/timer/virtual_timer_clock.h"
+#include "platform/ui/prompter.h"
 #include "show/conversions.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 
 namespace kvx::test {
@@ -262,6 +265,103 @@ TEST_F(PlayerEditorWindowTest, FileDroppedAsAUrlFromTheFileManager)
     QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, {});
     QApplication::sendEvent(name, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+// The entry buttons act on the shown entry: the editors open only for a Play entry, the
+// routing mixer always; Clear empties the entry without a question and, as it was the
+// cue's last entry in use, leaves the cue without audio.
+TEST_F(PlayerEditorWindowTest, EntryButtonsOpenTheirWindowsAndClearEmptiesTheEntry)
+{
+    QStringList opened;
+    const int column = show.cueArray[2].playerColumn;
+    editor.hooks.openWaveEditor = [&](int player, int col) {
+        opened << QStringLiteral("wave %1/%2").arg(player).arg(col);
+    };
+    editor.hooks.openExternalEditor = [&](int player, int col) {
+        opened << QStringLiteral("external %1/%2").arg(player).arg(col);
+    };
+    editor.hooks.stopAudition = [&] {
+        opened << QStringLiteral("stop");
+    };
+    editor.hooks.openRoutingMixer = [&](int player, int col, int cue) {
+        opened << QStringLiteral("mixer %1/%2/%3").arg(player).arg(col).arg(cue);
+    };
+    std::vector<int> removedRows;
+    editor.hooks.delExpanded = [&](int cue) {
+        removedRows.push_back(cue);
+    };
+    for (const char *name : { "editWave", "openExternal", "multiEdit" })
+        window.entryButton(QString::fromLatin1(name))->click();
+    const QString at = QStringLiteral("3/%1").arg(column);
+    EXPECT_EQ(opened,
+              (QStringList { "wave " + at, "stop", "external " + at, "mixer " + at + "/2" }));
+
+    // With Fade chosen the editors' buttons are off and their handlers do nothing.
+    editor.actionChosen(2);
+    EXPECT_FALSE(window.entryButton("editWave")->isEnabled());
+    opened.clear();
+    editor.editWave();
+    editor.editExternal();
+    EXPECT_TRUE(opened.isEmpty());
+    editor.actionChosen(0);
+
+    RecordingPrompter prompts;
+    window.entryButton("Clear")->click();
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_FALSE(editor.entryShown());
+    EXPECT_EQ(window.box("waveName")->text(), "<No File Selected>");
+    EXPECT_EQ(show.cueArray[2].playerColumn, 0);
+    EXPECT_TRUE(show.playerEntries.at(3, column).fileName.isEmpty());
+    EXPECT_EQ(removedRows, std::vector<int> { 2 });
+    window.entryButton("Clear")->click(); // on the empty view: nothing
+    EXPECT_EQ(removedRows, std::vector<int> { 2 });
+}
+
+// Autofollow, Loop All and Disabled show in the cue list at once; Freesync and the control
+// group are stored only. The compact list marks an auto-following cue itself.
+TEST_F(PlayerEditorWindowTest, OptionsStoreAndRefreshAsEachNeeds)
+{
+    int autoLinks = 0;
+    editor.hooks.showAutoLink = [&] {
+        ++autoLinks;
+    };
+    const struct
+    {
+        const char *box;
+        bool refreshed;
+        int16_t PlayerEntry::*field;
+    } cases[] = {
+        { "Freesync", false, &PlayerEntry::syncPlayer },
+        { "Autofollow", true, &PlayerEntry::autoFollow },
+        { "Loop All", true, &PlayerEntry::loopAll },
+        { "Disabled", true, &PlayerEntry::disabled },
+    };
+    for (const auto &c : cases) {
+        refreshes.clear();
+        QCheckBox *box = nullptr;
+        for (QCheckBox *b : window.findChildren<QCheckBox *>())
+            if (b->text() == QLatin1String(c.box))
+                box = b;
+        ASSERT_NE(box, nullptr) << c.box;
+        box->click();
+        EXPECT_EQ(entry().*c.field, -1) << c.box;
+        EXPECT_EQ(refreshes.size(), c.refreshed ? 1u : 0u) << c.box;
+        clock.advance(500); // nothing deferred either
+        EXPECT_EQ(refreshes.size(), c.refreshed ? 1u : 0u) << c.box;
+    }
+    refreshes.clear(); // the control group: stored only
+    editor.controlGroupChosen(3);
+    clock.advance(500);
+    EXPECT_EQ(entry().controlGroup, 3);
+    EXPECT_TRUE(refreshes.empty());
+    EXPECT_EQ(autoLinks, 0); // the expanded view rebuilds the rows instead
+
+    settings().general.expandedView = 0;
+    for (QCheckBox *b : window.findChildren<QCheckBox *>())
+        if (b->text() == QLatin1String("Autofollow"))
+            b->click();
+    EXPECT_EQ(autoLinks, 1);
+    EXPECT_EQ(entry().autoFollow, 0);
 }
 
 } // namespace

@@ -1,12 +1,9 @@
 // MIDI across real JACK MIDI ports on a private dummy server: an outside program sends to
 // the cue-control input and listens on output port A.
-#include "../../../platform/audio/jack/jack_server.h"
-#include "../midi_in_fixture.h"
-#include "midi_peer.h"
+#include "midi_peers_fixture.h"
 #include "support/jack_xruns.h"
 
 #include "midi/ports/midi_port_watch.h"
-#include "platform/midi/rtmidi_ports.h"
 
 #include <rtmidi/RtMidi.h>
 
@@ -15,62 +12,28 @@
 namespace kvx::test {
 namespace {
 
-int indexOf(const QStringList &names, const QString &wanted)
-{
-    for (int i = 0; i < names.size(); ++i)
-        if (names.at(i).contains(wanted))
-            return i;
-    return -1;
-}
-
-class JackMidiTest : public MidiInFixture
+class JackMidiTest : public MidiPeersFixture
 {
 public:
     // One server and one pair of peers for the whole suite.
     static void SetUpTestSuite()
     {
-        server = audio::test::JackServer::startPatiently(48000, 512, 2, "kvxmidi_");
-        if (!server)
-            return;
-        qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->name()));
-        sender = std::make_unique<MidiPeer>("send", server->name());
-        listener = std::make_unique<MidiPeer>("listen", server->name());
-        xruns = std::make_unique<JackXrunCounter>(server->name());
+        startPeers("kvxmidi_");
+        if (server)
+            xruns = std::make_unique<JackXrunCounter>(server->name());
     }
     static void TearDownTestSuite()
     {
         xruns.reset();
-        listener.reset();
-        sender.reset();
-        server.reset();
+        MidiPeersFixture::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(server) << "jackd did not come up";
-        ASSERT_TRUE(sender->ready() && listener->ready()) << "python3-rtmidi peer did not start";
-        MidiInFixture::SetUp();
-        ASSERT_GE(ms.cueControlInPort, 1) << "peersend:out not listed";
-        ASSERT_GE(show.midiPortASetting, 2) << "peerlisten:in not listed";
+        MidiPeersFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(in->MIDIInput1().state(), midi::MidiInputPort::Started);
-        ASSERT_TRUE(out->portAOpen());
-    }
-
-    midi::MidiPortFactory &factory() override { return jack; }
-    void configurePorts() override
-    {
-        const auto probeIn = jack.createInput(QStringLiteral("probe"));
-        QStringList sources;
-        for (int i = 0; i < probeIn->deviceCount(); ++i)
-            sources << probeIn->deviceName(i).value_or(QString());
-        const auto probeOut = jack.createOutput(QStringLiteral("probe"));
-        QStringList sinks;
-        for (int i = 0; i < probeOut->deviceCount(); ++i)
-            sinks << probeOut->deviceName(i).value_or(QString());
-        ms.cueControlInPort = int16_t(indexOf(sources, QStringLiteral("peersend:out")) + 1);
-        ms.mtcInPort = 0;
-        ms.mixerControlInPort = 0;
-        show.midiPortASetting = int16_t(indexOf(sinks, QStringLiteral("peerlisten:in")) + 2);
     }
 
     // Hands the lines to the peer, which sends them while the test runs the event loop.
@@ -100,11 +63,7 @@ public:
         waitUntil([] { return false; }, 100);
     }
 
-    static inline std::unique_ptr<audio::test::JackServer> server;
-    static inline std::unique_ptr<MidiPeer> sender;
-    static inline std::unique_ptr<MidiPeer> listener;
     static inline std::unique_ptr<JackXrunCounter> xruns;
-    midi::RtMidiPortFactory jack { midi::MidiApi::Jack };
 };
 
 TEST_F(JackMidiTest, NotesFromAnOutsideSenderFireCuesWithChannelFilterAndDebounce)
@@ -164,11 +123,8 @@ TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
 {
     auto gone = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "vanishing");
     gone->openVirtualPort("out");
-    const auto probe = jack.createInput(QStringLiteral("probe"));
-    int device = -1;
-    for (int i = 0; i < probe->deviceCount() && device < 0; ++i)
-        if (probe->deviceName(i).value_or(QString()).contains(QLatin1String("vanishing")))
-            device = i;
+    const int device
+        = indexOf(*jack.createInput(QStringLiteral("probe")), QStringLiteral("vanishing"));
     ASSERT_GE(device, 0);
     ms.mtcInPort = int16_t(device + 1);
     in->MIDIINOpen();

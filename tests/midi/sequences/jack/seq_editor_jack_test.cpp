@@ -3,13 +3,10 @@
 // listener on output port A hears the thru echo, the test playback, the stop's all-notes-off
 // and an audition. Times are checked only where a late machine cannot break them (a send
 // never comes early); the measured figures are printed.
-#include "../../../platform/audio/jack/jack_server.h"
-#include "../../ports/jack/midi_peer.h"
-#include "../../ports/midi_in_fixture.h"
+#include "../../ports/jack/midi_peers_fixture.h"
 
 #include "midi/sequences/seq_editor.h"
 #include "midi/sequences/seq_file.h"
-#include "platform/midi/rtmidi_ports.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,32 +24,16 @@ using G = SeqEventGrid;
 // JACK delivers MIDI once per period (512 frames at 48 kHz): arrival times are known to it.
 constexpr double kPeriodMs = 512.0 * 1000.0 / 48000.0;
 
-class SeqEditorJackTest : public MidiInFixture
+class SeqEditorJackTest : public MidiPeersFixture
 {
 public:
-    static void SetUpTestSuite()
-    {
-        server = audio::test::JackServer::startPatiently(48000, 512, 2, "kvxseqed_");
-        if (!server)
-            return;
-        qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server->name()));
-        sender = std::make_unique<MidiPeer>("send", server->name());
-        listener = std::make_unique<MidiPeer>("listen", server->name());
-    }
-    static void TearDownTestSuite()
-    {
-        listener.reset();
-        sender.reset();
-        server.reset();
-    }
+    static void SetUpTestSuite() { startPeers("kvxseqed_"); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(server) << "jackd did not come up";
-        ASSERT_TRUE(sender->ready() && listener->ready()) << "python3-rtmidi peer did not start";
-        MidiInFixture::SetUp();
-        ASSERT_GE(ms.cueControlInPort, 1) << "peersend:out not listed";
-        ASSERT_TRUE(out->portAOpen());
+        MidiPeersFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ms.midiThru = 1;
         editor = std::make_unique<SeqEditor>(playSender);
         SeqEditor::Links l;
@@ -75,24 +56,9 @@ public:
     }
     void TearDown() override
     {
-        editor->stopTransport();
+        if (editor)
+            editor->stopTransport();
         MidiInFixture::TearDown();
-    }
-
-    midi::MidiPortFactory &factory() override { return jack; }
-    void configurePorts() override
-    {
-        const auto probeIn = jack.createInput(QStringLiteral("probe"));
-        for (int i = 0; i < probeIn->deviceCount(); ++i)
-            if (probeIn->deviceName(i).value_or(QString()).contains(QStringLiteral("peersend:out")))
-                ms.cueControlInPort = int16_t(i + 1);
-        const auto probeOut = jack.createOutput(QStringLiteral("probe"));
-        for (int i = 0; i < probeOut->deviceCount(); ++i)
-            if (probeOut->deviceName(i).value_or(QString()).contains(
-                    QStringLiteral("peerlisten:in")))
-                show.midiPortASetting = int16_t(i + 2);
-        ms.mtcInPort = 0;
-        ms.mixerControlInPort = 0;
     }
 
     // The listener's lines until `count` arrived (or the time passed), with their arrival times
@@ -117,10 +83,6 @@ public:
         return heard;
     }
 
-    static inline std::unique_ptr<audio::test::JackServer> server;
-    static inline std::unique_ptr<MidiPeer> sender;
-    static inline std::unique_ptr<MidiPeer> listener;
-    midi::RtMidiPortFactory jack { midi::MidiApi::Jack };
     SequenceSender playSender { [this](uint8_t s, uint8_t d1, uint8_t d2, int port) {
         out->sendShortNow(port, s, d1, d2);
     } };

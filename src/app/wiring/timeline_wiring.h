@@ -1,0 +1,21 @@
+#pragma once
+// Plugs the cue timeline into the program: its model over the show's player entries and
+// the audio engine's peak files, its window behind "Cue Timeline View", the audio
+// control's stop and start from the cursor, and the MIDI Machine Control, "STP" and cue
+// delete redirects while it shows a cue. UI thread only.
+
+namespace kvx {
+
+struct StartupServices;
+class TimelineModel;
+class TimelineWindow;
+
+void wireTimeline(StartupServices &services);
+
+TimelineModel &timelineModel();
+// Shows the cue selected in the cue list, or says why not.
+void showTimeline();
+// Null until first opened.
+TimelineWindow *timelineWindow();
+
+} // namespace kvx

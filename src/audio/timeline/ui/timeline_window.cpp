@@ -1,0 +1,481 @@
+#include "audio/timeline/ui/timeline_window.h"
+
+#include "audio/engine/peak_file_writer.h"
+#include "audio/timeline/ui/track_painter.h"
+#include "show/settings/settings.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace kvx {
+
+namespace {
+
+QColor colourOf(uint32_t c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+// A plain surface whose painting, clicks and resizes the window handles.
+class Surface : public QWidget
+{
+public:
+    std::function<void(QPainter &)> paint;
+    std::function<void(int x, int y)> press;
+    std::function<void()> resized;
+
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        if (paint)
+            paint(p);
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (press)
+            press(int(e->position().x()), int(e->position().y()));
+    }
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (resized)
+            resized();
+    }
+};
+
+void setButtonColour(QPushButton *b, uint32_t rgb)
+{
+    b->setStyleSheet(QStringLiteral("background-color: %1").arg(colourOf(rgb).name()));
+}
+
+constexpr uint32_t kGrey = 0xC0C0C0, kLightYellow = 0xC0FFFF, kLightGreen = 0xC0FFC0;
+
+} // namespace
+
+// The scan's caption on the track's picture.
+class TimelineWindow::ScanProgress : public PeakProgress
+{
+public:
+    ScanProgress(TimelineWindow &w, int track)
+        : m_window(w)
+        , m_track(track)
+    {
+    }
+    void setStatus(const QString &text) override
+    {
+        m_window.m_scanText[size_t(m_track)] = text;
+        m_window.m_area->update();
+    }
+    void setMaximum(int) override { }
+    void setValue(int) override { }
+    void setBarVisible(bool) override { }
+    bool cancelRequested() override { return m_window.m_cancelScan; }
+
+private:
+    TimelineWindow &m_window;
+    int m_track;
+};
+
+TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_images(size_t(model.trackCount()) + 1)
+    , m_scanText(size_t(model.trackCount()) + 1)
+{
+    setWindowTitle(QStringLiteral("WavPlayer Timeline View"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_colours = TimelineWindowColours::forTheme(true);
+
+    auto *top = new QHBoxLayout;
+    m_cue = new QLabel(this);
+    m_cue->setMinimumWidth(240);
+    m_play = new QPushButton(QStringLiteral("Play"), this);
+    m_play->setToolTip(QStringLiteral("Play Cue from Cursor Position"));
+    m_stop = new QPushButton(QStringLiteral("Stop"), this);
+    m_stop->setToolTip(QStringLiteral("Stop Cue Playback"));
+    m_restart = new QPushButton(QStringLiteral("Restart"), this);
+    m_restart->setToolTip(QStringLiteral("Send Cursor to Start of Cue"));
+    auto *refresh = new QPushButton(QStringLiteral("Refresh"), this);
+    refresh->setToolTip(QStringLiteral("Show the cue selected in the cue list"));
+    connect(refresh, &QPushButton::clicked, this, &TimelineWindow::refreshRequested);
+    m_follow = new QPushButton(QStringLiteral("Follow"), this);
+    m_follow->setToolTip(QStringLiteral("Follow cursor during playback"));
+    auto *zoomIn = new QPushButton(QStringLiteral("+"), this);
+    zoomIn->setToolTip(QStringLiteral("Zoom In (Show Less Tracks)"));
+    auto *zoomNormal = new QPushButton(QStringLiteral("="), this);
+    zoomNormal->setToolTip(QStringLiteral("Normal Zoom"));
+    auto *zoomOut = new QPushButton(QStringLiteral("-"), this);
+    zoomOut->setToolTip(QStringLiteral("Zoom Out (Show More Tracks)"));
+    m_length = new QComboBox(this);
+    m_length->addItems({ QStringLiteral("15 min"), QStringLiteral("30 min"),
+                         QStringLiteral("1 hour"), QStringLiteral("2 hour"),
+                         QStringLiteral("3 hour") });
+    m_timeBox = new QLabel(this);
+    m_timeBox->setStyleSheet(
+        QStringLiteral("font: 18pt 'Arial'; color: #c0ffc0; background-color: #004000;"));
+    for (QWidget *w :
+         std::initializer_list<QWidget *> { m_cue, refresh, m_play, m_stop, m_restart, m_follow,
+                                            zoomIn, zoomNormal, zoomOut, m_length, m_timeBox }) {
+        w->setFocusPolicy(Qt::NoFocus);
+        top->addWidget(w);
+    }
+    top->addStretch();
+    setButtonColour(m_play, kGrey);
+    setButtonColour(m_follow, 0xC0C000);
+
+    auto *ruler = new Surface(this);
+    ruler->setFixedHeight(kRulerHeight);
+    ruler->paint = [this](QPainter &p) {
+        paintRuler(p);
+    };
+    ruler->press = [this](int x, int) {
+        rulerClicked(x);
+    };
+    m_ruler = ruler;
+    auto *strips = new Surface(this);
+    strips->setFixedWidth(kStripWidth);
+    strips->paint = [this](QPainter &p) {
+        const TimelineView &v = m_model.view;
+        p.fillRect(m_strips->rect(), colourOf(m_colours.stripBack));
+        p.setPen(Qt::white);
+        for (int n = v.firstVisibleTrack; n <= v.lastVisibleTrack; ++n) {
+            const int y = v.trackTop(n);
+            p.drawRect(0, y, kStripWidth - 1, v.trackPitch);
+            const TimelineTrack *t = m_model.track(n);
+            p.setPen(n == m_model.selectedTrack() ? QColor(255, 255, 0)
+                         : t && t->hasData        ? QColor(255, 255, 255)
+                                                  : QColor(192, 192, 192));
+            p.drawText(8, y + 17, QStringLiteral("Player %1").arg(n));
+            if (t && t->hasData)
+                p.drawText(72, y + 41, QString::number(t->clipStart / 100.0, 'f', 2));
+            p.setPen(Qt::white);
+        }
+    };
+    m_strips = strips;
+    auto *area = new Surface(this);
+    area->setMinimumSize(200, 100);
+    area->paint = [this](QPainter &p) {
+        paintArea(p);
+    };
+    area->press = [this](int x, int y) {
+        trackClicked(x, y);
+    };
+    area->resized = [this] {
+        areaResized();
+    };
+    m_area = area;
+    m_hScroll = new QScrollBar(Qt::Horizontal, this);
+    m_vScroll = new QScrollBar(Qt::Vertical, this);
+
+    auto *grid = new QGridLayout;
+    grid->setSpacing(0);
+    grid->addWidget(m_ruler, 0, 1);
+    grid->addWidget(m_strips, 1, 0);
+    grid->addWidget(m_area, 1, 1);
+    grid->addWidget(m_vScroll, 0, 2, 2, 1);
+    grid->addWidget(m_hScroll, 2, 1);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addLayout(grid, 1);
+    resize(1000, 600);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(40);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, [this] { cursorTimerTick(); });
+    connect(m_play, &QPushButton::clicked, this, [this] { m_model.commandStartPlayback(); });
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_model.commandStopPlayback(); });
+    connect(m_restart, &QPushButton::clicked, this, [this] {
+        m_model.commandRestart();
+        updateScrollBars();
+        redrawTracks();
+    });
+    connect(m_follow, &QPushButton::clicked, this, [this] {
+        m_model.view.followCursor = !m_model.view.followCursor;
+        setButtonColour(m_follow, m_model.view.followCursor ? 0xC0C000 : kGrey);
+    });
+    auto zoom = [this](int level) {
+        m_model.view.setTrackHeightLevel(level);
+        updateScrollBars();
+        redrawTracks();
+    };
+    connect(zoomIn, &QPushButton::clicked, this,
+            [this, zoom] { zoom(m_model.view.trackHeightLevel - 1); });
+    connect(zoomOut, &QPushButton::clicked, this,
+            [this, zoom] { zoom(m_model.view.trackHeightLevel + 1); });
+    connect(zoomNormal, &QPushButton::clicked, this, [zoom] { zoom(TimelineView::kNormalLevel); });
+    connect(m_hScroll, &QScrollBar::valueChanged, this, [this](int value) {
+        m_model.view.scrollTo(value * 10);
+        redrawTracks();
+    });
+    connect(m_vScroll, &QScrollBar::valueChanged, this, [this](int value) {
+        m_model.view.setVerticalValue(value);
+        redrawTracks();
+    });
+    // The length is a program setting; a new one restarts from the cue's start.
+    static constexpr int kMinutes[] = { 15, 30, 60, 120, 180 };
+    qint32 &stored = settings().appearance.extendedTimelineMultiplier;
+    m_model.view.setExtendedMinutes(stored);
+    stored = m_model.view.extendedMinutes;
+    m_length->setCurrentIndex(
+        int(std::find(std::begin(kMinutes), std::end(kMinutes), stored) - std::begin(kMinutes)));
+    connect(m_length, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0 || index >= 5)
+            return;
+        m_model.view.setExtendedMinutes(kMinutes[index]);
+        settings().appearance.extendedTimelineMultiplier = kMinutes[index];
+        m_model.commandRestart();
+        showCursorTime();
+        updateScrollBars();
+        redrawTracks();
+    });
+    m_model.services.playStateChanged = [this] {
+        playStateChanged();
+    };
+    showCursorTime();
+}
+
+TimelineWindow::~TimelineWindow()
+{
+    m_model.services.playStateChanged = nullptr;
+}
+
+const QImage &TimelineWindow::trackImage(int track) const
+{
+    static const QImage kNone;
+    return track >= 1 && track < int(m_images.size()) ? m_images[size_t(track)].image() : kNone;
+}
+
+QString TimelineWindow::scanText(int track) const
+{
+    return track >= 1 && track < int(m_scanText.size()) ? m_scanText[size_t(track)] : QString();
+}
+
+void TimelineWindow::setDarkTheme(bool dark)
+{
+    m_colours = TimelineWindowColours::forTheme(dark);
+    update();
+}
+
+void TimelineWindow::showCueTracks(const QString &description)
+{
+    m_cue->setText(description);
+    m_area->setVisible(true);
+    m_ruler->setVisible(true);
+    for (QPushButton *b : { m_play, m_stop, m_restart })
+        b->setEnabled(true);
+    showCursorTime();
+    areaResized();
+    for (int n = 1; n <= m_model.trackCount(); ++n)
+        loadPeaks(n);
+    redrawTracks();
+}
+
+void TimelineWindow::showNoCue()
+{
+    m_cue->setText(QStringLiteral("<No Cue Data to Display>"));
+    m_area->setVisible(false);
+    m_ruler->setVisible(false);
+    for (QPushButton *b : { m_play, m_stop, m_restart })
+        b->setEnabled(false);
+    playStateChanged();
+}
+
+void TimelineWindow::loadPeaks(int n)
+{
+    const TimelineTrack *t = m_model.track(n);
+    if (!t || !t->hasData || t->peaksLoaded)
+        return;
+    ScanProgress progress(*this, n);
+    m_cancelScan = false;
+    m_model.loadTrackPeaks(n, &progress);
+    m_scanText[size_t(n)].clear();
+}
+
+void TimelineWindow::repaintTrack(int n)
+{
+    TimelineTrack *t = m_model.track(n);
+    const TrackPeaks *peaks = m_model.peaks(n);
+    if (t && peaks)
+        m_images[size_t(n)] = TrackPainter::paint(*t, *peaks, m_model.view);
+}
+
+void TimelineWindow::redrawTracks()
+{
+    m_model.placeAll();
+    for (int n = 1; n <= m_model.trackCount(); ++n)
+        repaintTrack(n);
+    m_area->update();
+    m_ruler->update();
+    m_strips->update();
+}
+
+void TimelineWindow::areaResized()
+{
+    m_model.view.setCanvas(m_area->width(), m_area->height());
+    updateScrollBars();
+    redrawTracks();
+}
+
+void TimelineWindow::updateScrollBars()
+{
+    const TimelineView &v = m_model.view;
+    const QSignalBlocker bh(m_hScroll);
+    const QSignalBlocker bv(m_vScroll);
+    m_hScroll->setRange(0, v.horizontalScrollMax());
+    m_hScroll->setPageStep(v.horizontalLargeChange());
+    m_hScroll->setValue(v.viewStartPx / 10);
+    const int column = v.trackCount * v.trackPitch;
+    m_vScroll->setRange(0, std::max(0, v.verticalMax()));
+    m_vScroll->setPageStep(std::max(1, column / 5));
+    m_vScroll->setSingleStep(std::max(1, column / 100));
+    m_vScroll->setValue(v.verticalValue);
+}
+
+void TimelineWindow::paintArea(QPainter &p) const
+{
+    const TimelineView &v = m_model.view;
+    p.fillRect(m_area->rect(), colourOf(m_colours.laneBack));
+    for (int n = v.firstVisibleTrack; n <= v.lastVisibleTrack; ++n) {
+        const int y = v.trackTop(n);
+        p.setPen(colourOf(m_colours.grid));
+        for (int x = 0; x <= v.canvasWidth; ++x)
+            if ((x + v.viewStartPx) % TimelineView::kGridSpacing == 0)
+                p.drawLine(x, y, x, y + v.trackPitch - 1);
+        p.drawRect(0, y, v.canvasWidth - 1, v.trackPitch);
+        const TimelineTrack *t = m_model.track(n);
+        if (t && t->hasData && t->imageVisible) {
+            p.drawImage(t->imageLeft + 1, y + 1, m_images[size_t(n)].image());
+            p.setPen(Qt::white);
+            p.drawText(t->imageLeft + 8, y + v.trackHeight - 8, t->fileName);
+            if (!m_scanText[size_t(n)].isEmpty())
+                p.drawText(t->imageLeft + 6, y + 40, m_scanText[size_t(n)]);
+        }
+    }
+    // The cursor lies over the pictures; they are never repainted for it.
+    const int cx = v.cursorViewPixel();
+    if (cx >= 0 && cx <= v.canvasWidth) {
+        p.setPen(colourOf(m_colours.cursor));
+        p.drawLine(cx, 0, cx, m_area->height());
+    }
+}
+
+void TimelineWindow::paintRuler(QPainter &p) const
+{
+    const TimelineView &v = m_model.view;
+    p.fillRect(m_ruler->rect(), QColor(102, 102, 102));
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Arial Narrow"));
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    p.setFont(f);
+    for (int i = 0; i < m_ruler->width(); ++i) {
+        const int64_t px = int64_t(v.viewStartPx) + i;
+        if (px % 100 == 0) {
+            p.drawLine(i, kRulerHeight, i, 0);
+            p.drawText(i + 5, 12, TimelineView::rulerLabel(px));
+        } else if (px % 10 == 0) {
+            p.drawLine(i, kRulerHeight, i, 13);
+        }
+    }
+}
+
+void TimelineWindow::rulerClicked(int x)
+{
+    setFocus(); // Space acts wherever the window was clicked
+    if (!m_model.cueShown())
+        return;
+    m_model.placeCursor(x);
+    showCursorTime();
+    m_area->update();
+}
+
+void TimelineWindow::trackClicked(int x, int y)
+{
+    if (!m_model.cueShown())
+        return;
+    const int n = m_model.view.trackAt(y);
+    if (n > 0 && n != m_model.selectedTrack()) {
+        m_model.selectTrack(n);
+        redrawTracks();
+    }
+    rulerClicked(x);
+}
+
+void TimelineWindow::showCursorTime()
+{
+    m_timeBox->setText(m_model.view.cursorText());
+}
+
+void TimelineWindow::playStateChanged()
+{
+    switch (m_model.playState()) {
+    case TimelineModel::PlayState::Stopped:
+        m_timer->stop();
+        setButtonColour(m_play, kGrey);
+        break;
+    case TimelineModel::PlayState::Starting:
+        setButtonColour(m_play, kLightYellow);
+        break;
+    case TimelineModel::PlayState::Playing:
+        if (!m_timer->isActive()) {
+            m_clock.start();
+            m_timer->start();
+        }
+        setButtonColour(m_play, kLightGreen);
+        break;
+    }
+}
+
+void TimelineWindow::cursorTimerTick()
+{
+    // The elapsed time of the monotonic clock, so a late tick never loses time.
+    const int64_t elapsed = m_clock.restart();
+    const int before = m_model.view.cursorViewPixel();
+    if (m_model.cursorTick(elapsed)) {
+        updateScrollBars();
+        redrawTracks();
+    } else {
+        // Only the two columns the line leaves and enters are painted again.
+        const int after = m_model.view.cursorViewPixel();
+        m_area->update(before - 1, 0, 3, m_area->height());
+        m_area->update(after - 1, 0, 3, m_area->height());
+    }
+    showCursorTime();
+}
+
+void TimelineWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space) {
+        m_model.togglePlayback();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_model.scanning()) {
+        m_cancelScan = true; // the scan stops and the track stays without its waveform
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TimelineWindow::closeEvent(QCloseEvent *event)
+{
+    m_model.windowClosed();
+    emit closed();
+    QWidget::closeEvent(event);
+}
+
+} // namespace kvx

@@ -1,0 +1,99 @@
+#pragma once
+// The "WavPlayer Timeline View" window: the shown cue's players as tracks against time.
+// A thin view over TimelineModel: it forwards clicks, keys, scrolling and the cursor
+// timer, keeps each track's picture painted by TrackPainter, and draws the cursor over
+// the pictures. Closing hides it; the object lives on, so a scan never writes into a
+// destroyed label. UI thread.
+#include "audio/timeline/timeline_model.h"
+#include "widgets/gdi_surface.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace kvx {
+
+class TimelineWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TimelineWindow(TimelineModel &model, QWidget *parent = nullptr);
+    ~TimelineWindow() override;
+
+    static constexpr int kStripWidth = 165;
+    static constexpr int kRulerHeight = 25;
+
+    // The model shows a new cue: names, pictures and peaks of every track.
+    void showCueTracks(const QString &description);
+    // The shown cue was deleted.
+    void showNoCue();
+    // Playback state changed in the model: button colour and cursor timer.
+    void playStateChanged();
+    void setDarkTheme(bool dark);
+    // Re-places and repaints the pictures of every track (peaks as loaded).
+    void redrawTracks();
+
+    const QImage &trackImage(int track) const;
+    QPushButton *playButton() const { return m_play; }
+    QLabel *cursorTimeBox() const { return m_timeBox; }
+    QLabel *cueDescription() const { return m_cue; }
+    QWidget *trackArea() const { return m_area; }
+    QWidget *ruler() const { return m_ruler; }
+    const TimelineWindowColours &colours() const { return m_colours; }
+    // The scan caption of a track while its peak file is written; empty otherwise.
+    QString scanText(int track) const;
+
+    void paintArea(QPainter &p) const;
+    void paintRuler(QPainter &p) const;
+    void rulerClicked(int x);
+    // A click on the track rows: selects the track under it and places the cursor.
+    void trackClicked(int x, int y);
+    void areaResized();
+
+signals:
+    void closed();
+    // The refresh button: show the cue now selected in the cue list.
+    void refreshRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class ScanProgress;
+    void repaintTrack(int n);
+    void loadPeaks(int n);
+    void cursorTimerTick();
+    void updateScrollBars();
+    void showCursorTime();
+
+    TimelineModel &m_model;
+    TimelineWindowColours m_colours;
+    std::vector<GdiSurface> m_images; // 0 unused
+    std::vector<QString> m_scanText;
+    QLabel *m_cue = nullptr;
+    QLabel *m_timeBox = nullptr;
+    QPushButton *m_play = nullptr;
+    QPushButton *m_stop = nullptr;
+    QPushButton *m_restart = nullptr;
+    QPushButton *m_follow = nullptr;
+    QComboBox *m_length = nullptr;
+    QWidget *m_ruler = nullptr;
+    QWidget *m_strips = nullptr;
+    QWidget *m_area = nullptr;
+    QScrollBar *m_hScroll = nullptr;
+    QScrollBar *m_vScroll = nullptr;
+    QTimer *m_timer = nullptr;
+    QElapsedTimer m_clock;
+    bool m_cancelScan = false;
+};
+
+} // namespace kvx
