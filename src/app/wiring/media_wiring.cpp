@@ -138,6 +138,7 @@ MediaManagerWindow *mediaManagerWindow()
 
 void wireMedia(StartupServices &)
 {
+    MediaScanWindow::setUnattended(qEnvironmentVariableIsSet("KVX_HEADLESS_PROMPTER"));
     // The menu item shows the window and then builds its list.
     ModuleWindow window
         = mdiModuleWindow([] { return &manager(); }, [] { return !g_manager.isNull(); });

@@ -12,11 +12,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace kvx {
 
 namespace {
 
 int g_closeDelayMs = 2000;
+bool g_unattended = false;
 
 QPushButton *button(const QString &caption, const QString &tip, QWidget *parent)
 {
@@ -30,6 +33,11 @@ QPushButton *button(const QString &caption, const QString &tip, QWidget *parent)
 void MediaScanWindow::setCloseDelayMs(int ms)
 {
     g_closeDelayMs = ms;
+}
+
+void MediaScanWindow::setUnattended(bool on)
+{
+    g_unattended = on;
 }
 
 MediaScanWindow::MediaScanWindow(MediaScan &scan, QWidget *parent)
@@ -125,6 +133,18 @@ void MediaScanWindow::refresh()
     for (QPushButton *b : { m_folder, m_ignore, m_remove, m_cancel }) {
         b->setEnabled(prompt);
         b->setVisible(!errors);
+    }
+    if (g_unattended && (prompt || errors)) {
+        std::fprintf(stderr, "[Validate Show Integrity] %s %s %s -> %s\n",
+                     qPrintable(m_scan.statusText()), qPrintable(m_scan.pathText()),
+                     qPrintable(m_scan.requiredByText()), prompt ? "Ignore" : "OK");
+        // After this refresh, not inside the walk that asked.
+        QTimer::singleShot(0, this, [this, prompt] {
+            if (prompt && m_scan.state() == MediaScan::State::Prompt)
+                m_scan.ignoreClicked();
+            else if (!prompt && m_scan.state() == MediaScan::State::DoneErrors)
+                m_scan.searchClicked();
+        });
     }
     if (state == MediaScan::State::Closed) {
         accept();

@@ -25,6 +25,9 @@ public:
                          QWidget *parent = nullptr);
     // The self-close after a clean end (2 s); tests shorten it.
     static void setCloseDelayMs(int ms);
+    // Scripted runs with no one to answer: each prompt is answered "Ignore" and the end
+    // with errors "OK", each said on stderr as the headless prompter says its questions.
+    static void setUnattended(bool on);
 
     QListWidget *checkedList() const { return m_list; }
 
