@@ -158,14 +158,13 @@ TEST_F(ProgramPlayerLevels, EditorFollowsItsPlayingPlayer)
     ASSERT_TRUE(program->screenshot(QStringLiteral("KVX Show Control"), png));
     EXPECT_GT(colourCount(shot(png), "rgb(0,200,0)"), 40) << "play picture lit";
     EXPECT_GT(colourCount(shot(png), "rgb(220,0,0)"), 40) << "stop picture lit";
-    // The waveform editor's and the routing mixer's buttons (placed as measured on the
-    // screenshot) say their windows are not there yet.
+    // The routing mixer's button (placed as measured on the screenshot) says its window is
+    // not there yet; the waveform editor's opens it (tests/program/wave_editor_xvfb_test).
     const struct
     {
         int x;
         const char *said;
-    } buttons[] = { { 618, "Waveform Editor is not available in this version." },
-                    { 712, "Routing Mixer is not available in this version." } };
+    } buttons[] = { { 712, "Routing Mixer is not available in this version." } };
     for (const auto &b : buttons) {
         ASSERT_TRUE(program->xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"),
                                        main, QString::number(b.x), QStringLiteral("432"),

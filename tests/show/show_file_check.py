@@ -187,6 +187,28 @@ def entry_file(raw):
     return {"path": path, "rate": rate, "start": start, "end": end}
 
 
+def entry_cue_events(raw):
+    """The timed events of one player entry that are in use: slot, position, type, target,
+    enabled and every-pass flags."""
+    r = Walker(raw)
+    r.string()
+    r.string()
+    r.take(8)
+    r.string()
+    r.take(2 + 14 + 390 + 534 + 22 + 24)
+    events = []
+    for slot in range(33):
+        position, kind, value = struct.unpack("<ihh", r.take(8))
+        r.take(6)
+        enabled = r.i16()
+        r.string()
+        every = r.i16()
+        if enabled or kind or position:
+            events.append({"slot": slot, "position": position, "type": kind, "target": value,
+                           "enabled": enabled, "everyPass": every})
+    return events
+
+
 def default_routing(raw):
     r = Walker(raw)
     r.string()
@@ -318,6 +340,7 @@ def check(data):
     entries = []
     routings = []
     files = []
+    cue_events = []
     for i in range(stored_upper + 1):
         strings, raw = record(w, "StoredPlayerEntry")
         player, cue, column = struct.unpack("<hhh", raw[-6:])
@@ -325,12 +348,17 @@ def check(data):
         if i > 0:
             routings.append(dict(player=player, column=column, **entry_routing(raw)))
             files.append(entry_file(raw))
+            cue_events.append({"player": player, "column": column,
+                               "events": entry_cue_events(raw)})
     if entries[0] != {"player": 0, "cue": 0, "column": 0, "file": ""}:
         raise FormatError("stored entry 0 is not empty")
     summary["storedEntries"] = entries[1:]
     summary["entryRouting"] = routings
     summary["entryFiles"] = files
-    summary["dsListViewSettings"] = w.take(40).hex()
+    summary["entryCueEvents"] = cue_events
+    view = w.take(40)
+    summary["dsListViewSettings"] = view.hex()
+    summary["dsListView"] = ds_list_view(view)
     summary["mediaLocation"] = record(w, "ShowMediaSettings")[0][0]
     summary["exportFolders"] = record(w, "MediaExportSettings")[0][:4]
     summary["recentMessages"] = [w.string() for _ in range(w.upper() + 1)]
@@ -343,6 +371,18 @@ def check(data):
         raise FormatError(f"walk ended at {w.pos}, file has {len(data)} bytes")
     summary["size"] = len(data)
     return summary
+
+
+def ds_list_view(raw):
+    """The player overview's 40-byte view record, field by field."""
+    ratio, split, lock = struct.unpack_from("<fhh", raw, 0)
+    groups = list(struct.unpack_from("<4h", raw, 10))
+    show_all, font, countdown = struct.unpack_from("<3h", raw, 26)
+    return {
+        "splitRatio": ratio, "splitWindow": split, "lockMode": lock, "groups": groups,
+        "showAll": show_all, "fontSize": font, "countdown": countdown,
+        "reserved": (raw[8:10] + raw[18:26] + raw[32:40]).hex(),
+    }
 
 
 def main():

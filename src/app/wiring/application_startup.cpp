@@ -18,6 +18,7 @@
 #include "app/wiring/msc_wiring.h"
 #include "app/wiring/network_wiring.h"
 #include "app/wiring/player_editor_wiring.h"
+#include "app/wiring/player_overview_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
 #include "app/wiring/shell_wiring.h"
@@ -25,6 +26,7 @@
 #include "app/wiring/system_level_wiring.h"
 #include "app/wiring/timeline_wiring.h"
 #include "app/wiring/triggers_wiring.h"
+#include "app/wiring/wave_editor_wiring.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
@@ -197,7 +199,9 @@ void ApplicationStartup::wireServices()
     wireExpandedView(s);
     wirePlayerEditor();
     wireLevelAdjust(s);
+    wirePlayerOverview(s);
     wireTimeline(s);
+    wireWaveEditor();
 }
 
 void ApplicationStartup::onFinished()

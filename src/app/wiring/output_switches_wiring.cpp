@@ -1,5 +1,6 @@
 #include "app/wiring/output_switches_wiring.h"
 
+#include "app/wiring/settings_dialog_wiring.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
 #include "midi/ports/midi_in.h"
@@ -7,7 +8,6 @@
 #include "platform/numeric/numeric.h"
 #include "shell/output_switches.h"
 #include "shell/ui/main_window.h"
-#include "app/wiring/settings_dialog_wiring.h"
 #include "shell/window_commands.h"
 #include "triggers/system_commands.h"
 #include "triggers/triggers_service.h"

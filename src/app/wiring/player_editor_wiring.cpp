@@ -3,6 +3,7 @@
 
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/expanded_view_wiring.h"
+#include "app/wiring/wave_editor_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "audio/editor/external_editor.h"
@@ -89,11 +90,13 @@ void fillHooks(PlayerEditor &editor)
     h.openExternalEditor = [](int player, int column) {
         externalEditor().openExternalEditor(player, column);
     };
-    // Until the waveform editor and the routing mixer register, these say so.
-    h.openWaveEditor = [](int, int) {
-        runWindowCommand(workspace(), { "editWave", "waveDisplay", true },
-                         QStringLiteral("Waveform Editor"));
+    h.openWaveEditor = [](int player, int column) {
+        if (showData().workspaceLayout.timeline.visible)
+            displayWaveFromTimeline(player, column, 0);
+        else
+            displayWave(player, column);
     };
+    // Until the routing mixer registers, this says so.
     h.openRoutingMixer = [](int, int, int) {
         runWindowCommand(workspace(), { "multiEdit", "routingMixer", true },
                          QStringLiteral("Routing Mixer"));

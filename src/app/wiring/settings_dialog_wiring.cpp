@@ -1,10 +1,10 @@
 #include "app/wiring/settings_dialog_wiring.h"
 
+#include "app/wiring/output_switches_wiring.h"
 #include "shell/settings_services.h"
 #include "shell/system_lock.h"
 #include "shell/ui/lock_window.h"
 #include "shell/ui/main_window.h"
-#include "app/wiring/output_switches_wiring.h"
 #include "shell/ui/set_lock_window.h"
 #include "shell/ui/settings_dialog.h"
 

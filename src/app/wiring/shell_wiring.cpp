@@ -1,6 +1,7 @@
 #include "app/wiring/shell_wiring.h"
 
 #include "app/wiring/control_wiring.h"
+#include "app/wiring/player_overview_wiring.h"
 #include "cuelist/control_operations.h"
 
 #include "audio/engine/audio_engine.h"
@@ -169,6 +170,9 @@ void installLayoutHost(MainWindow &main)
     host.setToolbarEnabled = [&main](bool on) {
         main.toolbar()->setEnabled(on);
     };
+    host.saveDsListView = saveOverviewView;
+    host.restoreDsListView = restoreOverviewView;
+    host.redrawDsList = redrawOverview;
     workspace().setMenuHost(std::move(host));
 }
 

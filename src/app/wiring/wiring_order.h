@@ -25,6 +25,7 @@ constexpr int mediaPlayer = 115;
 constexpr int expandedView = 120;
 constexpr int playerEditor = 125;
 constexpr int levelAdjust = 127;
+constexpr int playerOverview = 128;
 constexpr int timeline = 130;
 
 } // namespace kvx::wiringorder

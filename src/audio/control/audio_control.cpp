@@ -644,8 +644,14 @@ void AudioControl::autoFollowCue(int player)
 void AudioControl::handleCueEvent(int column, int player, int event)
 {
     // The record may name a column released or a cue deleted since the file was prepared.
-    if (column < 1 || column > m_entries.columnUpperBound() || player < 1 || player > 64
-        || player > m_entries.playerUpperBound() || event < 0 || event >= kCueEventsPerEntry)
+    // Entry (0, 0) is the waveform editor's working copy, which its audition plays as
+    // player 0; no cue owns it, but its events fire like any other.
+    const bool audition = player == 0 && column == 0;
+    if (!audition
+        && (column < 1 || column > m_entries.columnUpperBound() || player < 1 || player > 64
+            || player > m_entries.playerUpperBound()))
+        return;
+    if (event < 0 || event >= kCueEventsPerEntry || !m_entries.contains(player, column))
         return;
     const CueEvent &v = m_entries.at(player, column).cueEvents[size_t(event)];
     if (v.value < 1 || (cueList.cueExists && !cueList.cueExists(v.value)))

@@ -21,7 +21,6 @@ namespace kvx {
 namespace {
 
 constexpr int kCancelled = -5;
-const QString kBreak = QStringLiteral("\r\n");
 const QString kLastSentence = QStringLiteral(
     "You won't be asked again this session, but this option can be changed at any time in "
     "the Audio -> Media Manager dialogue.");
@@ -167,13 +166,14 @@ bool PlayerFileAssignment::wantsConversion(int16_t isWav, int sampleRate)
         convert = askConversion(
             media.convertCompressedFiles != 0, media.convertCompressedFiles,
             m_show.formatQuestionAsked, QStringLiteral("File Format"),
-            QStringLiteral("The selected file is of a compressed or non-WAV format.") + kBreak
+            QStringLiteral("The selected file is of a compressed or non-WAV format.")
+                + kMessageLineBreak
                 + QStringLiteral("For efficient playback it is recommended to use PCM WAV files "
                                  "as these require less CPU overheard.")
-                + kBreak + kBreak
+                + kMessageLineBreak + kMessageLineBreak
                 + QStringLiteral("Do you wish to convert and import these file types to the "
                                  "recommended format?")
-                + kBreak + kBreak + kLastSentence);
+                + kMessageLineBreak + kMessageLineBreak + kLastSentence);
     const AudioSettings &audio = settings().audio;
     if (float(sampleRate) != audio.activeSampleRate && audio.wavCheckSampleRate != 0) {
         const bool resample = askConversion(
@@ -181,14 +181,14 @@ bool PlayerFileAssignment::wantsConversion(int16_t isWav, int sampleRate)
             QStringLiteral("Sample Rate Mismatch"),
             QStringLiteral("The Selected file has a sample rate which does not match the "
                            "current system sample rate.")
-                + kBreak + kBreak
+                + kMessageLineBreak + kMessageLineBreak
                 + QStringLiteral("Be aware that playing this file could cause the soundcard "
                                  "sample rate to change, and will require more CPU overhead for "
                                  "resampling.")
-                + kBreak + kBreak
+                + kMessageLineBreak + kMessageLineBreak
                 + QStringLiteral("Do you wish to re-sample files to match the system rate (")
-                + QString::number(double(audio.activeSampleRate)) + QStringLiteral("Hz) ?") + kBreak
-                + kBreak + kLastSentence);
+                + QString::number(double(audio.activeSampleRate)) + QStringLiteral("Hz) ?")
+                + kMessageLineBreak + kMessageLineBreak + kLastSentence);
         convert = convert || resample;
     }
     return convert;

@@ -11,14 +11,12 @@ namespace kvx {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
-
 QString lines(std::initializer_list<QString> parts)
 {
     QStringList l;
     for (const QString &p : parts)
         l << p;
-    return l.join(kLineBreak);
+    return l.join(kMessageLineBreak);
 }
 
 } // namespace
@@ -191,7 +189,7 @@ int AudioFileAdder::addFileToCue(int player, int cue, QString &fileName, QString
     const int outcome = info.result < 0 ? info.result : info.lengthSeconds;
     if (outcome <= 0) {
         showMessage(PromptIcon::Critical, QStringLiteral("KVX WavEngine"),
-                    fileName + kLineBreak + kLineBreak + failureText(outcome));
+                    fileName + kMessageLineBreak + kMessageLineBreak + failureText(outcome));
         return outcome;
     }
 

@@ -10,6 +10,9 @@
 
 namespace kvx {
 
+// The line break inside message texts.
+inline const QString kMessageLineBreak = QStringLiteral("\r\n");
+
 enum class PromptIcon { None, Information, Question, Warning, Critical };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
@@ -30,9 +33,9 @@ struct FileDialogRequest
 {
     FileDialogKind kind = FileDialogKind::Open;
     QString title;
-    QString directory;    // start folder or proposed path
-    QString fileName;     // proposed file name (Save)
-    QString filter;       // Qt filter text, e.g. "KVX Show (*.kvx3)"
+    QString directory; // start folder or proposed path
+    QString fileName; // proposed file name (Save)
+    QString filter; // Qt filter text, e.g. "KVX Show (*.kvx3)"
     bool confirmOverwrite = true; // Save: the dialog asks before replacing a file
     // When set, receives the 1-based index of the filter the operator chose (Open, Save).
     int *selectedFilter = nullptr;
@@ -86,10 +89,10 @@ public:
     std::vector<FileDialogRequest> fileDialogs;
     std::vector<TextInputRequest> textInputs;
 
-    std::vector<PromptAnswer> answers;              // consumed front first
-    std::vector<QString> paths;                     // consumed front first
-    std::vector<int> filterIndexes;                 // consumed front first; 1 when empty
-    std::vector<std::optional<QString>> texts;      // consumed front first
+    std::vector<PromptAnswer> answers; // consumed front first
+    std::vector<QString> paths; // consumed front first
+    std::vector<int> filterIndexes; // consumed front first; 1 when empty
+    std::vector<std::optional<QString>> texts; // consumed front first
     // Called for each message before it is answered (e.g. to look at state meanwhile).
     std::function<void(const MessageRequest &)> onMessage;
 

@@ -20,8 +20,8 @@ namespace kvx {
 
 namespace {
 
-const QString kGrey = QStringLiteral("background: rgb(224,224,224); color: black");
-const QString kRed = QStringLiteral("background: rgb(255,0,0); color: black");
+const QString kGreyStyle = QStringLiteral("background: rgb(224,224,224); color: black");
+const QString kRedStyle = QStringLiteral("background: rgb(255,0,0); color: black");
 
 // The row icons, keyed as the rows name them.
 QIcon drawRowIcon(const QString &key)
@@ -53,7 +53,7 @@ QLineEdit *displayBox(QWidget *parent, const QString &name)
     auto *box = new QLineEdit(QStringLiteral("0"), parent);
     box->setObjectName(name);
     box->setReadOnly(true);
-    box->setStyleSheet(kGrey);
+    box->setStyleSheet(kGreyStyle);
     box->setMaximumWidth(70);
     return box;
 }
@@ -300,8 +300,8 @@ void LevelAdjustWindow::showTab(LevelTab t)
         c.cueNumber->setText(m_adjust.cueNumberText());
     c.maxUp->setText(v.maxUpText);
     c.maxDown->setText(v.maxDownText);
-    c.maxUp->setStyleSheet(v.upRed ? kRed : kGrey);
-    c.maxDown->setStyleSheet(v.downRed ? kRed : kGrey);
+    c.maxUp->setStyleSheet(v.upRed ? kRedStyle : kGreyStyle);
+    c.maxDown->setStyleSheet(v.downRed ? kRedStyle : kGreyStyle);
     if (c.count)
         c.count->setText(v.countText);
     c.list->clear();
@@ -338,8 +338,8 @@ void LevelAdjustWindow::preview(LevelTab t)
         showTab(t);
         return;
     }
-    c.maxUp->setStyleSheet(v.upRed ? kRed : kGrey);
-    c.maxDown->setStyleSheet(v.downRed ? kRed : kGrey);
+    c.maxUp->setStyleSheet(v.upRed ? kRedStyle : kGreyStyle);
+    c.maxDown->setStyleSheet(v.downRed ? kRedStyle : kGreyStyle);
     for (int i = 0; i < int(v.rows.size()); ++i) {
         QTreeWidgetItem *item = c.list->topLevelItem(i);
         const LevelRow &row = v.rows[size_t(i)];

@@ -1,0 +1,165 @@
+// The "Waveform Viewer" and "Wave Array Diagnostics" windows driven offscreen: opening on
+// a sox-made stereo file, clicks and keys on the wave view, the events tab, the close
+// that writes the entry back, and the diagnostics rows.
+#include "audio/control/player_entry.h"
+#include "audio/wave_editor/ui/wave_array_window.h"
+#include "audio/wave_editor/ui/wave_editor_window.h"
+#include "audio/wave_editor/wave_editor.h"
+#include "platform/ui/prompter.h"
+#include "show/show_data.h"
+#include "show/startup.h"
+#include "support/run_program.h"
+#include "support/screenshot.h"
+#include "widgets/editable_grid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kvx::test {
+namespace {
+
+class WaveWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wav = dir.filePath(QStringLiteral("stereo.wav"));
+        ASSERT_TRUE(runProgram(QStringLiteral("sox"),
+                               { "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "20",
+                                 "sine", "300", "sine", "500" }));
+        Startup::initNewProgramShow(show, false);
+        show.playerEntries.redim(kShowPlayers, 3);
+        PlayerEntry &e = show.playerEntries.entry(2, 1);
+        e.fileName = QStringLiteral("stereo.wav");
+        e.filePath = wav;
+        e.sampleRate = 44100;
+        e.startMarker = 44100;
+        e.loop1Enabled = 1;
+        e.loop1Start = 44100 * 4;
+        e.loop1End = 44100 * 6;
+        e.cueEvents[0] = CueEvent { 44100 * 8, 1, 0, 0, 0, -1, {}, -1 };
+        window.hooks.closed = [this](int) {
+            ++closes;
+        };
+    }
+    template<typename T> T *child(const char *name)
+    {
+        T *w = window.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    QTemporaryDir dir;
+    QString wav;
+    ShowData show;
+    RecordingPrompter prompter;
+    WaveEditor editor { show, kShowPlayers };
+    WaveEditorWindow window { editor, nullptr };
+    int closes = 0;
+};
+
+TEST_F(WaveWindow, OpensOnTheEntryAndWritesItBackWhenClosed)
+{
+    ASSERT_TRUE(window.displayWave(2, 1));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Wave Display - ") + wav);
+    EXPECT_TRUE(
+        child<QLabel>("fileInfo")
+            ->text()
+            .endsWith(QStringLiteral("Channels: 2   Samples: 882000   Duration: 00:20.00")));
+    auto *tabs = child<QTabWidget>("markerTabs");
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Loop")); // loop 2 is off
+    EXPECT_FALSE(tabs->isTabEnabled(2));
+    EXPECT_EQ(child<QLineEdit>("startPt")->text(), QStringLiteral("44100"));
+    EXPECT_EQ(child<QLineEdit>("startTime")->text(), QStringLiteral("00:01.00"));
+    EXPECT_EQ(child<QComboBox>("loopType")->currentText(), QStringLiteral("Loop Until Exit"));
+    EXPECT_EQ(child<EditableGrid>("gridEvents")->rows(), 1);
+    EXPECT_EQ(child<QScrollBar>("hscroll1")->maximum(), 119); // 1999 points
+    // Start line at 100 - 0 in the wave view, the loop in white in the overview.
+    EXPECT_EQ(window.waveImage().pixelColor(100, 5), QColor(0, 255, 0));
+    EXPECT_EQ(window.overviewImage().pixelColor(200, 15), QColor(255, 255, 255));
+
+    // A click at x 300 puts the cursor at 3 s; S on the wave view moves the start there.
+    QWidget *wave = child<QWidget>("PicWave");
+    QTest::mouseClick(wave, Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_EQ(child<QLineEdit>("cursorTime")->text(), QStringLiteral("00:03.00"));
+    EXPECT_EQ(window.waveImage().pixelColor(300, 150), QColor(255, 255, 0));
+    QTest::keyClick(wave, Qt::Key_S);
+    EXPECT_EQ(child<QLineEdit>("startPt")->text(), QStringLiteral("132300"));
+    QTest::mouseClick(child<QPushButton>("buttonAddEvent"), Qt::LeftButton);
+    EXPECT_EQ(child<EditableGrid>("gridEvents")->rows(), 2);
+    EXPECT_EQ(child<EditableGrid>("gridEvents")->cellText(2, QStringLiteral("time")),
+              QStringLiteral("00:03.00"));
+    // An overview click brings that region into the view.
+    QTest::mouseClick(child<QWidget>("PicOverall"), Qt::LeftButton, {}, QPoint(800, 30));
+    EXPECT_EQ(editor.viewStart, 1199);
+    QTest::mouseClick(child<QWidget>("PicOverall"), Qt::LeftButton, {}, QPoint(200, 30));
+    child<QTabWidget>("markerTabs")->setCurrentIndex(3);
+    saveScreenshot(window, QStringLiteral("waveform_editor.png"));
+
+    EXPECT_EQ(show.playerEntries.at(2, 1).startMarker, 44100);
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(closes, 1);
+    const PlayerEntry &back = show.playerEntries.at(2, 1);
+    EXPECT_EQ(back.startMarker, 132300);
+    EXPECT_EQ(back.cueEvents[1].position, 132300);
+    EXPECT_EQ(back.cueEvents[1].enabled, -1);
+    EXPECT_EQ(back.trimmed, -1);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(WaveWindow, ARefusedLoopKeepsTheWindowOpen)
+{
+    ASSERT_TRUE(window.displayWave(2, 1));
+    editor.working().loop1End = editor.working().loop1Start;
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(closes, 0);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Loop Markers"));
+}
+
+TEST_F(WaveWindow, AGoneFileClosesTheWindowWithoutWritingBack)
+{
+    ASSERT_TRUE(QFile::remove(wav));
+    const PlayerEntry before = show.playerEntries.at(2, 1);
+    EXPECT_FALSE(window.displayWave(2, 1));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(show.playerEntries.at(2, 1), before);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+}
+
+TEST(WaveArrayGrid, OneRowPerColumnForTheChosenPlayer)
+{
+    ShowData show;
+    Startup::initNewProgramShow(show, false);
+    show.playerEntries.redim(kShowPlayers, 3);
+    show.playerEntries.entry(1, 2).filePath = QStringLiteral("/a/b.wav");
+    show.playerEntries.entry(1, 2).levels[0] = -6.5f;
+    show.playerEntries.entry(5, 3).action = 2;
+    WaveArrayWindow w(show.playerEntries);
+    EditableGrid *grid = w.grid();
+    EXPECT_EQ(grid->columnCount(), 70);
+    ASSERT_EQ(grid->rows(), 4);
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(grid->cellText(r, QStringLiteral("ID")), QString::number(r - 1));
+    EXPECT_EQ(grid->cellText(3, QStringLiteral("File")), QStringLiteral("/a/b.wav"));
+    EXPECT_EQ(grid->cellText(3, QStringLiteral("level0")), QStringLiteral("-6.5"));
+    EXPECT_EQ(grid->cellText(1, QStringLiteral("File")), QString());
+    w.resize(900, 300);
+    saveScreenshot(w, QStringLiteral("wave_array_diagnostics.png"));
+    w.findChild<QComboBox *>(QStringLiteral("Combo1"))->setCurrentIndex(4);
+    EXPECT_EQ(grid->cellText(4, QStringLiteral("Action")), QStringLiteral("0")); // not yet
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    EXPECT_EQ(w.shownPlayer(), 5);
+    EXPECT_EQ(grid->cellText(4, QStringLiteral("Action")), QStringLiteral("2"));
+}
+
+} // namespace
+} // namespace kvx::test
