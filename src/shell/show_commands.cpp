@@ -323,6 +323,17 @@ void ShowCommands::mnuCopyAudio_Click()
 {
     if (m_state.showFileName.isEmpty())
         return;
+    if (m_hooks.justCopy) {
+        std::function<void(ShowData &)> pointAtCopies;
+        QString chosen = m_hooks.justCopy(pointAtCopies);
+        if (chosen.isEmpty()) {
+            showMessage(PromptIcon::Critical, QStringLiteral("Export Show"),
+                        QStringLiteral("Unable to export show to selected location."));
+            return;
+        }
+        saveShowForExport(chosen, pointAtCopies);
+        return;
+    }
     FileDialogRequest request;
     request.kind = FileDialogKind::Folder;
     request.title = QStringLiteral("Export Show to New Folder");

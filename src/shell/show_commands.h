@@ -39,6 +39,10 @@ struct ShowCommandHooks
     std::function<void()> masterSendUpdate; // the link's slaves fetch the saved show
     // Progress of the export's copy: before each file, and done == total at the end.
     std::function<void(int done, int total, const QString &fileName)> exportProgress;
+    // The media manager's export for "Export Show to New Folder": copies the media and
+    // returns the folder ("" when none), setting `pointAtCopies` to what the show written
+    // there needs changed. Unset, the media are copied here without the manager's rules.
+    std::function<QString(std::function<void(ShowData &)> &pointAtCopies)> justCopy;
 };
 
 class ShowCommands

@@ -171,6 +171,22 @@ def entry_routing(raw):
             "levels": list(levels[1:9]), "flags": list(flags[1:9])}
 
 
+def entry_file(raw):
+    """The file members of one player entry: path, stored rate, start and end marker."""
+    r = Walker(raw)
+    r.string()
+    path = r.string()
+    r.take(8)
+    r.string()
+    r.take(2)
+    rate = r.i32()
+    r.take(10 + 390 + 528)
+    start = r.i32()
+    r.take(2 + 22)
+    end = r.i32()
+    return {"path": path, "rate": rate, "start": start, "end": end}
+
+
 def entry_cue_events(raw):
     """The timed events of one player entry that are in use: slot, position, type, target,
     enabled and every-pass flags."""
@@ -323,6 +339,7 @@ def check(data):
     summary["defaultRouting"] = [default_routing(raw) for _, raw in routing]
     entries = []
     routings = []
+    files = []
     cue_events = []
     for i in range(stored_upper + 1):
         strings, raw = record(w, "StoredPlayerEntry")
@@ -330,12 +347,14 @@ def check(data):
         entries.append({"player": player, "cue": cue, "column": column, "file": strings[0]})
         if i > 0:
             routings.append(dict(player=player, column=column, **entry_routing(raw)))
+            files.append(entry_file(raw))
             cue_events.append({"player": player, "column": column,
                                "events": entry_cue_events(raw)})
     if entries[0] != {"player": 0, "cue": 0, "column": 0, "file": ""}:
         raise FormatError("stored entry 0 is not empty")
     summary["storedEntries"] = entries[1:]
     summary["entryRouting"] = routings
+    summary["entryFiles"] = files
     summary["entryCueEvents"] = cue_events
     view = w.take(40)
     summary["dsListViewSettings"] = view.hex()

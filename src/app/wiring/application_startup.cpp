@@ -12,6 +12,7 @@
 #include "app/wiring/hot_cues_wiring.h"
 #include "app/wiring/level_adjust_wiring.h"
 #include "app/wiring/media_player_wiring.h"
+#include "app/wiring/media_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/midi_ports_wiring.h"
 #include "app/wiring/msc_wiring.h"
@@ -186,6 +187,7 @@ void ApplicationStartup::wireServices()
     wireAudioTools(s);
     wireSystemLevel(s);
     wireSnapshots(s);
+    wireMedia(s);
     wireMidiPorts(s);
     wireTriggers(s);
     wireMidiEventsModule(s);

@@ -138,8 +138,11 @@ int32_t AudioFileCheck::verifyEntryFile(PlayerEntry &entry)
     auto decoder = audio::openDecoder(entry.filePath);
     if (!decoder)
         return 0;
-    const int rate = decoder->info().sampleRate;
-    const int64_t frames64 = decodedFrames(*decoder);
+    return fitEntryToFile(entry, decoder->info().sampleRate, decodedFrames(*decoder));
+}
+
+int32_t AudioFileCheck::fitEntryToFile(PlayerEntry &entry, int32_t rate, int64_t frames64)
+{
     const int32_t length = int32_t(std::min<int64_t>(frames64, INT32_MAX));
     const double fileSeconds = rate > 0 ? double(frames64) / rate : 0.0;
     int32_t result = 0;

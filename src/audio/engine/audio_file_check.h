@@ -26,6 +26,9 @@ public:
     // 0 when nothing was corrected, else the last correction: 1 start marker, 2 end
     // marker, 3 loop-1 start, 4 loop-1 end. A missing or unreadable file changes nothing.
     static int32_t verifyEntryFile(PlayerEntry &entry);
+    // The same correction from a file's rate and frame count already known (the media
+    // check has just opened the file).
+    static int32_t fitEntryToFile(PlayerEntry &entry, int32_t rate, int64_t frames);
 
     // A path that names an ordinary, visible file.
     static bool isPresent(const QString &path);

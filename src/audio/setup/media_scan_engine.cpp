@@ -1,0 +1,82 @@
+#include "audio/setup/media_scan_engine.h"
+
+#include "audio/engine/audio_file_check.h"
+#include "audio/setup/audio_converter_pipeline.h"
+#include "audio/setup/player_entry_checks.h"
+#include "audio/setup/player_entry_columns.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace kvx {
+
+MediaScanServices engineMediaScanServices(ShowData &show, int playerCount,
+                                          std::function<double()> systemRate)
+{
+    MediaScanServices s;
+    // A hidden file counts as missing here as it does for the engine: one rule for both.
+    s.isPresent = &AudioFileCheck::isPresent;
+    s.verifyAudioFile = [](const QString &path) {
+        const AudioFileInfo info = AudioFileCheck::verifyAudioFile(path);
+        return MediaFileTest { info.result != 0 ? info.result : info.lengthSeconds, info.sampleRate,
+                               info.lengthFrames };
+    };
+    s.checkAudioFile = &AudioFileCheck::checkAudioFile;
+    // The check has just read the file: its rate and length are not read a second time.
+    s.verifyEntryFile = [](PlayerEntry &entry, const MediaFileTest &test) {
+        return AudioFileCheck::fitEntryToFile(entry, test.sampleRate, test.frames);
+    };
+    s.rescaleEntryMarkers = [](PlayerEntry &entry, int32_t rate) {
+        PlayerEntryChecks::rescaleEntryMarkers(entry, rate);
+    };
+    auto columns = std::make_shared<PlayerEntryColumns>(show, playerCount);
+    s.clearPlayerEntry = [columns](int player, int column, int cue) {
+        columns->clearPlayerEntry(player, column, cue);
+    };
+    s.systemSampleRate = std::move(systemRate);
+    return s;
+}
+
+MediaCopyServices engineMediaCopyServices()
+{
+    MediaCopyServices s;
+    s.format = [](const QString &path) {
+        const AudioFileInfo info = AudioFileCheck::verifyAudioFile(path);
+        MediaFormat f;
+        if (info.result != AudioFileResult::Playable)
+            return f;
+        f.bits = info.bits;
+        f.sampleRate = info.sampleRate;
+        f.isWav = info.isWav != 0;
+        f.isFloat = info.isFloatWav != 0;
+        return f;
+    };
+    s.convert = [](const QString &source, const QString &target, int rate, int pcmType,
+                   const std::atomic<bool> &cancel) {
+        // Each conversion has a pipeline of its own, so this runs on the copy's worker.
+        AudioConverterPipeline pipeline;
+        if (!pipeline.openSource(source)
+            || !pipeline.prepare(target, rate, AudioConverterPipeline::formatOfPcmType(pcmType)))
+            return false;
+        // The pipeline tests its own flag between blocks; ours is forwarded by a watcher
+        // that lives as long as the run.
+        std::atomic<bool> finished { false };
+        std::thread watcher([&] {
+            while (!finished.load()) {
+                if (cancel.load()) {
+                    pipeline.cancel();
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        const AudioConverterPipeline::Outcome outcome = pipeline.run();
+        finished.store(true);
+        watcher.join();
+        return !pipeline.finish(outcome, true).isEmpty();
+    };
+    return s;
+}
+
+} // namespace kvx

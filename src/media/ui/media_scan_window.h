@@ -1,0 +1,57 @@
+#pragma once
+// The "Validate Show Integrity..." window: shows the media check's log, status and prompt,
+// forwards the five answers, and closes itself after a clean end. Modal; UI thread.
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace kvx {
+
+class MediaScan;
+
+class MediaScanWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    MediaScanWindow(MediaScan &scan, QWidget *parent = nullptr);
+    ~MediaScanWindow() override;
+
+    // Loads the check, shows the window modally and returns once it has closed.
+    static void scanShow(MediaScan &scan, bool searchShowFolder, const QString &showFilePath,
+                         QWidget *parent = nullptr);
+    // The self-close after a clean end (2 s); tests shorten it.
+    static void setCloseDelayMs(int ms);
+    // Scripted runs with no one to answer: each prompt is answered "Ignore" and the end
+    // with errors "OK", each said on stderr as the headless prompter says its questions.
+    static void setUnattended(bool on);
+
+    QListWidget *checkedList() const { return m_list; }
+
+protected:
+    void reject() override;
+
+private:
+    void refresh();
+
+    MediaScan &m_scan;
+    QLabel *m_heading = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_path = nullptr;
+    QLabel *m_requiredBy = nullptr;
+    QLabel *m_question = nullptr;
+    QListWidget *m_list = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_search = nullptr;
+    QPushButton *m_folder = nullptr;
+    QPushButton *m_ignore = nullptr;
+    QPushButton *m_remove = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QTimer *m_startTimer = nullptr;
+    QTimer *m_closeTimer = nullptr;
+};
+
+} // namespace kvx
