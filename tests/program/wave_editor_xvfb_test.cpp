@@ -12,6 +12,8 @@
 #include "support/xvfb_program.h"
 
 #include <QFileInfo>
+#include <QPoint>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
