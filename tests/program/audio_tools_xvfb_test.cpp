@@ -103,7 +103,7 @@ TEST(ProgramAudioTools, ToneGeneratorAndEngineInfoOnAJackServer)
     // warning is answered Yes): 500 Hz at -15 dB on the new show's bus, as a recording of
     // the program's two ports measures it.
     const QByteArray main = program.waitForWindow(QLatin1String(kMain));
-    ASSERT_TRUE(program.session("mousemove --window " + main + " 925 666 click 1"));
+    ASSERT_TRUE(program.session("mousemove --window " + main + " 477 666 click 1"));
     ASSERT_TRUE(program.settled());
     EXPECT_TRUE(program.errors().contains(QStringLiteral("extremely high output levels")))
         << program.errors().toStdString();

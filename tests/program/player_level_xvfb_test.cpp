@@ -158,21 +158,8 @@ TEST_F(ProgramPlayerLevels, EditorFollowsItsPlayingPlayer)
     ASSERT_TRUE(program->screenshot(QStringLiteral("KVX Show Control"), png));
     EXPECT_GT(colourCount(shot(png), "rgb(0,200,0)"), 40) << "play picture lit";
     EXPECT_GT(colourCount(shot(png), "rgb(220,0,0)"), 40) << "stop picture lit";
-    // The routing mixer's button (placed as measured on the screenshot) says its window is
-    // not there yet; the waveform editor's opens it (tests/program/wave_editor_xvfb_test).
-    const struct
-    {
-        int x;
-        const char *said;
-    } buttons[] = { { 712, "Routing Mixer is not available in this version." } };
-    for (const auto &b : buttons) {
-        ASSERT_TRUE(program->xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"),
-                                       main, QString::number(b.x), QStringLiteral("432"),
-                                       QStringLiteral("click"), QStringLiteral("1") }));
-        EXPECT_TRUE(XvfbProgram::waitUntil(
-            [&] { return program->errors().contains(QLatin1String(b.said)); }, 20))
-            << program->errors().toStdString();
-    }
+    // The routing mixer's and the waveform editor's buttons open their windows: see
+    // tests/program/routing_mixer_xvfb_test and wave_editor_xvfb_test.
     EXPECT_TRUE(program->quit());
 }
 

@@ -141,7 +141,10 @@ TEST_F(ProgramPlayerOverview, GoShowsPlayingRowsAndSnapshotOpensTheList)
               40)
         << program.errors().toStdString();
 
-    // The toolbar's Snapshot button (measured on the screenshot) captures and opens the list.
+    // The toolbar's Snapshot button (measured on the screenshot) captures and opens the list;
+    // the overview is brought in front of the cue list first.
+    ASSERT_TRUE(program.session("key --delay 100 shift+F6"));
+    ASSERT_TRUE(program.settled());
     ASSERT_TRUE(program.xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"),
                                   QString::fromLatin1(main), QString::number(kSnapshotButton.x()),
                                   QString::number(kSnapshotButton.y()), QStringLiteral("click"),
