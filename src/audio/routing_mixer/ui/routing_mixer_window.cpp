@@ -521,7 +521,9 @@ bool RoutingMixerWindow::eventFilter(QObject *watched, QEvent *event)
     } else if (auto *canvas = qobject_cast<KnobCanvas *>(watched);
                canvas && canvas->property("strip").isValid()) {
         const int k = canvas->property("strip").toInt();
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *mouse = dynamic_cast<QMouseEvent *>(event);
+        if (!mouse)
+            return false;
         if (type == QEvent::MouseButtonPress && canvas->onKnob(mouse->position().toPoint()))
             m_mixer.pressOutput(k, mouse->modifiers() == Qt::ShiftModifier);
         else if (type == QEvent::MouseButtonRelease)

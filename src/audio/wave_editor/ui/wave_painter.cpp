@@ -1,3 +1,4 @@
+#include <vector>
 #include "audio/wave_editor/ui/wave_painter.h"
 
 #include "audio/wave_editor/wave_editor.h"
@@ -239,7 +240,8 @@ void WavePainter::drawOverview(QImage &img) const
         return WaveViewMath::overviewColumn(m.mark(w), scale);
     };
     const bool mono = pk.channels() == 1;
-    for (int y : mono ? std::initializer_list<int> { 36 } : std::initializer_list<int> { 18, 54 }) {
+    const std::vector<int> rows = mono ? std::vector<int> { 36 } : std::vector<int> { 18, 54 };
+    for (int y : rows) {
         hline(img, 0, 799, y, y == 54 ? kChannel2 : kChannel1);
         hline(img, 0, col(WaveMarker::Start), y, kOutsideGrey);
         hline(img, col(WaveMarker::End), 799, y, kOutsideGrey);
