@@ -1,0 +1,66 @@
+#pragma once
+// Printed reports: lines of text at twip (1/1440 inch) positions from the left margin,
+// broken onto a new page at the foot. UI thread only.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+
+namespace kvx {
+
+class LinePrinter
+{
+public:
+    LinePrinter(QPrinter &printer, QPainter &painter)
+        : m_printer(printer)
+        , m_painter(painter)
+        , m_dpi(printer.resolution())
+        , m_pageHeight(printer.pageLayout().paintRectPixels(m_dpi).height())
+    {
+    }
+
+    void setFont(int points, bool bold = false, bool underline = false)
+    {
+        QFont f(QStringLiteral("MS Sans Serif"));
+        f.setPointSize(points);
+        f.setBold(bold);
+        f.setUnderline(underline);
+        m_painter.setFont(f);
+        const QFontMetricsF metrics(f, &m_printer);
+        m_lineHeight = metrics.height();
+        m_ascent = metrics.ascent();
+    }
+    // Starts a line: on a new page when it no longer fits.
+    void newLine()
+    {
+        if (m_started)
+            m_y += m_lineHeight;
+        m_started = true;
+        if (m_y + m_lineHeight > m_pageHeight && m_y > 0) {
+            m_printer.newPage();
+            m_y = 0;
+        }
+    }
+    void text(int twips, const QString &s)
+    {
+        if (!s.isEmpty())
+            m_painter.drawText(QPointF(twips * m_dpi / 1440.0, m_y + m_ascent), s);
+    }
+    void line(const QString &s = {}, int twips = 0)
+    {
+        newLine();
+        text(twips, s);
+    }
+
+private:
+    QPrinter &m_printer;
+    QPainter &m_painter;
+    const int m_dpi;
+    const double m_pageHeight;
+    double m_lineHeight = 0;
+    double m_ascent = 0;
+    double m_y = 0;
+    bool m_started = false;
+};
+
+} // namespace kvx
