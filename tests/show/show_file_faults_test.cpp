@@ -122,15 +122,26 @@ TEST(ShowFileFaults, InterruptedSavesLeaveNoTempsAfterTheNextSave)
     std::mt19937 random(11);
     int leftBehind = 0;
     for (int round = 0; round < 100; ++round) {
+        // The kill is timed from the child's first save, not from the fork: a slow start
+        // (a sanitizer's, a busy machine's) would otherwise eat the whole delay.
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(started[0]);
+            const char go = 1;
+            (void)::write(started[1], &go, 1);
             for (;;) {
                 ShowFileWriter writer(*show);
                 writer.setTempKind(SafeFileSave::TempKind::Named);
                 writer.saveShowFile(path);
             }
         }
+        ::close(started[1]);
+        char go = 0;
+        (void)::read(started[0], &go, 1);
+        ::close(started[0]);
         ::usleep(useconds_t(random() % 20000));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);

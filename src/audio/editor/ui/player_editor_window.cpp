@@ -182,8 +182,11 @@ PlayerEditorWindow::PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignmen
         button->setObjectName(QString::fromLatin1(b.name));
         button->setText(QString::fromLatin1(b.text));
         button->setToolTip(QString::fromLatin1(b.tip));
+        // The editor, not `this`, sits beside the member pointer: GCC 12's vptr check
+        // miscompiles a closure that holds both `this` and a member pointer.
         const auto run = b.run;
-        connect(button, &QToolButton::clicked, this, [this, run] { (m_editor.*run)(); });
+        PlayerEditor *editor = &m_editor;
+        connect(button, &QToolButton::clicked, this, [editor, run] { (editor->*run)(); });
         buttons->addWidget(button);
     }
     m_openExternal = entryButton(QStringLiteral("openExternal"));

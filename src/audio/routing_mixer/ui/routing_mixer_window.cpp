@@ -288,8 +288,10 @@ void RoutingMixerWindow::buildGroupControls()
             = pictureButton(QString::fromLatin1(b.name), QString::fromLatin1(b.caption),
                             QRect(6, b.y, 92, 20), m_controls);
         lightButton(button, false);
+        // Not `this` beside the member pointer: GCC 12's vptr check miscompiles that closure.
         const auto action = b.action;
-        connect(button, &QToolButton::pressed, this, [this, action] { (m_mixer.*action)(); });
+        RoutingMixer *mixer = &m_mixer;
+        connect(button, &QToolButton::pressed, this, [mixer, action] { (mixer->*action)(); });
     }
 }
 

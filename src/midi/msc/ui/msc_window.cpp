@@ -287,9 +287,12 @@ QComboBox *MscWindow::makeCombo(const QString &name, const QStringList &rows,
     c->setObjectName(name);
     c->addItems(rows);
     c->setMaxVisibleItems(20);
-    connect(c, &QComboBox::currentIndexChanged, this, [this, setter](int row) {
-        if (!m_syncing)
-            (m_control.*setter)(row);
+    // Not `this` beside the member pointer: GCC 12's vptr check miscompiles that closure.
+    MscControl *control = &m_control;
+    const bool *syncing = &m_syncing;
+    connect(c, &QComboBox::currentIndexChanged, this, [control, syncing, setter](int row) {
+        if (!*syncing)
+            (control->*setter)(row);
     });
     return c;
 }
