@@ -104,6 +104,19 @@ bool TimelineModel::updateTrack(int n)
     return true;
 }
 
+PlayerEntry &TimelineModel::shownEntry(int n)
+{
+    return m_entries.entry(n, m_shownColumn);
+}
+
+void TimelineModel::wavPlayerDataChanged(int n)
+{
+    if (!updateTrack(n))
+        return;
+    placeTrack(n);
+    callHook(services.trackChanged, n);
+}
+
 void TimelineModel::showCue(int cueIndex, int column)
 {
     m_shownCue = cueIndex;

@@ -15,6 +15,7 @@ namespace kvx {
 class PeakProgress;
 struct PeakFileData;
 class PlayerEntryTable;
+struct PlayerEntry;
 
 // What the timeline needs of the rest of the program; unset members do nothing. The file's
 // figures and the scan are the audio engine's unless replaced.
@@ -34,6 +35,10 @@ struct TimelineServices
     std::function<void(int track)> fadeCorrected;
     // Stopped, starting or playing changed.
     std::function<void()> playStateChanged;
+    // A track's clip, strip caption or marks changed: its picture and strip are redrawn.
+    std::function<void(int track)> trackChanged;
+    // The view moved by itself (auto-scroll): every picture is redrawn.
+    std::function<void()> viewScrolled;
 };
 
 class TimelineModel
@@ -67,6 +72,11 @@ public:
     void setShownColumn(int column) { m_shownColumn = column; }
     // Refills one track from its entry; false for a track number outside 1..trackCount.
     bool updateTrack(int n);
+    // The entry of track `n` in the shown column, for writing.
+    PlayerEntry &shownEntry(int n);
+    PlayerEntryTable &entries() { return m_entries; }
+    // Another window changed the track's entry: refilled, placed and redrawn.
+    void wavPlayerDataChanged(int n);
 
     // --- peaks ---------------------------------------------------------------------------
     // Reads the track's peak file, scanning the audio file first when the peak file is
