@@ -1,10 +1,24 @@
 #include "app/wiring/timeline_wiring.h"
+#include "app/wiring/expanded_view_wiring.h"
+#include "app/wiring/player_editor_wiring.h"
+#include "app/wiring/routing_mixer_wiring.h"
+#include "app/wiring/wave_editor_wiring.h"
 #include "app/wiring/wiring_order.h"
 
 #include "audio/control/audio_control.h"
+#include "audio/editor/player_editor.h"
+#include "audio/engine/audio_engine.h"
+#include "audio/engine/player_state.h"
+#include "audio/routing_mixer/routing_mixer.h"
+#include "audio/setup/player_entry_columns.h"
+#include "audio/timeline/timeline_editing.h"
 #include "audio/timeline/timeline_model.h"
+#include "audio/timeline/track_routing_menu.h"
+#include "audio/timeline/ui/timeline_strip_column.h"
 #include "audio/timeline/ui/timeline_window.h"
+#include "audio/timeline/ui/track_area_mouse.h"
 #include "cuelist/cue_list.h"
+#include "cuelist/cue_list_expanded.h"
 #include "midi/ports/midi_in.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
@@ -27,6 +41,8 @@ namespace kvx {
 namespace {
 
 std::unique_ptr<TimelineModel> g_model;
+std::unique_ptr<TimelineEditing> g_editing;
+std::unique_ptr<TrackRoutingMenu> g_routingMenu;
 QPointer<TimelineWindow> g_window;
 
 WindowLayout &layout()
@@ -60,12 +76,175 @@ void fillServices(TimelineServices &s)
     };
 }
 
+const PlayerState *playerState(int player)
+{
+    const std::vector<PlayerState> &s = audioEngine().playerTable().states;
+    return player >= 0 && size_t(player) < s.size() ? &s[size_t(player)] : nullptr;
+}
+
+bool shownCueSelected()
+{
+    return timelineModel().shownCueIndex() == clist().state().selectedCueIndex;
+}
+
+void fillEditing(TimelineEditing &e)
+{
+    AudioViewHooks &v = audioControl().views;
+    TrackCommandServices &c = e.commands.services;
+    c.editorRefreshDue = [] {
+        AudioViewHooks &v = audioControl().views;
+        if (AudioViewHooks::ask(v.wavPlayerShown))
+            AudioViewHooks::tell(v.updateWavPlayer, false, 1);
+    };
+    c.cueListRefreshDue = [](int cue) {
+        AudioViewHooks::tell(audioControl().views.editSpecifiedCue, cue);
+    };
+    c.entryFlagsChanged = [](int cue) {
+        AudioViewHooks &v = audioControl().views;
+        if (shownCueSelected() && AudioViewHooks::ask(v.wavPlayerLoaded))
+            AudioViewHooks::tell(v.updateWavPlayer, false, 1);
+        if (AudioViewHooks::ask(v.dslistLoaded))
+            AudioViewHooks::tell(v.updateDsList);
+        if (AudioViewHooks::ask(v.expandedView))
+            AudioViewHooks::tell(v.editSpecifiedCue, cue);
+    };
+    c.clearPlayerEntry = [](int player, int column, int cue) {
+        playerEntryColumns().clearPlayerEntry(player, column, cue);
+    };
+    c.copyEntryToPlayer = [](int from, int to, int column) {
+        return playerEntryColumns().copyEntryToPlayer(from, to, column, true);
+    };
+    c.refreshPlayerDisplays = [] {
+        audioControl().refreshPlayerDisplays(false, 0);
+    };
+    c.reshow = [] {
+        showTimeline();
+    };
+    c.expandedRowsChanged = [](int cue) {
+        if (AudioViewHooks::ask(audioControl().views.expandedView))
+            AudioViewHooks::tell(audioControl().views.editSpecifiedCue, cue);
+    };
+    c.openWaveEditor = [](int track, int column, int32_t filePx) {
+        displayWaveFromTimeline(track, column, filePx);
+    };
+    e.strips.expandedView = v.expandedView;
+    e.strips.levelWritten = [](int track, float level) {
+        AudioViewHooks &v = audioControl().views;
+        const int cue = timelineModel().shownCueIndex();
+        if (shownCueSelected() && AudioViewHooks::ask(v.wavPlayerLoaded))
+            playerEditor().refreshPlayerLevel(track, false);
+        if (AudioViewHooks::ask(v.routingMixerLoaded))
+            routingMixer().updateRoutingChannelLevel(track, cue);
+        const PlayerState *s = playerState(track);
+        if (s && s->playing && s->cueIndex == cue)
+            audioControl().setPlayerLevel(track, level);
+        if (AudioViewHooks::ask(v.playerMixerLoaded))
+            AudioViewHooks::tell(v.updatePlayerMixerAll, track);
+    };
+}
+
+void fillStripAudio(StripAudio &a)
+{
+    a.muted = [](int p) {
+        const PlayerState *s = playerState(p);
+        return s && s->muted != 0;
+    };
+    a.soloed = [](int p) {
+        const PlayerState *s = playerState(p);
+        return s && s->soloed != 0;
+    };
+    a.meterPeaks = [](int p, int &left, int &right) {
+        const PlayerState *s = playerState(p);
+        const std::vector<PlayerRuntime> &r = audioEngine().playerTable().runtime;
+        if (!s || !s->playing || size_t(p) >= r.size())
+            return false;
+        left = r[size_t(p)].meterLeft;
+        right = r[size_t(p)].meterRight;
+        return true;
+    };
+    a.soloActive = [] {
+        return audioControl().soloActive();
+    };
+    a.soloAddMode = [] {
+        return audioControl().soloAddMode();
+    };
+    a.toggleMute = [](int p) {
+        const PlayerState *s = playerState(p);
+        if (s && s->muted)
+            audioControl().unmutePlayer(p);
+        else
+            audioControl().mutePlayer(p);
+    };
+    a.toggleSolo = [](int p) {
+        const PlayerState *s = playerState(p);
+        if (s && s->soloed)
+            audioControl().unsoloPlayer(p);
+        else
+            audioControl().soloPlayer(p);
+    };
+    a.toggleSoloAdd = [] {
+        if (audioControl().soloAddMode())
+            audioControl().soloAddOff();
+        else
+            audioControl().soloAddOn();
+    };
+    a.resetMutes = [] {
+        audioControl().resetAllMutes();
+    };
+    a.resetSolos = [] {
+        audioControl().resetAllSolos();
+    };
+}
+
+void fillRoutingMenu(TimelineWindow &w)
+{
+    w.buildRoutingMenu = [](int track) {
+        ShowData &show = showData();
+        if (!g_routingMenu)
+            g_routingMenu = std::make_unique<TrackRoutingMenu>(show.busMap, show.routingGroups);
+        const DefaultRouting *d = size_t(track) < show.defaultRouting.size()
+            ? &show.defaultRouting[size_t(track)]
+            : nullptr;
+        return g_routingMenu->build(track, audioEngine().busCount,
+                                    timelineModel().shownEntry(track), d);
+    };
+    w.routingSubmenuClosed = [](int parent) {
+        if (g_routingMenu)
+            g_routingMenu->submenuClosed(parent);
+    };
+    w.routingItemClicked = [](int item) {
+        TimelineModel &m = timelineModel();
+        const int track = g_routingMenu ? g_routingMenu->player() : 0;
+        TimelineTrack *t = m.track(track);
+        if (!t || m.shownColumn() == 0)
+            return;
+        const auto change = g_routingMenu->click(item, m.shownEntry(track), *t);
+        AudioViewHooks &v = audioControl().views;
+        if (change == TrackRoutingMenu::Change::Routing) {
+            if (shownCueSelected() && AudioViewHooks::ask(v.wavPlayerLoaded))
+                AudioViewHooks::tell(v.updateWavPlayer, false, 1);
+            if (AudioViewHooks::ask(v.expandedView))
+                AudioViewHooks::tell(v.editSpecifiedCue, m.shownCueIndex());
+        } else if (change == TrackRoutingMenu::Change::LoopAll) {
+            if (shownCueSelected() && AudioViewHooks::ask(v.wavPlayerLoaded))
+                AudioViewHooks::tell(v.updateWavPlayer, true, track);
+            m.wavPlayerDataChanged(track);
+        }
+    };
+    w.routingMixerRequested = [](int track) {
+        if (shownCueSelected())
+            showRoutingMixerEntry(timelineModel().shownCueIndex(), track);
+    };
+}
+
 TimelineWindow &window()
 {
     if (!g_window) {
         // The track colours are built once per opening of the window.
         timelineModel().applyTrackTheme(settings().appearance.timelineColourTheme);
-        g_window = new TimelineWindow(timelineModel());
+        g_window = new TimelineWindow(timelineModel(), timelineEditing());
+        fillStripAudio(g_window->strips()->audio);
+        fillRoutingMenu(*g_window);
         QMdiSubWindow *frame = KVX().mdiArea()->addSubWindow(g_window);
         // Closing hides the window: a scan under way keeps its label.
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -110,6 +289,16 @@ TimelineModel &timelineModel()
         fillServices(g_model->services);
     }
     return *g_model;
+}
+
+TimelineEditing &timelineEditing()
+{
+    if (!g_editing) {
+        g_editing
+            = std::make_unique<TimelineEditing>(timelineModel(), TrackAreaMouse::systemMouse());
+        fillEditing(*g_editing);
+    }
+    return *g_editing;
 }
 
 TimelineWindow *timelineWindow()
@@ -168,6 +357,22 @@ void wireTimeline(StartupServices &s)
     };
     v.timelineStartComplete = [] {
         timelineModel().playbackStarted();
+    };
+    v.timelineMeters = [] {
+        if (g_window)
+            g_window->strips()->refreshAllMeters();
+    };
+    v.timelineMuteState = [] {
+        if (g_window)
+            g_window->strips()->updateMuteState();
+    };
+    v.timelineSoloState = [] {
+        if (g_window)
+            g_window->strips()->updateSoloState();
+    };
+    v.timelineSoloAddState = [] {
+        if (g_window)
+            g_window->strips()->updateSoloAddState();
     };
 
     MidiInHooks &in = midiin().hooks();

@@ -7,12 +7,14 @@
 namespace kvx {
 
 struct StartupServices;
+class TimelineEditing;
 class TimelineModel;
 class TimelineWindow;
 
 void wireTimeline(StartupServices &services);
 
 TimelineModel &timelineModel();
+TimelineEditing &timelineEditing();
 // Shows the cue selected in the cue list, or says why not.
 void showTimeline();
 // Null until first opened.

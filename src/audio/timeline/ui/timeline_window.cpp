@@ -1,13 +1,22 @@
 #include "audio/timeline/ui/timeline_window.h"
 
 #include "audio/engine/peak_file_writer.h"
+#include "audio/timeline/timeline_editing.h"
+#include "audio/timeline/ui/selected_player_panel.h"
+#include "audio/timeline/ui/timeline_strip_column.h"
+#include "audio/timeline/ui/track_area_mouse.h"
 #include "audio/timeline/ui/track_painter.h"
+#include "audio/timeline/ui/track_strip_widget.h"
+#include "platform/call_hook.h"
 #include "show/settings/settings.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -91,8 +100,25 @@ private:
 TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_ownEditing(std::make_unique<TimelineEditing>(model, TrackAreaMouse::systemMouse()))
+    , m_editing(m_ownEditing.get())
     , m_images(size_t(model.trackCount()) + 1)
     , m_scanText(size_t(model.trackCount()) + 1)
+{
+    build();
+}
+
+TimelineWindow::TimelineWindow(TimelineModel &model, TimelineEditing &editing, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_editing(&editing)
+    , m_images(size_t(model.trackCount()) + 1)
+    , m_scanText(size_t(model.trackCount()) + 1)
+{
+    build();
+}
+
+void TimelineWindow::build()
 {
     setWindowTitle(QStringLiteral("WavPlayer Timeline View"));
     setFocusPolicy(Qt::StrongFocus);
@@ -144,51 +170,54 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
         rulerClicked(x);
     };
     m_ruler = ruler;
-    auto *strips = new Surface(this);
-    strips->setFixedWidth(kStripWidth);
-    strips->paint = [this](QPainter &p) {
-        const TimelineView &v = m_model.view;
-        p.fillRect(m_strips->rect(), colourOf(m_colours.stripBack));
-        p.setPen(Qt::white);
-        for (int n = v.firstVisibleTrack; n <= v.lastVisibleTrack; ++n) {
-            const int y = v.trackTop(n);
-            p.drawRect(0, y, kStripWidth - 1, v.trackPitch);
-            const TimelineTrack *t = m_model.track(n);
-            p.setPen(n == m_model.selectedTrack() ? QColor(255, 255, 0)
-                         : t && t->hasData        ? QColor(255, 255, 255)
-                                                  : QColor(192, 192, 192));
-            p.drawText(8, y + 17, QStringLiteral("Player %1").arg(n));
-            if (t && t->hasData)
-                p.drawText(72, y + 41, QString::number(t->clipStart / 100.0, 'f', 2));
-            p.setPen(Qt::white);
-        }
-    };
+    m_stripColumn = new TimelineStripColumn(m_model, *m_editing, this);
+    connect(m_stripColumn, &TimelineStripColumn::patchPressed, this,
+            [this](int track) { showRoutingMenu(track); });
+    connect(m_stripColumn, &TimelineStripColumn::routingPressed, this,
+            [this](int track) { callHook(routingMixerRequested, track); });
+    auto *strips = m_stripColumn;
     m_strips = strips;
     auto *area = new Surface(this);
     area->setMinimumSize(200, 100);
     area->paint = [this](QPainter &p) {
         paintArea(p);
     };
-    area->press = [this](int x, int y) {
-        trackClicked(x, y);
-    };
     area->resized = [this] {
         areaResized();
     };
     m_area = area;
+    m_areaMouse = new TrackAreaMouse(m_model, *m_editing, area);
+    m_areaMouse->pictureHeight = [this](int n) {
+        return trackImage(n).height();
+    };
+    m_areaMouse->cursorPlaced = [this] {
+        setFocus();
+        showCursorTime();
+        m_area->update();
+    };
+    m_editing->editor.showTrackMenu = [this](int n) {
+        showTrackMenu(n);
+    };
     m_hScroll = new QScrollBar(Qt::Horizontal, this);
     m_vScroll = new QScrollBar(Qt::Vertical, this);
 
     auto *grid = new QGridLayout;
     grid->setSpacing(0);
+    grid->addWidget(m_stripColumn->masterPanel(), 0, 0);
     grid->addWidget(m_ruler, 0, 1);
     grid->addWidget(m_strips, 1, 0);
     grid->addWidget(m_area, 1, 1);
     grid->addWidget(m_vScroll, 0, 2, 2, 1);
     grid->addWidget(m_hScroll, 2, 1);
+    m_panel = new SelectedPlayerPanel(m_model, this);
+    connect(m_panel, &SelectedPlayerPanel::fadesApplied, this, [this](int track) {
+        callHook(m_model.services.fadeCorrected, track);
+        trackChanged(track);
+    });
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(grid, 1);
+    outer->addWidget(m_panel);
     resize(1000, 600);
 
     m_timer = new QTimer(this);
@@ -244,12 +273,101 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
     m_model.services.playStateChanged = [this] {
         playStateChanged();
     };
+    m_model.services.trackChanged = [this](int n) {
+        trackChanged(n);
+    };
+    m_model.services.viewScrolled = [this] {
+        updateScrollBars();
+        redrawTracks();
+    };
     showCursorTime();
 }
 
 TimelineWindow::~TimelineWindow()
 {
     m_model.services.playStateChanged = nullptr;
+    m_model.services.trackChanged = nullptr;
+    m_model.services.viewScrolled = nullptr;
+    m_editing->editor.showTrackMenu = nullptr;
+}
+
+void TimelineWindow::trackChanged(int n)
+{
+    repaintTrack(n);
+    m_stripColumn->showDelay(n);
+    if (n == m_model.selectedTrack())
+        m_panel->showSelectedPlayer(n);
+    m_area->update();
+}
+
+void TimelineWindow::showTrackMenu(int track)
+{
+    if (!m_model.cueShown())
+        return;
+    TrackCommands &c = m_editing->commands;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("trackMenu"));
+    const auto item = [&menu, commands = &c](const QString &text, void (TrackCommands::*run)()) {
+        return menu.addAction(text, [commands, run] { (commands->*run)(); });
+    };
+    item(QStringLiteral("Set Start at Cursor"), &TrackCommands::menuSetStartCursor);
+    item(QStringLiteral("Set End at Cursor"), &TrackCommands::menuSetEndCursor);
+    item(QStringLiteral("Move to Cursor"), &TrackCommands::menuMoveToCursor);
+    item(QStringLiteral("Move to Origin"), &TrackCommands::menuMoveToOrigin);
+    menu.addSeparator();
+    item(QStringLiteral("Move All to Origin"), &TrackCommands::menuMoveAllOrigin);
+    item(QStringLiteral("Remove Cue Start Offset"), &TrackCommands::menuRemoveOffset);
+    menu.addSeparator();
+    QAction *disabled = item(QStringLiteral("Player Disabled"), &TrackCommands::menuDisablePlayer);
+    disabled->setCheckable(true);
+    const TimelineTrack *t = m_model.track(track);
+    disabled->setChecked(t && t->disabled);
+    menu.addSeparator();
+    item(QStringLiteral("Delete"), &TrackCommands::menuDeletePlayer);
+    menu.exec(QCursor::pos());
+}
+
+void TimelineWindow::showRoutingMenu(int track)
+{
+    if (!buildRoutingMenu || !m_model.cueShown())
+        return;
+    const std::vector<TrackMenuItem> items = buildRoutingMenu(track);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("tlRouting"));
+    std::vector<QMenu *> parents(items.size() + 1, &menu);
+    for (const TrackMenuItem &i : items) {
+        QMenu *into
+            = i.parent > 0 && size_t(i.parent) < parents.size() ? parents[size_t(i.parent)] : &menu;
+        if (i.caption.startsWith(QLatin1Char('-'))) {
+            into->addSection(i.caption.mid(1));
+            continue;
+        }
+        const bool hasChildren
+            = std::any_of(items.begin(), items.end(),
+                          [&i](const TrackMenuItem &c) { return c.parent == i.number; });
+        if (hasChildren) {
+            QMenu *sub = into->addMenu(i.caption);
+            sub->setEnabled(i.enabled);
+            parents[size_t(i.number)] = sub;
+            const int parent = i.number;
+            connect(sub, &QMenu::aboutToHide, this,
+                    [this, parent] { callHook(routingSubmenuClosed, parent); });
+            continue;
+        }
+        QAction *a = into->addAction(i.caption);
+        a->setEnabled(i.enabled);
+        a->setCheckable(i.checked || i.key == QLatin1String("loopall"));
+        a->setChecked(i.checked);
+        const int number = i.number;
+        const int parent = i.parent;
+        connect(a, &QAction::triggered, this, [this, number, parent] {
+            // The submenu a pick came from closes before the pick is handled.
+            if (parent > 0)
+                callHook(routingSubmenuClosed, parent);
+            callHook(routingItemClicked, number);
+        });
+    }
+    menu.exec(QCursor::pos());
 }
 
 const QImage &TimelineWindow::trackImage(int track) const
@@ -280,6 +398,8 @@ void TimelineWindow::showCueTracks(const QString &description)
     areaResized();
     for (int n = 1; n <= m_model.trackCount(); ++n)
         loadPeaks(n);
+    m_stripColumn->refreshCueStrips();
+    m_panel->showSelectedPlayer(0);
     redrawTracks();
 }
 
@@ -290,6 +410,7 @@ void TimelineWindow::showNoCue()
     m_ruler->setVisible(false);
     for (QPushButton *b : { m_play, m_stop, m_restart })
         b->setEnabled(false);
+    m_panel->showSelectedPlayer(0);
     playStateChanged();
 }
 
@@ -319,7 +440,7 @@ void TimelineWindow::redrawTracks()
         repaintTrack(n);
     m_area->update();
     m_ruler->update();
-    m_strips->update();
+    m_stripColumn->layoutStrips();
 }
 
 void TimelineWindow::areaResized()
@@ -355,6 +476,11 @@ void TimelineWindow::paintArea(QPainter &p) const
             if ((x + v.viewStartPx) % TimelineView::kGridSpacing == 0)
                 p.drawLine(x, y, x, y + v.trackPitch - 1);
         p.drawRect(0, y, v.canvasWidth - 1, v.trackPitch);
+        if (m_editing->editor.trackMarked(n)) {
+            // A player is being dragged: only an empty track takes the drop.
+            p.fillRect(0, y, v.canvasWidth, v.trackPitch,
+                       QBrush(QColor(255, 0, 0), Qt::DiagCrossPattern));
+        }
         const TimelineTrack *t = m_model.track(n);
         if (t && t->hasData && t->imageVisible) {
             p.drawImage(t->imageLeft + 1, y + 1, m_images[size_t(n)].image());
@@ -460,6 +586,13 @@ void TimelineWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space) {
         m_model.togglePlayback();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Delete) {
+        // A text box keeps its own Delete: correcting a fade time never clears a player.
+        if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            m_editing->commands.deleteSelectedPlayer();
         event->accept();
         return;
     }

@@ -5,11 +5,14 @@
 // the pictures. Closing hides it; the object lives on, so a scan never writes into a
 // destroyed label. UI thread.
 #include "audio/timeline/timeline_model.h"
+#include "audio/timeline/track_routing_menu.h"
 #include "widgets/gdi_surface.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -20,12 +23,19 @@ class QTimer;
 
 namespace kvx {
 
+class SelectedPlayerPanel;
+class TimelineEditing;
+class TimelineStripColumn;
+class TrackAreaMouse;
+
 class TimelineWindow : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Edits through `editing`; without it the window keeps editing of its own.
     explicit TimelineWindow(TimelineModel &model, QWidget *parent = nullptr);
+    TimelineWindow(TimelineModel &model, TimelineEditing &editing, QWidget *parent = nullptr);
     ~TimelineWindow() override;
 
     static constexpr int kStripWidth = 165;
@@ -40,6 +50,15 @@ public:
     void setDarkTheme(bool dark);
     // Re-places and repaints the pictures of every track (peaks as loaded).
     void redrawTracks();
+    // One track's clip, strip and, when selected, the panel show its changed entry.
+    void trackChanged(int track);
+    TimelineStripColumn *strips() const { return m_stripColumn; }
+    SelectedPlayerPanel *selectedPanel() const { return m_panel; }
+    TrackAreaMouse *areaMouse() const { return m_areaMouse; }
+    TimelineEditing &editing() const { return *m_editing; }
+    // The track menu over a clip and the routing menu of a strip, as pop-ups at the mouse.
+    void showTrackMenu(int track);
+    void showRoutingMenu(int track);
 
     const QImage &trackImage(int track) const;
     QPushButton *playButton() const { return m_play; }
@@ -58,6 +77,12 @@ public:
     void trackClicked(int x, int y);
     void areaResized();
 
+    // Builds the routing menu of a track; unset: no menu.
+    std::function<std::vector<TrackMenuItem>(int track)> buildRoutingMenu;
+    std::function<void(int parent)> routingSubmenuClosed;
+    std::function<void(int item)> routingItemClicked;
+    std::function<void(int track)> routingMixerRequested;
+
 signals:
     void closed();
     // The refresh button: show the cue now selected in the cue list.
@@ -75,7 +100,14 @@ private:
     void updateScrollBars();
     void showCursorTime();
 
+    void build();
+
     TimelineModel &m_model;
+    std::unique_ptr<TimelineEditing> m_ownEditing;
+    TimelineEditing *m_editing = nullptr;
+    TimelineStripColumn *m_stripColumn = nullptr;
+    SelectedPlayerPanel *m_panel = nullptr;
+    TrackAreaMouse *m_areaMouse = nullptr;
     TimelineWindowColours m_colours;
     std::vector<GdiSurface> m_images; // 0 unused
     std::vector<QString> m_scanText;

@@ -1,0 +1,117 @@
+#include "audio/timeline/ui/selected_player_panel.h"
+
+#include "audio/timeline/selected_player.h"
+#include "audio/timeline/timeline_model.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace kvx {
+
+SelectedPlayerPanel::SelectedPlayerPanel(TimelineModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 2, 4, 2);
+    const auto label = [this, row](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        row->addWidget(l);
+        return l;
+    };
+    m_file = label("selectedFilename");
+    m_file->setMinimumWidth(220);
+    m_trimStart = label("selectedTrimStart");
+    m_trimEnd = label("selectedTrimEnd");
+    m_loopIn = label("selectedLoopIn");
+    m_loopOut = label("selectedLoopOut");
+    m_playCount = label("selectedPlayCount");
+    m_total = label("selectedTotalLength");
+    const auto box = [this, row](const char *caption, const char *name) {
+        row->addWidget(new QLabel(QLatin1String(caption), this));
+        auto *b = new QLineEdit(this);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedWidth(50);
+        b->installEventFilter(this);
+        row->addWidget(b);
+        return b;
+    };
+    m_fadeIn = box("Fade In:", "selectedFadeTime");
+    m_fadeOut = box("Fade Out:", "selectedFadeOutTime");
+    row->addStretch();
+    showSelectedPlayer(0);
+}
+
+void SelectedPlayerPanel::setBoxColour(const char *colour)
+{
+    for (QLineEdit *b : { m_fadeIn, m_fadeOut })
+        b->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(colour)));
+}
+
+void SelectedPlayerPanel::showSelectedPlayer(int track)
+{
+    const SelectedPlayerTexts s = SelectedPlayer::texts(m_model, track);
+    m_file->setText(s.fileName);
+    m_trimStart->setText(s.trimStart);
+    m_trimEnd->setText(s.trimEnd);
+    m_loopIn->setText(s.loopIn);
+    m_loopOut->setText(s.loopOut);
+    m_playCount->setText(s.playCount);
+    m_total->setText(s.totalLength);
+    m_fadeIn->setText(s.fadeIn);
+    m_fadeOut->setText(s.fadeOut);
+    m_fadeIn->setEnabled(s.filled);
+    m_fadeOut->setEnabled(s.filled);
+    setBoxColour(s.filled ? "#c0c0c0" : "#a7b3b8");
+}
+
+void SelectedPlayerPanel::applySelectedFades()
+{
+    setBoxColour("#c0c0c0");
+    const int track = m_model.selectedTrack();
+    if (SelectedPlayer::applyFades(m_model, track, m_fadeIn->text(), m_fadeOut->text()))
+        emit fadesApplied(track);
+}
+
+bool SelectedPlayerPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        box->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
+        // After the focus event, or the click that gave the focus places the caret.
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        break;
+    case QEvent::FocusOut:
+        if (box == m_fadeIn && box->isEnabled())
+            applySelectedFades();
+        break;
+    case QEvent::KeyPress: {
+        auto *key = dynamic_cast<QKeyEvent *>(event);
+        if (!key)
+            break;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            applySelectedFades();
+            return true;
+        }
+        const QString text = key->text();
+        // Editing and moving keys pass; typed characters only when they can be a time.
+        if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+            break;
+        if (!SelectedPlayer::keyAccepted(text.front()))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kvx
