@@ -1,0 +1,168 @@
+// The timeline window's editing offscreen: strips showing the entry's level and the audio
+// control's mute and meters, a fader drag writing the level, a mouse drag on a clip writing
+// the pre-wait, the fade boxes, and Delete left to a focused text box.
+#include "audio/control/player_entry.h"
+#include "audio/timeline/timeline_editing.h"
+#include "audio/timeline/timeline_model.h"
+#include "audio/timeline/timeline_mouse.h"
+#include "audio/timeline/ui/selected_player_panel.h"
+#include "audio/timeline/ui/timeline_strip_column.h"
+#include "audio/timeline/ui/timeline_window.h"
+#include "audio/timeline/ui/track_strip_widget.h"
+#include "platform/timer/virtual_timer_clock.h"
+#include "show/player_entry_table.h"
+#include "support/run_program.h"
+#include "widgets/knob_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kvx;
+
+namespace {
+
+struct HeldMouse : TimelineMouse
+{
+    bool down = true;
+    bool leftButtonDown() const override { return down; }
+};
+
+class TimelineEditingWindow : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    VirtualTimerClock clock;
+    PlayerEntryTable entries;
+    TimelineModel model { (entries.redim(8, 2), entries), 8 };
+    HeldMouse mouse;
+    TimelineEditing editing { model, mouse, &clock };
+    TimelineWindow *w = nullptr;
+    int cleared = 0;
+
+    void SetUp() override
+    {
+        model.applyTrackTheme(0);
+        editing.commands.services.clearPlayerEntry = [this](int, int, int) {
+            ++cleared;
+        };
+        const QString path = dir.filePath(QStringLiteral("tone.wav"));
+        ASSERT_TRUE(test::runProgram(
+            "sox",
+            { "-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", "4", "sine", "440" }));
+        PlayerEntry &e = entries.entry(1, 1);
+        e.filePath = path;
+        e.fileName = QFileInfo(path).fileName();
+        e.inUse = -1;
+        e.waitTime = 1000;
+        e.level() = -6.0f;
+        w = new TimelineWindow(model, editing);
+        w->resize(1200, 700);
+        w->show();
+        model.showCue(2, 1);
+        w->showCueTracks(QStringLiteral(" 2 - Edit"));
+    }
+    void TearDown() override { delete w; }
+};
+
+} // namespace
+
+TEST_F(TimelineEditingWindow, StripsShowLevelsMutesAndMeters)
+{
+    TrackStripWidget *s = w->strips()->strip(1);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->levelLabel()->text(), QStringLiteral("-6.0"));
+    EXPECT_EQ(s->fader()->knobPixel() + 1, 83);
+    EXPECT_EQ(s->delayLabel()->text(), QStringLiteral("1.00s"));
+
+    // A drag of the knob writes the level into the shown cue's entry.
+    KnobCanvas *fader = s->fader();
+    const QPoint knob(83 + 5, 10);
+    QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, knob);
+    QTest::mouseMove(fader, knob + QPoint(12, 0));
+    QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, knob + QPoint(12, 0));
+    EXPECT_EQ(s->fader()->knobPixel() + 1, 95);
+    EXPECT_FLOAT_EQ(entries.at(1, 1).level(), 0.0f);
+    EXPECT_EQ(s->levelLabel()->text(), QStringLiteral("0.0"));
+
+    bool muted = false;
+    StripAudio &a = w->strips()->audio;
+    a.muted = [&muted](int p) {
+        return p == 3 && muted;
+    };
+    a.toggleMute = [&muted](int) {
+        muted = !muted;
+    };
+    QTest::mousePress(w->strips()->strip(3)->muteLabel(), Qt::LeftButton);
+    EXPECT_FALSE(w->strips()->strip(3)->muteShown()); // shown only when told back
+    w->strips()->updateMuteState();
+    EXPECT_TRUE(w->strips()->strip(3)->muteShown());
+    EXPECT_TRUE(w->strips()->masterMuteShown());
+
+    a.meterPeaks = [](int p, int &left, int &right) {
+        left = right = 33000;
+        return p == 1;
+    };
+    w->strips()->refreshAllMeters();
+    EXPECT_EQ(s->meterLeft(), 62);
+    a.meterPeaks = [](int p, int &left, int &right) {
+        left = right = 0;
+        return p == 1;
+    };
+    int refreshes = 0;
+    while (s->meterLeft() > 0 && refreshes < 100) {
+        w->strips()->refreshAllMeters();
+        ++refreshes;
+    }
+    EXPECT_EQ(refreshes, 16);
+}
+
+TEST_F(TimelineEditingWindow, MouseDragOnTheLowerHalfMovesTheClip)
+{
+    QWidget *area = w->trackArea();
+    const TimelineTrack &t = *model.track(1);
+    ASSERT_TRUE(t.imageVisible);
+    const int y = model.view.trackTop(1) + 1 + w->trackImage(1).height() - 10;
+    const QPoint from(t.imageLeft + 50, y);
+    QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, from);
+    for (int dx = 30; dx <= 150; dx += 30)
+        QTest::mouseMove(area, from + QPoint(dx, 0));
+    QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, from + QPoint(150, 0));
+    EXPECT_EQ(t.clipStart, 250);
+    EXPECT_FLOAT_EQ(entries.at(1, 1).waitTime, 2500);
+    EXPECT_EQ(w->strips()->strip(1)->delayLabel()->text(), QStringLiteral("2.50s"));
+    EXPECT_EQ(model.selectedTrack(), 1);
+    EXPECT_EQ(w->selectedPanel()->fileLabel()->text(), QStringLiteral("[1] tone.wav"));
+}
+
+TEST_F(TimelineEditingWindow, FadeBoxesAndDeleteWithATextBoxFocused)
+{
+    model.selectTrack(1);
+    w->selectedPanel()->showSelectedPlayer(1);
+    QLineEdit *fadeIn = w->selectedPanel()->fadeInBox();
+    ASSERT_TRUE(fadeIn->isEnabled());
+    w->activateWindow();
+    fadeIn->setFocus();
+    QApplication::setActiveWindow(w);
+    fadeIn->selectAll();
+    QTest::keyClicks(fadeIn, QStringLiteral("1a.5"));
+    EXPECT_EQ(fadeIn->text(), QStringLiteral("1.5"));
+    QTest::keyClick(fadeIn, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(entries.at(1, 1).fadeTime(), 1.5f);
+    EXPECT_EQ(model.track(1)->fadeInEnd, 150);
+
+    // Delete corrects the box while it has the focus; the player stays.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    fadeIn->setFocus();
+    QApplication::sendEvent(w, &del);
+    EXPECT_EQ(cleared, 0);
+    w->setFocus();
+    fadeIn->clearFocus();
+    QApplication::sendEvent(w, &del);
+    EXPECT_EQ(cleared, 1);
+}
