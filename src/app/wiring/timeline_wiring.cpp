@@ -10,6 +10,7 @@
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/player_state.h"
 #include "audio/routing_mixer/routing_mixer.h"
+#include "audio/setup/add_audio_file.h"
 #include "audio/setup/player_entry_columns.h"
 #include "audio/timeline/timeline_editing.h"
 #include "audio/timeline/timeline_model.h"
@@ -127,6 +128,19 @@ void fillEditing(TimelineEditing &e)
     c.openWaveEditor = [](int track, int column, int32_t filePx) {
         displayWaveFromTimeline(track, column, filePx);
     };
+    TrackDropServices &d = e.drops.services;
+    d.occupiedPlayersInRange = [](int cue, int first, int count) {
+        return playerEntryColumns().occupiedPlayersInRange(cue, first, count);
+    };
+    d.addFileToCue = [](int player, int cue, QString &name, QString &path, int waitMs) {
+        audioFileAdder().addFileToCue(player, cue, name, path, waitMs, false,
+                                      AudioFileAdder::kAutomaticRouting, 0);
+    };
+    d.columnOf = [](int cue) {
+        const std::vector<CueRecord> &cues = showData().cueArray;
+        return cue >= 0 && size_t(cue) < cues.size() ? int(cues[size_t(cue)].playerColumn) : 0;
+    };
+    d.playerCount = audioControl().playerCount();
     e.strips.expandedView = v.expandedView;
     e.strips.levelWritten = [](int track, float level) {
         AudioViewHooks &v = audioControl().views;

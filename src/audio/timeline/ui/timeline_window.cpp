@@ -1,9 +1,12 @@
 #include "audio/timeline/ui/timeline_window.h"
 
 #include "audio/engine/peak_file_writer.h"
+#include "audio/timeline/local_file_system.h"
 #include "audio/timeline/timeline_editing.h"
+#include "audio/timeline/ui/explorer_pane.h"
 #include "audio/timeline/ui/selected_player_panel.h"
 #include "audio/timeline/ui/timeline_strip_column.h"
+#include "audio/timeline/ui/track_area_drops.h"
 #include "audio/timeline/ui/track_area_mouse.h"
 #include "audio/timeline/ui/track_painter.h"
 #include "audio/timeline/ui/track_strip_widget.h"
@@ -24,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace kvx {
@@ -67,6 +71,13 @@ protected:
 void setButtonColour(QPushButton *b, uint32_t rgb)
 {
     b->setStyleSheet(QStringLiteral("background-color: %1").arg(colourOf(rgb).name()));
+}
+
+// The pane's state carries from one opening of the window to the next.
+bool &explorerShownLast()
+{
+    static bool shown = false;
+    return shown;
 }
 
 constexpr uint32_t kButtonGrey = 0xC0C0C0, kLightYellow = 0xC0FFFF, kLightGreen = 0xC0FFC0;
@@ -195,6 +206,7 @@ void TimelineWindow::build()
         showCursorTime();
         m_area->update();
     };
+    m_areaDrops = new TrackAreaDrops(m_model, *m_editing, area);
     m_editing->editor.showTrackMenu = [this](int n) {
         showTrackMenu(n);
     };
@@ -209,6 +221,26 @@ void TimelineWindow::build()
     grid->addWidget(m_area, 1, 1);
     grid->addWidget(m_vScroll, 0, 2, 2, 1);
     grid->addWidget(m_hScroll, 2, 1);
+    static const LocalFileSystem kLocalFiles;
+    m_explorer = new ExplorerPane(kLocalFiles, this);
+    m_explorer->dragStarted = [this](const QString &path) {
+        m_editing->drops.explorerDragStarted(path);
+    };
+    m_explorer->dragEnded = [this] {
+        m_editing->drops.explorerDragEnded();
+    };
+    m_explorer->initWinExplorer();
+    grid->addWidget(m_explorer, 0, 3, 3, 1);
+    setExplorerVisible(explorerShownLast());
+    auto *showExplorer = new QPushButton(QStringLiteral("Files"), this);
+    showExplorer->setObjectName(QStringLiteral("showExplorer"));
+    showExplorer->setToolTip(QStringLiteral("Show/Hide File Explorer"));
+    showExplorer->setFocusPolicy(Qt::NoFocus);
+    top->insertWidget(top->count() - 1, showExplorer);
+    connect(showExplorer, &QPushButton::clicked, this, [this] {
+        explorerShownLast() = !m_explorer->isVisible();
+        setExplorerVisible(explorerShownLast());
+    });
     m_panel = new SelectedPlayerPanel(m_model, this);
     connect(m_panel, &SelectedPlayerPanel::fadesApplied, this, [this](int track) {
         callHook(m_model.services.fadeCorrected, track);
@@ -289,12 +321,22 @@ TimelineWindow::~TimelineWindow()
     m_model.services.trackChanged = nullptr;
     m_model.services.viewScrolled = nullptr;
     m_editing->editor.showTrackMenu = nullptr;
+    m_editing->editor.startPlayerDrag = nullptr;
+}
+
+void TimelineWindow::setExplorerVisible(bool visible)
+{
+    m_explorer->setVisible(visible);
 }
 
 void TimelineWindow::trackChanged(int n)
 {
     repaintTrack(n);
     m_stripColumn->showDelay(n);
+    // A new entry (a drop, a copy) brings its own level; a fader drag is already there.
+    const TimelineTrack *t = m_model.track(n);
+    if (t && std::abs(t->level - m_editing->strips.state(n).level) > 0.05f)
+        m_stripColumn->refreshTrackStrip(n);
     if (n == m_model.selectedTrack())
         m_panel->showSelectedPlayer(n);
     m_area->update();

@@ -23,7 +23,9 @@ class QTimer;
 
 namespace kvx {
 
+class ExplorerPane;
 class SelectedPlayerPanel;
+class TrackAreaDrops;
 class TimelineEditing;
 class TimelineStripColumn;
 class TrackAreaMouse;
@@ -55,6 +57,10 @@ public:
     TimelineStripColumn *strips() const { return m_stripColumn; }
     SelectedPlayerPanel *selectedPanel() const { return m_panel; }
     TrackAreaMouse *areaMouse() const { return m_areaMouse; }
+    TrackAreaDrops *areaDrops() const { return m_areaDrops; }
+    ExplorerPane *explorer() const { return m_explorer; }
+    // Shows or hides the explorer pane (the track area gives or takes its width).
+    void setExplorerVisible(bool visible);
     TimelineEditing &editing() const { return *m_editing; }
     // The track menu over a clip and the routing menu of a strip, as pop-ups at the mouse.
     void showTrackMenu(int track);
@@ -108,6 +114,8 @@ private:
     TimelineStripColumn *m_stripColumn = nullptr;
     SelectedPlayerPanel *m_panel = nullptr;
     TrackAreaMouse *m_areaMouse = nullptr;
+    TrackAreaDrops *m_areaDrops = nullptr;
+    ExplorerPane *m_explorer = nullptr;
     TimelineWindowColours m_colours;
     std::vector<GdiSurface> m_images; // 0 unused
     std::vector<QString> m_scanText;

@@ -2,12 +2,15 @@
 // control's mute and meters, a fader drag writing the level, a mouse drag on a clip writing
 // the pre-wait, the fade boxes, and Delete left to a focused text box.
 #include "audio/control/player_entry.h"
+#include "audio/timeline/explorer_model.h"
 #include "audio/timeline/timeline_editing.h"
 #include "audio/timeline/timeline_model.h"
 #include "audio/timeline/timeline_mouse.h"
+#include "audio/timeline/ui/explorer_pane.h"
 #include "audio/timeline/ui/selected_player_panel.h"
 #include "audio/timeline/ui/timeline_strip_column.h"
 #include "audio/timeline/ui/timeline_window.h"
+#include "audio/timeline/ui/track_area_drops.h"
 #include "audio/timeline/ui/track_strip_widget.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/player_entry_table.h"
@@ -20,8 +23,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
 
 using namespace kvx;
 
@@ -165,4 +172,87 @@ TEST_F(TimelineEditingWindow, FadeBoxesAndDeleteWithATextBoxFocused)
     fadeIn->clearFocus();
     QApplication::sendEvent(w, &del);
     EXPECT_EQ(cleared, 1);
+}
+
+namespace {
+
+// Sends a drag-over and a drop of `mime` at `at` of the track area; whether each was taken.
+std::pair<bool, bool> dropOn(QWidget *area, QPoint at, QMimeData &mime,
+                             Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    // Qt takes moves and drops only on the widget a drag entered.
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, mods);
+    QApplication::sendEvent(area, &enter);
+    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, mods);
+    QApplication::sendEvent(area, &over);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, mods);
+    QApplication::sendEvent(area, &drop);
+    return { over.isAccepted(), drop.isAccepted() };
+}
+
+} // namespace
+
+TEST_F(TimelineEditingWindow, FilesAndClipsDroppedOnTracks)
+{
+    std::vector<std::pair<int, int>> added; // player, wait
+    TrackDropServices &d = editing.drops.services;
+    d.occupiedPlayersInRange = [](int, int, int) {
+        return QString();
+    };
+    d.addFileToCue = [this, &added](int player, int, QString &, QString &path, int waitMs) {
+        added.emplace_back(player, waitMs);
+        PlayerEntry &e = entries.entry(player, 1);
+        e = entries.at(1, 1);
+        e.filePath = path;
+        e.waitTime = float(waitMs);
+    };
+    QWidget *area = w->trackArea();
+    const int row3 = model.view.trackTop(3) + 20;
+
+    QMimeData text;
+    text.setUrls({ QUrl::fromLocalFile(QStringLiteral("/m/notes.txt")),
+                   QUrl::fromLocalFile(entries.at(1, 1).filePath) });
+    EXPECT_EQ(dropOn(area, QPoint(300, row3), text), std::make_pair(false, false));
+    EXPECT_TRUE(added.empty());
+
+    QMimeData wav;
+    wav.setUrls({ QUrl::fromLocalFile(entries.at(1, 1).filePath),
+                  QUrl::fromLocalFile(entries.at(1, 1).filePath) });
+    EXPECT_EQ(dropOn(area, QPoint(300, row3), wav), std::make_pair(true, true));
+    const std::vector<std::pair<int, int>> expected { { 3, 3000 }, { 4, 3000 } };
+    EXPECT_EQ(added, expected);
+    EXPECT_TRUE(model.track(4)->hasData);
+    EXPECT_EQ(w->strips()->strip(4)->delayLabel()->text(), QStringLiteral("3.00s"));
+
+    // A clip dragged with Shift: refused over a track with data, moved onto an empty one.
+    editing.commands.services.copyEntryToPlayer = [this](int from, int to, int column) {
+        entries.set(to, column, entries.at(from, column));
+        return 0;
+    };
+    editing.commands.services.clearPlayerEntry = [this](int player, int column, int) {
+        entries.clear(player, column);
+    };
+    editing.editor.setTrackDragMode(ClipEditor::kShift);
+    QMimeData clip;
+    clip.setData(QLatin1String(TrackAreaDrops::kClipMime), "1");
+    EXPECT_FALSE(dropOn(area, QPoint(300, model.view.trackTop(4) + 20), clip).first);
+    EXPECT_EQ(dropOn(area, QPoint(600, model.view.trackTop(6) + 20), clip),
+              std::make_pair(true, true));
+    EXPECT_TRUE(entries.at(1, 1).filePath.isEmpty());
+    EXPECT_FLOAT_EQ(entries.at(6, 1).waitTime, 1000); // its start unchanged
+    EXPECT_EQ(editing.editor.trackDragMode(), 0);
+}
+
+TEST_F(TimelineEditingWindow, ExplorerOpensAtTheFolderSelectedLast)
+{
+    ExplorerPane *pane = w->explorer();
+    ASSERT_TRUE(pane);
+    ASSERT_GE(pane->tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(pane->tree()->topLevelItem(0)->text(0), QStringLiteral("/"));
+    ExplorerModel::lastFolder() = dir.path();
+    pane->initWinExplorer();
+    ASSERT_TRUE(pane->tree()->currentItem());
+    ASSERT_EQ(pane->list()->count(), 1);
+    EXPECT_EQ(pane->list()->item(0)->text(), QStringLiteral("tone.wav"));
+    ExplorerModel::lastFolder().clear();
 }
