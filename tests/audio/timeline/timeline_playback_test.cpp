@@ -1,7 +1,13 @@
 // Playing the shown cue from the timeline's cursor on the offline device: each player at
 // its offset or after the rest of its wait, with the lengths and widths the timeline
 // measured; and every stop of all players ending the timeline's playback.
+#include "audio/setup/add_audio_file.h"
+#include "audio/setup/player_entry_columns.h"
+#include "audio/timeline/timeline_editing.h"
 #include "audio/timeline/timeline_model.h"
+#include "audio/timeline/timeline_mouse.h"
+#include "platform/ui/prompter.h"
+#include "show/show_data.h"
 
 #include "../levels/levels_fixture.h"
 
@@ -119,4 +125,93 @@ TEST_F(TimelinePlaybackTest, AStopOfAllPlayersElsewhereEndsTimelinePlayback)
     shown = false;
     control.stopAllPlayers();
     EXPECT_TRUE(model.playing());
+}
+
+namespace {
+
+struct NoButton : TimelineMouse
+{
+    bool leftButtonDown() const override { return false; }
+};
+
+float loudest(const PlayerFixture &f, int ch, int64_t from, int64_t to)
+{
+    float m = 0;
+    for (int64_t i = from; i < to && i < f.frames(); ++i)
+        m = std::max(m, std::fabs(f.sample(i, ch)));
+    return m;
+}
+
+} // namespace
+
+TEST_F(TimelinePlaybackTest, DroppedFilesPlayFromTheDropTime)
+{
+    // The drop goes through the file adder into a show; the cue then plays from there.
+    ShowData show;
+    show.cueArray.resize(2);
+    show.cueArray[1].playerColumn = 1;
+    AudioFileAdder adder { show };
+    PlayerEntryColumns columns { show, 64 };
+    TimelineModel dropModel { (show.playerEntries.redim(64, 1), show.playerEntries), 64 };
+    NoButton mouse;
+    TimelineEditing editing { dropModel, mouse, &clock };
+    TrackDropServices &d = editing.drops.services;
+    d.occupiedPlayersInRange = [&columns](int cue, int first, int count) {
+        return columns.occupiedPlayersInRange(cue, first, count);
+    };
+    d.addFileToCue = [&adder](int player, int cue, QString &name, QString &path, int waitMs) {
+        adder.addFileToCue(player, cue, name, path, waitMs, false,
+                           AudioFileAdder::kAutomaticRouting, 0);
+    };
+    RecordingPrompter prompter;
+    prompter.answers = { PromptAnswer::Yes };
+    dropModel.showCue(1, 1);
+    dropModel.view.setCanvas(1000, 600);
+    const QStringList files { sox("one.wav", { "2", "sine", "500" }),
+                              sox("two.wav", { "2", "sine", "700" }),
+                              sox("three.wav", { "2", "sine", "900" }) };
+    ASSERT_TRUE(editing.drops.dropFiles(63, files, 0, 50, false));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("from player 63 onwards")));
+
+    for (const int p : { 63, 64 }) {
+        PlayerEntry e = show.playerEntries.at(p, 1);
+        ASSERT_EQ(e.filePath, files[p - 63]);
+        EXPECT_FLOAT_EQ(e.waitTime, 500);
+        e.routingType = 0;
+        e.patch = int16_t(p - 62); // 63 on bus 1, 64 on bus 2
+        entries.set(p, 1, e);
+    }
+    cueColumns[1] = 1;
+    const int64_t startedAt = frames();
+    control.runAudioCue(1, 1);
+    run(1000);
+    for (const int ch : { 0, 2 }) {
+        SCOPED_TRACE(ch);
+        const int64_t first = firstSounding(ch, 1e-4f, startedAt);
+        EXPECT_GE(first, startedAt + kRate / 2 - kRate / 100);
+        EXPECT_LE(first, startedAt + kRate / 2 + kRate / 50);
+    }
+}
+
+TEST_F(TimelinePlaybackTest, AFaderMoveOnAPlayingTrackChangesTheRender)
+{
+    put(1, 1, tone, 1);
+    model.showCue(1, 1);
+    NoButton mouse;
+    TimelineEditing editing { model, mouse, &clock };
+    editing.strips.levelWritten = [this](int track, float level) {
+        if (state(track).playing)
+            control.setPlayerLevel(track, level);
+    };
+    cueColumns[1] = 1;
+    control.runAudioCue(1, 1);
+    run(300);
+    const float before = loudest(*this, 0, frames() - kRate / 10, frames());
+    ASSERT_GT(before, 0.5f);
+    editing.strips.knobDragged(1, 48); // -25 dB
+    EXPECT_FLOAT_EQ(entries.at(1, 1).level(), editing.strips.state(1).level);
+    run(300);
+    const float after = loudest(*this, 0, frames() - kRate / 10, frames());
+    EXPECT_NEAR(20.0 * std::log10(after / before), -25.0, 1.0);
 }
