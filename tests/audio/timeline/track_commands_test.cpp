@@ -1,6 +1,8 @@
 // The track commands on the model: moves and trims at the cursor, removing the cue's start
 // offset, refusals while playing or with no cue shown, and the deferred player-editor
 // refresh on a virtual clock.
+#include "audio/timeline/multitrack_adjust.h"
+
 #include "timeline_editing_fixture.h"
 
 using namespace kvx;
@@ -179,4 +181,42 @@ TEST_F(TrackCommandsTest, BurstOfEditsGivesOneEditorRefreshSixTicksAfterTheLast)
     clock.advance(1000);
     EXPECT_EQ(editorRefreshes, 1);
     EXPECT_FALSE(commands.editorRefreshPending());
+}
+
+TEST_F(TrackCommandsTest, MultitrackAdjustAtTheCursor)
+{
+    using A = MultitrackAdjust::Action;
+    struct Case
+    {
+        const char *what;
+        A action;
+        bool moveToOrigin, none;
+        float wait1, wait2;
+        int32_t start1;
+        int64_t cursorAfter;
+    };
+    const Case cases[] = {
+        { "file start, then to the origin", A::FileStart, true, false, 0, 0, 200 * kSpp, 0 },
+        { "file start only", A::FileStart, false, false, 3000, 5000, 200 * kSpp, 3000 },
+        { "wait time to the cursor", A::WaitTime, true, false, 3000, 3000, 0, 3000 },
+        { "none selected: view still rebuilt", A::FileStart, true, true, 1000, 5000, 0, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        put(1, 1000);
+        put(2, 5000); // not under the cursor
+        show();
+        model.view.setCursorFromPixel(300);
+        MultitrackAdjust adjust;
+        adjust.action = c.action;
+        adjust.moveToOrigin = c.moveToOrigin;
+        if (c.none)
+            adjust.selectAll(false);
+        adjust.apply(model, commands);
+        EXPECT_FLOAT_EQ(entry(1).waitTime, c.wait1);
+        EXPECT_FLOAT_EQ(entry(2).waitTime, c.wait2);
+        EXPECT_EQ(entry(1).startMarker, c.start1);
+        EXPECT_EQ(entry(2).startMarker, 0);
+        EXPECT_EQ(model.view.cursorPositionMs, c.cursorAfter);
+    }
 }

@@ -5,6 +5,7 @@
 #include "audio/timeline/timeline_editing.h"
 #include "audio/timeline/ui/explorer_pane.h"
 #include "audio/timeline/ui/selected_player_panel.h"
+#include "audio/timeline/ui/timeline_adjust_dialog.h"
 #include "audio/timeline/ui/timeline_strip_column.h"
 #include "audio/timeline/ui/track_area_drops.h"
 #include "audio/timeline/ui/track_area_mouse.h"
@@ -237,6 +238,20 @@ void TimelineWindow::build()
     showExplorer->setToolTip(QStringLiteral("Show/Hide File Explorer"));
     showExplorer->setFocusPolicy(Qt::NoFocus);
     top->insertWidget(top->count() - 1, showExplorer);
+    auto *adjust = new QPushButton(QStringLiteral("Adjust"), this);
+    adjust->setObjectName(QStringLiteral("doAdjust"));
+    adjust->setToolTip(QStringLiteral("Multitrack Adjust"));
+    adjust->setFocusPolicy(Qt::NoFocus);
+    top->insertWidget(top->count() - 1, adjust);
+    connect(adjust, &QPushButton::clicked, this, [this] {
+        // Stopped first: the commands refuse while playing.
+        m_model.commandStopPlayback();
+        TimelineAdjustDialog dialog(m_model, m_editing->commands, this);
+        dialog.exec();
+        showCursorTime();
+        updateScrollBars();
+        redrawTracks();
+    });
     connect(showExplorer, &QPushButton::clicked, this, [this] {
         explorerShownLast() = !m_explorer->isVisible();
         setExplorerVisible(explorerShownLast());

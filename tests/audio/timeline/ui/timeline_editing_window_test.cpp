@@ -8,6 +8,7 @@
 #include "audio/timeline/timeline_mouse.h"
 #include "audio/timeline/ui/explorer_pane.h"
 #include "audio/timeline/ui/selected_player_panel.h"
+#include "audio/timeline/ui/timeline_adjust_dialog.h"
 #include "audio/timeline/ui/timeline_strip_column.h"
 #include "audio/timeline/ui/timeline_window.h"
 #include "audio/timeline/ui/track_area_drops.h"
@@ -20,11 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -255,4 +258,23 @@ TEST_F(TimelineEditingWindow, ExplorerOpensAtTheFolderSelectedLast)
     ASSERT_EQ(pane->list()->count(), 1);
     EXPECT_EQ(pane->list()->item(0)->text(), QStringLiteral("tone.wav"));
     ExplorerModel::lastFolder().clear();
+}
+
+TEST_F(TimelineEditingWindow, AdjustDialogDefaultsAndOk)
+{
+    model.view.setCursorFromPixel(300);
+    TimelineAdjustDialog dialog(model, editing.commands, w);
+    using A = MultitrackAdjust::Action;
+    EXPECT_TRUE(dialog.option(A::FileStart)->isChecked());
+    EXPECT_TRUE(dialog.moveToOriginBox()->isChecked());
+    EXPECT_EQ(dialog.positionLabel()->text(), QStringLiteral("00:03.00"));
+    EXPECT_TRUE(dialog.playerBox(64)->isChecked());
+    dialog.option(A::FileEnd)->setChecked(true);
+    EXPECT_FALSE(dialog.moveToOriginBox()->isEnabled());
+    EXPECT_TRUE(dialog.moveToOriginBox()->isChecked()); // its tick stays
+    dialog.option(A::WaitTime)->setChecked(true);
+    dialog.selectAll(false);
+    dialog.playerBox(1)->setChecked(true);
+    dialog.accept();
+    EXPECT_FLOAT_EQ(entries.at(1, 1).waitTime, 3000);
 }
