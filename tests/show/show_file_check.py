@@ -172,7 +172,8 @@ def entry_routing(raw):
 
 
 def entry_file(raw):
-    """The file members of one player entry: path, stored rate, start and end marker."""
+    """The file members of one player entry: path, stored rate, start and end marker,
+    fade-out time (s) and pre-wait (ms)."""
     r = Walker(raw)
     r.string()
     path = r.string()
@@ -184,7 +185,10 @@ def entry_file(raw):
     start = r.i32()
     r.take(2 + 22)
     end = r.i32()
-    return {"path": path, "rate": rate, "start": start, "end": end}
+    r.take(4)
+    fade_out, wait = struct.unpack("<ff", r.take(8))
+    return {"path": path, "rate": rate, "start": start, "end": end, "fadeOut": fade_out,
+            "wait": wait}
 
 
 def entry_cue_events(raw):

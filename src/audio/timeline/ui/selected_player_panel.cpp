@@ -3,6 +3,7 @@
 #include "audio/timeline/selected_player.h"
 #include "audio/timeline/timeline_model.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,34 +16,48 @@ SelectedPlayerPanel::SelectedPlayerPanel(TimelineModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 2, 4, 2);
-    const auto label = [this, row](const char *name) {
+    // Two rows: what the track plays, then its loop, length and the fade boxes.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 2, 4, 2);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(2);
+    const auto label = [this](const char *name) {
         auto *l = new QLabel(this);
         l->setObjectName(QLatin1String(name));
-        row->addWidget(l);
         return l;
     };
     m_file = label("selectedFilename");
-    m_file->setMinimumWidth(220);
+    m_file->setMinimumWidth(260);
     m_trimStart = label("selectedTrimStart");
     m_trimEnd = label("selectedTrimEnd");
     m_loopIn = label("selectedLoopIn");
     m_loopOut = label("selectedLoopOut");
     m_playCount = label("selectedPlayCount");
     m_total = label("selectedTotalLength");
-    const auto box = [this, row](const char *caption, const char *name) {
-        row->addWidget(new QLabel(QLatin1String(caption), this));
+    grid->addWidget(m_file, 0, 0);
+    grid->addWidget(m_trimStart, 0, 1);
+    grid->addWidget(m_trimEnd, 0, 2);
+    grid->addWidget(m_loopIn, 0, 3);
+    grid->addWidget(m_loopOut, 0, 4);
+    grid->addWidget(m_playCount, 1, 1);
+    grid->addWidget(m_total, 1, 2);
+    const auto box = [this](const char *name) {
         auto *b = new QLineEdit(this);
         b->setObjectName(QLatin1String(name));
-        b->setFixedWidth(50);
+        b->setFixedWidth(60);
         b->installEventFilter(this);
-        row->addWidget(b);
         return b;
     };
-    m_fadeIn = box("Fade In:", "selectedFadeTime");
-    m_fadeOut = box("Fade Out:", "selectedFadeOutTime");
-    row->addStretch();
+    m_fadeIn = box("selectedFadeTime");
+    m_fadeOut = box("selectedFadeOutTime");
+    auto *fades = new QHBoxLayout;
+    fades->addWidget(new QLabel(QStringLiteral("Fade In:"), this));
+    fades->addWidget(m_fadeIn);
+    fades->addWidget(new QLabel(QStringLiteral("Fade Out:"), this));
+    fades->addWidget(m_fadeOut);
+    fades->addStretch();
+    grid->addLayout(fades, 1, 3, 1, 2);
+    grid->setColumnStretch(5, 1);
     showSelectedPlayer(0);
 }
 

@@ -161,6 +161,7 @@ void TimelineWindow::build()
                          QStringLiteral("1 hour"), QStringLiteral("2 hour"),
                          QStringLiteral("3 hour") });
     m_timeBox = new QLabel(this);
+    m_timeBox->setMinimumWidth(130);
     m_timeBox->setStyleSheet(
         QStringLiteral("font: 18pt 'Arial'; color: #c0ffc0; background-color: #004000;"));
     for (QWidget *w :
@@ -170,6 +171,8 @@ void TimelineWindow::build()
         top->addWidget(w);
     }
     top->addStretch();
+    for (QPushButton *b : { zoomIn, zoomNormal, zoomOut })
+        b->setMaximumWidth(32);
     setButtonColour(m_play, kButtonGrey);
     setButtonColour(m_follow, 0xC0C000);
 
@@ -237,11 +240,13 @@ void TimelineWindow::build()
     showExplorer->setObjectName(QStringLiteral("showExplorer"));
     showExplorer->setToolTip(QStringLiteral("Show/Hide File Explorer"));
     showExplorer->setFocusPolicy(Qt::NoFocus);
+    showExplorer->setMaximumWidth(60);
     top->insertWidget(top->count() - 1, showExplorer);
     auto *adjust = new QPushButton(QStringLiteral("Adjust"), this);
     adjust->setObjectName(QStringLiteral("doAdjust"));
     adjust->setToolTip(QStringLiteral("Multitrack Adjust"));
     adjust->setFocusPolicy(Qt::NoFocus);
+    adjust->setMaximumWidth(60);
     top->insertWidget(top->count() - 1, adjust);
     connect(adjust, &QPushButton::clicked, this, [this] {
         // Stopped first: the commands refuse while playing.
