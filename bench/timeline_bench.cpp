@@ -1,11 +1,14 @@
 // The cue timeline with 64 ten-minute stereo tracks whose peak files exist: opening the cue
 // (every peak file read) beside a plain read of the same files, and one 40 ms cursor tick
-// with its repaint of a 1920 px track area.
+// with its repaint of a 1920 px track area; and one auto-scroll step of a dragged clip over
+// 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels.
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/peak_file.h"
 #include "audio/engine/peak_file_writer.h"
+#include "audio/timeline/timeline_editing.h"
 #include "audio/timeline/timeline_model.h"
+#include "audio/timeline/timeline_mouse.h"
 #include "audio/timeline/ui/timeline_window.h"
 #include "show/player_entry_table.h"
 #include "support/run_program.h"
@@ -139,6 +142,71 @@ void BM_CursorTick64Tracks1920(benchmark::State &state)
 BENCHMARK(BM_CursorTick64Tracks1920)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kvx::bench::iterations(500));
+
+struct HeldButton : kvx::TimelineMouse
+{
+    bool leftButtonDown() const override { return true; }
+};
+
+// The area of a window whose track area is 1920 px wide and shows 25 rows of the smallest
+// tracks.
+void openScrollWindow(kvx::TimelineModel &m, kvx::TimelineWindow &w)
+{
+    w.resize(1920 + kvx::TimelineWindow::kStripWidth + 40, 1300);
+    w.show();
+    fixture().open(m);
+    w.showCueTracks(QStringLiteral(" 1 - Bench"));
+    m.view.setTrackHeightLevel(10);
+    m.view.setCanvas(1920, 25 * m.view.trackPitch);
+    w.redrawTracks();
+}
+
+void BM_AutoScrollStep25Tracks1920(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    kvx::TimelineModel m(f.entries, kTracks);
+    HeldButton button;
+    kvx::TimelineEditing editing(m, button);
+    kvx::TimelineWindow w(m, editing);
+    openScrollWindow(m, w);
+    QImage canvas(1920, 25 * m.view.trackPitch, QImage::Format_RGB32);
+    editing.editor.press(1, 1, 0, 10, 30, m.track(1)->imageWidth, 38, 0);
+    editing.editor.move(1, 1900 - m.track(1)->imageLeft, 30, 0); // at the right edge
+    for (auto _ : state) {
+        if (editing.editor.autoScrollDirection() == 0) {
+            state.PauseTiming();
+            m.view.scrollTo(0);
+            editing.editor.startAutoScroll(2);
+            state.ResumeTiming();
+        }
+        // One step: the view and the clip move 100 px, every visible picture is repainted
+        // and the area is painted.
+        editing.editor.autoScrollTick();
+        QPainter p(&canvas);
+        w.paintArea(p);
+    }
+    state.counters["rows"] = m.view.lastVisibleTrack - m.view.firstVisibleTrack + 1;
+    state.counters["width"] = m.view.canvasWidth;
+}
+BENCHMARK(BM_AutoScrollStep25Tracks1920)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kvx::bench::iterations(300));
+
+void BM_PlainCopyOf25Tracks1920(benchmark::State &state)
+{
+    QImage source(1920, 25 * 41, QImage::Format_RGB32);
+    source.fill(Qt::darkGray);
+    QImage canvas(source.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&canvas);
+        p.drawImage(0, 0, source);
+        p.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+}
+BENCHMARK(BM_PlainCopyOf25Tracks1920)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kvx::bench::iterations(300));
 
 } // namespace
 

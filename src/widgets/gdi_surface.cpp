@@ -59,13 +59,18 @@ void GdiSurface::frameRect(const WinRect &r, ColorRef c)
 void GdiSurface::line(int x1, int y1, int x2, int y2, ColorRef c)
 {
     // Bresenham, stopping one step before the end point as LineTo does.
-    const QRgb q = toQRgb(c);
+    const QRgb q = toQRgb(c) | 0xFF000000u;
     const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
     int x = x1, y = y1;
+    // One detach for the whole line: scanLine() per pixel checked the sharing every time.
+    uchar *bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
+    const int w = width(), h = height();
     while (x != x2 || y != y2) {
-        blendPixel(x, y, q);
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            reinterpret_cast<QRgb *>(bits + y * stride)[x] = q;
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;

@@ -498,7 +498,10 @@ void TimelineWindow::repaintTrack(int n)
 void TimelineWindow::redrawTracks()
 {
     m_model.placeAll();
-    for (int n = 1; n <= m_model.trackCount(); ++n)
+    // Only the rows in view are painted; every change of the view comes back here.
+    const TimelineView &v = m_model.view;
+    for (int n = std::max(1, v.firstVisibleTrack);
+         n <= std::min(v.lastVisibleTrack, m_model.trackCount()); ++n)
         repaintTrack(n);
     m_area->update();
     m_ruler->update();

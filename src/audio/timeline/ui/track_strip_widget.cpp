@@ -99,6 +99,9 @@ void TrackStripWidget::setLevel(const QString &text, int knobX)
 void TrackStripWidget::setDelay(const QString &text, bool hasData)
 {
     m_delay->setText(text);
+    if (m_delayLit == int(hasData))
+        return;
+    m_delayLit = int(hasData);
     const QString style
         = QStringLiteral("font: 8pt 'Arial Narrow'; color: %1; background: transparent;")
               .arg((hasData ? kLitGreen : kDimGreen).name());
@@ -108,6 +111,9 @@ void TrackStripWidget::setDelay(const QString &text, bool hasData)
 
 void TrackStripWidget::setMute(bool on)
 {
+    if (m_muteStyled && m_muteOn == on)
+        return;
+    m_muteStyled = true;
     m_muteOn = on;
     m_mute->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial'; color: white; background: %1;")
                               .arg(on ? QStringLiteral("#ff0000") : QStringLiteral("#600000")));
@@ -115,6 +121,9 @@ void TrackStripWidget::setMute(bool on)
 
 void TrackStripWidget::setSolo(bool on)
 {
+    if (m_soloStyled && m_soloOn == on)
+        return;
+    m_soloStyled = true;
     m_soloOn = on;
     m_solo->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: white; background: %1;")
                               .arg(on ? QStringLiteral("#00ff00") : QStringLiteral("#006000")));

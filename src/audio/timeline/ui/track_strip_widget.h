@@ -3,6 +3,7 @@
 // the level fader on the shared knob canvas, the mute and solo buttons, the routing and
 // patch buttons and the two-bar meter. It shows what it is given and reports presses;
 // the window turns them into the strips' and the audio control's operations. UI thread.
+#include <QColor>
 #include <QWidget>
 
 class QLabel;
@@ -63,6 +64,9 @@ private:
     KnobCanvas *m_fader = nullptr;
     bool m_muteOn = false, m_soloOn = false;
     int m_meterLeft = 0, m_meterRight = 0;
+    QColor m_nameColour;
+    int m_delayLit = -1;
+    bool m_muteStyled = false, m_soloStyled = false;
 };
 
 } // namespace kvx
