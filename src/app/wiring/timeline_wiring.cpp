@@ -347,6 +347,15 @@ void showTimeline()
     }
 }
 
+void closeTimelineWaveDisplay(int track)
+{
+    if (!shown() || !g_model)
+        return;
+    timelineModel().wavPlayerDataChanged(track);
+    if (g_window)
+        g_window->trackArea()->update();
+}
+
 void wireTimeline(StartupServices &s)
 {
     AudioViewHooks &v = audioControl().views;

@@ -17,6 +17,8 @@ TimelineModel &timelineModel();
 TimelineEditing &timelineEditing();
 // Shows the cue selected in the cue list, or says why not.
 void showTimeline();
+// The wave editor opened on `track` from the timeline closed: the track is drawn again.
+void closeTimelineWaveDisplay(int track);
 // Null until first opened.
 TimelineWindow *timelineWindow();
 

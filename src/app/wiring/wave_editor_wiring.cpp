@@ -3,6 +3,7 @@
 #include "app/wiring/cue_edit_wiring.h"
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/player_editor_wiring.h"
+#include "app/wiring/timeline_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "audio/editor/player_editor.h"
@@ -76,7 +77,10 @@ WaveEditorWindow &waveEditorWindow()
             showData().workspaceLayout.waveDisplay.visible = -1;
             workspace().lockMainToolbar();
         };
-        h.closed = [](int /*openedFrom: the timeline redraws its track once it exists*/) {
+        h.closed = [](int openedFrom) {
+            // Opened from the timeline on a player: its track shows the new markers.
+            if (openedFrom > 0)
+                closeTimelineWaveDisplay(openedFrom);
             showData().workspaceLayout.waveDisplay.loaded = 0;
             showData().workspaceLayout.waveDisplay.visible = 0;
             workspace().unlockMainToolbar();
