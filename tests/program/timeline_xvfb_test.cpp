@@ -115,13 +115,18 @@ TEST(ProgramTimeline, EightTrackCueInTheDarkTheme)
     EXPECT_GT(XvfbProgram::pixelsOf(shot, "rgb(48,48,48)"), 1000);
     EXPECT_GT(XvfbProgram::pixelsOf(shot, "rgb(255,0,100)"), 20); // the cursor
 
-    // Space plays from the cursor (the play button turns light green) and stops again.
+    // Space plays from the cursor (the play button turns light green) and stops again. Only
+    // the button row left of the clock is looked at: the cursor may have followed the play
+    // past the clips, and the button's green is a gradient.
+    const QRect buttonRow(0, 88, 880, 32);
+    const char *green = "g-r>0.03 && g-b>0.03";
+    EXPECT_EQ(XvfbProgram::pixelsWhere(shot, green, buttonRow), 0);
     ASSERT_TRUE(program.session("key --delay 100 space"));
     ASSERT_TRUE(program.settled());
     const QString playing = QStringLiteral("timeline_playing.png");
     ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), playing));
-    EXPECT_GT(XvfbProgram::pixelsOf(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + playing,
-                                    "rgb(192,255,192)"),
+    EXPECT_GT(XvfbProgram::pixelsWhere(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + playing,
+                                       green, buttonRow),
               500);
     ASSERT_TRUE(program.session("key --delay 100 space"));
     ASSERT_TRUE(program.settled());
