@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -121,13 +122,19 @@ TEST(ProgramTimeline, EightTrackCueInTheDarkTheme)
     const QRect buttonRow(0, 88, 880, 32);
     const char *green = "g-r>0.03 && g-b>0.03";
     EXPECT_EQ(XvfbProgram::pixelsWhere(shot, green, buttonRow), 0);
+    // The playing view redraws every cursor tick, so the program is not idle: the button is
+    // looked at until it shows (a slow build may take a while).
     ASSERT_TRUE(program.session("key --delay 100 space"));
-    ASSERT_TRUE(program.settled());
     const QString playing = QStringLiteral("timeline_playing.png");
-    ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), playing));
-    EXPECT_GT(XvfbProgram::pixelsWhere(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + playing,
-                                       green, buttonRow),
-              500);
+    long greenPixels = 0;
+    for (int look = 0; look < 40 && greenPixels <= 500; ++look) {
+        ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), playing));
+        greenPixels = XvfbProgram::pixelsWhere(
+            QStringLiteral(KVX_BINARY_DIR "/screenshots/") + playing, green, buttonRow);
+        if (greenPixels <= 500)
+            QThread::msleep(250);
+    }
+    EXPECT_GT(greenPixels, 500);
     ASSERT_TRUE(program.session("key --delay 100 space"));
     ASSERT_TRUE(program.settled());
     EXPECT_TRUE(program.quit());
