@@ -17,9 +17,8 @@
 #include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_expanded.h"
+#include "network/live_mixer_binding.h"
 #include "network/network_service.h"
-#include "network/osc/control_surface_bridge.h"
-#include "network/osc/osc_dispatch.h"
 #include "network/osc/osc_link.h"
 #include "shell/output_switches.h"
 #include "shell/ui/main_window.h"
@@ -180,100 +179,6 @@ void fillNeighbourHooks(LiveMixerHooks &h)
     };
 }
 
-void fillSurfaceHooks(LiveMixerHooks &h)
-{
-    h.channelLevelChanged = [](int s, float db, bool send) {
-        remoteControl().channelLevelChanged(s, db, send);
-    };
-    h.channelPanChanged = [](int s, float pan, bool send) {
-        remoteControl().channelPanChanged(s, pan, send);
-    };
-    h.channelMute = [](int s, bool on) {
-        on ? remoteControl().channelMuteOn(s) : remoteControl().channelMuteOff(s);
-    };
-    h.channelSolo = [](int s, bool on) {
-        on ? remoteControl().channelSoloOn(s) : remoteControl().channelSoloOff(s);
-    };
-    h.channelNameChanged = [](int s, const QString &text) {
-        remoteControl().channelNameChanged(s, text);
-    };
-    h.masterMute = [](bool on) {
-        on ? remoteControl().masterMuteOn() : remoteControl().masterMuteOff();
-    };
-    h.masterSolo = [](bool on) {
-        on ? remoteControl().masterSoloOn() : remoteControl().masterSoloOff();
-    };
-    h.masterLink = [](bool on) {
-        on ? remoteControl().masterLinkOn() : remoteControl().masterLinkOff();
-    };
-    h.sendChannelFeedback = [](int s) {
-        remoteControl().sendChannelFeedback(s);
-    };
-    h.refreshControllerFeedback = [] {
-        remoteControl().refreshControllerFeedback();
-    };
-}
-
-// The surfaces' and OSC's mixer commands call the mixer's remote operations, whose strip
-// numbers it checks; the surface passes its master functions on only while the window
-// shows.
-void bindRemote()
-{
-    ControlSurfaceBridge::Hooks &b = remoteControl().hooks();
-    b.mixerVisible = windowShown;
-    b.levelChange = [](int s, float db) {
-        liveMixer().remoteReceiveLevelChange(s, db);
-    };
-    b.panChange = [](int s, float pan) {
-        liveMixer().remoteReceivePanChange(s, pan);
-    };
-    b.muteChange = [](int p, int v) {
-        liveMixer().remoteReceiveMuteChange(p, v);
-    };
-    b.soloChange = [](int p, int v) {
-        liveMixer().remoteReceiveSoloChange(p, v);
-    };
-    b.changeSysLevel = [](float db) {
-        liveMixer().remoteReceiveChangeSysLevel(db);
-    };
-    b.systemMuteChange = [](int v) {
-        liveMixer().remoteReceiveSystemMuteChange(v);
-    };
-    b.linkChange = [](int v) {
-        liveMixer().remoteReceiveLinkChange(v);
-    };
-    b.resetMute = [] {
-        liveMixer().remoteReceiveResetMute();
-    };
-    b.resetSolo = [] {
-        liveMixer().remoteReceiveResetSolo();
-    };
-    b.restoreMixer = [] {
-        liveMixer().remoteReceiveRestoreMixer();
-    };
-    b.saveMixer = [] {
-        liveMixer().remoteReceiveSaveMixer();
-    };
-    b.createCue = [] {
-        liveMixer().remoteReceiveCreateCue();
-    };
-
-    OscDispatch::Hooks &d = oscLink().dispatch().hooks();
-    d.levelChange = b.levelChange;
-    d.panChange = b.panChange;
-    d.muteChange = b.muteChange;
-    d.soloChange = b.soloChange;
-    d.autoFade = [](int p) {
-        liveMixer().remoteReceiveAutoFade(p);
-    };
-    d.resetMute = b.resetMute;
-    d.resetSolo = b.resetSolo;
-    d.linkChange = b.linkChange;
-    d.restoreMixer = b.restoreMixer;
-    d.saveMixer = b.saveMixer;
-    d.createCue = b.createCue;
-}
-
 LiveMixerWindow &window()
 {
     if (!g_window) {
@@ -305,7 +210,6 @@ LiveMixer &liveMixer()
         g_mixer = std::make_unique<LiveMixer>(showData());
         fillAudioHooks(g_mixer->hooks);
         fillNeighbourHooks(g_mixer->hooks);
-        fillSurfaceHooks(g_mixer->hooks);
     }
     return *g_mixer;
 }
@@ -351,7 +255,9 @@ void wireLiveMixer()
     v.playerMixerSoloAddState = [] {
         liveMixer().updateSoloAddState();
     };
-    bindRemote();
+    // The surfaces' and OSC's mixer commands act on the model, also while the window is
+    // closed; the surface's own commands only while it shows.
+    bindLiveMixerRemote(liveMixer(), remoteControl(), oscLink().dispatch(), windowShown);
 
     ModuleWindow w = mdiModuleWindow([] { return &window(); }, windowExists);
     w.show = showLiveMixer;
