@@ -13,6 +13,7 @@
 #include "support/xvfb_program.h"
 
 #include <QFileInfo>
+#include <QPoint>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
