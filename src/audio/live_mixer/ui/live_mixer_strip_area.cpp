@@ -131,11 +131,25 @@ void LiveMixerStripArea::updateMeters()
 void LiveMixerStripArea::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), QColor(128, 128, 128));
+    const QRegion region = event->region();
+    QRegion rest = region;
+    const QRect meterPart = livemixer::stripParts(m_mixer.narrowMode()).meter;
     const int last = std::min(m_mixer.lastVisible(), m_mixer.stripCount());
-    for (int s = std::max(1, m_mixer.firstVisible()); s <= last; ++s)
-        if (stripRect(s).intersects(event->rect()))
+    for (int s = std::max(1, m_mixer.firstVisible()); s <= last; ++s) {
+        const QRect strip = stripRect(s);
+        const QRegion here = region & strip;
+        if (here.isEmpty())
+            continue;
+        rest -= strip;
+        // The meter tick marks only the meters: the rest of the strip stands as it was.
+        const QRect meter = meterPart.translated(strip.topLeft());
+        if (meter.contains(here.boundingRect()))
+            paintMeter(p, s, meter);
+        else
             paintStrip(p, s);
+    }
+    for (const QRect &r : rest)
+        p.fillRect(r, QColor(128, 128, 128));
 }
 
 void LiveMixerStripArea::paintStrip(QPainter &p, int s)
