@@ -178,6 +178,10 @@ TEST_F(LiveMixerTest, StripShowsLivePlayerStoredEntryOrNothing)
         EXPECT_EQ(states[size_t(s)].cueIndex, cue) << s;
     }
     EXPECT_EQ(mixer.strip(6).knobY, 134.f);
+    // A redraw drops a live change not yet saved.
+    states[1].levelChanged = -1;
+    mixer.updatePlayerMixerChan(1);
+    EXPECT_EQ(states[1].levelChanged, 0);
     // A selected cue without audio shows every idle strip empty.
     selected = 5;
     mixer.updatePlayerMixerAll(0);
@@ -325,6 +329,15 @@ TEST_F(LiveMixerTest, CreateCueStoresTheLiveMixOrMakesNothing)
     }
     EXPECT_FALSE(show.playerEntries.at(3, column).inUse);
     EXPECT_FALSE(mixer.pressedShown(MasterButton::CreateCue));
+
+    // Save: the live levels go into the entries, the save button shows pressed meanwhile.
+    bool pressedWhileSaving = false;
+    mixer.hooks.storeLiveLevels = [&] {
+        pressedWhileSaving = mixer.pressedShown(MasterButton::Save);
+    };
+    mixer.remoteReceiveSaveMixer();
+    EXPECT_TRUE(pressedWhileSaving);
+    EXPECT_FALSE(mixer.pressedShown(MasterButton::Save));
 }
 
 TEST_F(LiveMixerTest, MetersRiseAtOnceFallFourPixelsAndHoldWhilePaused)

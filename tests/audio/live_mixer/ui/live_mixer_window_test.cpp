@@ -113,5 +113,16 @@ TEST_F(LiveMixerWindowTest, ShiftDragOfPaintedFaderShowsBoundsWarningUntilReleas
     EXPECT_EQ(window->windowTitle(), QStringLiteral("WavPlayer Live Mixer"));
 }
 
+TEST_F(LiveMixerWindowTest, EscRunsOneStageOfTheStop)
+{
+    int stops = 0;
+    mixer.hooks.stopEverything = [&] {
+        ++stops;
+    };
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTest::keyClick(window.get(), Qt::Key_A);
+    EXPECT_EQ(stops, 1);
+}
+
 } // namespace
 } // namespace kvx::test
