@@ -1,18 +1,13 @@
 // The live mixer in the running program on a private dummy JACK server: GO on a cue of
 // three players, Shift+F7 opens "WavPlayer Live Mixer" with their strips live and their
 // meters moving, photographed off the X server.
-#include "show/settings/settings.h"
 #include "show/show_data.h"
-#include "show/show_file_writer.h"
 #include "show/startup.h"
 
-#include "../audio/engine/engine_test_util.h"
-#include "support/program_settings.h"
+#include "support/program_on_jack.h"
 #include "support/show_buses.h"
-#include "support/xvfb_program.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -53,50 +48,26 @@ ShowData threePlayerShow(const QString &file)
 
 } // namespace
 
-class ProgramLiveMixer : public testing::Test
-{
-protected:
-    JackTestServer server { 2, 256, 48000, "kvxlmx_" };
-    QTemporaryDir temp;
-};
-
-TEST_F(ProgramLiveMixer, ShiftF7ShowsThePlayingStripsWithTheirMeters)
+TEST(ProgramLiveMixer, ShiftF7ShowsThePlayingStripsWithTheirMeters)
 {
     if (QStringLiteral(KVX_PROGRAM).isEmpty())
         GTEST_SKIP() << "built without the programs";
-    ASSERT_TRUE(server.up());
-    ASSERT_TRUE(temp.isValid());
-    const QString tone = temp.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(runProgram("sox",
-                           { "-n", "-r", "48000", "-c", "2", "-b", "16", tone, "synth", "20",
-                             "sine", "440", "vol", "0.5" }));
-    const QString showPath = temp.filePath(QStringLiteral("show.kvx3"));
-    ShowData show = threePlayerShow(tone);
-    ASSERT_EQ(saveShowFile(show, showPath), -1);
-    ASSERT_TRUE(
-        writeProgramSettings(temp.filePath(QStringLiteral("settings.ini")), [](Settings &s) {
-            useJack(s);
-            s.audio.asioBufferSize = 3; // 256 frames
-            s.audio.sampleRate = 48000.f;
-        }));
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
-    XvfbProgram program(QStringLiteral(KVX_PROGRAM), temp.path(), { showPath }, env);
-    ASSERT_TRUE(program.up()) << program.errors().toStdString();
-    const QByteArray main = program.waitForWindow(QStringLiteral("KVX Show Control"));
-    ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(program.settled());
-    ASSERT_TRUE(program.startSession());
-    ASSERT_TRUE(program.session("windowfocus --sync " + main));
+    ProgramOnJack run("kvxlmx_", 2);
+    ASSERT_TRUE(run.tone(QStringLiteral("tone.wav"), 20, { "sine", "440", "vol", "0.5" }));
+    ASSERT_TRUE(run.start(threePlayerShow(run.path(QStringLiteral("tone.wav"))), [](Settings &s) {
+        s.audio.asioBufferSize = 3; // 256 frames
+        s.audio.sampleRate = 48000.f;
+    }));
+    XvfbProgram &program = run.program();
     ASSERT_TRUE(program.session("key --delay 0 space"));
     ASSERT_TRUE(XvfbProgram::waitUntil([&] { return program.log().contains("1.00"); }, 20))
         << program.log().toStdString();
-    ASSERT_TRUE(program.session("key --delay 100 shift+F7"));
+    ASSERT_TRUE(run.keys("shift+F7"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_TRUE(program.settled());
     const QString png = QStringLiteral("live_mixer_program_playing.png");
     ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), png));
-    const QString path = QStringLiteral(KVX_BINARY_DIR "/screenshots/") + png;
+    const QString path = screenshotPath(png);
     // The live strips' light green texts, and lit meter bars (3 px wide) of the playing
     // players.
     EXPECT_GT(XvfbProgram::pixelsOf(path, "rgb(128,255,128)"), 20);

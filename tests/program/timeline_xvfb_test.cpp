@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -115,14 +116,25 @@ TEST(ProgramTimeline, EightTrackCueInTheDarkTheme)
     EXPECT_GT(XvfbProgram::pixelsOf(shot, "rgb(48,48,48)"), 1000);
     EXPECT_GT(XvfbProgram::pixelsOf(shot, "rgb(255,0,100)"), 20); // the cursor
 
-    // Space plays from the cursor (the play button turns light green) and stops again.
+    // Space plays from the cursor (the play button turns light green) and stops again. Only
+    // the button row left of the clock is looked at: the cursor may have followed the play
+    // past the clips, and the button's green is a gradient.
+    const QRect buttonRow(0, 88, 880, 32);
+    const char *green = "g-r>0.03 && g-b>0.03";
+    EXPECT_EQ(XvfbProgram::pixelsWhere(shot, green, buttonRow), 0);
+    // The playing view redraws every cursor tick, so the program is not idle: the button is
+    // looked at until it shows (a slow build may take a while).
     ASSERT_TRUE(program.session("key --delay 100 space"));
-    ASSERT_TRUE(program.settled());
     const QString playing = QStringLiteral("timeline_playing.png");
-    ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), playing));
-    EXPECT_GT(XvfbProgram::pixelsOf(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + playing,
-                                    "rgb(192,255,192)"),
-              500);
+    long greenPixels = 0;
+    for (int look = 0; look < 40 && greenPixels <= 500; ++look) {
+        ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), playing));
+        greenPixels = XvfbProgram::pixelsWhere(
+            QStringLiteral(KVX_BINARY_DIR "/screenshots/") + playing, green, buttonRow);
+        if (greenPixels <= 500)
+            QThread::msleep(250);
+    }
+    EXPECT_GT(greenPixels, 500);
     ASSERT_TRUE(program.session("key --delay 100 space"));
     ASSERT_TRUE(program.settled());
     EXPECT_TRUE(program.quit());
