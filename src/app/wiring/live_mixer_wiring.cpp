@@ -31,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <cmath>
 #include <memory>
 
 namespace kvx {
@@ -179,6 +180,30 @@ void fillNeighbourHooks(LiveMixerHooks &h)
     };
 }
 
+// The stored place and width (twips) of the last close; a 0 keeps the design value.
+void applyMixerWindowLayout(QWidget &frame)
+{
+    const WindowLayout &l = showData().workspaceLayout.playerMixer;
+    const double scale = frame.logicalDpiX() / 1440.0;
+    const auto px = [scale](int32_t twips) {
+        return int(std::lround(twips * scale));
+    };
+    frame.resize(l.width > 0 ? px(l.width) : 1000, frame.sizeHint().height());
+    frame.move(l.left ? px(l.left) : frame.x(), l.top ? px(l.top) : frame.y());
+}
+
+void storeMixerWindowLayout(const QWidget &frame)
+{
+    WindowLayout &l = showData().workspaceLayout.playerMixer;
+    const double scale = 1440.0 / frame.logicalDpiX();
+    const auto twips = [scale](int pixels) {
+        return int32_t(std::lround(pixels * scale));
+    };
+    l.left = twips(frame.x());
+    l.top = twips(frame.y());
+    l.width = twips(frame.width());
+}
+
 LiveMixerWindow &window()
 {
     if (!g_window) {
@@ -186,9 +211,12 @@ LiveMixerWindow &window()
         QMdiSubWindow *frame = KVX().mdiArea()->addSubWindow(g_window);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowTitle(g_window->windowTitle());
-        frame->resize(1000, frame->sizeHint().height());
+        applyMixerWindowLayout(*frame);
         g_window->setClosedHandler([] {
+            if (g_window && g_window->parentWidget())
+                storeMixerWindowLayout(*g_window->parentWidget());
             liveMixer().unload();
+            // The closed frame is freed later; an opening before then builds a new window.
             g_window = nullptr;
             WorkspaceLayout &layout = showData().workspaceLayout;
             layout.playerMixer.loaded = 0;

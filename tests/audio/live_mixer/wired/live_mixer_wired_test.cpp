@@ -134,5 +134,33 @@ TEST_F(LiveMixerWired, MenuOpensTheMixerAndOscMutesStripThree)
     workspace().closeAllWindows();
 }
 
+TEST_F(LiveMixerWired, ReopensAtTheStoredPlaceAndWidthWithItsClientHeight)
+{
+    workspace().openWindow(QStringLiteral("playerMixer"));
+    QApplication::processEvents();
+    ASSERT_TRUE(liveMixerWindow());
+    QWidget *frame = liveMixerWindow()->parentWidget();
+    ASSERT_TRUE(frame);
+    frame->setGeometry(30, 40, 800, frame->height());
+    QApplication::processEvents();
+    EXPECT_EQ(liveMixerWindow()->height(), 289);
+    const int dpi = frame->logicalDpiX();
+    workspace().closeAllWindows();
+    QApplication::processEvents();
+    EXPECT_FALSE(liveMixerWindow());
+    const WindowLayout &stored = showData().workspaceLayout.playerMixer;
+    EXPECT_EQ(stored.width, 800 * 1440 / dpi);
+    EXPECT_EQ(stored.loaded, 0);
+
+    workspace().openWindow(QStringLiteral("playerMixer"));
+    QApplication::processEvents();
+    ASSERT_TRUE(liveMixerWindow());
+    frame = liveMixerWindow()->parentWidget();
+    EXPECT_EQ(frame->geometry().topLeft(), QPoint(30, 40));
+    EXPECT_EQ(frame->width(), 800);
+    EXPECT_EQ(liveMixerWindow()->height(), 289);
+    workspace().closeAllWindows();
+}
+
 } // namespace
 } // namespace kvx::test
