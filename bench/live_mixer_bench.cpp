@@ -1,11 +1,17 @@
 // The live mixer with 64 playing players in wide mode on a 1920 px window (offscreen): one
 // meter refresh and paint of the visible strips, as the audio control's 30 ms tick asks
 // for it; one mouse move of a Shift drag that moves all 64 strips; and opening the window
-// (model load, layout and first paint). The live level calls end in a stub here.
+// (model load, layout and first paint); and one OSC fader message, from the datagram's
+// bytes through the address table and the surface bridge to the strip and its repaint
+// (1,000 a second is the flood a client may send). The live level calls end in a stub.
 #include "audio/control/player_entry.h"
 #include "audio/engine/player_state.h"
 #include "audio/live_mixer/live_mixer.h"
 #include "audio/live_mixer/ui/live_mixer_window.h"
+#include "network/live_mixer_binding.h"
+#include "network/osc/control_surface_bridge.h"
+#include "network/osc/osc_link.h"
+#include "network/osc/osc_message.h"
 #include "show/show_data.h"
 
 #include "bench_smoke.h"
@@ -103,6 +109,27 @@ void shiftDragMove64Strips(benchmark::State &state)
         double(m.liveCalls) / double(std::max<int64_t>(state.iterations(), 1)));
 }
 BENCHMARK(shiftDragMove64Strips)->Unit(benchmark::kMicrosecond)->MinTime(kvx::bench::minTime(1));
+
+void oscFaderMessage(benchmark::State &state)
+{
+    Playing64 m;
+    m.open();
+    OscLink osc;
+    ControlSurfaceBridge bridge(osc);
+    bindLiveMixerRemote(m.mixer, bridge, osc.dispatch(), [] { return true; });
+    std::vector<QByteArray> datagrams;
+    for (int i = 0; i < 100; ++i)
+        datagrams.push_back(osc::encodeFloat(QStringLiteral("/mixer/chanFader/%1").arg(i % 18 + 1),
+                                             float(i) / 100.f));
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::optional<osc::OscMessage> message = osc::parsePacket(datagrams[i]);
+        osc.dispatch().route(*message);
+        QApplication::processEvents();
+        i = (i + 1) % datagrams.size();
+    }
+}
+BENCHMARK(oscFaderMessage)->Unit(benchmark::kMicrosecond)->MinTime(kvx::bench::minTime(1));
 
 void openWindow64Playing(benchmark::State &state)
 {
