@@ -148,6 +148,11 @@ TEST_F(LiveMixerTest, WindowShowsStripsOneToTenAndRedrawsAfterScrollPauses)
     EXPECT_EQ(mixer.rowWidth(), 4032);
     EXPECT_EQ(mixer.strip(1).fileText, QStringLiteral("<No File>"));
     EXPECT_EQ(mixer.strip(12).nameText, QStringLiteral("Player 12"));
+    mixer.hooks.playerName = [](int p) {
+        return p == 12 ? QStringLiteral("Drums") : QString();
+    };
+    mixer.refreshNames();
+    EXPECT_EQ(mixer.strip(12).nameText, QStringLiteral("Drums"));
 }
 
 TEST_F(LiveMixerTest, StripShowsLivePlayerStoredEntryOrNothing)
@@ -283,6 +288,13 @@ TEST_F(LiveMixerTest, LinkWritesEntriesAndRefreshesEachCueOnceAfterLastMove)
     EXPECT_EQ(show.playerEntries.at(2, 1).level(), mixer.strip(2).level);
     EXPECT_EQ(mixer.strip(1).savedText, mixer.strip(1).currentText);
     EXPECT_EQ(show.playerEntries.allocatedCount(), 2);
+    // A pan move rewrites the entry's pan but queues no refresh.
+    mixer.centreStripPan(1);
+    mixer.pressPan(1, 45, 10);
+    mixer.movePan(1, 45 + 33, 10);
+    mixer.releasePan(1);
+    EXPECT_EQ(show.playerEntries.at(1, 1).pan, 100);
+    EXPECT_TRUE(mixer.pendingCues().empty());
     // Link off: only the live player moves, marked for a later save.
     mixer.toggleLink();
     liveLevels.clear();
