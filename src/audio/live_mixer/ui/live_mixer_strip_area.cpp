@@ -187,8 +187,11 @@ void LiveMixerStripArea::paintStrip(QPainter &p, int s)
         p.drawText(r.translated(o), Qt::AlignLeft | Qt::AlignVCenter, t);
     };
     const QFont label = stripFont("Arial Narrow", 8.25, false);
-    text(parts.name, m.nameText, 0xC0C0C0, stripFont(narrow ? "Arial Narrow" : "Arial", 9, true));
-    text(parts.file, p.fontMetrics().elidedText(m.fileText, Qt::ElideRight, parts.file.width()),
+    const QFont nameFont = stripFont(narrow ? "Arial Narrow" : "Arial", 9, true);
+    text(parts.name,
+         QFontMetrics(nameFont).elidedText(m.nameText, Qt::ElideRight, parts.name.width()),
+         0xC0C0C0, nameFont);
+    text(parts.file, QFontMetrics(label).elidedText(m.fileText, Qt::ElideRight, parts.file.width()),
          m.fileColour, label);
     text(parts.current, m.currentText, m.currentColour, label);
     if (parts.wide) {
