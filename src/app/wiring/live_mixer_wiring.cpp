@@ -3,6 +3,7 @@
 #include "app/wiring/control_wiring.h"
 #include "app/wiring/cue_edit_wiring.h"
 #include "app/wiring/expanded_view_wiring.h"
+#include "app/wiring/player_control_hooks.h"
 #include "app/wiring/player_editor_wiring.h"
 #include "app/wiring/routing_mixer_wiring.h"
 
@@ -71,24 +72,7 @@ void fillAudioHooks(LiveMixerHooks &h)
         const bool on = settings().audio.usePlayerNames != 0;
         return on && size_t(player) < names.size() ? names[size_t(player)] : QString();
     };
-    h.setPlayerLevel = [](int p, float db) {
-        audioControl().setPlayerLevel(p, db);
-    };
-    h.setPlayerPan = [](int p, float pan) {
-        audioControl().setPlayerPan(p, pan);
-    };
-    h.mutePlayer = [](int p) {
-        audioControl().mutePlayer(p);
-    };
-    h.unmutePlayer = [](int p) {
-        audioControl().unmutePlayer(p);
-    };
-    h.soloPlayer = [](int p) {
-        audioControl().soloPlayer(p);
-    };
-    h.unsoloPlayer = [](int p) {
-        audioControl().unsoloPlayer(p);
-    };
+    fillPlayerMuteSoloHooks(h);
     h.resetAllMutes = [] {
         audioControl().resetAllMutes();
     };
