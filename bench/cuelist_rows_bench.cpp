@@ -6,6 +6,7 @@
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "platform/timer/virtual_timer_clock.h"
+#include "qt_bench_main.h"
 #include "shell/operations_log.h"
 #include "show/settings/settings.h"
 
@@ -105,11 +106,5 @@ BENCHMARK(BM_GoWithListShown)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp<QApplication>(argc, argv);
 }

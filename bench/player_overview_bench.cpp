@@ -6,6 +6,7 @@
 #include "audio/overview/ds_list_view_settings.h"
 #include "audio/overview/player_overview.h"
 #include "audio/overview/ui/player_overview_window.h"
+#include "qt_bench_main.h"
 #include "show/player_entry_table.h"
 
 #include <benchmark/benchmark.h>
@@ -121,11 +122,5 @@ BENCHMARK(BM_Rebuild64Shown)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp<QApplication>(argc, argv);
 }

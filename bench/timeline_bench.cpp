@@ -14,6 +14,7 @@
 #include "support/run_program.h"
 
 #include "bench_smoke.h"
+#include "qt_bench_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -212,9 +213,5 @@ BENCHMARK(BM_PlainCopyOf25Tracks1920)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvx::bench::runWithApp<QApplication>(argc, argv);
 }

@@ -2,19 +2,14 @@
 // with the overview split in its layout; GO on a cue of two players turns both rows to
 // "[PLAYING]" with their bars, the second (a dynamic player of a hidden group) in the lower
 // grid; the toolbar's Snapshot button opens "WavPlayer Snapshot List".
-#include "show/settings/settings.h"
 #include "show/show_data.h"
-#include "show/show_file_writer.h"
 #include "show/startup.h"
 
-#include "../audio/engine/engine_test_util.h"
-#include "support/program_settings.h"
+#include "support/program_on_jack.h"
 #include "support/show_buses.h"
-#include "support/xvfb_program.h"
 
 #include <QFileInfo>
 #include <QPoint>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,19 +21,6 @@ namespace {
 // The overview's "Snapshot" button in the main window, with the overview placed by the
 // show's layout below the cue list.
 constexpr QPoint kSnapshotButton { 573, 429 };
-
-// Pixels of one colour in a PNG (ImageMagick).
-long pixelsOf(const QString &png, const char *colour)
-{
-    const auto out = XvfbProgram::runFor(
-        QStringLiteral("convert"),
-        { png, QStringLiteral("-fill"), QStringLiteral("black"), QStringLiteral("+opaque"),
-          QLatin1String(colour), QStringLiteral("-fill"), QStringLiteral("white"),
-          QStringLiteral("-opaque"), QLatin1String(colour), QStringLiteral("-format"),
-          QStringLiteral("%[fx:round(mean*w*h)]"), QStringLiteral("info:") },
-        QProcessEnvironment::systemEnvironment(), 30);
-    return out ? QString::fromLatin1(*out).trimmed().toLong() : -1;
-}
 
 ShowData twoPlayerShow(const QString &a, const QString &b)
 {
@@ -87,44 +69,16 @@ ShowData twoPlayerShow(const QString &a, const QString &b)
 
 } // namespace
 
-class ProgramPlayerOverview : public testing::Test
-{
-protected:
-    JackTestServer server { 2, 256, 48000, "kvxovw_" };
-    QTemporaryDir temp;
-};
-
-TEST_F(ProgramPlayerOverview, GoShowsPlayingRowsAndSnapshotOpensTheList)
+TEST(ProgramPlayerOverview, GoShowsPlayingRowsAndSnapshotOpensTheList)
 {
     if (QStringLiteral(KVX_PROGRAM).isEmpty())
         GTEST_SKIP() << "built without the programs";
-    ASSERT_TRUE(server.up());
-    ASSERT_TRUE(temp.isValid());
-    QStringList tones;
-    for (const char *name : { "strings.wav", "drums.wav" }) {
-        tones << temp.filePath(QLatin1String(name));
-        ASSERT_TRUE(runProgram("sox",
-                               { "-n", "-r", "48000", "-c", "2", "-b", "16", tones.last(), "synth",
-                                 "20", "sine", "440", "vol", "0.2" }));
-    }
-    const QString showPath = temp.filePath(QStringLiteral("show.kvx3"));
-    ShowData show = twoPlayerShow(tones[0], tones[1]);
-    ASSERT_EQ(saveShowFile(show, showPath), -1);
-    ASSERT_TRUE(
-        writeProgramSettings(temp.filePath(QStringLiteral("settings.ini")), [](Settings &s) {
-            useJack(s);
-            s.audio.asioBufferSize = 3; // 256 frames
-            s.audio.sampleRate = 48000.f;
-        }));
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
-    XvfbProgram program(QStringLiteral(KVX_PROGRAM), temp.path(), { showPath }, env);
-    ASSERT_TRUE(program.up()) << program.errors().toStdString();
-    const QByteArray main = program.waitForWindow(QStringLiteral("KVX Show Control"));
-    ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(program.settled());
-    ASSERT_TRUE(program.startSession());
-    ASSERT_TRUE(program.session("windowfocus --sync " + main));
+    ProgramOnJack run("kvxovw_", 2);
+    for (const char *name : { "strings.wav", "drums.wav" })
+        ASSERT_TRUE(run.tone(QLatin1String(name), 20, { "sine", "440", "vol", "0.2" }));
+    ASSERT_TRUE(run.start(twoPlayerShow(run.path(QStringLiteral("strings.wav")),
+                                        run.path(QStringLiteral("drums.wav")))));
+    XvfbProgram &program = run.program();
     ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"),
                                    QStringLiteral("player_overview_idle.png")));
 
@@ -137,19 +91,13 @@ TEST_F(ProgramPlayerOverview, GoShowsPlayingRowsAndSnapshotOpensTheList)
     const QString png = QStringLiteral("player_overview_playing.png");
     ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), png));
     // Light green bars under the two playing rows.
-    EXPECT_GT(pixelsOf(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + png, "rgb(128,255,128)"),
-              40)
+    EXPECT_GT(XvfbProgram::pixelsOf(screenshotPath(png), "rgb(128,255,128)"), 40)
         << program.errors().toStdString();
 
     // The toolbar's Snapshot button (measured on the screenshot) captures and opens the list;
     // the overview is brought in front of the cue list first.
-    ASSERT_TRUE(program.session("key --delay 100 shift+F6"));
-    ASSERT_TRUE(program.settled());
-    ASSERT_TRUE(program.xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"),
-                                  QString::fromLatin1(main), QString::number(kSnapshotButton.x()),
-                                  QString::number(kSnapshotButton.y()), QStringLiteral("click"),
-                                  QStringLiteral("1") }));
-    ASSERT_TRUE(program.settled());
+    ASSERT_TRUE(run.keys("shift+F6"));
+    ASSERT_TRUE(run.click(kSnapshotButton));
     EXPECT_FALSE(program.waitForWindow(QStringLiteral("WavPlayer Snapshot List")).isEmpty())
         << program.errors().toStdString();
     EXPECT_TRUE(program.screenshot(QStringLiteral("WavPlayer Snapshot List"),

@@ -3,18 +3,13 @@
 // at the top left of the workspace, and photographed. (The Stop and bus-routed entries are
 // photographed by the window's offscreen test.)
 #include "show/routing_group_list.h"
-#include "show/settings/settings.h"
 #include "show/show_data.h"
-#include "show/show_file_writer.h"
 #include "show/startup.h"
 
-#include "../audio/engine/engine_test_util.h"
-#include "support/program_settings.h"
+#include "support/program_on_jack.h"
 #include "support/show_buses.h"
-#include "support/xvfb_program.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,50 +63,19 @@ ShowData mixerShow(const QString &file)
 
 } // namespace
 
-class ProgramRoutingMixer : public testing::Test
-{
-protected:
-    JackTestServer server { 16, 256, 48000, "kvxrmx_" };
-    QTemporaryDir temp;
-};
-
-TEST_F(ProgramRoutingMixer, OpensFromThePlayerEditorOnAMultiRoutedEntry)
+TEST(ProgramRoutingMixer, OpensFromThePlayerEditorOnAMultiRoutedEntry)
 {
     if (QStringLiteral(KVX_PROGRAM).isEmpty())
         GTEST_SKIP() << "built without the programs";
-    ASSERT_TRUE(server.up());
-    ASSERT_TRUE(temp.isValid());
-    const QString tone = temp.filePath(QStringLiteral("tone.wav"));
-    ASSERT_TRUE(runProgram(
-        "sox", { "-n", "-r", "48000", "-c", "2", "-b", "16", tone, "synth", "3", "sine", "1000" }));
-    const QString showPath = temp.filePath(QStringLiteral("show.kvx3"));
-    ShowData show = mixerShow(tone);
-    ASSERT_EQ(saveShowFile(show, showPath), -1);
-    ASSERT_TRUE(
-        writeProgramSettings(temp.filePath(QStringLiteral("settings.ini")), [](Settings &s) {
-            useJack(s);
-            s.audio.usePlayerNames = 0;
-        }));
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
-    XvfbProgram program(QStringLiteral(KVX_PROGRAM), temp.path(), { showPath }, env);
-    ASSERT_TRUE(program.up()) << program.errors().toStdString();
-    const QByteArray main = program.waitForWindow(QStringLiteral("KVX Show Control"));
-    ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(program.settled());
-    ASSERT_TRUE(program.startSession());
-    ASSERT_TRUE(program.session("windowfocus --sync " + main));
-    ASSERT_TRUE(program.session("key --delay 100 shift+F5"));
-    ASSERT_TRUE(program.settled());
-    const auto click = [&](QPoint at) {
-        return program.xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), main,
-                                 QString::number(at.x()), QString::number(at.y()),
-                                 QStringLiteral("click"), QStringLiteral("1") })
-            && program.settled();
-    };
-    ASSERT_TRUE(click(kRoutingMixer));
+    ProgramOnJack run("kvxrmx_", 16);
+    ASSERT_TRUE(run.tone(QStringLiteral("tone.wav"), 3, { "sine", "1000" }));
+    ASSERT_TRUE(run.start(mixerShow(run.path(QStringLiteral("tone.wav"))),
+                          [](Settings &s) { s.audio.usePlayerNames = 0; }));
+    XvfbProgram &program = run.program();
+    ASSERT_TRUE(run.keys("shift+F5"));
+    ASSERT_TRUE(run.click(kRoutingMixer));
     const QString png = QStringLiteral("routing_mixer_program_entry.png");
     ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), png));
-    EXPECT_GT(QFileInfo(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + png).size(), 1000);
+    EXPECT_GT(QFileInfo(screenshotPath(png)).size(), 1000);
     EXPECT_TRUE(program.quit());
 }

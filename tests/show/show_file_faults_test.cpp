@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -118,6 +119,15 @@ TEST(ShowFileFaults, InterruptedSavesLeaveNoTempsAfterTheNextSave)
     auto show = showWithEntries(100, 4);
     RecordingPrompter prompter;
     ASSERT_EQ(saveShowFile(*show, path), -1);
+    // Kills land anywhere in two saves' time, however slow a save is on this build.
+    QElapsedTimer clock;
+    clock.start();
+    {
+        ShowFileWriter writer(*show);
+        writer.setTempKind(SafeFileSave::TempKind::Named);
+        ASSERT_EQ(writer.saveShowFile(path), -1);
+    }
+    const qint64 saveMicroseconds = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
 
     std::mt19937 random(11);
     int leftBehind = 0;
@@ -142,7 +152,7 @@ TEST(ShowFileFaults, InterruptedSavesLeaveNoTempsAfterTheNextSave)
         char go = 0;
         (void)::read(started[0], &go, 1);
         ::close(started[0]);
-        ::usleep(useconds_t(random() % 20000));
+        ::usleep(useconds_t(random() % uint32_t(2 * saveMicroseconds)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         leftBehind = std::max(leftBehind, int(tempsOf(path).size()));

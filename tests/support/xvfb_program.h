@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,25 @@ public:
     }
 
     // Pixels of one colour ("rgb(r,g,b)") in a PNG (ImageMagick); -1 when it cannot tell.
+    // Pixels of `area` for which the ImageMagick fx predicate holds, e.g. "g-r>0.03" for a
+    // tint that a gradient never paints in one exact colour.
+    static long pixelsWhere(const QString &png, const char *predicate, const QRect &area)
+    {
+        const auto out
+            = runFor(QStringLiteral("convert"),
+                     { png, QStringLiteral("-crop"),
+                       QStringLiteral("%1x%2+%3+%4")
+                           .arg(area.width())
+                           .arg(area.height())
+                           .arg(area.x())
+                           .arg(area.y()),
+                       QStringLiteral("+repage"), QStringLiteral("-fx"),
+                       QStringLiteral("(%1) ? 1 : 0").arg(QLatin1String(predicate)),
+                       QStringLiteral("-format"), QStringLiteral("%[fx:round(mean*w*h)]"),
+                       QStringLiteral("info:") });
+        return out ? QString::fromLatin1(*out).trimmed().toLong() : -1;
+    }
+
     static long pixelsOf(const QString &png, const char *colour)
     {
         const auto out = runFor(

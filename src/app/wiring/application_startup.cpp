@@ -11,6 +11,7 @@
 #include "app/wiring/engine_wiring.h"
 #include "app/wiring/hot_cues_wiring.h"
 #include "app/wiring/level_adjust_wiring.h"
+#include "app/wiring/live_mixer_wiring.h"
 #include "app/wiring/media_player_wiring.h"
 #include "app/wiring/media_wiring.h"
 #include "app/wiring/midi_events_wiring.h"
@@ -200,6 +201,7 @@ void ApplicationStartup::wireServices()
     wireExpandedView(s);
     wirePlayerEditor();
     wireRoutingMixer();
+    wireLiveMixer();
     wireLevelAdjust(s);
     wirePlayerOverview(s);
     wireTimeline(s);

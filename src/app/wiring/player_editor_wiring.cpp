@@ -3,6 +3,7 @@
 
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/expanded_view_wiring.h"
+#include "app/wiring/player_control_hooks.h"
 #include "app/wiring/wave_editor_wiring.h"
 
 #include "audio/control/audio_control.h"
@@ -63,12 +64,7 @@ void fillHooks(PlayerEditor &editor)
             return false;
         return states[size_t(player)].playing != 0 && states[size_t(player)].cueIndex == cue;
     };
-    h.setPlayerLevel = [](int player, float db) {
-        audioControl().setPlayerLevel(player, db);
-    };
-    h.setPlayerPan = [](int player, float pan) {
-        audioControl().setPlayerPan(player, pan);
-    };
+    fillPlayerLevelHooks(h);
     h.addExpanded = [](int cue) {
         cueListExpanded().addExpandedSpecificCue(cue);
     };

@@ -2,6 +2,7 @@
 
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/expanded_view_wiring.h"
+#include "app/wiring/player_control_hooks.h"
 #include "app/wiring/player_editor_wiring.h"
 
 #include "audio/control/audio_control.h"
@@ -54,26 +55,9 @@ void fillHooks(RoutingMixer &m)
         const std::vector<PlayerRuntime> &r = audioEngine().playerTable().runtime;
         return player >= 0 && size_t(player) < r.size() ? &r[size_t(player)] : nullptr;
     };
-    h.setPlayerLevel = [](int player, float db) {
-        audioControl().setPlayerLevel(player, db);
-    };
+    fillPlayerMuteSoloHooks(h);
     h.setPlayerOutputLevel = [](int player, int output, float db) {
         audioControl().setPlayerOutputLevel(player, output, db);
-    };
-    h.setPlayerPan = [](int player, float pan) {
-        audioControl().setPlayerPan(player, pan);
-    };
-    h.mutePlayer = [](int p) {
-        audioControl().mutePlayer(p);
-    };
-    h.unmutePlayer = [](int p) {
-        audioControl().unmutePlayer(p);
-    };
-    h.soloPlayer = [](int p) {
-        audioControl().soloPlayer(p);
-    };
-    h.unsoloPlayer = [](int p) {
-        audioControl().unsoloPlayer(p);
     };
     h.selectedCue = [] {
         return clist().state().selectedCueIndex;

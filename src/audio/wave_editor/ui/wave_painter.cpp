@@ -1,5 +1,5 @@
-#include <vector>
 #include "audio/wave_editor/ui/wave_painter.h"
+#include <vector>
 
 #include "audio/wave_editor/wave_editor.h"
 #include "audio/wave_editor/wave_view_math.h"
@@ -11,6 +11,13 @@
 namespace kvx {
 
 namespace {
+
+// The centre rows of the channel bands: `mono`'s alone, or the left's and the right's. A
+// vector, as a braced list in a range-for would die before the loop runs.
+std::vector<int> channelRows(int channels, int mono, int left, int right)
+{
+    return channels == 1 ? std::vector<int> { mono } : std::vector<int> { left, right };
+}
 
 constexpr QRgb kBackground = qRgb(64, 64, 64);
 constexpr QRgb kChannel1 = qRgb(128, 128, 255);
@@ -173,8 +180,7 @@ void WavePainter::repaintWaveColumn(QImage &img, int32_t point, int x, bool redr
         hline(img, 0, 800, 180, kOutsideGrey);
     }
     if (n < 800) {
-        for (int y : pk.channels() == 1 ? std::initializer_list<int> { 180 }
-                                        : std::initializer_list<int> { 90, 270 })
+        for (int y : channelRows(pk.channels(), 180, 90, 270))
             hline(img, n, 800, y, kOutsideGrey);
     }
     if (!redrawMarkers)
@@ -240,8 +246,7 @@ void WavePainter::drawOverview(QImage &img) const
         return WaveViewMath::overviewColumn(m.mark(w), scale);
     };
     const bool mono = pk.channels() == 1;
-    const std::vector<int> rows = mono ? std::vector<int> { 36 } : std::vector<int> { 18, 54 };
-    for (int y : rows) {
+    for (int y : channelRows(pk.channels(), 36, 18, 54)) {
         hline(img, 0, 799, y, y == 54 ? kChannel2 : kChannel1);
         hline(img, 0, col(WaveMarker::Start), y, kOutsideGrey);
         hline(img, col(WaveMarker::End), 799, y, kOutsideGrey);
@@ -289,8 +294,7 @@ void WavePainter::repaintOverviewColumn(QImage &img, int32_t point, int x) const
     vline(img, x, 0, 73, kBackground);
     overviewBars(img, x, point, point, true);
     if (n < 800) {
-        for (int y : m_editor.peaks().channels() == 1 ? std::initializer_list<int> { 36 }
-                                                      : std::initializer_list<int> { 18, 54 })
+        for (int y : channelRows(m_editor.peaks().channels(), 36, 18, 54))
             hline(img, n, 799, y, kOutsideGrey);
         vline(img, n, 0, 73, kOutsideGrey);
     }
