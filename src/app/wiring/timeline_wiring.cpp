@@ -1,5 +1,6 @@
 #include "app/wiring/timeline_wiring.h"
 #include "app/wiring/expanded_view_wiring.h"
+#include "app/wiring/live_mixer_wiring.h"
 #include "app/wiring/player_editor_wiring.h"
 #include "app/wiring/routing_mixer_wiring.h"
 #include "app/wiring/wave_editor_wiring.h"
@@ -9,6 +10,7 @@
 #include "audio/editor/player_editor.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/player_state.h"
+#include "audio/live_mixer/live_mixer.h"
 #include "audio/routing_mixer/routing_mixer.h"
 #include "audio/setup/add_audio_file.h"
 #include "audio/setup/player_entry_columns.h"
@@ -149,11 +151,15 @@ void fillEditing(TimelineEditing &e)
             playerEditor().refreshPlayerLevel(track, false);
         if (AudioViewHooks::ask(v.routingMixerLoaded))
             routingMixer().updateRoutingChannelLevel(track, cue);
+        const bool mixerLoaded = AudioViewHooks::ask(v.playerMixerLoaded);
+        if (shownCueSelected() && mixerLoaded)
+            liveMixer().updatePlayerMixerLevel(track, false);
         const PlayerState *s = playerState(track);
-        if (s && s->playing && s->cueIndex == cue)
+        if (s && s->playing && s->cueIndex == cue) {
             audioControl().setPlayerLevel(track, level);
-        if (AudioViewHooks::ask(v.playerMixerLoaded))
-            AudioViewHooks::tell(v.updatePlayerMixerAll, track);
+            if (mixerLoaded)
+                liveMixer().updatePlayerMixerLevel(track, false);
+        }
     };
 }
 
