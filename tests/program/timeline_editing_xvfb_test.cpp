@@ -25,9 +25,10 @@ using namespace kvx::test;
 
 namespace {
 
-// Where the clip of track 1 lies in the main window (measured on the screenshot): its lower
-// half, 50 pixels after the clip's start at 1.00 s.
+// Points of the main window (measured on the screenshots): the lower half of track 1's clip,
+// 140 pixels after its start at 1.00 s; the window's Files button.
 constexpr int kClipX = 420, kClipY = 200;
+constexpr int kFilesX = 956, kFilesY = 623;
 
 ShowData oneClipShow(const QString &file)
 {
@@ -99,6 +100,12 @@ TEST(ProgramTimelineEditing, DragOnTheLowerHalfRaisesThePreWait)
     ASSERT_TRUE(program.settled());
     ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"),
                                    QStringLiteral("timeline_drag_after.png")));
+    // The explorer pane, for the record.
+    ASSERT_TRUE(program.xdotool({ "mousemove", "--window", w, QString::number(kFilesX),
+                                  QString::number(kFilesY), "click", "1" }));
+    ASSERT_TRUE(program.settled());
+    ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"),
+                                   QStringLiteral("timeline_explorer.png")));
     ASSERT_TRUE(program.session("windowfocus --sync " + main));
     ASSERT_TRUE(program.session("key --delay 60 ctrl+s"));
     ASSERT_TRUE(program.settled());

@@ -171,8 +171,6 @@ void TimelineWindow::build()
         top->addWidget(w);
     }
     top->addStretch();
-    for (QPushButton *b : { zoomIn, zoomNormal, zoomOut })
-        b->setMaximumWidth(32);
     setButtonColour(m_play, kButtonGrey);
     setButtonColour(m_follow, 0xC0C000);
 
@@ -241,13 +239,11 @@ void TimelineWindow::build()
     showExplorer->setToolTip(QStringLiteral("Show/Hide File Explorer"));
     showExplorer->setFocusPolicy(Qt::NoFocus);
     showExplorer->setMaximumWidth(60);
-    top->insertWidget(top->count() - 1, showExplorer);
     auto *adjust = new QPushButton(QStringLiteral("Adjust"), this);
     adjust->setObjectName(QStringLiteral("doAdjust"));
     adjust->setToolTip(QStringLiteral("Multitrack Adjust"));
     adjust->setFocusPolicy(Qt::NoFocus);
     adjust->setMaximumWidth(60);
-    top->insertWidget(top->count() - 1, adjust);
     connect(adjust, &QPushButton::clicked, this, [this] {
         // Stopped first: the commands refuse while playing.
         m_model.commandStopPlayback();
@@ -266,10 +262,15 @@ void TimelineWindow::build()
         callHook(m_model.services.fadeCorrected, track);
         trackChanged(track);
     });
+    // Beside the selected player panel: the top row keeps its buttons and clock.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_panel, 1);
+    bottom->addWidget(adjust);
+    bottom->addWidget(showExplorer);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addLayout(grid, 1);
-    outer->addWidget(m_panel);
+    outer->addLayout(bottom);
     resize(1000, 600);
 
     m_timer = new QTimer(this);
