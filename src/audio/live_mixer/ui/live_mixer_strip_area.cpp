@@ -10,11 +10,6 @@ namespace kvx {
 
 namespace {
 
-QColor rgb(uint32_t c)
-{
-    return QColor(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
-}
-
 QFont stripFont(const char *family, double points, bool bold)
 {
     QFont f(QString::fromLatin1(family));
@@ -182,7 +177,7 @@ void LiveMixerStripArea::paintStrip(QPainter &p, int s)
         button(parts.fade, QStringLiteral("F"), false, grey, narrowBold);
 
     auto text = [&](QRect r, const QString &t, uint32_t colour, const QFont &f) {
-        p.setPen(rgb(colour));
+        p.setPen(QColor::fromRgb(colour));
         p.setFont(f);
         p.drawText(r.translated(o), Qt::AlignLeft | Qt::AlignVCenter, t);
     };

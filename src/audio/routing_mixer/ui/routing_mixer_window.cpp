@@ -131,11 +131,6 @@ void colour(QLabel *l, QColor c)
     l->setPalette(pal);
 }
 
-QColor rgb(unsigned v)
-{
-    return QColor(int(v >> 16) & 0xFF, int(v >> 8) & 0xFF, int(v) & 0xFF);
-}
-
 } // namespace
 
 RoutingMixerWindow::RoutingMixerWindow(RoutingMixer &mixer, QWidget *parent)
@@ -409,7 +404,7 @@ void RoutingMixerWindow::refresh()
     label(QStringLiteral("cueNumber"))->setText(m_mixer.cueNumberText());
     QLabel *file = label(QStringLiteral("chanFilePlaying"));
     file->setText(m_mixer.fileLabel());
-    colour(file, rgb(m_mixer.fileLabelColour()));
+    colour(file, QColor::fromRgb(m_mixer.fileLabelColour()));
     m_groupName->setText(m_mixer.groupLabel());
     colour(m_groupName, m_mixer.groupLabelBright() ? kLightGreen : QColor(0, 128, 0));
     lightButton(button(QStringLiteral("recallButton")), m_mixer.recallLit());

@@ -15,16 +15,11 @@ namespace {
 
 using twips::px;
 
-QColor rgb(uint32_t c)
-{
-    return QColor(int(c >> 16) & 0xFF, int(c >> 8) & 0xFF, int(c) & 0xFF);
-}
-
 void setColours(QLineEdit *box, uint32_t text, uint32_t back)
 {
     QPalette pal = box->palette();
-    pal.setColor(QPalette::Text, rgb(text));
-    pal.setColor(QPalette::Base, rgb(back));
+    pal.setColor(QPalette::Text, QColor::fromRgb(text));
+    pal.setColor(QPalette::Base, QColor::fromRgb(back));
     box->setPalette(pal);
 }
 
