@@ -3,6 +3,7 @@
 #include "audio/control/player_entry.h"
 #include "audio/mixing/routing_group.h"
 #include "audio/setup/bus_mapping.h"
+#include "show/routing_group_list.h"
 
 #include <algorithm>
 
@@ -112,16 +113,10 @@ std::vector<RoutingMenuItem> RoutingPopupModel::build(const PlayerEntry &entry) 
         }
     }
     const int firstGroup = int(items.size()) + 1;
-    int index = 0;
-    for (size_t steps = 0; steps <= m_groups.size(); ++steps) {
-        if (index < 0 || size_t(index) >= m_groups.size())
-            break;
+    for (const int16_t index : routingGroupChain(m_groups)) {
         const RoutingGroup &g = m_groups[size_t(index)];
         if (g.inUse != 0)
             add(g.groupName, MultiMenu, index);
-        index = g.nextGroup;
-        if (index == GROUP_LIST_END)
-            break;
     }
     const int end = int(items.size());
 

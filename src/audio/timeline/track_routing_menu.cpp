@@ -6,6 +6,7 @@
 #include "audio/mixing/routing_group.h"
 #include "audio/setup/bus_mapping.h"
 #include "audio/timeline/timeline_track.h"
+#include "show/routing_group_list.h"
 
 namespace kvx {
 
@@ -63,17 +64,10 @@ std::vector<TrackMenuItem> TrackRoutingMenu::build(int player, int busCount,
         add(m_busMap[size_t(b)].rightName, 3, QString::number(2 * b));
     }
     const int firstGroup = int(m_items.size()) + 1;
-    int index = 0;
-    // A broken chain must not hang the menu: no chain is longer than the list.
-    for (size_t steps = 0; steps <= m_groups.size(); ++steps) {
-        if (index < 0 || size_t(index) >= m_groups.size())
-            break;
+    for (const int16_t index : routingGroupChain(m_groups)) {
         const RoutingGroup &g = m_groups[size_t(index)];
         if (g.inUse != 0)
             add(g.groupName, 4, QString::number(index));
-        index = g.nextGroup;
-        if (index == GROUP_LIST_END)
-            break;
     }
 
     const auto mark = [this](int number, int first, int last) {
