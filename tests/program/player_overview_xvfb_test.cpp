@@ -57,7 +57,14 @@ ShowData twoPlayerShow(const QString &a, const QString &b)
     v.splitRatio = 0.6f;
     show.defaultRouting[2].visibilityGroup = 2;
     show.defaultRouting[2].dynamic = -1;
-    // The overview opens with the show, below the cue list.
+    // The overview opens with the show, below the cue list. The cue list's own place is
+    // set too: the program's default one reaches down to the live mixer's foot.
+    WindowLayout &list = show.workspaceLayout.clist;
+    list.left = 0;
+    list.top = 0;
+    list.width = 10000;
+    list.height = 4800;
+    list.visible = -1;
     WindowLayout &w = show.workspaceLayout.dslist;
     w.left = 0;
     w.top = 5000;
