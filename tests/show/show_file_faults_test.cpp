@@ -119,7 +119,8 @@ TEST(ShowFileFaults, InterruptedSavesLeaveNoTempsAfterTheNextSave)
     auto show = showWithEntries(100, 4);
     RecordingPrompter prompter;
     ASSERT_EQ(saveShowFile(*show, path), -1);
-    // Kills land anywhere in two saves' time, however slow a save is on this build.
+    // Kills land anywhere in two saves' time, however slow a save is on this build, or as
+    // soon as a temporary shows.
     QElapsedTimer clock;
     clock.start();
     {
@@ -152,7 +153,16 @@ TEST(ShowFileFaults, InterruptedSavesLeaveNoTempsAfterTheNextSave)
         char go = 0;
         (void)::read(started[0], &go, 1);
         ::close(started[0]);
-        ::usleep(useconds_t(random() % uint32_t(2 * saveMicroseconds)));
+        if (round % 2 == 0) {
+            ::usleep(useconds_t(random() % uint32_t(2 * saveMicroseconds)));
+        } else {
+            // Every other kill lands while a temporary is on disk, however the scheduler
+            // spreads the child's saves on a busy machine.
+            QElapsedTimer waited;
+            waited.start();
+            while (tempsOf(path).isEmpty() && waited.elapsed() < 2000)
+                ::usleep(100);
+        }
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         leftBehind = std::max(leftBehind, int(tempsOf(path).size()));
