@@ -20,6 +20,8 @@
 #include "triggers/timecode_clock.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
@@ -412,20 +414,27 @@ TEST_F(MtcJackTest, RunsThatStopJustPastTheTriggerFireItEveryTime)
 
 TEST_F(MtcJackTest, AFullFrameSetsTheTimeAndLandingOnTheTriggerFiresItOnce)
 {
-    sender->command(QStringLiteral("full 1 2 3 4"));
-    ASSERT_TRUE(
-        pumpUntil([this] { return tc.timecodeText() == QLatin1String("01:02:03:04"); }, 5000));
+    // The non-real-time dummy server drops the MIDI of a cycle it reports as an xrun: a
+    // full frame is sent again until it is seen (sending one twice changes nothing).
+    const auto sendUntil = [this](const QString &command, const std::function<bool()> &seen) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            sender->command(command);
+            if (pumpUntil(seen, 1000))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(sendUntil(QStringLiteral("full 1 2 3 4"),
+                          [this] { return tc.timecodeText() == QLatin1String("01:02:03:04"); }));
     EXPECT_EQ(tc.runningTime(), time(1, 2, 3, 4));
     EXPECT_TRUE(fires.empty());
 
-    sender->command(QStringLiteral("full 0 0 10 15"));
-    ASSERT_TRUE(pumpUntil([this] { return !fires.empty(); }, 5000));
+    ASSERT_TRUE(sendUntil(QStringLiteral("full 0 0 10 15"), [this] { return !fires.empty(); }));
     EXPECT_EQ(fires[0].cue, kTriggerCue);
     // The same time again is no change of key; the next frame proves it was taken.
     sender->command(QStringLiteral("full 0 0 10 15"));
-    sender->command(QStringLiteral("full 0 0 10 16"));
-    ASSERT_TRUE(
-        pumpUntil([this] { return tc.timecodeText() == QLatin1String("00:00:10:16"); }, 5000));
+    ASSERT_TRUE(sendUntil(QStringLiteral("full 0 0 10 16"),
+                          [this] { return tc.timecodeText() == QLatin1String("00:00:10:16"); }));
     EXPECT_EQ(fires.size(), 1u);
 }
 
