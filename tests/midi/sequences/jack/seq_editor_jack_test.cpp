@@ -151,10 +151,22 @@ TEST_F(SeqEditorJackTest, PlaybackFromARowStopAndAudition)
     }
     // Row 5 at 2,000 ms: it goes out at once, the later rows 500 ms apart; then the natural
     // end sends nothing more.
-    editor->select(4);
-    const double start = double(SequenceSender::nowNs()) / 1e6;
-    editor->startTest();
-    const auto heard = hear(4);
+    // The non-real-time dummy server drops the MIDI of a cycle it reports as an xrun: a
+    // play that lost a message is played again, after its natural end.
+    std::vector<Heard> heard;
+    double start = 0;
+    for (int attempt = 0; attempt < 3 && heard.size() < 4; ++attempt) {
+        ASSERT_TRUE(waitUntil(
+            [this] {
+                editor->tick();
+                return !editor->playing();
+            },
+            5000));
+        editor->select(4);
+        start = double(SequenceSender::nowNs()) / 1e6;
+        editor->startTest();
+        heard = hear(4, 4000);
+    }
     ASSERT_EQ(heard.size(), 4u);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(heard[std::size_t(k)].bytes,
