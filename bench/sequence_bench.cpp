@@ -20,7 +20,6 @@
 #include "midi/sequences/sequence_players.h"
 #include "platform/midi/midi_output_port.h"
 #include "platform/midi/rtmidi_ports.h"
-#include "qt_bench_main.h"
 #include "show/settings/midi_settings.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -262,5 +261,11 @@ int main(int argc, char **argv)
             argv[kept++] = argv[i];
     }
     argc = kept;
-    return kvx::bench::runWithApp<QApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
