@@ -26,6 +26,7 @@
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "support/wired_startup.h"
 #include "triggers/system_commands.h"
 #include "triggers/triggers_service.h"
 
@@ -63,11 +64,7 @@ protected:
         });
         qputenv("KVX_SETTINGS_FILE", file.toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
-        static ApplicationStartup startup;
-        bool finished = false;
-        QObject::connect(&startup, &ApplicationStartup::finished, [&finished] { finished = true; });
-        ASSERT_TRUE(startup.start(commandLineText({}), dir.path()));
-        ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 30000));
+        ASSERT_TRUE(startWiredProgram(dir.path()));
     }
 };
 

@@ -4,19 +4,21 @@
 // ends in All Notes Off and MMC stop on port A; restarting the show resets the trigger
 // lists; the MIDI cue control reaches the cue list.
 #include "../fresh_settings.h"
+#include "app/wiring/application_startup.h"
+#include "app/wiring/cue_edit_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/network_wiring.h"
 #include "audio/control/audio_control.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/engine_players.h"
 #include "audio/setup/audio_converter.h"
 #include "audio/setup/player_entry_columns.h"
 #include "cueedit/cue_editor.h"
-#include "app/wiring/cue_edit_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/cue_list_window.h"
-#include "app/wiring/cue_list_wiring.h"
 #include "midi/events/midi_control.h"
 #include "midi/events/midi_event_store.h"
 #include "midi/ports/midi_in.h"
@@ -26,7 +28,6 @@
 #include "network/osc/control_surface_bridge.h"
 #include "network/osc/osc_link.h"
 #include "network/ui/network_window.h"
-#include "app/wiring/network_wiring.h"
 #include "platform/midi/loopback_midi.h"
 #include "platform/ui/prompter.h"
 #include "shell/auto_save.h"
@@ -35,13 +36,13 @@
 #include "shell/shell_state.h"
 #include "shell/shut_down.h"
 #include "shell/system_lock.h"
-#include "app/wiring/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "show/show_file_writer.h"
 #include "show/startup.h"
 #include "support/test_support.h"
+#include "support/wired_startup.h"
 #include "triggers/system_commands.h"
 #include "triggers/timecode_clock.h"
 #include "triggers/timecode_services.h"
@@ -89,11 +90,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
         bus().addDevice(QStringLiteral("desk"));
         midi::setMidiPortFactory(&bus());
-        static ApplicationStartup startup;
-        bool finished = false;
-        QObject::connect(&startup, &ApplicationStartup::finished, [&finished] { finished = true; });
-        ASSERT_TRUE(startup.start(commandLineText({}), dir.path()));
-        ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 30000));
+        ASSERT_TRUE(startWiredProgram(dir.path()));
     }
 
     // Cues 1..3 in order, the list rebuilt, nothing current.

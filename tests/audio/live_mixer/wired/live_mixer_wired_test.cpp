@@ -15,6 +15,7 @@
 #include "shell/workspace.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "support/wired_startup.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,7 @@ struct LiveMixerWired : testing::Test
         static QTemporaryDir dir;
         qputenv("KVX_SETTINGS_FILE", dir.filePath(QStringLiteral("s.ini")).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
-        static ApplicationStartup startup;
-        bool finished = false;
-        QObject::connect(&startup, &ApplicationStartup::finished, [&finished] { finished = true; });
-        ASSERT_TRUE(startup.start(commandLineText({}), dir.path()));
-        ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 30000));
+        ASSERT_TRUE(startWiredProgram(dir.path()));
     }
 };
 

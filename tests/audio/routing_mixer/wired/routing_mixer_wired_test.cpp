@@ -13,6 +13,7 @@
 #include "shell/workspace.h"
 #include "show/show_data.h"
 #include "support/show_buses.h"
+#include "support/wired_startup.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,7 @@ struct RoutingMixerWired : testing::Test
         static QTemporaryDir dir;
         qputenv("KVX_SETTINGS_FILE", dir.filePath(QStringLiteral("s.ini")).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
-        static ApplicationStartup startup;
-        bool finished = false;
-        QObject::connect(&startup, &ApplicationStartup::finished, [&finished] { finished = true; });
-        ASSERT_TRUE(startup.start(commandLineText({}), dir.path()));
-        ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 30000));
+        ASSERT_TRUE(startWiredProgram(dir.path()));
     }
     // The frame titles of the MDI area's windows that show the routing mixer.
     static QStringList mixerTitles()
