@@ -23,14 +23,9 @@ ShowData threePlayerShow(const QString &file)
     ShowData show;
     Startup::initNewProgramShow(show, false);
     addOutBuses(show, 1);
-    show.cueArray.resize(2);
-    show.cueArray[0].nextCue = 1;
+    chainCues(show, 1);
     CueRecord &c = show.cueArray[1];
-    c.cueNumber = QStringLiteral("1.00");
     c.description = QStringLiteral("Three players");
-    c.prevCue = 0;
-    c.nextCue = NO_NEXT_CUE;
-    c.listRow = 2;
     c.playerColumn = int16_t(show.playerEntries.addColumn());
     for (int player = 1; player <= 3; ++player) {
         PlayerEntry &e = show.playerEntries.entry(player, c.playerColumn);

@@ -27,14 +27,9 @@ ShowData twoPlayerShow(const QString &a, const QString &b)
     ShowData show;
     Startup::initNewProgramShow(show, false);
     addOutBuses(show, 1);
-    show.cueArray.resize(2);
-    show.cueArray[0].nextCue = 1;
+    chainCues(show, 1);
     CueRecord &c = show.cueArray[1];
-    c.cueNumber = QStringLiteral("1.00");
     c.description = QStringLiteral("Two players");
-    c.prevCue = 0;
-    c.nextCue = NO_NEXT_CUE;
-    c.listRow = 2;
     c.playerColumn = int16_t(show.playerEntries.addColumn());
     int player = 1;
     for (const QString &file : { a, b }) {
