@@ -147,10 +147,12 @@ bool AudioControl::open(PlayerEntry &entry, int player, int column)
 {
     EnginePlayers &players = m_engine.players();
     PlayerState &s = *state(player);
-    const bool present = QFileInfo::exists(entry.filePath);
-    if (present && players.asioOpenFile(entry, s, player) == 0
+    // One look at the file serves the checks of the open and the watch while it plays.
+    const FileStamp stamp = FileStamp::of(entry.filePath);
+    const bool present = stamp.exists;
+    if (present && players.asioOpenFile(entry, s, player, &stamp) == 0
         && players.asioPrepareBuffer(0, s, entry, player, column, true, false) == 0) {
-        m_fileWatch->opened(player, entry.filePath);
+        m_fileWatch->opened(player, entry.filePath, stamp);
         return true;
     }
     if (std::find(m_reportedFiles.begin(), m_reportedFiles.end(), entry.filePath)
@@ -308,6 +310,7 @@ void AudioControl::readAheadCue(int column, int cueIndex)
             && state(p)->preloadedCue != cueIndex)
             files.push_back(e.filePath);
     }
+    m_engine.players().learnFileDates(files);
     m_engine.library().readAheadFiles(std::move(files),
                                       numeric::roundToInt(m_engine.active().activeSampleRate));
 }

@@ -2,8 +2,6 @@
 
 #include "platform/timer/periodic_timer.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace kvx {
@@ -24,11 +22,15 @@ PlayingFileWatch::~PlayingFileWatch() = default;
 
 void PlayingFileWatch::opened(int player, const QString &path)
 {
+    opened(player, path, FileStamp::of(path));
+}
+
+void PlayingFileWatch::opened(int player, const QString &path, const FileStamp &stamp)
+{
     forget(player);
-    const QFileInfo fi(path);
-    if (!fi.exists())
+    if (!stamp.exists)
         return;
-    m_files.push_back({ player, path, fi.size(), fi.lastModified() });
+    m_files.push_back({ player, path, stamp });
     m_timer->setEnabled(true);
 }
 
@@ -58,15 +60,15 @@ void PlayingFileWatch::check()
             it = m_files.erase(it);
             continue;
         }
-        const QFileInfo fi(it->path);
+        const FileStamp now = FileStamp::of(it->path);
         QString reason;
-        if (!fi.exists())
+        if (!now.exists)
             reason = QStringLiteral("deleted while playing");
-        else if (fi.size() < it->size)
+        else if (now.size < it->stamp.size)
             reason = QStringLiteral("truncated while playing (%1 of %2 bytes left)")
-                         .arg(fi.size())
-                         .arg(it->size);
-        else if (fi.size() != it->size || fi.lastModified() != it->modified)
+                         .arg(now.size)
+                         .arg(it->stamp.size);
+        else if (now.size != it->stamp.size || now.modifiedNs != it->stamp.modifiedNs)
             reason = QStringLiteral("written over while playing");
         if (reason.isEmpty()) {
             ++it;

@@ -3,7 +3,8 @@
 // plays: the player plays on from what it has read, and the operator learns of it once.
 // Looks at the files (a stat each) once a second through the timer service, only while
 // some file is watched. UI thread only.
-#include <QDateTime>
+#include "audio/engine/file_stamp.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -29,8 +30,10 @@ public:
         std::function<bool(int player)> playing);
     ~PlayingFileWatch();
 
-    // `player` has just opened `path`: the file as it is now is what it plays.
+    // `player` has just opened `path`: the file as it is now is what it plays (`stamp`,
+    // when the caller has just taken it).
     void opened(int player, const QString &path);
+    void opened(int player, const QString &path, const FileStamp &stamp);
     void forget(int player);
     // Nothing watched (the program ends).
     void clear();
@@ -43,8 +46,7 @@ private:
     {
         int player = 0;
         QString path;
-        int64_t size = 0;
-        QDateTime modified;
+        FileStamp stamp;
     };
     std::unique_ptr<PeriodicTimer> m_timer;
     std::function<void(int, const QString &, const QString &)> m_report;

@@ -71,6 +71,22 @@ bool AudioFileCheck::isPresent(const QString &path)
     return fi.isFile() && !fi.isHidden();
 }
 
+bool AudioFileCheck::isPresentByStamp(const QString &path, const FileStamp &stamp)
+{
+    // Hidden as QFileInfo has it on this system: the name starts with a dot.
+    return stamp.regular && !path.isEmpty()
+        && !QStringView(path)
+                .mid(path.lastIndexOf(QLatin1Char('/')) + 1)
+                .startsWith(QLatin1Char('.'));
+}
+
+QString AudioFileCheck::fileDateText(const FileStamp &stamp)
+{
+    // As QFileInfo::lastModified() has it: milliseconds, local time.
+    return QDateTime::fromMSecsSinceEpoch(stamp.modifiedNs / 1000000)
+        .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
 QString AudioFileCheck::fileDateText(const QString &path)
 {
     return QFileInfo(path).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));

@@ -4,6 +4,7 @@
 // player entry's markers and length to the file as it is now. Whatever the driver, on
 // the UI thread (the file is decoded there, not on a render thread).
 #include "audio/engine/audio_file_info.h"
+#include "audio/engine/file_stamp.h"
 
 #include <QString>
 
@@ -32,8 +33,11 @@ public:
 
     // A path that names an ordinary, visible file.
     static bool isPresent(const QString &path);
+    // The same from the file's stamp, without looking at the file again.
+    static bool isPresentByStamp(const QString &path, const FileStamp &stamp);
     // The file's last change as the text kept in entries and peak files.
     static QString fileDateText(const QString &path);
+    static QString fileDateText(const FileStamp &stamp);
     // Whole seconds shown for a length: 1 for anything between 0 and 1 s, else rounded.
     static int32_t wholeSeconds(double seconds);
 };

@@ -223,12 +223,32 @@ void EnginePlayers::freePlayerStreams(int player)
 
 // --- opening and preparing -------------------------------------------------------------------
 
-int16_t EnginePlayers::asioOpenFile(PlayerEntry &entry, PlayerState &state, int player)
+const QString &EnginePlayers::fileDateText(const QString &path, const FileStamp &stamp)
+{
+    KnownDate &known = m_fileDates[path];
+    if (known.text.isEmpty() || known.modifiedNs != stamp.modifiedNs)
+        known = { stamp.modifiedNs, AudioFileCheck::fileDateText(stamp) };
+    return known.text;
+}
+
+void EnginePlayers::learnFileDates(const std::vector<QString> &paths)
+{
+    for (const QString &path : paths) {
+        const FileStamp stamp = FileStamp::of(path);
+        if (stamp.regular)
+            fileDateText(path, stamp);
+    }
+}
+
+int16_t EnginePlayers::asioOpenFile(PlayerEntry &entry, PlayerState &state, int player,
+                                    const FileStamp *known)
 {
     (void)state;
     if (!validPlayer(player) || size_t(player) >= arrays().decode.size())
         return 1;
-    if (!AudioFileCheck::isPresent(entry.filePath)) {
+    // One look at the file serves both checks.
+    const FileStamp stamp = known ? *known : FileStamp::of(entry.filePath);
+    if (!AudioFileCheck::isPresentByStamp(entry.filePath, stamp)) {
         declarations::showErrorBox(windows() ? QStringLiteral("waveEngine wavOpenFile")
                                              : QStringLiteral("waveEngineASIO asioOpenFile"),
                                    QStringLiteral("Unable to Open specified File Name"),
@@ -236,7 +256,7 @@ int16_t EnginePlayers::asioOpenFile(PlayerEntry &entry, PlayerState &state, int 
                                              : QStringLiteral("wavEngineASIO File Open"));
         return 1;
     }
-    if (AudioFileCheck::fileDateText(entry.filePath) != entry.fileDateTime)
+    if (fileDateText(entry.filePath, stamp) != entry.fileDateTime)
         AudioFileCheck::verifyEntryFile(entry);
     freePlayerStreams(player);
     audio::AudioLibrary &lib = m_engine.library();

@@ -6,9 +6,13 @@
 // routing and the fades of the fade timer. UI thread only. The syncs run on the render
 // thread and never touch PlayerState: they post records that drainEvent() applies here,
 // in order.
+#include "audio/engine/file_stamp.h"
 #include "audio/engine/player_state.h"
 #include "platform/audio/audio_types.h"
 #include "platform/containers/array_2d.h"
+
+#include <QHash>
+#include <QString>
 
 #include <array>
 #include <atomic>
@@ -73,8 +77,13 @@ public:
     PlayerGlobals globals;
 
     // --- opening and preparing ------------------------------------------------------------
-    // 0 when the decode stream is open, 1 when not (wavOpenFile and asioOpenFile).
-    int16_t asioOpenFile(PlayerEntry &entry, PlayerState &state, int player);
+    // 0 when the decode stream is open, 1 when not (wavOpenFile and asioOpenFile). `known`:
+    // the file's stamp when the caller has just taken it.
+    int16_t asioOpenFile(PlayerEntry &entry, PlayerState &state, int player,
+                         const FileStamp *known = nullptr);
+    // Works out the date texts of files a GO is expected to open, so that the GO does not:
+    // the text needs the local time zone, which costs more than a player's whole start.
+    void learnFileDates(const std::vector<QString> &paths);
     // 0 when ready to play, 1 when not (wavPrepareBuffer and asioPrepareBuffer). `startOffset` in
     // frames: absolute, or from the start marker when `relative`; 0 starts at the start marker.
     int16_t asioPrepareBuffer(int32_t startOffset, PlayerState &state, const PlayerEntry &entry,
@@ -159,11 +168,19 @@ private:
                       bool keepLevel, bool cross);
     float entryOutputLevel(const PlayerEntry &entry, int16_t group, int output) const;
 
+    const QString &fileDateText(const QString &path, const FileStamp &stamp);
+
     AudioEngine &m_engine;
     WaveEngineAsio &m_asio;
     PlayerTable &m_table;
     std::vector<std::unique_ptr<SyncSide>> m_sync; // per player, stable addresses
     float m_duckReturnDefault = 0;
+    struct KnownDate
+    {
+        int64_t modifiedNs = 0;
+        QString text;
+    };
+    QHash<QString, KnownDate> m_fileDates; // per path, as of its last change seen
 };
 
 } // namespace kvx

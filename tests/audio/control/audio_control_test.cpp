@@ -1,8 +1,12 @@
 // Audio cues fired into a driver-1 engine on an offline device, with the virtual clock
 // timing pre-waits: what plays, when, and what reaches the cue list.
 #include "audio/control/audio_control.h"
+#include "audio/engine/audio_file_check.h"
 #include "platform/audio/decode/buffered_file_source.h"
 #include "show/player_entry_table.h"
+
+#include <QDateTime>
+#include <QFile>
 
 #include "../engine/player_test_util.h"
 
@@ -191,6 +195,28 @@ TEST_F(AudioControlTest, ACueReadAheadIsTakenOverByItsGoAndShowsNothingBefore)
     control.readAheadCue(1, 0); // nothing selected: nothing held
     ASSERT_TRUE(audio::BufferedFileSource::waitForReadAhead(10000));
     EXPECT_EQ(audio::BufferedFileSource::filesReadAhead(), 0u);
+}
+
+// The dates the read-ahead works out ahead of the GO are those of the files as they were:
+// a file written over since is still seen changed by its GO, which corrects the entry.
+TEST_F(AudioControlTest, AFileChangedAfterItsCueWasReadAheadIsCorrectedAtItsGo)
+{
+    const QString path = sox("changing.wav", { "2", "sine", "600" });
+    PlayerEntry &e = put(1, 1, path, 1);
+    EXPECT_EQ(e.lengthSeconds, 0); // as the entry was stored, before any correction
+    control.readAheadCue(1, 1);
+    ASSERT_TRUE(audio::BufferedFileSource::waitForReadAhead(10000));
+    ASSERT_EQ(sox("changing.wav", { "3", "sine", "600" }), path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFile::FileModificationTime));
+    file.close();
+
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(state(1).playing, -1);
+    EXPECT_EQ(e.fileDateTime, AudioFileCheck::fileDateText(path));
+    EXPECT_EQ(e.lengthSeconds, 3);
 }
 
 TEST_F(AudioControlTest, AFadeCueFadesItsNamedPlayersOnly)

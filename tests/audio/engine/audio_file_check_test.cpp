@@ -2,12 +2,15 @@
 // codes, the format figures, and the correction of a player entry to its file.
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
+#include "audio/engine/file_stamp.h"
 
 #include "engine_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace kvx;
@@ -163,4 +166,42 @@ TEST(AudioFileCheck, EntryMarkersAreCorrectedToTheFile)
     EXPECT_EQ(AudioFileCheck::verifyEntryFile(gone), 0);
     EXPECT_EQ(gone.endMarker, 5);
     EXPECT_TRUE(gone.fileDateTime.isEmpty());
+}
+
+// The GO looks at a file once (its stamp) for the checks that otherwise each look again:
+// they must say the same.
+TEST(AudioFileCheck, StampChecksAgreeWithThePathChecks)
+{
+    Files f;
+    const QString plain = f.bytes("plain.wav", "x");
+    const QString hidden = f.bytes(".hidden.wav", "x");
+    const QString link = f.dir.filePath("link.wav");
+    ASSERT_TRUE(QFile::link(plain, link));
+    const QString dangling = f.dir.filePath("dangling.wav");
+    ASSERT_TRUE(QFile::link(f.dir.filePath("nothing.wav"), dangling));
+    // An old date, seconds apart from now, and one with milliseconds.
+    QFile old(f.bytes("old.wav", "xyz"));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        old.setFileTime(QDateTime::fromMSecsSinceEpoch(946684799123), QFile::FileModificationTime));
+    old.close();
+    const QString paths[] = { plain,
+                              hidden,
+                              link,
+                              dangling,
+                              old.fileName(),
+                              f.dir.path(),
+                              f.dir.filePath("missing.wav"),
+                              QString() };
+    for (const QString &path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const FileStamp stamp = FileStamp::of(path);
+        EXPECT_EQ(stamp.exists, !path.isEmpty() && QFileInfo::exists(path));
+        EXPECT_EQ(AudioFileCheck::isPresentByStamp(path, stamp), AudioFileCheck::isPresent(path));
+        if (stamp.exists)
+            EXPECT_EQ(AudioFileCheck::fileDateText(stamp), AudioFileCheck::fileDateText(path));
+    }
+    EXPECT_EQ(FileStamp::of(old.fileName()).size, 3);
+    EXPECT_EQ(AudioFileCheck::fileDateText(FileStamp::of(old.fileName())),
+              QDateTime::fromMSecsSinceEpoch(946684799123).toString("dd/MM/yyyy HH:mm:ss"));
 }

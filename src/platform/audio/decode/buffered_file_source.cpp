@@ -775,16 +775,21 @@ int64_t BufferedFileSource::bufferedFrames() const noexcept
 
 void BufferedFileSource::setLoopSection(int index, int64_t frame, int64_t endFrame) noexcept
 {
-    // Any thread: two atomic stores and a wake-up.
+    // Any thread: two atomic stores, and a wake-up when the feeder has work from them (a
+    // GO of many players sets every section of each, most to what they are already).
     if (index < 0 || index >= kLoopSections)
         return;
     if (frame < -1 || (m_core->length >= 0 && frame >= m_core->length))
         frame = -1;
     if (m_core->length >= 0 && endFrame > m_core->length)
         endFrame = m_core->length;
-    m_core->sections[index].wantedEnd.store(endFrame);
-    m_core->sections[index].wanted.store(frame);
-    FileFeeder::instance().wake();
+    Core::Section &section = m_core->sections[index];
+    const bool changed
+        = section.wanted.load() != frame || (frame >= 0 && section.wantedEnd.load() != endFrame);
+    section.wantedEnd.store(endFrame);
+    section.wanted.store(frame);
+    if (changed)
+        FileFeeder::instance().wake();
 }
 
 bool BufferedFileSource::ready() const
