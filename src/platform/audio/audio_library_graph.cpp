@@ -260,6 +260,7 @@ AudioError AudioLibrary::mixerSetFlags(Handle source, uint32_t flags, uint32_t m
         if (mask & MixFlag::Paused)
             next &= ~kStartPending;
     } while (!f.compare_exchange_weak(prev, next, std::memory_order_acq_rel));
+    detail::countEdit();
     if (old)
         *old = prev & ~kStartPending;
     if ((prev & MixFlag::Paused) && !(next & MixFlag::Paused))
@@ -295,6 +296,7 @@ AudioError AudioLibrary::playTogether(const std::vector<Handle> &sources)
     }
     for (MixEntry *e : entries)
         e->m_flags.fetch_and(~(MixFlag::Paused | kStartPending), std::memory_order_acq_rel);
+    detail::countEdit();
     return AudioError::Ok;
 }
 

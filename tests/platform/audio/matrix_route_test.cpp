@@ -133,6 +133,43 @@ TEST_F(MatrixRoute, EachSplitKeepsItsGainsPauseVolumeLevelAndPosition)
     EXPECT_EQ(leading - lagging, 1024);
 }
 
+// Blocks in which nothing changed repeat the one before; a change made since still lands
+// on the first frame after it. The changes go to a split that follows its player's first.
+TEST_F(MatrixRoute, ChangesAfterSteadyBlocksLandOnTheNextFrame)
+{
+    bool sounding[kPlayers][kBuses] = {};
+    float volume[kPlayers][kBuses] = { { 1.f, 1.f }, { 1.f, 1.f } };
+    for (int p = 0; p < kPlayers; ++p)
+        for (int b = 0; b < kBuses; ++b) {
+            setPaused(p, b, false);
+            sounding[p][b] = true;
+        }
+    expectOutputs(sounding, volume);
+    expectOutputs(sounding, volume);
+    const Handle s = splits[0][1];
+    ASSERT_EQ(lib.setMatrix(s, { kGain[0][1][0] * 0.5f, 0.f, 0.f, kGain[0][1][1] * 0.5f }),
+              AudioError::Ok);
+    volume[0][1] = 0.5f;
+    expectOutputs(sounding, volume);
+    ASSERT_EQ(lib.setAttribute(s, Attribute::Volume, 0.5f), AudioError::Ok);
+    volume[0][1] = 0.25f;
+    expectOutputs(sounding, volume);
+
+    int64_t at = 0;
+    ASSERT_EQ(lib.position(s, at), AudioError::Ok);
+    SyncHandle sync = 0;
+    ASSERT_EQ(lib.setSync(s, SyncType::Position, at + 100, 0, test::postFrame, 0, sync),
+              AudioError::Ok);
+    expectOutputs(sounding, volume);
+    std::vector<uint64_t> fired;
+    lib.processEvents([&](const UiEvent &e) { fired.push_back(e.value); });
+    EXPECT_EQ(fired, std::vector<uint64_t> { uint64_t(at + 100) });
+
+    ASSERT_EQ(lib.stop(s), AudioError::Ok);
+    sounding[0][1] = false;
+    expectOutputs(sounding, volume);
+}
+
 TEST_F(MatrixRoute, SplitSyncsFireAndEndsAutoFreeAndFreedBusesLeaveTheRestPlaying)
 {
     for (int p = 0; p < kPlayers; ++p)

@@ -32,6 +32,8 @@ public:
         __builtin_prefetch(this);
         __builtin_prefetch(&m_read);
     }
+    // Render thread: asks for the line a split that follows another reads and writes.
+    void prefetchRead() const noexcept { __builtin_prefetch(&m_read, 1); }
     // Render thread: the read index before a pull (compare with canFollow).
     uint64_t readIndex() const noexcept { return m_read.load(std::memory_order_relaxed); }
     // Render thread: true when this split stands where `leader` stood before its pulls of
@@ -48,11 +50,13 @@ public:
 private:
     void fireRun(RenderDomain &domain, const int64_t *pos, int n) noexcept;
 
-    DecodeNode &m_source;
-    SplitFeed &m_feed;
-    std::atomic<uint64_t> m_read { 0 };
+    // What a block reads and writes of a split that follows its group's leader shares one
+    // cache line (the node's first line holds its state, syncs and attributes).
+    alignas(64) std::atomic<uint64_t> m_read { 0 };
     std::atomic<int64_t> m_position { -1 }; // -1 until the first frame was consumed
     int64_t m_lastFired = -1;
+    DecodeNode &m_source;
+    SplitFeed &m_feed;
 };
 
 } // namespace kvx::audio::detail
