@@ -45,13 +45,23 @@ public:
     static constexpr int kChunk = kBlockFrames;
 
     const float *plane(int c) const { return m_planes[size_t(c)].data(); }
-    const int64_t *positions() const { return m_positions.data(); }
+    // Any render thread: the source positions of the `n` frames from `from` on (written
+    // already, and within one pass of the ring). Real-time safe.
+    void positions(uint64_t from, int n, int64_t *out) const noexcept;
+    // The source position of frame `index` (written already).
+    int64_t positionAt(uint64_t index) const noexcept;
     DecodeNode &source() { return m_source; }
 
 private:
     DecodeNode &m_source;
     std::vector<std::vector<float>> m_planes;
+    // Source positions by chunks of kChunk frames: a chunk whose frames follow one another
+    // (most of them) keeps the position of its first frame slot only; the others keep
+    // each frame's in m_positions. Saves writing (and reading back) a position per frame.
+    void storePositions(uint64_t at, const int64_t *pos, int n) noexcept;
     std::vector<int64_t> m_positions;
+    std::vector<int64_t> m_chunkBase; // position of the chunk's first slot, when linear
+    std::unique_ptr<std::atomic<bool>[]> m_chunkLinear;
     std::unique_ptr<std::atomic<float>[]> m_chunkPeaks; // (kFrames / kChunk) x 2
     std::atomic<uint64_t> m_written { 0 };
     std::atomic<uint64_t> m_flushAt { 0 };

@@ -88,10 +88,16 @@ PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans
     for (int c = 0; c < channels(); ++c)
         chans[c] = m_feed.plane(c) + offset;
     if (n > 0) {
-        const int64_t *pos = m_feed.positions() + offset;
-        if (m_syncs.any())
-            fireRun(domain, pos, n);
-        m_position.store(pos[n - 1] + 1, std::memory_order_release);
+        if (m_syncs.any()) {
+            int64_t pos[kBlockFrames];
+            for (int done = 0; done < n;) {
+                const int len = std::min(n - done, kBlockFrames);
+                m_feed.positions(r + uint64_t(done), len, pos);
+                fireRun(domain, pos, len);
+                done += len;
+            }
+        }
+        m_position.store(m_feed.positionAt(r + uint64_t(n) - 1) + 1, std::memory_order_release);
     }
     m_read.store(r + uint64_t(n), std::memory_order_release);
     PullResult result;
