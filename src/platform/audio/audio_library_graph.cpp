@@ -150,9 +150,10 @@ void AudioLibrary::rebuildFans(Handle decode)
             Record *bus = sr && sr->fanned ? find(sr->mixer) : nullptr;
             if (!bus || !bus->entry)
                 continue;
-            byDevice[bus->device].push_back(
-                { static_cast<SplitNode *>(sr->node.get()), sr->entry.get(),
-                  static_cast<MixerNode *>(bus->node.get()), bus->entry.get() });
+            auto *split = static_cast<SplitNode *>(sr->node.get());
+            byDevice[bus->device].push_back({ split, &split->place(), sr->entry.get(),
+                                              static_cast<MixerNode *>(bus->node.get()),
+                                              bus->entry.get() });
         }
     }
     for (size_t dev = 1; dev < m_fans.size(); ++dev) {

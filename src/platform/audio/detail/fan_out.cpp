@@ -113,9 +113,12 @@ void renderHeld(RenderDomain &domain, const FanOut &fan, int frames, float *cons
     for (size_t k = 0; k < count; ++k) {
         const FanTarget &t = fan.targets[k];
         if (k + 16 < count)
-            fan.targets[k + 16].split->prefetchRead();
-        if (k > 0)
-            t.split->follow(leader, group.ended);
+            __builtin_prefetch(fan.targets[k + 16].place, 1);
+        if (k > 0) {
+            SplitNode::follow(*t.place, *fan.targets[0].place);
+            if (group.ended)
+                t.split->m_ended.store(true, std::memory_order_release);
+        }
         float *const *planes = t.bus->premixPlanes(domain.cycle(), frames);
         const FanOut::Held &h = fan.held[k];
         for (int n = 0; n < group.count; ++n) {
@@ -172,6 +175,7 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
             // few lines a block reads of them.
             if (k + 16 < count) {
                 fan.targets[k + 16].split->prefetch();
+                __builtin_prefetch(fan.targets[k + 16].place);
                 __builtin_prefetch(fan.targets[k + 16].entry);
             }
             if (!busPlays(t) || !splitPlays(domain, t)) {

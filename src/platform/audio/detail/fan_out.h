@@ -18,6 +18,7 @@ namespace kvx::audio::detail {
 struct FanTarget
 {
     SplitNode *split;
+    SplitPlace *place; // the split's
     MixEntry *entry; // the split's entry in its bus
     MixerNode *bus;
     MixEntry *busEntry; // the bus's entry on the device

@@ -27,10 +27,13 @@ void SplitFeed::storePositions(uint64_t at, const int64_t *pos, int n) noexcept
         const int len = std::min(n - done, kChunk - slot);
         const size_t c = size_t((at / kChunk) % (kFrames / kChunk));
         const int64_t *p = pos + done;
-        bool linear = slot == 0 || m_chunkLinear[c].load(std::memory_order_relaxed);
         const int64_t base = slot == 0 ? p[0] : m_chunkBase[c];
-        for (int i = 0; i < len && linear; ++i)
-            linear = p[i] == base + slot + i;
+        // No early exit: the compiler vectorises the whole comparison.
+        uint64_t off = 0;
+        for (int i = 0; i < len; ++i)
+            off |= uint64_t(p[i]) ^ uint64_t(base + slot + i);
+        const bool linear
+            = off == 0 && (slot == 0 || m_chunkLinear[c].load(std::memory_order_relaxed));
         int64_t *full = m_positions.data() + (at & (kFrames - 1));
         if (linear) {
             m_chunkBase[c] = base;
@@ -48,6 +51,15 @@ void SplitFeed::storePositions(uint64_t at, const int64_t *pos, int n) noexcept
         at += uint64_t(len);
         done += len;
     }
+}
+
+SplitPlace &SplitFeed::claimPlace()
+{
+    if (m_placesUsed == int(m_places.size()) * kPlaceBlock)
+        m_places.emplace_back(new SplitPlace[kPlaceBlock]);
+    SplitPlace &p = m_places.back()[size_t(m_placesUsed % kPlaceBlock)];
+    ++m_placesUsed;
+    return p;
 }
 
 int64_t SplitFeed::positionAt(uint64_t index) const noexcept

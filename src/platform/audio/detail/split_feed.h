@@ -15,6 +15,15 @@
 
 namespace kvx::audio::detail {
 
+// Where one split of a feed stands. The feed keeps those of all its splits side by side,
+// so a block of splits that follow one another reads a few cache lines for all of them.
+struct SplitPlace
+{
+    std::atomic<uint64_t> read { 0 };
+    std::atomic<int64_t> position { -1 }; // -1 until the first frame was consumed
+    int64_t lastFired = -1; // the split's render thread only
+};
+
 class SplitFeed
 {
 public:
@@ -51,6 +60,8 @@ public:
     // The source position of frame `index` (written already).
     int64_t positionAt(uint64_t index) const noexcept;
     DecodeNode &source() { return m_source; }
+    // UI thread: a place for a new split, kept as long as the feed.
+    SplitPlace &claimPlace();
 
 private:
     DecodeNode &m_source;
@@ -66,6 +77,9 @@ private:
     std::atomic<uint64_t> m_written { 0 };
     std::atomic<uint64_t> m_flushAt { 0 };
     std::atomic_flag m_filling = ATOMIC_FLAG_INIT;
+    static constexpr int kPlaceBlock = 64;
+    std::vector<std::unique_ptr<SplitPlace[]>> m_places; // blocks of kPlaceBlock, UI thread
+    int m_placesUsed = 0;
 };
 
 } // namespace kvx::audio::detail
