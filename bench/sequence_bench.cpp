@@ -4,7 +4,11 @@
 // in-process JACK listener that notes each arrival on the monotonic clock; the error is the
 // arrival against GO plus the event's time from zero (counters mean, p99 and max in ms;
 // goal p99 <= 2 ms, max <= 5 ms); send_* counters are the same for the moment each message
-// was handed to the port, the program's own share. Args: sending (0 the 1 ms tick of the
+// was handed to the port, the program's own share. ref_* counters are a plain reference in the
+// same run: a plain thread of its own (ordinary scheduling) that sleeps to each due time
+// and hands the message to its own RtMidi JACK port, heard by a second listener; max_over_ref_ms
+// is the program's maximum less the reference's (what the program adds to what the machine
+// and the server allow at that moment). Args: sending (0 the 1 ms tick of the
 // user-interface thread, 1 the sending thread) and load (1: a 900-cue list shown in its window is
 // rebuilt once a second). --seconds=N sets the sequence's length (default 60; 1 in CI's smoke run).
 #include "../tests/midi/sequences/timing_summary.h"
@@ -35,8 +39,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <thread>
 namespace {
 
 using namespace kvx;
@@ -81,8 +88,9 @@ struct Listener
         int64_t ns = 0;
         int number = 0; // modulo 16384
     };
-    explicit Listener(std::size_t capacity)
-        : arrivals(capacity)
+    Listener(std::size_t capacity, const std::string &client)
+        : in(RtMidi::UNIX_JACK, client)
+        , arrivals(capacity)
     {
         in.setCallback(&Listener::onMessage, this);
         in.openVirtualPort("in");
@@ -94,10 +102,63 @@ struct Listener
         if (i < l->arrivals.size() && message->size() == 3)
             l->arrivals[i] = { SequenceSender::nowNs(), (*message)[1] << 7 | (*message)[2] };
     }
-    RtMidiIn in { RtMidi::UNIX_JACK, "seqbenchlisten" };
+    RtMidiIn in;
     std::vector<Arrival> arrivals;
     std::atomic<std::size_t> count { 0 };
 };
+
+// The plain reference: one RtMidi JACK output on an ordinary thread of its own, sleeping to
+// each absolute due time.
+struct ReferenceSender
+{
+    bool connect(const std::string &listenerClient)
+    {
+        for (unsigned i = 0; i < out.getPortCount(); ++i)
+            if (out.getPortName(i).find(listenerClient) != std::string::npos) {
+                out.openPort(i, "out");
+                return out.isPortOpen();
+            }
+        return false;
+    }
+    void start(int64_t goNs, int count)
+    {
+        join();
+        thread = std::thread([this, goNs, count] {
+            for (int i = 0; i < count; ++i) {
+                const int64_t due = goNs + int64_t(i) * 10 * 1000000;
+                const timespec ts { time_t(due / 1000000000), long(due % 1000000000) };
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) { }
+                const unsigned char m[3]
+                    = { (unsigned char)(i % 2 ? 0x80 : 0x90), (unsigned char)((i >> 7) & 0x7F),
+                        (unsigned char)(i & 0x7F) };
+                out.sendMessage(m, 3);
+            }
+        });
+    }
+    void join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~ReferenceSender() { join(); }
+    RtMidiOut out { RtMidi::UNIX_JACK, "seqbenchrefout" };
+    std::thread thread;
+};
+
+// Each arrival against its own event (10 ms apart from `go`); the number's lost high bits
+// come from the time.
+std::vector<double> arrivalErrors(const Listener &listener, int64_t go)
+{
+    const std::size_t got = std::min(listener.count.load(), listener.arrivals.size());
+    std::vector<double> errors;
+    for (std::size_t i = 0; i < got; ++i) {
+        const Listener::Arrival &a = listener.arrivals[i];
+        const double ms = double(a.ns - go) / 1e6;
+        const int64_t wraps = std::llround((ms / 10.0 - a.number) / 16384.0);
+        errors.push_back(ms - 10.0 * double(a.number + wraps * 16384));
+    }
+    return errors;
+}
 
 // A 900-cue list shown in its window; rebuilt once a second while loaded.
 struct BusyCueList
@@ -151,7 +212,13 @@ void BM_JackSendTiming(benchmark::State &state)
     CueList cues(settings());
     cues.setCueArray(&show.cueArray);
 
-    Listener listener(std::size_t(count) + 16);
+    Listener listener(std::size_t(count) + 16, "seqbenchlisten");
+    Listener refListener(std::size_t(count) + 16, "seqbenchreflisten");
+    ReferenceSender reference;
+    if (!reference.connect("seqbenchreflisten")) {
+        state.SkipWithError("the reference did not reach its listener");
+        return;
+    }
     midi::RtMidiPortFactory factory(midi::MidiApi::Jack);
     MidiSettings midiSettings;
     MidiOut out(&factory, &show, &midiSettings);
@@ -202,6 +269,7 @@ void BM_JackSendTiming(benchmark::State &state)
     for (auto _ : state) {
         go = SequenceSender::nowNs();
         players.cuePlay();
+        reference.start(go, count);
         // The event loop sleeps between timer events, as the program's does; the last
         // messages cross the server's next period during the 100 ms after the end.
         QEventLoop loop;
@@ -215,31 +283,28 @@ void BM_JackSendTiming(benchmark::State &state)
         });
         poll.start(20);
         loop.exec();
+        reference.join();
     }
     const auto report = [&state](const std::string &prefix, std::vector<double> errors) {
         if (errors.empty())
-            return;
+            return test::TimingSummary {};
         const test::TimingSummary t = test::summarize(std::move(errors));
         state.counters[prefix + "mean_ms"] = t.mean;
         state.counters[prefix + "p99_ms"] = t.p99;
         state.counters[prefix + "max_ms"] = t.max;
+        return t;
     };
-    // Each arrival against its own event; the number's lost high bits come from the time.
-    const std::size_t got = std::min(listener.count.load(), listener.arrivals.size());
-    std::vector<double> errors;
-    for (std::size_t i = 0; i < got; ++i) {
-        const Listener::Arrival &a = listener.arrivals[i];
-        const double ms = double(a.ns - go) / 1e6;
-        const int64_t wraps = std::llround((ms / 10.0 - a.number) / 16384.0);
-        errors.push_back(ms - 10.0 * double(a.number + wraps * 16384));
-    }
-    report("", std::move(errors));
+    const test::TimingSummary own = report("", arrivalErrors(listener, go));
+    const test::TimingSummary ref = report("ref_", arrivalErrors(refListener, go));
+    state.counters["max_over_ref_ms"] = own.max - ref.max;
+    state.counters["ref_arrived"]
+        = double(std::min(refListener.count.load(), refListener.arrivals.size()));
     std::vector<double> sendErrors;
     for (std::size_t i = 0; i < std::min(handedCount.load(), handed.size()); ++i)
         sendErrors.push_back(double(handed[i] - go) / 1e6 - 10.0 * double(i));
     report("send_", std::move(sendErrors));
     state.counters["events"] = double(count);
-    state.counters["arrived"] = double(got);
+    state.counters["arrived"] = double(std::min(listener.count.load(), listener.arrivals.size()));
     state.counters["period_ms"] = kPeriod * 1000.0 / 48000.0;
 }
 BENCHMARK(BM_JackSendTiming)

@@ -168,7 +168,7 @@ void BM_TestPlaybackTiming(benchmark::State &state)
     state.counters["mean_ms"] = s.mean;
     state.counters["p99_ms"] = s.p99;
     state.counters["max_ms"] = s.max;
-    state.counters["realtime"] = sender.realtime() ? 1 : 0;
+    state.counters["priority_raised"] = sender.priorityRaised() ? 1 : 0;
 }
 BENCHMARK(BM_TestPlaybackTiming)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <linux/futex.h>
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -13,8 +12,11 @@ namespace kvx {
 namespace {
 
 constexpr int64_t kNsPerMs = 1000000;
-// Below the audio render threads' 70: a sequence send may wait for a block, not the reverse.
-constexpr int kRealtimePriority = 60;
+// The sending thread's nice value: ahead of ordinary work when the system allows it.
+// Not a real-time class: on the virtual machines the program is tested on, a SCHED_FIFO thread
+// sleeping to a deadline woke up to 200 ms late under load, while an ordinary thread stayed
+// within a few milliseconds.
+constexpr int kSenderNice = -15;
 
 timespec toTimespec(int64_t ns)
 {
@@ -42,11 +44,14 @@ struct SequenceSender::Play
 SequenceSender::SequenceSender(Output output)
     : m_output(std::move(output))
 {
-    m_thread = std::thread([this] { run(); });
-    sched_param param {};
-    param.sched_priority = std::clamp(kRealtimePriority, sched_get_priority_min(SCHED_FIFO),
-                                      sched_get_priority_max(SCHED_FIFO));
-    m_realtime = pthread_setschedparam(m_thread.native_handle(), SCHED_FIFO, &param) == 0;
+    std::atomic<int> raised { -1 };
+    m_thread = std::thread([this, &raised] {
+        raised.store(setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kSenderNice) == 0);
+        raised.notify_one();
+        run();
+    });
+    raised.wait(-1);
+    m_priorityRaised = raised.load() == 1;
 }
 
 SequenceSender::~SequenceSender()

@@ -7,7 +7,7 @@
 // every send first checks that the player was not stopped or started anew since.
 //
 // The hand-over is a bounded single-producer queue; the sending path allocates nothing,
-// takes no lock of its own and calls no Qt. The thread asks for real-time scheduling (a
+// takes no lock of its own and calls no Qt. The thread asks to run ahead of ordinary work (a
 // loaded machine would otherwise wake it late) and runs without it when refused. Start, stop and
 // the queries are for one thread (the user-interface thread); the output function is called on the
 // sending thread.
@@ -42,8 +42,8 @@ public:
     explicit SequenceSender(Output output);
     ~SequenceSender(); // ends the thread; nothing is sent after it returns
 
-    // Real-time scheduling below the audio threads', when the system grants it.
-    bool realtime() const { return m_realtime; }
+    // Whether the system let the sending thread run ahead of ordinary work.
+    bool priorityRaised() const { return m_priorityRaised; }
 
     SequenceSender(const SequenceSender &) = delete;
     SequenceSender &operator=(const SequenceSender &) = delete;
@@ -99,7 +99,7 @@ private:
     // User-interface thread only: every play handed over, freed once the thread let go.
     std::vector<std::unique_ptr<Play>> m_owned;
     std::thread m_thread;
-    bool m_realtime = false;
+    bool m_priorityRaised = false;
 };
 
 } // namespace kvx
