@@ -206,8 +206,8 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
         for (int k = 0; k < n; ++k)
             mixPlanned(domain, planned[k], frames, scratch);
     }
-    // One group led by the first target, which pulls alone only while it has no syncs
-    // (the others could not follow it otherwise), and not at its end.
+    // One group led by the first target, not at its end, and no syncs on the leader either
+    // (their procs act in the middle of a block).
     fan.heldValid = holds && groupCount == 1 && groups[0].leader == fan.targets[0].split
         && !groups[0].ended && !fan.targets[0].split->m_syncs.any();
     fan.heldEdits = edits;

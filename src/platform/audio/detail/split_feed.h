@@ -64,12 +64,13 @@ public:
     SplitPlace &claimPlace();
 
 private:
-    DecodeNode &m_source;
-    std::vector<std::vector<float>> m_planes;
     // Source positions by chunks of kChunk frames: a chunk whose frames follow one another
     // (most of them) keeps the position of its first frame slot only; the others keep
     // each frame's in m_positions. Saves writing (and reading back) a position per frame.
     void storePositions(uint64_t at, const int64_t *pos, int n) noexcept;
+
+    DecodeNode &m_source;
+    std::vector<std::vector<float>> m_planes;
     std::vector<int64_t> m_positions;
     std::vector<int64_t> m_chunkBase; // position of the chunk's first slot, when linear
     std::unique_ptr<std::atomic<bool>[]> m_chunkLinear;
