@@ -150,9 +150,10 @@ void AudioLibrary::rebuildFans(Handle decode)
             Record *bus = sr && sr->fanned ? find(sr->mixer) : nullptr;
             if (!bus || !bus->entry)
                 continue;
-            byDevice[bus->device].push_back(
-                { static_cast<SplitNode *>(sr->node.get()), sr->entry.get(),
-                  static_cast<MixerNode *>(bus->node.get()), bus->entry.get() });
+            auto *split = static_cast<SplitNode *>(sr->node.get());
+            byDevice[bus->device].push_back({ split, &split->place(), sr->entry.get(),
+                                              static_cast<MixerNode *>(bus->node.get()),
+                                              bus->entry.get() });
         }
     }
     for (size_t dev = 1; dev < m_fans.size(); ++dev) {
@@ -260,6 +261,7 @@ AudioError AudioLibrary::mixerSetFlags(Handle source, uint32_t flags, uint32_t m
         if (mask & MixFlag::Paused)
             next &= ~kStartPending;
     } while (!f.compare_exchange_weak(prev, next, std::memory_order_acq_rel));
+    detail::countEdit();
     if (old)
         *old = prev & ~kStartPending;
     if ((prev & MixFlag::Paused) && !(next & MixFlag::Paused))
@@ -295,6 +297,7 @@ AudioError AudioLibrary::playTogether(const std::vector<Handle> &sources)
     }
     for (MixEntry *e : entries)
         e->m_flags.fetch_and(~(MixFlag::Paused | kStartPending), std::memory_order_acq_rel);
+    detail::countEdit();
     return AudioError::Ok;
 }
 

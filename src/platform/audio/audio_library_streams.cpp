@@ -250,6 +250,7 @@ void AudioLibrary::setState(Handle h, ActiveState s)
             n->m_ended.store(false, std::memory_order_release);
         n->m_state.store(s, std::memory_order_release);
     }
+    detail::countEdit();
     // Its reading starts: the feeder tops it up from now on.
     if (s == ActiveState::Playing)
         FileFeeder::instance().wake();

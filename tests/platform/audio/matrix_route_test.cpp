@@ -133,6 +133,99 @@ TEST_F(MatrixRoute, EachSplitKeepsItsGainsPauseVolumeLevelAndPosition)
     EXPECT_EQ(leading - lagging, 1024);
 }
 
+// Blocks in which nothing changed repeat the one before; a change made since still lands
+// on the first frame after it. The changes go to a split that follows its player's first.
+TEST_F(MatrixRoute, ChangesAfterSteadyBlocksLandOnTheNextFrame)
+{
+    bool sounding[kPlayers][kBuses] = {};
+    float volume[kPlayers][kBuses] = { { 1.f, 1.f }, { 1.f, 1.f } };
+    for (int p = 0; p < kPlayers; ++p)
+        for (int b = 0; b < kBuses; ++b) {
+            setPaused(p, b, false);
+            sounding[p][b] = true;
+        }
+    expectOutputs(sounding, volume);
+    expectOutputs(sounding, volume);
+    const Handle s = splits[0][1];
+    ASSERT_EQ(lib.setMatrix(s, { kGain[0][1][0] * 0.5f, 0.f, 0.f, kGain[0][1][1] * 0.5f }),
+              AudioError::Ok);
+    volume[0][1] = 0.5f;
+    expectOutputs(sounding, volume);
+    ASSERT_EQ(lib.setAttribute(s, Attribute::Volume, 0.5f), AudioError::Ok);
+    volume[0][1] = 0.25f;
+    expectOutputs(sounding, volume);
+
+    int64_t at = 0;
+    ASSERT_EQ(lib.position(s, at), AudioError::Ok);
+    SyncHandle sync = 0;
+    ASSERT_EQ(lib.setSync(s, SyncType::Position, at + 100, 0, test::postFrame, 0, sync),
+              AudioError::Ok);
+    expectOutputs(sounding, volume);
+    std::vector<uint64_t> fired;
+    lib.processEvents([&](const UiEvent &e) { fired.push_back(e.value); });
+    EXPECT_EQ(fired, std::vector<uint64_t> { uint64_t(at + 100) });
+
+    ASSERT_EQ(lib.stop(s), AudioError::Ok);
+    sounding[0][1] = false;
+    expectOutputs(sounding, volume);
+}
+
+// A player looped by a mix-time sync inside a block (the fixture's players stay paused):
+// every split plays on from the loop point, reports the positions it plays and fires its
+// own syncs there again.
+TEST_F(MatrixRoute, SplitsFollowALoopJumpInsideABlock)
+{
+    constexpr int kLength = 4096;
+    std::vector<float> ramp(size_t(kLength) * 2);
+    for (int i = 0; i < kLength; ++i)
+        ramp[size_t(2 * i)] = ramp[size_t(2 * i + 1)] = float(i) / kLength;
+    Handle player = 0;
+    ASSERT_EQ(
+        lib.createStream(std::make_unique<MemorySource>(ramp, 2, 48000), kNoSoundDevice, player),
+        AudioError::Ok);
+    Handle split[kBuses] = {};
+    for (int b = 0; b < kBuses; ++b) {
+        ASSERT_EQ(lib.createSplit(player, kNoSoundDevice, split[b]), AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(buses[b], split[b], MixFlag::Matrix), AudioError::Ok);
+    }
+    constexpr int kFrom = 1007, kTo = 207;
+    SyncHandle sync = 0;
+    ASSERT_EQ(lib.setSync(
+                  player, SyncType::Position, kFrom, SyncFlag::MixTime,
+                  [](SyncContext &c, uint64_t) {
+                      c.setPosition(kTo);
+                      c.removeSelf();
+                  },
+                  0, sync),
+              AudioError::Ok);
+    // Just after the loop point: the frames the jump left in its block.
+    constexpr int kSync = kTo + 3;
+    ASSERT_EQ(lib.setSync(split[1], SyncType::Position, kSync, 0, test::postFrame, 0, sync),
+              AudioError::Ok);
+
+    // Into the block of the jump, then on.
+    std::vector<float> out;
+    for (const int frames : { kFrom + 3, 270 }) {
+        std::vector<float> part(size_t(frames) * 2 * kBuses);
+        off->render(frames, part.data());
+        out.insert(out.end(), part.begin(), part.end());
+        const int played = int(out.size()) / (2 * kBuses);
+        for (Handle s : split) {
+            int64_t at = 0;
+            ASSERT_EQ(lib.position(s, at), AudioError::Ok);
+            EXPECT_EQ(at, played - (kFrom - kTo));
+        }
+    }
+    for (int i = 0; i < int(out.size()) / (2 * kBuses); ++i) {
+        const float want = float(i < kFrom ? i : i - (kFrom - kTo)) / kLength;
+        for (int c = 0; c < 2 * kBuses; ++c)
+            ASSERT_EQ(out[size_t(i * 2 * kBuses + c)], want) << "frame " << i << " channel " << c;
+    }
+    std::vector<uint64_t> fired;
+    lib.processEvents([&](const UiEvent &e) { fired.push_back(e.value); });
+    EXPECT_EQ(fired, (std::vector<uint64_t> { kSync, kSync }));
+}
+
 TEST_F(MatrixRoute, SplitSyncsFireAndEndsAutoFreeAndFreedBusesLeaveTheRestPlaying)
 {
     for (int p = 0; p < kPlayers; ++p)

@@ -1,5 +1,7 @@
 #include "platform/audio/detail/attribute_state.h"
 
+#include "platform/audio/detail/edit_count.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,7 @@ void AttributeState::set(Attribute a, float value, Curve curve, int64_t slideFra
     s.curve.store(uint8_t(curve), std::memory_order_relaxed);
     s.version.store(v + 2, std::memory_order_release);
     m_commands.fetch_add(1, std::memory_order_release);
+    countEdit();
 }
 float AttributeState::value(Attribute a) const
 {

@@ -178,9 +178,14 @@ PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *sc
             deinterleave(planes, data, ch, int(got));
         }
         if (positions) {
-            for (int64_t i = 0; i < got; ++i)
-                positions[produced + i]
-                    = m_ratio == 1.0 ? pos + i : pos + int64_t(double(i) * m_ratio);
+            int64_t *at = positions + produced;
+            if (m_ratio == 1.0) {
+                for (int64_t i = 0; i < got; ++i)
+                    at[i] = pos + i;
+            } else {
+                for (int64_t i = 0; i < got; ++i)
+                    at[i] = pos + int64_t(double(i) * m_ratio);
+            }
         }
         produced += int(got);
         m_pos.store(m_ratio == 1.0 ? pos + got : m_source->position(), std::memory_order_release);

@@ -1,5 +1,7 @@
 #include "platform/audio/detail/fan_out.h"
 
+#include "platform/audio/detail/edit_count.h"
+#include "platform/audio/detail/mix_kernels.h"
 #include "platform/audio/detail/render_domain.h"
 
 #include <algorithm>
@@ -100,13 +102,64 @@ void mixPlanned(RenderDomain &domain, const Planned &p, int frames, float *const
         MixerNode::notifyEnd(domain, *t.entry);
 }
 
+// The block as the last one was (see FanOut::Held): the first split pulls, the others
+// follow it, each added through its held gains in target order, as the full pass does.
+void renderHeld(RenderDomain &domain, const FanOut &fan, int frames, float *const *scratch) noexcept
+{
+    Group group;
+    SplitNode &leader = *fan.targets[0].split;
+    group.pull(domain, leader, frames, scratch);
+    const size_t count = fan.targets.size();
+    for (size_t k = 0; k < count; ++k) {
+        const FanTarget &t = fan.targets[k];
+        if (k + 16 < count)
+            __builtin_prefetch(fan.targets[k + 16].place, 1);
+        if (k > 0) {
+            SplitNode::follow(*t.place, *fan.targets[0].place);
+            if (group.ended)
+                t.split->m_ended.store(true, std::memory_order_release);
+        }
+        float *const *planes = t.bus->premixPlanes(domain.cycle(), frames);
+        const FanOut::Held &h = fan.held[k];
+        for (int n = 0; n < group.count; ++n) {
+            const Span &s = group.spans[n];
+            mixStereoPlanes(planes[0] + s.at, planes[1] + s.at, s.src[0], s.src[1], s.pulled.frames,
+                            h.left, 0.f, h.right, 0.f);
+        }
+        if (group.ended)
+            MixerNode::notifyEnd(domain, *t.entry);
+    }
+    if (group.ended)
+        fan.heldValid = false;
+}
+
+// The gains of a target that a later block may hold (see FanOut::Held); false when they
+// move or are not side to side.
+bool holdable(const FanTarget &t, const BlockGains &g, FanOut::Held &held) noexcept
+{
+    if (g.attrRamp != 0 || g.matrixRamp != 0 || t.entry->inputs() != 2 || t.entry->outputs() != 2
+        || g.m0[1] != 0.f || g.m0[2] != 0.f)
+        return false;
+    // As mixSpan takes them for a span of gains that hold.
+    held.left = g.m0[0] * g.start.left;
+    held.right = g.m0[3] * g.start.right;
+    return true;
+}
+
 void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const *scratch) noexcept
 {
+    const uint64_t edits = editCount();
+    if (fan.heldValid && fan.heldEdits == edits) {
+        renderHeld(domain, fan, frames, scratch);
+        return;
+    }
     // Splits started a block apart (their pause flags cleared one by one while the device
     // ran) stay apart: a few groups keep them on the shared path.
     constexpr int kMaxGroups = 4;
     Group groups[kMaxGroups];
     int groupCount = 0;
+    // Whether the next block may repeat this one (see FanOut::Held).
+    bool holds = !fan.targets.empty();
     // Two passes over a run of targets: the first reads the scattered state of each split
     // (its checks, pulls and gains), a loop of loads that overlap; the second does the
     // arithmetic, in the same order, so every bus sums its sources as before.
@@ -122,10 +175,13 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
             // few lines a block reads of them.
             if (k + 16 < count) {
                 fan.targets[k + 16].split->prefetch();
+                __builtin_prefetch(fan.targets[k + 16].place);
                 __builtin_prefetch(fan.targets[k + 16].entry);
             }
-            if (!busPlays(t) || !splitPlays(domain, t))
+            if (!busPlays(t) || !splitPlays(domain, t)) {
+                holds = false;
                 continue;
+            }
             Group *group = nullptr;
             for (int g = 0; g < groupCount && !group; ++g) {
                 if (t.split->canFollow(groups[g].read))
@@ -140,12 +196,21 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
             Planned &p = planned[n++];
             p.target = &t;
             p.group = group;
-            if (group)
+            if (group) {
                 p.gains = MixerNode::beginSource(*t.entry, frames);
+                holds = holds && group == &groups[0] && holdable(t, p.gains, fan.held[k]);
+            } else {
+                holds = false;
+            }
         }
         for (int k = 0; k < n; ++k)
             mixPlanned(domain, planned[k], frames, scratch);
     }
+    // One group led by the first target, not at its end, and no syncs on the leader either
+    // (their procs act in the middle of a block).
+    fan.heldValid = holds && groupCount == 1 && groups[0].leader == fan.targets[0].split
+        && !groups[0].ended && !fan.targets[0].split->m_syncs.any();
+    fan.heldEdits = edits;
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/audio/detail/mixer_node.h"
 #include "platform/audio/detail/split_node.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kvx::audio::detail {
@@ -16,15 +18,35 @@ namespace kvx::audio::detail {
 struct FanTarget
 {
     SplitNode *split;
+    SplitPlace *place; // the split's
     MixEntry *entry; // the split's entry in its bus
     MixerNode *bus;
     MixEntry *busEntry; // the bus's entry on the device
 };
 
-// One decode stream's splits in the buses of one device. Immutable once published.
+// One decode stream's splits in the buses of one device. Its targets are immutable once
+// published; the rest is the render thread's.
 struct FanOut
 {
+    explicit FanOut(std::vector<FanTarget> all)
+        : targets(std::move(all))
+        , held(targets.size())
+    {
+    }
+
     std::vector<FanTarget> targets;
+
+    // A block in which every split played in one group, at gains that held still, side to
+    // side (stereo into a stereo bus), is repeated as it was while no stream changed
+    // (editCount()): one pull, then each split follows it through its held gains.
+    struct Held
+    {
+        float left = 0.f;
+        float right = 0.f;
+    };
+    mutable std::vector<Held> held; // per target
+    mutable uint64_t heldEdits = 0;
+    mutable bool heldValid = false;
 };
 
 // Every fan-out of one device. Immutable once published.

@@ -1,5 +1,7 @@
 #include "platform/audio/detail/mix_entry.h"
 
+#include "platform/audio/detail/edit_count.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -44,6 +46,7 @@ void MixEntry::setMatrix(const float *values, int64_t slideFrames)
         m_target[k].store(values[k], std::memory_order_relaxed);
     m_slide.store(std::max<int64_t>(0, slideFrames), std::memory_order_relaxed);
     m_version.store(v + 2, std::memory_order_release);
+    countEdit();
 }
 
 void MixEntry::matrix(float *values) const

@@ -10,10 +10,70 @@ SplitFeed::SplitFeed(DecodeNode &source)
     : m_source(source)
     , m_planes(size_t(source.channels()), std::vector<float>(kFrames, 0.f))
     , m_positions(kFrames, 0)
+    , m_chunkBase(kFrames / kChunk, 0)
+    , m_chunkLinear(new std::atomic<bool>[size_t(kFrames / kChunk)])
     , m_chunkPeaks(new std::atomic<float>[size_t(kFrames / kChunk) * 2])
 {
     for (int i = 0; i < kFrames / kChunk * 2; ++i)
         m_chunkPeaks[size_t(i)].store(0.f, std::memory_order_relaxed);
+    for (int i = 0; i < kFrames / kChunk; ++i)
+        m_chunkLinear[size_t(i)].store(true, std::memory_order_relaxed);
+}
+
+void SplitFeed::storePositions(uint64_t at, const int64_t *pos, int n) noexcept
+{
+    for (int done = 0; done < n;) {
+        const int slot = int(at % kChunk);
+        const int len = std::min(n - done, kChunk - slot);
+        const size_t c = size_t((at / kChunk) % (kFrames / kChunk));
+        const int64_t *p = pos + done;
+        const int64_t base = slot == 0 ? p[0] : m_chunkBase[c];
+        // No early exit: the compiler vectorises the whole comparison.
+        uint64_t off = 0;
+        for (int i = 0; i < len; ++i)
+            off |= uint64_t(p[i]) ^ uint64_t(base + slot + i);
+        const bool linear
+            = off == 0 && (slot == 0 || m_chunkLinear[c].load(std::memory_order_relaxed));
+        int64_t *full = m_positions.data() + (at & (kFrames - 1));
+        if (linear) {
+            m_chunkBase[c] = base;
+            if (slot == 0)
+                m_chunkLinear[c].store(true, std::memory_order_release);
+        } else {
+            if (slot > 0 && m_chunkLinear[c].load(std::memory_order_relaxed)) {
+                // The frames before these were linear: spell them out first.
+                for (int i = 0; i < slot; ++i)
+                    full[i - slot] = base + i;
+            }
+            std::copy(p, p + len, full);
+            m_chunkLinear[c].store(false, std::memory_order_release);
+        }
+        at += uint64_t(len);
+        done += len;
+    }
+}
+
+SplitPlace &SplitFeed::claimPlace()
+{
+    if (m_placesUsed == int(m_places.size()) * kPlaceBlock)
+        m_places.emplace_back(new SplitPlace[kPlaceBlock]);
+    SplitPlace &p = m_places.back()[size_t(m_placesUsed % kPlaceBlock)];
+    ++m_placesUsed;
+    return p;
+}
+
+int64_t SplitFeed::positionAt(uint64_t index) const noexcept
+{
+    const size_t c = size_t((index / kChunk) % (kFrames / kChunk));
+    if (m_chunkLinear[c].load(std::memory_order_acquire))
+        return m_chunkBase[c] + int64_t(index % kChunk);
+    return m_positions[size_t(index & (kFrames - 1))];
+}
+
+void SplitFeed::positions(uint64_t from, int n, int64_t *out) const noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = positionAt(from + uint64_t(i));
 }
 
 void SplitFeed::peaks(uint64_t from, int n, float &left, float &right) const noexcept
@@ -51,7 +111,9 @@ void SplitFeed::fill(RenderDomain &domain, uint64_t upTo) noexcept
         float *planes[kMaxChannels];
         for (int c = 0; c < ch; ++c)
             planes[c] = m_planes[size_t(c)].data() + offset;
-        const PullResult r = m_source.decode(domain, n, planes, m_positions.data() + offset);
+        int64_t pos[kBlockFrames];
+        const PullResult r = m_source.decode(domain, n, planes, pos);
+        storePositions(w, pos, r.frames);
         // Measured once here for every split that reads these frames.
         for (int done = 0; done < r.frames;) {
             const uint64_t at = w + uint64_t(done);

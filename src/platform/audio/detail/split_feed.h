@@ -15,6 +15,15 @@
 
 namespace kvx::audio::detail {
 
+// Where one split of a feed stands. The feed keeps those of all its splits side by side,
+// so a block of splits that follow one another reads a few cache lines for all of them.
+struct SplitPlace
+{
+    std::atomic<uint64_t> read { 0 };
+    std::atomic<int64_t> position { -1 }; // -1 until the first frame was consumed
+    int64_t lastFired = -1; // the split's render thread only
+};
+
 class SplitFeed
 {
 public:
@@ -45,17 +54,33 @@ public:
     static constexpr int kChunk = kBlockFrames;
 
     const float *plane(int c) const { return m_planes[size_t(c)].data(); }
-    const int64_t *positions() const { return m_positions.data(); }
+    // Any render thread: the source positions of the `n` frames from `from` on (written
+    // already, and within one pass of the ring). Real-time safe.
+    void positions(uint64_t from, int n, int64_t *out) const noexcept;
+    // The source position of frame `index` (written already).
+    int64_t positionAt(uint64_t index) const noexcept;
     DecodeNode &source() { return m_source; }
+    // UI thread: a place for a new split, kept as long as the feed.
+    SplitPlace &claimPlace();
 
 private:
+    // Source positions by chunks of kChunk frames: a chunk whose frames follow one another
+    // (most of them) keeps the position of its first frame slot only; the others keep
+    // each frame's in m_positions. Saves writing (and reading back) a position per frame.
+    void storePositions(uint64_t at, const int64_t *pos, int n) noexcept;
+
     DecodeNode &m_source;
     std::vector<std::vector<float>> m_planes;
     std::vector<int64_t> m_positions;
+    std::vector<int64_t> m_chunkBase; // position of the chunk's first slot, when linear
+    std::unique_ptr<std::atomic<bool>[]> m_chunkLinear;
     std::unique_ptr<std::atomic<float>[]> m_chunkPeaks; // (kFrames / kChunk) x 2
     std::atomic<uint64_t> m_written { 0 };
     std::atomic<uint64_t> m_flushAt { 0 };
     std::atomic_flag m_filling = ATOMIC_FLAG_INIT;
+    static constexpr int kPlaceBlock = 64;
+    std::vector<std::unique_ptr<SplitPlace[]>> m_places; // blocks of kPlaceBlock, UI thread
+    int m_placesUsed = 0;
 };
 
 } // namespace kvx::audio::detail

@@ -6,17 +6,18 @@ namespace kvx::audio::detail {
 
 SplitNode::SplitNode(DecodeNode &source)
     : StreamNode(Kind::Split, source.channels(), source.sampleRate(), source.positionRate())
+    , m_at(&source.makeFeed().claimPlace())
     , m_source(source)
     , m_feed(source.makeFeed())
 {
     // A split made while its source already runs starts with what is decoded next.
-    m_read.store(m_feed.written());
+    m_at->read.store(m_feed.written());
 }
 
 int64_t SplitNode::position() const noexcept
 {
-    const int64_t p = m_position.load(std::memory_order_acquire);
-    if (p >= 0 && m_read.load(std::memory_order_acquire) >= m_feed.flushAt())
+    const int64_t p = m_at->position.load(std::memory_order_acquire);
+    if (p >= 0 && m_at->read.load(std::memory_order_acquire) >= m_feed.flushAt())
         return p;
     return m_source.position();
 }
@@ -38,19 +39,19 @@ void SplitNode::fireRun(RenderDomain &domain, const int64_t *pos, int n) noexcep
                 || s.type != SyncType::Position)
                 continue;
             const int64_t f = s.frame;
-            if ((f > a && f <= b) || (f == a && a != m_lastFired)) {
+            if ((f > a && f <= b) || (f == a && a != m_at->lastFired)) {
                 fireSyncs(domain, SyncType::Position, f, f, true);
                 fireSyncs(domain, SyncType::Position, f, f, false);
             }
         }
-        m_lastFired = b;
+        m_at->lastFired = b;
         i = j;
     }
 }
 
 void SplitNode::recentPeaks(int64_t frames, float &left, float &right) const noexcept
 {
-    const uint64_t read = m_read.load(std::memory_order_acquire);
+    const uint64_t read = m_at->read.load(std::memory_order_acquire);
     const uint64_t floor = std::max(
         m_feed.flushAt(), read > SplitFeed::kFrames / 2 ? read - SplitFeed::kFrames / 2 : 0);
     const uint64_t from = read
@@ -61,10 +62,7 @@ void SplitNode::recentPeaks(int64_t frames, float &left, float &right) const noe
 
 void SplitNode::follow(const SplitNode &leader, bool ended) noexcept
 {
-    const int64_t p = leader.m_position.load(std::memory_order_relaxed);
-    m_position.store(p, std::memory_order_release);
-    m_lastFired = p;
-    m_read.store(leader.m_read.load(std::memory_order_relaxed), std::memory_order_release);
+    follow(*m_at, *leader.m_at);
     if (ended)
         m_ended.store(true, std::memory_order_release);
 }
@@ -73,7 +71,7 @@ PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans
                            float *const *scratch) noexcept
 {
     (void)scratch;
-    uint64_t r = m_read.load(std::memory_order_relaxed);
+    uint64_t r = m_at->read.load(std::memory_order_relaxed);
     r = std::max(r, m_feed.flushAt());
     uint64_t w = m_feed.written();
     if (w < r + uint64_t(frames) + SplitFeed::kLead / 2) {
@@ -88,12 +86,18 @@ PullResult SplitNode::pull(RenderDomain &domain, int frames, const float **chans
     for (int c = 0; c < channels(); ++c)
         chans[c] = m_feed.plane(c) + offset;
     if (n > 0) {
-        const int64_t *pos = m_feed.positions() + offset;
-        if (m_syncs.any())
-            fireRun(domain, pos, n);
-        m_position.store(pos[n - 1] + 1, std::memory_order_release);
+        if (m_syncs.any()) {
+            int64_t pos[kBlockFrames];
+            for (int done = 0; done < n;) {
+                const int len = std::min(n - done, kBlockFrames);
+                m_feed.positions(r + uint64_t(done), len, pos);
+                fireRun(domain, pos, len);
+                done += len;
+            }
+        }
+        m_at->position.store(m_feed.positionAt(r + uint64_t(n) - 1) + 1, std::memory_order_release);
     }
-    m_read.store(r + uint64_t(n), std::memory_order_release);
+    m_at->read.store(r + uint64_t(n), std::memory_order_release);
     PullResult result;
     result.frames = n;
     result.hasPeaks = true;

@@ -30,29 +30,39 @@ public:
     void prefetch() const noexcept
     {
         __builtin_prefetch(this);
-        __builtin_prefetch(&m_read);
+        __builtin_prefetch(&m_at);
     }
+    // Where this split stands (for a fan-out to keep beside the split).
+    SplitPlace &place() const noexcept { return *m_at; }
     // Render thread: the read index before a pull (compare with canFollow).
-    uint64_t readIndex() const noexcept { return m_read.load(std::memory_order_relaxed); }
+    uint64_t readIndex() const noexcept { return m_at->read.load(std::memory_order_relaxed); }
     // Render thread: true when this split stands where `leader` stood before its pulls of
     // this block (read index `leaderRead`) and has no syncs to fire, so the frames the
     // leader got are this split's too. Real-time safe.
     bool canFollow(uint64_t leaderRead) const noexcept
     {
-        return m_read.load(std::memory_order_relaxed) == leaderRead && !m_syncs.any();
+        return m_at->read.load(std::memory_order_relaxed) == leaderRead && !m_syncs.any();
     }
     // Render thread: takes the leader's read index and position after its pulls, as if
     // this split had pulled the same frames. Real-time safe.
     void follow(const SplitNode &leader, bool ended) noexcept;
+    // The same on places alone (the split's end aside). Real-time safe.
+    static void follow(SplitPlace &place, const SplitPlace &leader) noexcept
+    {
+        const int64_t p = leader.position.load(std::memory_order_relaxed);
+        place.position.store(p, std::memory_order_release);
+        place.lastFired = p;
+        place.read.store(leader.read.load(std::memory_order_relaxed), std::memory_order_release);
+    }
 
 private:
     void fireRun(RenderDomain &domain, const int64_t *pos, int n) noexcept;
 
+    // Read and written every block: in the feed, beside its other splits' (the node's first
+    // line holds its state, syncs and attributes).
+    SplitPlace *const m_at;
     DecodeNode &m_source;
     SplitFeed &m_feed;
-    std::atomic<uint64_t> m_read { 0 };
-    std::atomic<int64_t> m_position { -1 }; // -1 until the first frame was consumed
-    int64_t m_lastFired = -1;
 };
 
 } // namespace kvx::audio::detail

@@ -41,6 +41,7 @@ void StartQueue::post(const std::vector<MixEntry *> &entries, Reclaimer &reclaim
     // Paused and pending before the render thread can see the group.
     for (MixEntry *e : entries)
         e->m_flags.fetch_or(MixFlag::Paused | kStartPending, std::memory_order_acq_rel);
+    countEdit();
     std::vector<Group *> groups;
     for (Group *old : m_groups)
         if (!old->done.load(std::memory_order_acquire))
@@ -133,6 +134,7 @@ void StartQueue::run(int frames, int64_t patienceFrames) noexcept
                    && !e->m_flags.compare_exchange_weak(f, f & ~(kStartPending | MixFlag::Paused),
                                                         std::memory_order_acq_rel)) { }
         }
+        countEdit();
         g->done.store(true, std::memory_order_release);
     }
 }

@@ -34,6 +34,7 @@ void StreamNode::stopWithLinks() noexcept
         for (int i = 0; i < l->count; ++i)
             l->nodes[i]->m_state.store(ActiveState::Stopped, std::memory_order_release);
     }
+    countEdit();
 }
 
 void StreamNode::fireSyncs(RenderDomain &domain, SyncType type, int64_t from, int64_t to,

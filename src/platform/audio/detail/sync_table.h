@@ -4,6 +4,7 @@
 // A disarmed slot is reused only after a reclamation grace period, so a render thread
 // that saw it armed never reads half-written fields.
 #include "platform/audio/audio_types.h"
+#include "platform/audio/detail/edit_count.h"
 
 #include <atomic>
 #include <cstdint>
@@ -51,8 +52,16 @@ public:
     bool any() const noexcept { return m_armedHint.load(std::memory_order_acquire) != 0; }
 
     // UI thread: count of slots ever armed and not yet released; a fast "no syncs" test.
-    void hintArmed() { m_armedHint.fetch_add(1, std::memory_order_release); }
-    void hintReleased() { m_armedHint.fetch_sub(1, std::memory_order_release); }
+    void hintArmed()
+    {
+        m_armedHint.fetch_add(1, std::memory_order_release);
+        countEdit();
+    }
+    void hintReleased()
+    {
+        m_armedHint.fetch_sub(1, std::memory_order_release);
+        countEdit();
+    }
 
 private:
     std::atomic<int> m_armedHint { 0 }; // first: the render thread reads it every block
