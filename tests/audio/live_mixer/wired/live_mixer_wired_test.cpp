@@ -72,6 +72,14 @@ TEST_F(LiveMixerWired, MenuOpensTheMixerAndOscMutesStripThree)
     dump.start(QStringLiteral("oscdump"),
                { QStringLiteral("-L"), QString::number(n.oscPortResponse) });
     ASSERT_TRUE(dump.waitForStarted());
+    // Its port is taken once it listens: feedback sent before then would be lost.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QUdpSocket probe;
+            return !probe.bind(QHostAddress::Any, quint16(n.oscPortResponse),
+                               QAbstractSocket::DontShareAddress);
+        },
+        10000));
     const auto oscsend = [&](const QString &address, const QString &value) {
         QProcess p;
         p.start(QStringLiteral("oscsend"),
