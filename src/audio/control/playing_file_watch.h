@@ -3,7 +3,7 @@
 // plays: the player plays on from what it has read, and the operator learns of it once.
 // Looks at the files (a stat each) once a second through the timer service, only while
 // some file is watched. UI thread only.
-#include "audio/engine/file_stamp.h"
+#include "platform/audio/decode/file_stamp.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // player entry's markers and length to the file as it is now. Whatever the driver, on
 // the UI thread (the file is decoded there, not on a render thread).
 #include "audio/engine/audio_file_info.h"
-#include "audio/engine/file_stamp.h"
+#include "platform/audio/decode/file_stamp.h"
 
 #include <QString>
 

@@ -6,9 +6,9 @@
 // routing and the fades of the fade timer. UI thread only. The syncs run on the render
 // thread and never touch PlayerState: they post records that drainEvent() applies here,
 // in order.
-#include "audio/engine/file_stamp.h"
 #include "audio/engine/player_state.h"
 #include "platform/audio/audio_types.h"
+#include "platform/audio/decode/file_stamp.h"
 #include "platform/containers/array_2d.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // codes, the format figures, and the correction of a player entry to its file.
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
-#include "audio/engine/file_stamp.h"
+#include "platform/audio/decode/file_stamp.h"
 
 #include "engine_test_util.h"
 

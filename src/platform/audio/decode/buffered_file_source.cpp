@@ -1,10 +1,9 @@
 #include "platform/audio/decode/buffered_file_source.h"
 
 #include "platform/audio/decode/file_feeder.h"
+#include "platform/audio/decode/file_stamp.h"
 #include "platform/audio/decode/resampler.h"
 #include "platform/audio/decode/ring_pool.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +13,6 @@
 #include <thread>
 
 #include <pthread.h>
-#include <sys/stat.h>
 
 namespace kvx::audio {
 
@@ -523,7 +521,7 @@ public:
     CorePtr take(const QString &path, const BufferedSourceOptions &options)
     {
         CorePtr core;
-        Stamp stamp;
+        FileStamp stamp;
         {
             std::lock_guard lock(m_mutex);
             auto it = std::find_if(m_kept.begin(), m_kept.end(), [&](const Kept &k) {
@@ -536,7 +534,7 @@ public:
             m_kept.erase(it);
         }
         // A file changed since it was read ahead is opened afresh.
-        if (!(stampOf(path) == stamp)) {
+        if (stampOf(path) != stamp) {
             letGo(core);
             return nullptr;
         }
@@ -557,17 +555,11 @@ public:
     }
 
 private:
-    struct Stamp
-    {
-        int64_t size = -1;
-        int64_t modifiedNs = 0;
-        bool operator==(const Stamp &) const = default;
-    };
     struct Kept
     {
         QString path;
         BufferedSourceOptions options;
-        Stamp stamp;
+        FileStamp stamp;
         CorePtr core;
     };
 
@@ -578,13 +570,11 @@ private:
         return a.bufferMs == b.bufferMs && a.outputRate == b.outputRate;
     }
 
-    static Stamp stampOf(const QString &path)
+    // Only ordinary files are read ahead; anything else stamps as absent.
+    static FileStamp stampOf(const QString &path)
     {
-        struct stat st;
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            return {};
-        return { int64_t(st.st_size),
-                 int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
+        const FileStamp stamp = FileStamp::of(path);
+        return stamp.regular ? stamp : FileStamp {};
     }
 
     void run()
@@ -626,7 +616,7 @@ private:
                     if (m_stop || m_wantGen != gen || m_kept.size() >= kMaxKept)
                         break;
                 }
-                const Stamp stamp = stampOf(wanted[w]);
+                const FileStamp stamp = stampOf(wanted[w]);
                 if (stamp.size < 0)
                     continue;
                 CorePtr core = openCore(wanted[w], options, nullptr);

@@ -1,4 +1,4 @@
-#include "audio/engine/file_stamp.h"
+#include "platform/audio/decode/file_stamp.h"
 
 #include <QFile>
 
