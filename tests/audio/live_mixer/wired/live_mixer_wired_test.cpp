@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QAction>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -64,22 +66,41 @@ TEST_F(LiveMixerWired, MenuOpensTheMixerAndOscMutesStripThree)
     n.oscAllowResponse = -1;
     n.oscFullMixerControl = -1;
     n.oscPort = freeUdpPort();
-    n.oscPortResponse = freeUdpPort();
     n.oscListenAddress = QStringLiteral("127.0.0.1");
-    ASSERT_TRUE(oscLink().enableOscNet());
 
+    // oscdump listens before the link starts, so no feedback goes out to nobody. Its port is
+    // taken once it listens; on a busy machine a freed port can be taken again before
+    // oscdump binds it, so a dump that exits is started again on another port.
     QProcess dump;
-    dump.start(QStringLiteral("oscdump"),
-               { QStringLiteral("-L"), QString::number(n.oscPortResponse) });
-    ASSERT_TRUE(dump.waitForStarted());
-    // Its port is taken once it listens: feedback sent before then would be lost.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QUdpSocket probe;
-            return !probe.bind(QHostAddress::Any, quint16(n.oscPortResponse),
-                               QAbstractSocket::DontShareAddress);
-        },
-        10000));
+    const auto listening = [&](quint16 port) {
+        return QTest::qWaitFor(
+            [&] {
+                if (dump.state() == QProcess::NotRunning)
+                    return true;
+                QUdpSocket probe;
+                return !probe.bind(QHostAddress::Any, port, QAbstractSocket::DontShareAddress);
+            },
+            15000)
+            && dump.state() == QProcess::Running;
+    };
+    bool dumpReady = false;
+    for (int attempt = 0; attempt < 3 && !dumpReady; ++attempt) {
+        n.oscPortResponse = freeUdpPort();
+        if (n.oscPortResponse == n.oscPort)
+            continue;
+        dump.start(QStringLiteral("oscdump"),
+                   { QStringLiteral("-L"), QString::number(n.oscPortResponse) });
+        ASSERT_TRUE(dump.waitForStarted());
+        dumpReady = listening(quint16(n.oscPortResponse));
+        if (!dumpReady) {
+            std::cerr << "oscdump on " << n.oscPortResponse << " is not listening: "
+                      << dump.readAllStandardError().toStdString() << "\n";
+            dump.kill();
+            dump.waitForFinished();
+        }
+    }
+    ASSERT_TRUE(dumpReady);
+    ASSERT_TRUE(oscLink().enableOscNet());
     const auto oscsend = [&](const QString &address, const QString &value) {
         QProcess p;
         p.start(QStringLiteral("oscsend"),
