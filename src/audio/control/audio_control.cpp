@@ -183,6 +183,9 @@ void AudioControl::runAudioCue(int column, int cueIndex)
     EnginePlayers &players = m_engine.players();
     std::vector<int> toWait;
     std::vector<int> toStart;
+    // Every file this GO opens, opened at once off this thread (and filled there): the
+    // loop below takes them over.
+    openTogether(filesToOpen(column, cueIndex, true));
     const int count = playerCount();
     for (int p = 1; p <= count; ++p) {
         if (!m_entries.contains(p, column))
@@ -272,6 +275,7 @@ void AudioControl::runAudioCue(int column, int cueIndex)
         setPlayerWaitTimer(p, std::llround(double(m_entries.at(p, column).waitTime)));
         state(p)->waiting = -1;
     }
+    openTogether({}); // any the loop did not take
     players.playPlayers(toStart);
     players.stopFadeTimerIfIdle();
     requestGuiUpdate(-1);
@@ -279,6 +283,7 @@ void AudioControl::runAudioCue(int column, int cueIndex)
 
 void AudioControl::preloadPlayerEntry(int column, int cueIndex)
 {
+    openTogether(filesToOpen(column, cueIndex, false));
     const int count = playerCount();
     for (int p = 1; p <= count; ++p) {
         if (!m_entries.contains(p, column))
@@ -294,22 +299,39 @@ void AudioControl::preloadPlayerEntry(int column, int cueIndex)
             continue;
         s.startCue = s.cueIndex = s.preloadedCue = int16_t(cueIndex);
     }
+    openTogether({});
 }
 
-void AudioControl::readAheadCue(int column, int cueIndex)
+std::vector<QString> AudioControl::filesToOpen(int column, int cueIndex, bool go)
 {
-    if (!m_engine.audioEngineRunning)
-        return;
     std::vector<QString> files;
     const int count = playerCount();
     for (int p = 1; column > 0 && cueIndex > 0 && p <= count; ++p) {
         if (!m_entries.contains(p, column))
             continue;
         const PlayerEntry &e = m_entries.at(p, column);
-        if (!e.disabled && e.action == Play && !e.filePath.isEmpty()
-            && state(p)->preloadedCue != cueIndex)
+        const PlayerState &s = *state(p);
+        // A GO stops busy players and opens all but those preloaded for it; a preload
+        // opens every idle one.
+        const bool opens = go ? s.preloadedCue != cueIndex : !s.playing && !s.waiting;
+        if (!e.disabled && e.action == Play && !e.filePath.isEmpty() && opens)
             files.push_back(e.filePath);
     }
+    return files;
+}
+
+void AudioControl::openTogether(std::vector<QString> files)
+{
+    if (m_engine.audioEngineRunning)
+        m_engine.library().openFilesTogether(
+            std::move(files), numeric::roundToInt(m_engine.active().activeSampleRate));
+}
+
+void AudioControl::readAheadCue(int column, int cueIndex)
+{
+    if (!m_engine.audioEngineRunning)
+        return;
+    std::vector<QString> files = filesToOpen(column, cueIndex, true);
     m_engine.players().learnFileDates(files);
     m_engine.library().readAheadFiles(std::move(files),
                                       numeric::roundToInt(m_engine.active().activeSampleRate));

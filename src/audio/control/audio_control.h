@@ -188,6 +188,11 @@ private:
     // Opens and prepares a play entry; false (reported once per file) when its file is
     // missing or cannot be opened or prepared.
     bool open(PlayerEntry &entry, int player, int column);
+    // The files a GO (`go`) or a preload of the cue opens.
+    std::vector<QString> filesToOpen(int column, int cueIndex, bool go);
+    // Has the library open `files` at once ahead of open(); an empty list lets go of
+    // those open() did not take.
+    void openTogether(std::vector<QString> files);
     // Says `text` through reportFileProblem unless `key` was said already.
     void reportOnce(const QString &key, const QString &text);
     void expired(int player);

@@ -80,6 +80,12 @@ public:
     // createFileStream() of one of them (same rate and buffer) opens nothing; replaces
     // the last set. Nothing changes for a file that is not asked for or has changed.
     void readAheadFiles(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
+    // The files a GO is about to open with createFileStream() (same rate and buffer):
+    // opened on several threads at once, returning when the last is open, and filled
+    // from then on off the calling thread, so that the GO waits neither for each file in
+    // turn nor for its first frames. Files not taken by a createFileStream() are let go at
+    // the next call (an empty list lets go of them at once).
+    void openFilesTogether(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
     // A split of decode stream `source`: its own reader of the same decoded frames.
     AudioError createSplit(Handle source, DeviceId device, Handle &out);
     // A mixer of `channels` channels at `sampleRate` (MixerFlag bits).

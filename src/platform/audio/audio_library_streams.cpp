@@ -70,6 +70,14 @@ void AudioLibrary::readAheadFiles(std::vector<QString> paths, int outputRate, in
     BufferedFileSource::readAhead(std::move(paths), options);
 }
 
+void AudioLibrary::openFilesTogether(std::vector<QString> paths, int outputRate, int bufferMs)
+{
+    BufferedSourceOptions options;
+    options.bufferMs = bufferMs;
+    options.outputRate = outputRate;
+    BufferedFileSource::openTogether(std::move(paths), options);
+}
+
 AudioError AudioLibrary::createSplit(Handle source, DeviceId device, Handle &out)
 {
     out = 0;

@@ -197,6 +197,38 @@ TEST_F(AudioControlTest, ACueReadAheadIsTakenOverByItsGoAndShowsNothingBefore)
     EXPECT_EQ(audio::BufferedFileSource::filesReadAhead(), 0u);
 }
 
+// A GO of a cue of many players that were not read ahead opens their files together off
+// this thread and takes each over; every player starts on one frame with frame 0 of its
+// file, and a missing file is still said at the GO.
+TEST_F(AudioControlTest, AGoOfManyFilesNotReadAheadStartsThemTogetherFromTheirFirstFrame)
+{
+    QStringList reports;
+    control.cueList.reportFileProblem = [&](const QString &text) {
+        reports << text;
+    };
+    // Sixteen files, eight on each bus: a bus plays eight times the ramp only while all
+    // eight play the same file frame.
+    constexpr int kPlayers = 16;
+    for (int p = 1; p <= kPlayers; ++p)
+        put(p, 1, ramp(QStringLiteral("r%1.wav").arg(p), kRate), int16_t(p > kPlayers / 2 ? 2 : 1));
+    put(kPlayers + 1, 1, dir.filePath("missing.wav"), 1);
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(audio::BufferedFileSource::filesOpenedTogether(), 0u);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("Audio file not found (player 17): "));
+    for (int p = 1; p <= kPlayers; ++p)
+        EXPECT_EQ(state(p).playing, -1) << p;
+    render(9600);
+    const int64_t first = firstSounding(0);
+    ASSERT_GE(first, 0);
+    for (int ch : { 0, 2 }) {
+        EXPECT_EQ(firstSounding(ch), first) << ch;
+        for (int64_t i : { int64_t(0), int64_t(1), int64_t(255), int64_t(4000) })
+            EXPECT_EQ(double(sample(first + i, ch)) * (1 << 20), double(8 * (i + 1)))
+                << ch << " " << i;
+    }
+}
+
 // The dates the read-ahead works out ahead of the GO are those of the files as they were:
 // a file written over since is still seen changed by its GO, which corrects the entry.
 TEST_F(AudioControlTest, AFileChangedAfterItsCueWasReadAheadIsCorrectedAtItsGo)

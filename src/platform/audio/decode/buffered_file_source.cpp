@@ -2,6 +2,7 @@
 
 #include "platform/audio/decode/file_feeder.h"
 #include "platform/audio/decode/file_stamp.h"
+#include "platform/audio/decode/open_workers.h"
 #include "platform/audio/decode/resampler.h"
 #include "platform/audio/decode/ring_pool.h"
 
@@ -439,12 +440,15 @@ struct BufferedFileSource::Core final : FeedTask
 namespace {
 
 // Opens the decoder and sets up the ring; the feeder starts filling once it is added.
-std::shared_ptr<BufferedFileSource::Core>
-openCore(const QString &path, const BufferedSourceOptions &options, DecodeError *error)
+// `alongside`: one of many opened at once on several threads (no reason on failure).
+std::shared_ptr<BufferedFileSource::Core> openCore(const QString &path,
+                                                   const BufferedSourceOptions &options,
+                                                   DecodeError *error, bool alongside = false)
 {
     using Core = BufferedFileSource::Core;
     DecodeError err = DecodeError::None;
-    std::unique_ptr<Decoder> decoder = openDecoder(path, &err);
+    std::unique_ptr<Decoder> decoder
+        = alongside ? openDecoderAlongside(path) : openDecoder(path, &err);
     if (error)
         *error = err;
     if (!decoder)
@@ -653,6 +657,78 @@ private:
     std::vector<Kept> m_kept;
 };
 
+// The files of the last GO that opened them together, until its open() calls take them
+// (UI thread only). They are filled by the feeder from the moment they are opened.
+class OpenedTogether
+{
+public:
+    using CorePtr = std::shared_ptr<BufferedFileSource::Core>;
+
+    static OpenedTogether &instance()
+    {
+        static OpenedTogether opened;
+        return opened;
+    }
+    ~OpenedTogether() { letGoAll(); }
+
+    void open(std::vector<QString> paths, const BufferedSourceOptions &options)
+    {
+        letGoAll();
+        // Those read ahead are taken over as they are; the rest are opened in parallel.
+        std::vector<QString> toOpen;
+        for (QString &path : paths) {
+            if (CorePtr core = ReadAhead::instance().take(path, options))
+                m_held.push_back({ path, options, std::move(core) });
+            else
+                toOpen.push_back(std::move(path));
+        }
+        std::vector<CorePtr> opened(toOpen.size());
+        OpenWorkers::instance().run(toOpen.size(), [&](size_t i) {
+            // A file that fails here is opened again by open(), which says why.
+            if (CorePtr core = openCore(toOpen[i], options, nullptr, true)) {
+                FileFeeder::instance().add(core);
+                opened[i] = std::move(core);
+            }
+        });
+        for (size_t i = 0; i < toOpen.size(); ++i)
+            if (opened[i])
+                m_held.push_back({ std::move(toOpen[i]), options, std::move(opened[i]) });
+    }
+
+    CorePtr take(const QString &path, const BufferedSourceOptions &options)
+    {
+        for (auto it = m_held.begin(); it != m_held.end(); ++it) {
+            if (it->path == path && it->options.bufferMs == options.bufferMs
+                && it->options.outputRate == options.outputRate) {
+                CorePtr core = std::move(it->core);
+                m_held.erase(it);
+                return core;
+            }
+        }
+        return nullptr;
+    }
+
+    size_t held() const { return m_held.size(); }
+
+    void letGoAll()
+    {
+        for (const Held &h : m_held)
+            letGo(h.core);
+        m_held.clear();
+    }
+
+private:
+    OpenedTogether() { ReadAhead::instance(); } // made first, so they outlive us
+
+    struct Held
+    {
+        QString path;
+        BufferedSourceOptions options;
+        CorePtr core;
+    };
+    std::vector<Held> m_held;
+};
+
 } // namespace
 
 std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path,
@@ -661,7 +737,9 @@ std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path
 {
     if (error)
         *error = DecodeError::None;
-    std::shared_ptr<Core> core = ReadAhead::instance().take(path, options);
+    std::shared_ptr<Core> core = OpenedTogether::instance().take(path, options);
+    if (!core)
+        core = ReadAhead::instance().take(path, options);
     const bool readAhead = core != nullptr;
     if (!core)
         core = openCore(path, options, error);
@@ -676,6 +754,17 @@ std::unique_ptr<BufferedFileSource> BufferedFileSource::open(const QString &path
 void BufferedFileSource::readAhead(std::vector<QString> paths, const BufferedSourceOptions &options)
 {
     ReadAhead::instance().want(std::move(paths), options);
+}
+
+void BufferedFileSource::openTogether(std::vector<QString> paths,
+                                      const BufferedSourceOptions &options)
+{
+    OpenedTogether::instance().open(std::move(paths), options);
+}
+
+size_t BufferedFileSource::filesOpenedTogether()
+{
+    return OpenedTogether::instance().held();
 }
 
 bool BufferedFileSource::waitForReadAhead(int timeoutMs)

@@ -34,6 +34,14 @@ public:
     // over at no cost. Replaces the last set (files not in it are let go); a file changed
     // meanwhile is opened afresh.
     static void readAhead(std::vector<QString> paths, const BufferedSourceOptions &options);
+    // UI thread. The files a GO is about to open: those not read ahead are opened on
+    // several threads at once (returning when the last is open) and filled by the feeder
+    // from then on, so that open() of each takes it over and nobody waits for its first
+    // frames. Files that open() does not take are let go at the next call (an empty list
+    // lets go of them at once).
+    static void openTogether(std::vector<QString> paths, const BufferedSourceOptions &options);
+    // For tests: files opened together that open() has not taken yet.
+    static size_t filesOpenedTogether();
     // For tests: waits until the last set is read ahead; the files held ready.
     static bool waitForReadAhead(int timeoutMs);
     static size_t filesReadAhead();

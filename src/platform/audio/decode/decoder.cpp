@@ -85,7 +85,9 @@ bool Decoder::seek(int64_t frame)
     return true;
 }
 
-std::unique_ptr<Decoder> openDecoder(const QString &path, DecodeError *error)
+namespace {
+
+std::unique_ptr<Decoder> openWith(const QString &path, DecodeError *error, bool alongside)
 {
     auto fail = [error](DecodeError e) {
         if (error)
@@ -115,8 +117,8 @@ std::unique_ptr<Decoder> openDecoder(const QString &path, DecodeError *error)
     if (oggFirst)
         d = FfmpegDecoder::open(path, &ffError);
     if (!d)
-        d = SndfileDecoder::open(path, &sfError);
-    if (!d && sfError == DecodeError::FileOpen)
+        d = SndfileDecoder::open(path, &sfError, alongside);
+    if (!d && (alongside || sfError == DecodeError::FileOpen))
         return fail(sfError);
     if (!d && !oggFirst)
         d = FfmpegDecoder::open(path, &ffError);
@@ -131,6 +133,18 @@ std::unique_ptr<Decoder> openDecoder(const QString &path, DecodeError *error)
         && (sfError == DecodeError::Damaged || hasAudioSignature(head)))
         return fail(DecodeError::Damaged);
     return fail(ffError != DecodeError::None ? ffError : sfError);
+}
+
+} // namespace
+
+std::unique_ptr<Decoder> openDecoder(const QString &path, DecodeError *error)
+{
+    return openWith(path, error, false);
+}
+
+std::unique_ptr<Decoder> openDecoderAlongside(const QString &path)
+{
+    return openWith(path, nullptr, true);
 }
 
 } // namespace kvx::audio

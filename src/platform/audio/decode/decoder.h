@@ -80,5 +80,8 @@ private:
 // Opens `path` with the first back end that can decode it. On failure returns null and
 // sets *error (when given).
 std::unique_ptr<Decoder> openDecoder(const QString &path, DecodeError *error = nullptr);
+// The same for one of many files opened on several threads at once: null when the file
+// cannot be opened so, without a reason; openDecoder() then says why.
+std::unique_ptr<Decoder> openDecoderAlongside(const QString &path);
 
 } // namespace kvx::audio

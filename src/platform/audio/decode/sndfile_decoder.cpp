@@ -8,9 +8,9 @@
 
 namespace kvx::audio {
 
-std::mutex &sndfileOpenLock()
+std::shared_mutex &sndfileOpenLock()
 {
-    static std::mutex lock;
+    static std::shared_mutex lock;
     return lock;
 }
 
@@ -119,11 +119,19 @@ SndfileDecoder::~SndfileDecoder()
         sf_close(m_file);
 }
 
-std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, DecodeError *error)
+std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, DecodeError *error,
+                                                     bool alongside)
 {
     SF_INFO sfi {};
     SNDFILE *f = nullptr;
-    {
+    if (alongside) {
+        std::shared_lock lock(sndfileOpenLock());
+        f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfi);
+        if (!f) {
+            *error = DecodeError::FileOpen; // no reason looked up
+            return nullptr;
+        }
+    } else {
         std::lock_guard lock(sndfileOpenLock());
         f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfi);
         if (!f) {

@@ -13,8 +13,10 @@ public:
     ~SndfileDecoder() override;
 
     // Null on failure, with *error set: FileOpen when the system refused the file,
-    // UnknownFormat, Codec or Damaged otherwise.
-    static std::unique_ptr<SndfileDecoder> open(const QString &path, DecodeError *error);
+    // UnknownFormat, Codec or Damaged otherwise. `alongside`: other threads open files at
+    // the same time; a failure then gives FileOpen without its reason.
+    static std::unique_ptr<SndfileDecoder> open(const QString &path, DecodeError *error,
+                                                bool alongside = false);
 
 protected:
     int64_t readFrames(float *dst, int64_t frames) override;

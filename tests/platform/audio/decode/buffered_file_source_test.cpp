@@ -335,3 +335,41 @@ TEST_F(BufferedFileSourceTest, FilesReadAheadAreTakenOverByOpenUnlessTheyChanged
     ASSERT_TRUE(BufferedFileSource::waitForReadAhead(kWait));
     EXPECT_EQ(BufferedFileSource::filesReadAhead(), 0u);
 }
+
+// The files of a GO opened together: open() takes each over with the file's own samples,
+// a path asked for twice is held twice, files read ahead are taken over as they were, and
+// a file that cannot be opened so is opened by open() itself, which says why.
+TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverByOpen)
+{
+    const BufferedSourceOptions options { 1000, 0 };
+    const QString gone = dir.filePath(QStringLiteral("gone.wav"));
+    BufferedFileSource::readAhead({ flac }, options);
+    ASSERT_TRUE(BufferedFileSource::waitForReadAhead(kWait));
+    BufferedFileSource::openTogether({ wav, wav, flac, m4a, gone }, options);
+    EXPECT_EQ(BufferedFileSource::filesReadAhead(), 0u);
+    const size_t held = BufferedFileSource::filesOpenedTogether();
+    EXPECT_GE(held, 3u); // the m4a may be left to open()
+    EXPECT_LE(held, 4u);
+
+    // Another rate is not the same stream.
+    EXPECT_TRUE(BufferedFileSource::open(wav, { 1000, 44100 }));
+    EXPECT_EQ(BufferedFileSource::filesOpenedTogether(), held);
+    for (const QString &p : { wav, wav, flac, m4a }) {
+        auto s = BufferedFileSource::open(p, options);
+        ASSERT_TRUE(s) << p.toStdString();
+        const std::vector<float> heard = playToEnd(*s);
+        const std::vector<float> expected = directDecode(p);
+        ASSERT_EQ(heard.size(), expected.size()) << p.toStdString();
+        EXPECT_EQ(maxDiff(heard.data(), expected.data(), heard.size()), 0.f) << p.toStdString();
+    }
+    EXPECT_EQ(BufferedFileSource::filesOpenedTogether(), 0u);
+    DecodeError err = DecodeError::None;
+    EXPECT_FALSE(BufferedFileSource::open(gone, options, &err));
+    EXPECT_EQ(err, DecodeError::FileOpen);
+
+    // Those no open() took are let go by the next call.
+    BufferedFileSource::openTogether({ wav, flac }, options);
+    EXPECT_EQ(BufferedFileSource::filesOpenedTogether(), 2u);
+    BufferedFileSource::openTogether({}, options);
+    EXPECT_EQ(BufferedFileSource::filesOpenedTogether(), 0u);
+}

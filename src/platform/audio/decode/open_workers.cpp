@@ -1,0 +1,89 @@
+#include "platform/audio/decode/open_workers.h"
+
+#include <atomic>
+
+#include <pthread.h>
+
+namespace kvx::audio {
+
+struct OpenWorkers::Batch
+{
+    size_t count = 0;
+    const std::function<void(size_t)> *work = nullptr;
+    std::atomic<size_t> next { 0 };
+    size_t done = 0; // under `mutex`
+    std::mutex mutex;
+    std::condition_variable finished;
+};
+
+OpenWorkers &OpenWorkers::instance()
+{
+    static OpenWorkers workers;
+    return workers;
+}
+
+OpenWorkers::~OpenWorkers()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_cv.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+}
+
+void OpenWorkers::drain(Batch &batch)
+{
+    size_t mine = 0;
+    for (size_t i = batch.next++; i < batch.count; i = batch.next++) {
+        (*batch.work)(i);
+        ++mine;
+    }
+    if (mine == 0)
+        return;
+    std::lock_guard lock(batch.mutex);
+    batch.done += mine;
+    if (batch.done == batch.count)
+        batch.finished.notify_all();
+}
+
+void OpenWorkers::run(size_t count, const std::function<void(size_t)> &work)
+{
+    if (count == 0)
+        return;
+    auto batch = std::make_shared<Batch>();
+    batch->count = count;
+    batch->work = &work;
+    if (count > 1) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_threads.empty())
+                for (int t = 0; t < kThreads; ++t)
+                    m_threads.emplace_back([this] { loop(); });
+            m_batch = batch;
+        }
+        m_cv.notify_all();
+    }
+    drain(*batch);
+    std::unique_lock lock(batch->mutex);
+    batch->finished.wait(lock, [&batch] { return batch->done == batch->count; });
+}
+
+void OpenWorkers::loop()
+{
+    pthread_setname_np(pthread_self(), "kvx-open");
+    std::shared_ptr<Batch> seen;
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_cv.wait(lock, [&] { return m_stop || (m_batch && m_batch != seen); });
+        if (m_stop)
+            return;
+        seen = m_batch;
+        lock.unlock();
+        drain(*seen);
+        lock.lock();
+    }
+}
+
+} // namespace kvx::audio

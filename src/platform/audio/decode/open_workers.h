@@ -1,0 +1,43 @@
+#pragma once
+// A few threads that open many files at once: a GO of a cue of many players that were
+// not read ahead would otherwise open them one after another on the UI thread. The
+// calling thread takes part and returns once every item is done, so it waits only for
+// the slowest of the last items, not for the sum.
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kvx::audio {
+
+class OpenWorkers
+{
+public:
+    static constexpr int kThreads = 3; // besides the caller
+
+    static OpenWorkers &instance();
+    ~OpenWorkers();
+    OpenWorkers(const OpenWorkers &) = delete;
+    OpenWorkers &operator=(const OpenWorkers &) = delete;
+
+    // Runs work(i) for every i < count, on the workers and the calling thread, and
+    // returns when all have run. One caller at a time.
+    void run(size_t count, const std::function<void(size_t)> &work);
+
+private:
+    struct Batch;
+    OpenWorkers() = default;
+    void loop();
+    static void drain(Batch &batch);
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<std::thread> m_threads;
+    std::shared_ptr<Batch> m_batch;
+    bool m_stop = false;
+};
+
+} // namespace kvx::audio
