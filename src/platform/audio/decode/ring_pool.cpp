@@ -46,7 +46,9 @@ RingPool::Ring RingPool::take(size_t floats)
         }
         ++m_madeOnTake;
     }
-    return makeRing(floats);
+    // Its pages are left untouched here: the feeder faults them in as it fills the ring,
+    // instead of a GO of many players paying for all of them on the opening threads.
+    return Ring(new float[floats]);
 }
 
 void RingPool::give(Ring ring, size_t floats)

@@ -25,7 +25,8 @@ public:
     RingPool(const RingPool &) = delete;
     RingPool &operator=(const RingPool &) = delete;
 
-    // UI thread: a ring of `floats` samples, contents undefined; a kept one when there is.
+    // Opening threads: a ring of `floats` samples, contents undefined; a kept one when
+    // there is, else a new one whose pages the first writes fault in.
     Ring take(size_t floats);
     // Any thread but the render thread: kept for reuse when it has the size asked for and
     // there is room, else freed.
