@@ -5,6 +5,15 @@
 // --seconds (default 20; 1 in CI's smoke run): program_cpu_pct, reference_cpu_pct, and
 // program_over_reference (their ratio). Read off /proc/<pid>/task/*/schedstat (every thread's
 // time on a CPU, in nanoseconds); the label names the program's three busiest threads.
+//
+// BM_LoopingPlayersSoak: the same program and reference, the show's 64 players looping the
+// whole 5 s file, started by an OSC /cuelist/go and played for --soak-seconds (default 600; 3
+// in CI's smoke run) after a 10 s warm-up. Counters: feeder_over_render (the file feeder's
+// CPU over the render thread's, the busiest thread but the UI, feeder and read-ahead ones),
+// render_cpu_pct, feeder_cpu_pct, program_cpu_pct, reference_cpu_pct, rss_start_mb,
+// rss_end_mb, rss_max_mb (sampled each second), and the server's xruns in the window blamed on
+// each client ("client = NAME was not finished" in its log): program_xruns, reference_xruns.
+#include "../tests/audio/control/jack_capture.h"
 #include "../tests/audio/engine/engine_test_util.h"
 #include "bench_smoke.h"
 #include "support/program_settings.h"
@@ -18,8 +27,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <benchmark/benchmark.h>
 #include <jack/jack.h>
 
@@ -29,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -40,6 +52,7 @@ using namespace kvx;
 namespace {
 
 int g_seconds = 20;
+int g_soakSeconds = 600;
 
 // Each thread's time on a CPU so far, in nanoseconds, by thread id.
 std::map<QString, int64_t> threadNs(qint64 pid)
@@ -67,6 +80,34 @@ int64_t cpuNs(qint64 pid)
     return sum;
 }
 
+QString threadName(qint64 pid, const QString &tid)
+{
+    QFile comm(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(tid));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : tid;
+}
+
+// Resident memory in MB; -1 when the process is gone.
+double rssMb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// Late cycles the server's log blames on `client` from byte `from` on.
+int xrunsBlamed(const QString &log, qint64 from, const QString &client)
+{
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
+        return -1;
+    return int(
+        f.readAll().count(QStringLiteral("client = %1 was not finished").arg(client).toLatin1()));
+}
+
 // The program's three busiest threads between two readings, "name pct" each.
 std::string busiestThreads(qint64 pid, const std::map<QString, int64_t> &before,
                            const std::map<QString, int64_t> &after, double wallNs)
@@ -74,11 +115,7 @@ std::string busiestThreads(qint64 pid, const std::map<QString, int64_t> &before,
     std::vector<std::pair<int64_t, QString>> used;
     for (const auto &[tid, t] : after) {
         const auto was = before.find(tid);
-        QFile comm(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(tid));
-        const QString name = comm.open(QIODevice::ReadOnly)
-            ? QString::fromLocal8Bit(comm.readAll()).trimmed()
-            : tid;
-        used.emplace_back(t - (was == before.end() ? 0 : was->second), name);
+        used.emplace_back(t - (was == before.end() ? 0 : was->second), threadName(pid, tid));
     }
     std::sort(used.rbegin(), used.rend());
     std::string text;
@@ -108,8 +145,8 @@ int portsOf(const std::string &server, const char *prefix)
     return n;
 }
 
-// The 64-player show: one cue whose 64 players all name one 5 s tone.
-bool writeShow(const QString &path, const QString &tone)
+// The 64-player show: one cue whose 64 players all name one 5 s tone, looping it or not.
+bool writeShow(const QString &path, const QString &tone, bool loop)
 {
     ShowData show;
     Startup::initNewProgramShow(show, false);
@@ -131,6 +168,7 @@ bool writeShow(const QString &path, const QString &tone)
         e.lengthSeconds = 5;
         e.endMarker = 48000 * 5;
         e.patch = 1;
+        e.loopAll = loop ? -1 : 0;
     }
     return saveShowFile(show, path) == -1;
 }
@@ -143,55 +181,116 @@ template<typename F> bool waitFor(F done, int seconds)
     return done();
 }
 
+// The program on a private dummy JACK server with the 64-player show, and the plain reference
+// client beside it on the same server; both stopped when this goes.
+struct ProgramBesideReference
+{
+    QTemporaryDir dir;
+    std::unique_ptr<test::JackTestServer> server;
+    QProcess program;
+    QProcess reference;
+    quint16 oscPort = 0;
+    std::string error;
+
+    QString logPath() const { return dir.filePath(QStringLiteral("jackd.log")); }
+
+    bool start(bool loop)
+    {
+        if (std::strlen(KVX_PROGRAM) == 0)
+            return fail("built without the programs");
+        if (!dir.isValid())
+            return fail("the temporary folder did not come up");
+        server = std::make_unique<test::JackTestServer>(2, 256, 48000, "kvxidle_",
+                                                        logPath().toStdString());
+        if (!server->up())
+            return fail("jackd did not start");
+        {
+            QUdpSocket probe;
+            probe.bind(QHostAddress::LocalHost, 0);
+            oscPort = probe.localPort();
+        }
+        const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+        const QString show = dir.filePath(QStringLiteral("show.kvx3"));
+        const quint16 port = oscPort;
+        if (!test::runProgram(
+                QStringLiteral("sox"),
+                { "-n", "-r", "48000", "-c", "2", "-b", "16", tone, "synth", "5", "sine", "440" })
+            || !writeShow(show, tone, loop)
+            || !test::writeProgramSettings(
+                dir.filePath(QStringLiteral("settings.ini")), [port, loop](Settings &s) {
+                    test::useJack(s);
+                    if (!loop)
+                        return;
+                    s.network.oscEnable = -1;
+                    s.network.oscPort = port;
+                    s.network.oscListenAddress = QStringLiteral("127.0.0.1");
+                }))
+            return fail("the show or its settings were not written");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KVX_SETTINGS_FILE"),
+                   dir.filePath(QStringLiteral("settings.ini")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("KVX_OPERATIONS_LOG_FILE"),
+                   dir.filePath(QStringLiteral("ops.log")));
+        env.insert(QStringLiteral("KVX_HEADLESS_PROMPTER"), QStringLiteral("1"));
+        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server->qname());
+        env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
+
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(KVX_PROGRAM), { show });
+        reference.setProcessEnvironment(env);
+        reference.start(QCoreApplication::applicationFilePath(),
+                        { QStringLiteral("--reference-client=") + server->qname() });
+        if (!program.waitForStarted(5000) || !reference.waitForStarted(5000)
+            || !waitFor([&] { return portsOf(server->name(), "kvxpro3") >= 2; }, 30)
+            || !waitFor([&] { return portsOf(server->name(), "kvxidleref") >= 2; }, 10))
+            return fail("the program or the reference did not show their JACK ports");
+        // Past the start-up's own work (the show opened and checked, the first layout).
+        if (!waitFor(
+                [&] {
+                    QFile log(dir.filePath(QStringLiteral("ops.log")));
+                    return log.open(QIODevice::ReadOnly) && log.readAll().contains("<RESTART>");
+                },
+                30))
+            return fail("the program did not open the show");
+        std::this_thread::sleep_for(std::chrono::seconds(bench::smoke() ? 1 : 5));
+        return true;
+    }
+    bool fail(const char *why)
+    {
+        error = why;
+        return false;
+    }
+    // The cue list's GO from outside, as a lighting desk or a show-control peer sends it.
+    bool go() const
+    {
+        QByteArray packet("/cuelist/go");
+        packet.append(QByteArray(4 - packet.size() % 4, '\0'));
+        packet.append(QByteArray(",\0\0\0", 4));
+        QUdpSocket socket;
+        return socket.writeDatagram(packet, QHostAddress::LocalHost, oscPort) == packet.size();
+    }
+    ~ProgramBesideReference()
+    {
+        program.terminate();
+        reference.terminate();
+        program.waitForFinished(20000);
+        reference.waitForFinished(5000);
+    }
+};
+
 void BM_IdleProgramOnJack(benchmark::State &state)
 {
     const int seconds = bench::smoke() ? 1 : g_seconds;
-    if (std::strlen(KVX_PROGRAM) == 0) {
-        state.SkipWithError("built without the programs");
+    ProgramBesideReference run;
+    if (!run.start(false)) {
+        state.SkipWithError(run.error.c_str());
         return;
     }
-    test::JackTestServer server(2, 256, 48000, "kvxidle_");
-    QTemporaryDir dir;
-    if (!server.up() || !dir.isValid()) {
-        state.SkipWithError("jackd or the temporary folder did not come up");
-        return;
-    }
-    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
-    const QString show = dir.filePath(QStringLiteral("show.kvx3"));
-    if (!test::runProgram(
-            QStringLiteral("sox"),
-            { "-n", "-r", "48000", "-c", "2", "-b", "16", tone, "synth", "5", "sine", "440" })
-        || !writeShow(show, tone)
-        || !test::writeProgramSettings(dir.filePath(QStringLiteral("settings.ini")),
-                                       test::useJack)) {
-        state.SkipWithError("the show or its settings were not written");
-        return;
-    }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("KVX_SETTINGS_FILE"), dir.filePath(QStringLiteral("settings.ini")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("KVX_OPERATIONS_LOG_FILE"), dir.filePath(QStringLiteral("ops.log")));
-    env.insert(QStringLiteral("KVX_HEADLESS_PROMPTER"), QStringLiteral("1"));
-    env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
-    env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
-
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(KVX_PROGRAM), { show });
-    QProcess reference;
-    reference.setProcessEnvironment(env);
-    reference.start(QCoreApplication::applicationFilePath(),
-                    { QStringLiteral("--reference-client=") + server.qname() });
-    if (!program.waitForStarted(5000) || !reference.waitForStarted(5000)
-        || !waitFor([&] { return portsOf(server.name(), "kvxpro3") >= 2; }, 30)
-        || !waitFor([&] { return portsOf(server.name(), "kvxidleref") >= 2; }, 10)) {
-        state.SkipWithError("the program or the reference did not show their JACK ports");
-        return;
-    }
-    // Past the start-up's own work (the media check, the first layout).
-    std::this_thread::sleep_for(std::chrono::seconds(bench::smoke() ? 1 : 5));
+    QProcess &program = run.program;
+    QProcess &reference = run.reference;
     double programPct = 0, referencePct = 0;
     for (auto _ : state) {
         const std::map<QString, int64_t> threads0 = threadNs(program.processId());
@@ -216,12 +315,78 @@ void BM_IdleProgramOnJack(benchmark::State &state)
     state.counters["program_cpu_pct"] = programPct;
     state.counters["reference_cpu_pct"] = referencePct;
     state.counters["program_over_reference"] = referencePct > 0 ? programPct / referencePct : 0;
-    program.terminate();
-    reference.terminate();
-    program.waitForFinished(20000);
-    reference.waitForFinished(5000);
 }
 BENCHMARK(BM_IdleProgramOnJack)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoopingPlayersSoak(benchmark::State &state)
+{
+    const int seconds = bench::smoke() ? 3 : g_soakSeconds;
+    ProgramBesideReference run;
+    if (!run.start(true)) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    test::JackCapture capture(run.server->name());
+    if (!capture.client || !capture.connectProgram("kvxpro3:") || !run.go()
+        || !waitFor([&] { return capture.firstSound() >= 0; }, 10)) {
+        state.SkipWithError("the OSC GO did not sound on the program's ports");
+        return;
+    }
+    // Past the first pass, which decodes every loop into memory.
+    std::this_thread::sleep_for(std::chrono::seconds(bench::smoke() ? 1 : 10));
+    const qint64 pid = run.program.processId();
+    const qint64 ref = run.reference.processId();
+    for (auto _ : state) {
+        std::map<QString, int64_t> threads0 = threadNs(pid);
+        const int64_t p0 = cpuNs(pid);
+        const int64_t r0 = cpuNs(ref);
+        const qint64 log0 = QFileInfo(run.logPath()).size();
+        const double rss0 = rssMb(pid);
+        double rssMax = rss0;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int s = 0; s < seconds; ++s) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            rssMax = std::max(rssMax, rssMb(pid));
+        }
+        const double wallNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::steady_clock::now() - t0)
+                                         .count());
+        const std::map<QString, int64_t> threads1 = threadNs(pid);
+        const int64_t p1 = cpuNs(pid);
+        const int64_t r1 = cpuNs(ref);
+        const double rss1 = rssMb(pid);
+        if (p0 < 0 || p1 < 0 || r0 < 0 || r1 < 0 || rss1 < 0) {
+            state.SkipWithError("the program or the reference ended");
+            return;
+        }
+        int64_t feeder = 0, render = 0;
+        for (const auto &[tid, t] : threads1) {
+            const int64_t used = t - threads0[tid];
+            const QString name = threadName(pid, tid);
+            if (name == QLatin1String("kvx-feeder"))
+                feeder += used;
+            else if (tid != QString::number(pid) && name != QLatin1String("kvx-readahead"))
+                render = std::max(render, used);
+        }
+        const auto pct = [wallNs](int64_t ns) {
+            return 100.0 * double(ns) / wallNs;
+        };
+        state.SetLabel(busiestThreads(pid, threads0, threads1, wallNs));
+        state.counters["render_cpu_pct"] = pct(render);
+        state.counters["feeder_cpu_pct"] = pct(feeder);
+        state.counters["feeder_over_render"] = render > 0 ? double(feeder) / double(render) : 0;
+        state.counters["program_cpu_pct"] = pct(p1 - p0);
+        state.counters["reference_cpu_pct"] = pct(r1 - r0);
+        state.counters["rss_start_mb"] = rss0;
+        state.counters["rss_end_mb"] = rss1;
+        state.counters["rss_max_mb"] = rssMax;
+        state.counters["program_xruns"]
+            = xrunsBlamed(run.logPath(), log0, QStringLiteral("kvxpro3"));
+        state.counters["reference_xruns"]
+            = xrunsBlamed(run.logPath(), log0, QStringLiteral("kvxidleref"));
+    }
+}
+BENCHMARK(BM_LoopingPlayersSoak)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The plain reference: two output ports, silence written every period, until a signal.
 int runReferenceClient(const char *server)
@@ -267,6 +432,8 @@ int main(int argc, char **argv)
             return runReferenceClient(argv[i] + 19);
         if (std::strncmp(argv[i], "--seconds=", 10) == 0)
             g_seconds = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strncmp(argv[i], "--soak-seconds=", 15) == 0)
+            g_soakSeconds = std::max(1, std::atoi(argv[i] + 15));
         else
             argv[kept++] = argv[i];
     }

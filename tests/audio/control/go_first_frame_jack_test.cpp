@@ -8,6 +8,7 @@
 #include "show/player_entry_table.h"
 
 #include "../engine/player_test_util.h"
+#include "first_samples.h"
 #include "one_cue_list.h"
 
 #include <jack/jack.h>
@@ -18,112 +19,6 @@
 
 using namespace kvx;
 using namespace kvx::test;
-
-namespace {
-
-// Notes, per input, the first sample that is not silence and the frame it came on.
-struct FirstSamples
-{
-    static constexpr int kInputs = 4;
-    static constexpr int kChecked = 2048; // samples after the first that must follow on
-    jack_client_t *client = nullptr;
-    jack_port_t *ins[kInputs] = {};
-    std::atomic<float> value[kInputs];
-    std::atomic<int64_t> frame[kInputs];
-    std::atomic<int> breaks[kInputs]; // samples after the first that do not follow on
-    std::atomic<int> silentCycles { 0 }; // cycles in a row with every input silent
-    float last[kInputs] = {};
-    int checked[kInputs] = {};
-
-    explicit FirstSamples(const std::string &server)
-    {
-        reset();
-        jack_status_t status;
-        client
-            = jack_client_open("kvxctl-first", jack_options_t(JackNoStartServer | JackServerName),
-                               &status, server.c_str());
-        if (!client)
-            return;
-        for (int i = 0; i < kInputs; ++i)
-            ins[i] = jack_port_register(client, ("in_" + std::to_string(i)).c_str(),
-                                        JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        jack_set_process_callback(client, &FirstSamples::process, this);
-        jack_activate(client);
-    }
-    ~FirstSamples()
-    {
-        if (client)
-            jack_client_close(client);
-    }
-    FirstSamples(const FirstSamples &) = delete;
-    FirstSamples &operator=(const FirstSamples &) = delete;
-
-    void reset()
-    {
-        for (int i = 0; i < kInputs; ++i) {
-            frame[i] = -1;
-            value[i] = 0.f;
-            breaks[i] = 0;
-            checked[i] = 0;
-        }
-    }
-    bool heardAll() const
-    {
-        for (int i = 0; i < kInputs; ++i)
-            if (frame[i].load() < 0)
-                return false;
-        return true;
-    }
-    // The program's output ports (any but the server's), one per input in their order.
-    bool connect()
-    {
-        const char **ports
-            = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
-        int k = 0;
-        for (int i = 0; ports && ports[i] && k < kInputs; ++i)
-            if (std::string(ports[i]).rfind("system:", 0) != 0)
-                k += jack_connect(client, ports[i], jack_port_name(ins[k])) == 0;
-        jack_free(ports);
-        return k == kInputs;
-    }
-
-    // The server's process thread.
-    static int process(jack_nframes_t n, void *arg)
-    {
-        auto *self = static_cast<FirstSamples *>(arg);
-        const int64_t start = int64_t(jack_last_frame_time(self->client));
-        bool silent = true;
-        for (int k = 0; k < kInputs; ++k) {
-            const auto *buf = static_cast<const float *>(jack_port_get_buffer(self->ins[k], n));
-            for (jack_nframes_t i = 0; i < n && silent; ++i)
-                silent = buf[i] == 0.f;
-            for (jack_nframes_t i = 0; i < n; ++i) {
-                if (self->frame[k].load() < 0) {
-                    if (buf[i] != 0.f) {
-                        self->value[k] = buf[i];
-                        self->last[k] = buf[i];
-                        self->frame[k] = start + int64_t(i);
-                    }
-                    continue;
-                }
-                if (self->checked[k] >= kChecked)
-                    break;
-                ++self->checked[k];
-                const float want = self->last[k] + 1.f / float(1 << 20);
-                if (buf[i] != want)
-                    self->breaks[k].fetch_add(1);
-                self->last[k] = buf[i];
-            }
-        }
-        if (silent)
-            self->silentCycles.fetch_add(1);
-        else
-            self->silentCycles = 0;
-        return 0;
-    }
-};
-
-} // namespace
 
 TEST_F(PlayerFixture, EveryJackGoIsHeardFromTheFirstFrameOfItsFiles)
 {
@@ -175,7 +70,7 @@ TEST_F(PlayerFixture, EveryJackGoIsHeardFromTheFirstFrameOfItsFiles)
         std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the gap check's frames
         late += !capture.heardAll();
         bool wrong = false;
-        for (int k = 0; k < FirstSamples::kInputs; ++k) {
+        for (int k = 0; k < capture.inputs; ++k) {
             wrong |= std::llround(double(capture.value[k].load()) * (1 << 20)) != 1
                 || capture.breaks[k].load() != 0;
             apart += capture.frame[k].load() != capture.frame[0].load();

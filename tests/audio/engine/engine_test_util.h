@@ -25,8 +25,8 @@ class JackTestServer : public audio::test::JackServer
 {
 public:
     explicit JackTestServer(int playbackPorts = 4, int period = 256, int rate = 48000,
-                            const char *prefix = "kvxeng_")
-        : JackServer(rate, period, playbackPorts, prefix)
+                            const char *prefix = "kvxeng_", const std::string &logPath = {})
+        : JackServer(rate, period, playbackPorts, prefix, logPath)
     {
     }
     QString qname() const { return QString::fromStdString(name()); }

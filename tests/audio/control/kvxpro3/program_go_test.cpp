@@ -12,6 +12,7 @@
 #include "show/settings/settings.h"
 
 #include "../../engine/engine_test_util.h"
+#include "../first_samples.h"
 #include "../jack_capture.h"
 #include "support/program_settings.h"
 #include "support/xvfb_program.h"
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -241,6 +243,60 @@ TEST_F(ProgramGo, AStoredAudioMuteKeepsTheGoSilentOnTheJackPorts)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("<GO> 1  ")));
     EXPECT_EQ(capture->firstSound(), -1) << "the stored mute let sound through";
+    ASSERT_TRUE(program->quit()) << "the program did not end";
+    server.stop();
+}
+
+// GOs by the Space key at random points of the period, cue 1's file a ramp (file frame i
+// has the value (i + 1) / 2^20): each GO's first sample on both ports is the file's first
+// frame and the samples after it follow on, so no block of a started player was lost.
+// Between GOs Escape stops the cue and Backspace goes back to the top. KVX_RAMP_GOS sets
+// the count (tools/go_on_jack_check.sh runs 200); a cycle the server dropped (an xrun, any
+// client's: the test server is not real-time) is counted apart, as no program can help it.
+TEST_F(ProgramGo, RampGosByTheSpaceKeyStartOnTheFilesFirstFrame)
+{
+    spoil = [](const QString &file) {
+        std::vector<float> v(size_t(kRate) * 2 * 2);
+        for (size_t i = 0; i < v.size() / 2; ++i)
+            v[2 * i] = v[2 * i + 1] = float(i + 1) / float(1 << 20);
+        ASSERT_TRUE(writeFloatWav(file, kRate, 2, v));
+    };
+    launch(false);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    FirstSamples ramp(server.name(), 2);
+    ASSERT_TRUE(ramp.client);
+    ASSERT_TRUE(ramp.connect("kvxpro3:"));
+    const int count = qEnvironmentVariableIsSet("KVX_RAMP_GOS")
+        ? std::max(1, qEnvironmentVariableIntValue("KVX_RAMP_GOS"))
+        : 10;
+    std::mt19937 random(11);
+    int late = 0, lost = 0, lostInXruns = 0;
+    for (int go = 0; go < count; ++go) {
+        ramp.reset();
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 5400));
+        const int xrunsBefore = ramp.xruns.load();
+        ASSERT_TRUE(program->session("key --delay 0 space"));
+        late += !XvfbProgram::waitUntil([&] { return ramp.heardAll(); }, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the frames checked after
+        bool wrong = false;
+        for (int k = 0; k < ramp.inputs; ++k)
+            wrong |= std::llround(double(ramp.value[k].load()) * (1 << 20)) != 1
+                || ramp.breaks[k].load() != 0 || ramp.frame[k].load() != ramp.frame[0].load();
+        if (wrong && ramp.xruns.load() != xrunsBefore)
+            ++lostInXruns;
+        else if (wrong)
+            ++lost;
+        ASSERT_TRUE(program->session("key --delay 0 Escape BackSpace"));
+        ramp.silentCycles = 0;
+        EXPECT_TRUE(XvfbProgram::waitUntil([&] { return ramp.silentCycles.load() >= 2; }, 5))
+            << "Escape did not stop the cue";
+    }
+    std::printf("%d GOs by the Space key: %d not heard, %d with samples lost, %d more in "
+                "cycles the server dropped (%d xruns in all)\n",
+                count, late, lost, lostInXruns, ramp.xruns.load());
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(lost, 0);
     ASSERT_TRUE(program->quit()) << "the program did not end";
     server.stop();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Starts a private jackd (dummy back end, no real-time) under a unique server name for a
 // test or benchmark, waits until clients can connect, and stops it again when destroyed.
-// It can be killed, frozen and started again under the same name.
+// It can be killed, frozen and started again under the same name. Its messages go to the
+// caller's output, or to `logPath` when one is given (appended to, across restarts).
 #include <cerrno>
+#include <fcntl.h>
 #include <jack/jack.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,8 +25,9 @@ class JackServer
 {
 public:
     explicit JackServer(int rate = 48000, int period = 256, int playbackPorts = 4,
-                        const std::string &namePrefix = "kvxlib_")
+                        const std::string &namePrefix = "kvxlib_", const std::string &logPath = {})
         : m_name(uniqueName(namePrefix))
+        , m_logPath(logPath)
         , m_rate(rate)
         , m_period(period)
         , m_playbackPorts(playbackPorts)
@@ -50,7 +53,17 @@ public:
         for (const auto &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, "setpriv", nullptr, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!m_logPath.empty()) {
+            posix_spawn_file_actions_addopen(&actions, 1, m_logPath.c_str(),
+                                             O_WRONLY | O_CREAT | O_APPEND, 0644);
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        }
+        const int spawned
+            = posix_spawnp(&m_pid, "setpriv", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
             m_pid = -1;
             return false;
         }
@@ -133,6 +146,7 @@ private:
     }
 
     std::string m_name;
+    std::string m_logPath;
     int m_rate;
     int m_period;
     int m_playbackPorts;
