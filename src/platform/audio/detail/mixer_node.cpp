@@ -362,7 +362,9 @@ PullResult MixerNode::pullInto(RenderDomain &domain, int frames, float *const *o
 {
     const bool allEnded = mixList(domain, m_sources.load(std::memory_order_acquire), frames, out,
                                   m_scratchPlanes, outPeak, fresh);
-    m_produced.fetch_add(frames, std::memory_order_acq_rel);
+    // Only this mixer's render thread writes it: a plain store, no locked add.
+    m_produced.store(m_produced.load(std::memory_order_relaxed) + frames,
+                     std::memory_order_release);
     if ((m_flags & MixerFlag::End) && allEnded) {
         m_ended.store(true, std::memory_order_release);
         return { 0, true };
