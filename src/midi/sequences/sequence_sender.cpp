@@ -1,9 +1,10 @@
 #include "midi/sequences/sequence_sender.h"
 
+#include "platform/rt/thread_nice.h"
+
 #include <algorithm>
 #include <ctime>
 #include <linux/futex.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -12,11 +13,6 @@ namespace kvx {
 namespace {
 
 constexpr int64_t kNsPerMs = 1000000;
-// The sending thread's nice value: ahead of ordinary work when the system allows it.
-// Not a real-time class: on the virtual machines the program is tested on, a SCHED_FIFO thread
-// sleeping to a deadline woke up to 200 ms late under load, while an ordinary thread stayed
-// within a few milliseconds.
-constexpr int kSenderNice = -15;
 
 timespec toTimespec(int64_t ns)
 {
@@ -46,7 +42,7 @@ SequenceSender::SequenceSender(Output output)
 {
     std::atomic<int> raised { -1 };
     m_thread = std::thread([this, &raised] {
-        raised.store(setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kSenderNice) == 0);
+        raised.store(rt::raiseThisThread() ? 1 : 0);
         raised.notify_one();
         run();
     });

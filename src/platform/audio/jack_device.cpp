@@ -1,5 +1,7 @@
 #include "platform/audio/jack_device.h"
 
+#include "platform/rt/thread_nice.h"
+
 #include <jack/jack.h>
 
 #include <cstring>
@@ -90,6 +92,7 @@ JackDevice::JackDevice(detail::Reclaimer &reclaimer, int eventFd, jack_client_t 
     , m_connect(connect)
 {
     jack_set_process_callback(m_client, &JackDevice::process, this);
+    jack_set_thread_init_callback(m_client, &JackDevice::onThreadInit, this);
     jack_on_shutdown(m_client, &JackDevice::onShutdown, this);
     jack_set_xrun_callback(m_client, &JackDevice::onXrun, this);
 }
@@ -112,6 +115,15 @@ int JackDevice::process(uint32_t frames, void *self)
         out[c] = static_cast<float *>(jack_port_get_buffer(d->m_ports[size_t(c)], frames));
     d->renderPlanes(out, int(frames));
     return 0;
+}
+
+void JackDevice::onThreadInit(void *self)
+{
+    // A real-time server gives its clients' threads a real-time class itself; under one that
+    // is not (a dummy or a desktop server) the render thread would otherwise wait behind
+    // every ordinary thread of the machine.
+    if (!jack_is_realtime(static_cast<JackDevice *>(self)->m_client))
+        rt::raiseThisThread();
 }
 
 void JackDevice::onShutdown(void *self)

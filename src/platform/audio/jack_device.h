@@ -75,6 +75,7 @@ private:
     JackDevice(detail::Reclaimer &reclaimer, int eventFd, jack_client_t *client, int sampleRate,
                std::vector<std::string> playback, bool connect);
     static int process(uint32_t frames, void *self);
+    static void onThreadInit(void *self);
     static void onShutdown(void *self);
     static int onXrun(void *self);
 

@@ -3,6 +3,8 @@
 // frame i) on, one step a frame.
 #pragma once
 
+#include "platform/rt/thread_nice.h"
+
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -41,6 +43,10 @@ struct FirstSamples
             ins[i] = jack_port_register(client, ("in_" + std::to_string(i)).c_str(),
                                         JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         jack_set_process_callback(client, &FirstSamples::process, this);
+        // Ahead of ordinary work, as the program's own render thread, so a busy machine
+        // makes the listener late less often than what it listens to.
+        jack_set_thread_init_callback(
+            client, [](void *) { rt::raiseThisThread(); }, nullptr);
         jack_set_xrun_callback(
             client,
             [](void *arg) {

@@ -4,6 +4,8 @@
 // output looped into its own input) that sounds from its next cycle once asked: the dummy
 // server's frame clock is coarse, so a start is timed against what a plain client achieves
 // at the same moment. The process callback runs on the server's thread.
+#include "platform/rt/thread_nice.h"
+
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -43,6 +45,9 @@ struct JackCapture
         refIn = jack_port_register(client, "refin", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         refOut = jack_port_register(client, "refout", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
         jack_set_process_callback(client, &JackCapture::process, this);
+        // Ahead of ordinary work, as the program's own render thread (see FirstSamples).
+        jack_set_thread_init_callback(
+            client, [](void *) { rt::raiseThisThread(); }, nullptr);
         jack_activate(client);
     }
     ~JackCapture()

@@ -42,11 +42,13 @@ public:
             return m_up;
         // setpriv: a test killed by its time-out takes its server with it, instead of
         // leaving an orphan that holds one of the machine's few JACK slots (and whatever
-        // lock the test was run under).
+        // lock the test was run under). nice: the server is not real-time, and a busy machine
+        // would otherwise drop its cycles for work beside it (where the system refuses, nice
+        // says so and runs it at the ordinary level).
         const std::vector<std::string> args
-            = { "setpriv", "--pdeathsig", "KILL", "jackd", "--no-realtime", "-n", m_name, "-d",
-                "dummy", "-r", std::to_string(m_rate), "-p", std::to_string(m_period), "-P",
-                std::to_string(m_playbackPorts), "-C", "2",
+            = { "setpriv", "--pdeathsig", "KILL", "nice", "-n", "-15", "jackd", "--no-realtime",
+                "-n", m_name, "-d", "dummy", "-r", std::to_string(m_rate), "-p",
+                std::to_string(m_period), "-P", std::to_string(m_playbackPorts), "-C", "2",
                 // the dummy driver waits this long per period
                 "-w", std::to_string(int64_t(m_period) * 1000000 / m_rate) };
         std::vector<char *> argv;
