@@ -251,7 +251,7 @@ namespace {
 struct BusPlayer
 {
     float left, right;
-    int frames = 48000; // its length (a short one ends inside the first block)
+    int frames = 48000; // its length (a short one ends inside one of the two blocks)
     float volume = 1.f; // linear
     bool paused = false;
     bool split = false; // through a split (mixed into the bus ahead of the players)
@@ -272,10 +272,10 @@ const BusLevelCase kBusLevelCases[] = {
       { { 0.5f, -0.5f }, { 0.25f, 0.25f, 100 } },
       0.75f,
       0.5f },
-    { "the first one ends inside the block",
-      { { 0.25f, 0.25f, 100 }, { 0.5f, -0.5f } },
+    { "the first one ends inside the next block",
+      { { 0.25f, 0.25f, 300 }, { 0.5f, -0.5f } },
       0.75f,
-      0.5f },
+      0.25f },
     { "the last one at half volume",
       { { 0.5f, 0.5f }, { 0.5f, -0.5f, 48000, 0.5f } },
       0.75f,
