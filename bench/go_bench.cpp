@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -79,7 +80,10 @@ struct Show
 void BM_Go(benchmark::State &state)
 {
     Show show;
-    for (int64_t i = 0; i < state.range(0); ++i)
+    // CI's smoke run only proves the benchmark runs: a million log lines take it 15 s.
+    const int64_t lines
+        = kvx::bench::smoke() ? std::min<int64_t>(state.range(0), 1000) : state.range(0);
+    for (int64_t i = 0; i < lines; ++i)
         show.log.opEvent(QStringLiteral("<GO> 1.00  Earlier cue"));
     for (auto _ : state)
         show.go();

@@ -53,9 +53,6 @@ void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
     float *scratch[kMaxChannels];
     for (int c = 0; c < kMaxChannels; ++c)
         scratch[c] = m_scratch.data() + size_t(c) * kBlockFrames;
-    for (int c = 0; c < m_channels; ++c)
-        std::memset(out[c], 0, size_t(frames) * sizeof(float));
-
     m_domain.enter();
     // Posted starts begin with this cycle; one whose files stay away a second starts
     // without them.
@@ -68,10 +65,17 @@ void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
         for (int c = 0; c < m_channels; ++c)
             planes[c] = out[c] + done;
         m_domain.nextBlock();
-        if (fans)
+        // Without fans the first source on each channel writes it (the rest are cleared);
+        // fans premix into silent channels.
+        uint64_t fresh = m_channels >= 64 ? ~uint64_t(0) : (uint64_t(1) << m_channels) - 1;
+        if (fans) {
+            for (int c = 0; c < m_channels; ++c)
+                std::memset(planes[c], 0, size_t(n) * sizeof(float));
             detail::MixerNode::offerDeviceChannels(m_domain, list, planes);
+        }
         detail::renderFans(m_domain, fans, n, scratch);
-        detail::MixerNode::mixList(m_domain, list, n, planes, scratch);
+        detail::MixerNode::mixList(m_domain, list, n, planes, scratch, nullptr,
+                                   fans ? nullptr : &fresh);
         done += n;
     }
     m_domain.leave();

@@ -244,3 +244,96 @@ TEST_F(OfflinePlayback, BusesSharingAPairSumAndEachReadsItsOwnLevel)
         EXPECT_EQ(r, l);
     }
 }
+
+namespace {
+
+// Players in one bus at unity on the device's pair, in list order.
+struct BusPlayer
+{
+    float left, right;
+    int frames = 48000; // its length (a short one ends inside one of the two blocks)
+    float volume = 1.f; // linear
+    bool paused = false;
+    bool split = false; // through a split (mixed into the bus ahead of the players)
+};
+
+struct BusLevelCase
+{
+    const char *name;
+    std::vector<BusPlayer> players;
+    float left, right; // the bus level over the first block
+};
+
+const BusLevelCase kBusLevelCases[] = {
+    { "two players add", { { 0.25f, -0.5f }, { 0.5f, 0.125f } }, 0.75f, 0.375f },
+    { "opposite signs cancel", { { 0.5f, 0.5f }, { -0.25f, -0.75f } }, 0.25f, 0.25f },
+    { "the last one paused", { { 0.5f, -0.5f }, { 0.25f, 0.25f, 48000, 1.f, true } }, 0.5f, 0.5f },
+    { "the last one ends inside the block",
+      { { 0.5f, -0.5f }, { 0.25f, 0.25f, 100 } },
+      0.75f,
+      0.5f },
+    { "the first one ends inside the next block",
+      { { 0.25f, 0.25f, 300 }, { 0.5f, -0.5f } },
+      0.75f,
+      0.25f },
+    { "the last one at half volume",
+      { { 0.5f, 0.5f }, { 0.5f, -0.5f, 48000, 0.5f } },
+      0.75f,
+      0.25f },
+    { "a split mixed in first",
+      { { 0.5f, 0.5f, 48000, 1.f, false, true }, { -0.25f, 0.125f } },
+      0.25f,
+      0.625f },
+};
+
+} // namespace
+
+TEST(OfflineBusLevel, UnityBusReadsTheLevelOfWhatItsPlayersSum)
+{
+    for (const BusLevelCase &c : kBusLevelCases) {
+        SCOPED_TRACE(c.name);
+        AudioLibrary lib;
+        DeviceId dev = 0;
+        ASSERT_EQ(lib.openOfflineDevice(48000, 2, dev), AudioError::Ok);
+        OfflineDevice *off = lib.offlineDevice(dev);
+        off->start();
+        Handle bus = 0;
+        ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, bus),
+                  AudioError::Ok);
+        ASSERT_EQ(lib.bindOutput(dev, 0, bus), AudioError::Ok);
+        for (const BusPlayer &p : c.players) {
+            Handle h = 0;
+            ASSERT_EQ(
+                lib.createStream(constSource(p.frames, { p.left, p.right }), kNoSoundDevice, h),
+                AudioError::Ok);
+            if (p.split) {
+                Handle s = 0;
+                ASSERT_EQ(lib.createSplit(h, kNoSoundDevice, s), AudioError::Ok);
+                h = s;
+            }
+            ASSERT_EQ(
+                lib.mixerAdd(bus, h,
+                             (p.split ? MixFlag::Matrix : 0) | (p.paused ? MixFlag::Paused : 0)),
+                AudioError::Ok);
+            lib.setAttribute(h, Attribute::Volume, p.volume);
+        }
+        std::vector<float> out(size_t(512) * 2);
+        off->render(256, out.data());
+        float l = 0, r = 0;
+        ASSERT_EQ(lib.level(bus, 0.005f, l, r), AudioError::Ok);
+        EXPECT_EQ(l, c.left);
+        EXPECT_EQ(r, c.right);
+        // Every frame is the sum of what plays (a short player leaves nothing behind, also
+        // in the next block).
+        off->render(256, out.data() + 512);
+        for (int f = 0; f < 512; f += 50) {
+            for (int side = 0; side < 2; ++side) {
+                float want = 0.f;
+                for (const BusPlayer &p : c.players)
+                    if (!p.paused && f < p.frames)
+                        want += p.volume * (side == 0 ? p.left : p.right);
+                ASSERT_EQ(out[size_t(2 * f + side)], want) << "frame " << f << " side " << side;
+            }
+        }
+    }
+}

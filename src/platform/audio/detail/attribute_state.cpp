@@ -53,6 +53,12 @@ StereoGain AttributeState::gain() const
 int AttributeState::Slot::step(int frames, float &v0, float &v1) noexcept
 {
     const uint32_t ver = version.load(std::memory_order_acquire);
+    if (ver == seen && remaining == 0) {
+        // Holding with no new command (the other attribute of a slide): `current` is
+        // already published.
+        v0 = v1 = value;
+        return 0;
+    }
     if (ver != seen && (ver & 1) == 0) {
         const float t = target.load(std::memory_order_relaxed);
         const int64_t sl = slide.load(std::memory_order_relaxed);
@@ -92,6 +98,16 @@ float AttributeState::volumeGain(float v, Curve c) noexcept
         return v;
     // 0..1 spans -100 dB..0 dB.
     return std::pow(10.f, (v - 1.f) * 5.f);
+}
+
+float AttributeState::slideGain(float v, Curve c) noexcept
+{
+    if (v <= 0.f || c == Curve::Linear)
+        return volumeGain(v, c);
+    // 10^(5 (v - 1)) as a power of two: a cheaper call than the power, within a few
+    // roundings of it. Where a slide comes to rest the gain is the exact one again.
+    constexpr float kLog2Of10Times5 = 16.609640474436812f;
+    return std::exp2((v - 1.f) * kLog2Of10Times5);
 }
 
 StereoGain AttributeState::panGain(float p, Curve c) noexcept
@@ -138,7 +154,9 @@ int AttributeState::advance(int frames, StereoGain &start, StereoGain &end) noex
     const bool volumeKnown = v0 == m_lastVolume && m_volume.active == m_lastVolumeCurve;
     const bool panKnown = p0 == m_lastPan && m_pan.active == m_lastPanCurve;
     const float g0 = volumeKnown ? m_lastVolumeGain : volumeGain(v0, m_volume.active);
-    const float g1 = v1 == v0 ? g0 : volumeGain(v1, m_volume.active);
+    const float g1 = v1 == v0    ? g0
+        : m_volume.remaining > 0 ? slideGain(v1, m_volume.active)
+                                 : volumeGain(v1, m_volume.active);
     const StereoGain q0 = panKnown ? m_lastPanGain : panGain(p0, m_pan.active);
     const StereoGain q1 = p1 == p0 ? q0 : panGain(p1, m_pan.active);
     start = { g0 * q0.left, g0 * q0.right };

@@ -50,6 +50,8 @@ public:
 
     static float volumeGain(float v, Curve c) noexcept;
     static StereoGain panGain(float p, Curve c) noexcept;
+    // The volume gain of a value passed through on a slide (not where one rests).
+    static float slideGain(float v, Curve c) noexcept;
 
 private:
     struct Slot

@@ -68,24 +68,74 @@ KVX_CLONES float mixAddRampPeak(float *__restrict dst, const float *__restrict s
     return fromBits(m);
 }
 
-KVX_CLONES void mixStereoRampPeak(float *__restrict l, float *__restrict r,
-                                  const float *__restrict src, int n, float gl, float stepL,
-                                  float gr, float stepR, float &peakL, float &peakR) noexcept
+namespace {
+// One pass of interleaved stereo into two planes (see mixStereoRampPeak), inlined into each
+// clone below: Set writes instead of adding, Out also measures the planes afterwards.
+template<bool Set, bool Out>
+[[gnu::always_inline]] inline void
+stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src, int n, float gl,
+           float stepL, float gr, float stepR, int32_t *peaks, int32_t *outs) noexcept
 {
-    int32_t ml = absBits(peakL);
-    int32_t mr = absBits(peakR);
+    int32_t ml = peaks[0], mr = peaks[1];
+    int32_t ol = Out ? outs[0] : 0, orr = Out ? outs[1] : 0;
     for (int i = 0; i < n; ++i) {
         const float a = src[2 * i];
         const float b = src[2 * i + 1];
-        l[i] += (gl + stepL * float(i)) * a;
-        r[i] += (gr + stepR * float(i)) * b;
+        const float x = (Set ? 0.f : l[i]) + (gl + stepL * float(i)) * a;
+        const float y = (Set ? 0.f : r[i]) + (gr + stepR * float(i)) * b;
+        l[i] = x;
+        r[i] = y;
         const int32_t ba = absBits(a);
         const int32_t bb = absBits(b);
         ml = ba > ml ? ba : ml;
         mr = bb > mr ? bb : mr;
+        if (Out) {
+            const int32_t bx = absBits(x);
+            const int32_t by = absBits(y);
+            ol = bx > ol ? bx : ol;
+            orr = by > orr ? by : orr;
+        }
     }
-    peakL = fromBits(ml);
-    peakR = fromBits(mr);
+    peaks[0] = ml;
+    peaks[1] = mr;
+    if (Out) {
+        outs[0] = ol;
+        outs[1] = orr;
+    }
+}
+} // namespace
+
+KVX_CLONES void mixStereoRampPeak(float *__restrict l, float *__restrict r,
+                                  const float *__restrict src, int n, float gl, float stepL,
+                                  float gr, float stepR, float &peakL, float &peakR) noexcept
+{
+    int32_t peaks[2] = { absBits(peakL), absBits(peakR) };
+    stereoRamp<false, false>(l, r, src, n, gl, stepL, gr, stepR, peaks, nullptr);
+    peakL = fromBits(peaks[0]);
+    peakR = fromBits(peaks[1]);
+}
+
+KVX_CLONES void mixStereoRampPeakTo(float *__restrict l, float *__restrict r,
+                                    const float *__restrict src, int n, float gl, float stepL,
+                                    float gr, float stepR, float &peakL, float &peakR, bool set,
+                                    float *outL, float *outR) noexcept
+{
+    int32_t peaks[2] = { absBits(peakL), absBits(peakR) };
+    if (outL) {
+        int32_t outs[2] = { absBits(*outL), absBits(*outR) };
+        if (set)
+            stereoRamp<true, true>(l, r, src, n, gl, stepL, gr, stepR, peaks, outs);
+        else
+            stereoRamp<false, true>(l, r, src, n, gl, stepL, gr, stepR, peaks, outs);
+        *outL = fromBits(outs[0]);
+        *outR = fromBits(outs[1]);
+    } else if (set) {
+        stereoRamp<true, false>(l, r, src, n, gl, stepL, gr, stepR, peaks, nullptr);
+    } else {
+        stereoRamp<false, false>(l, r, src, n, gl, stepL, gr, stepR, peaks, nullptr);
+    }
+    peakL = fromBits(peaks[0]);
+    peakR = fromBits(peaks[1]);
 }
 
 KVX_CLONES void mixStereoPlanes(float *__restrict l, float *__restrict r, const float *__restrict a,

@@ -20,6 +20,12 @@ float mixAddRampPeak(float *__restrict dst, const float *__restrict src, int n, 
 void mixStereoRampPeak(float *__restrict l, float *__restrict r, const float *__restrict src, int n,
                        float gl, float stepL, float gr, float stepR, float &peakL,
                        float &peakR) noexcept;
+// The same, with `set` writing the sums instead of adding (l and r held nothing yet),
+// and with `outL`/`outR` (both or neither) raised to the largest |l[i]|, |r[i]| after
+// mixing (the level of the outputs when this is the last pass over them).
+void mixStereoRampPeakTo(float *__restrict l, float *__restrict r, const float *__restrict src,
+                         int n, float gl, float stepL, float gr, float stepR, float &peakL,
+                         float &peakR, bool set, float *outL, float *outR) noexcept;
 // Two planes into two planes, each side with its own gain ramp (step 0: a held gain):
 // l[i] += (gl + stepL x i) x a[i], r[i] += (gr + stepR x i) x b[i].
 void mixStereoPlanes(float *__restrict l, float *__restrict r, const float *__restrict a,

@@ -12,6 +12,20 @@ namespace kvx::audio::detail {
 namespace {
 constexpr uint32_t kEndedEvent = 1; // library-internal UiEvent kind: a source ended
 
+// Bits of channels first..first + count - 1.
+uint64_t channelBits(int first, int count) noexcept
+{
+    const uint64_t span = count >= 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+    return first >= 64 ? 0 : span << first;
+}
+
+void clearChannels(float *const *out, uint64_t bits, int frames) noexcept
+{
+    for (int c = 0; bits; ++c, bits >>= 1)
+        if (bits & 1)
+            std::memset(out[c], 0, size_t(frames) * sizeof(float));
+}
+
 bool isIdentity(const float *m, int n) noexcept
 {
     for (int o = 0; o < n; ++o)
@@ -130,13 +144,13 @@ void MixerNode::mixSpan(const BlockGains &g, int ins, int outs, const float *con
 }
 
 void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *const *out,
-                          float *const *scratch) noexcept
+                          float *const *scratch, OutPeak *outPeak, bool set) noexcept
 {
     StreamNode &node = e.node();
     if (node.kind() == StreamNode::Kind::Mixer
         && static_cast<MixerNode &>(node).m_directCycle == domain.cycle()) {
         // Its premixed sources are in `out` already, at the unity it held when offered.
-        mixUnity(domain, e, frames, out);
+        mixUnity(domain, e, frames, out, false);
         return;
     }
     const BlockGains g = beginSource(e, frames);
@@ -148,10 +162,10 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
     // them, saving its own planes, their clearing and a copy; the level is read after.
     // Not when some of its sources were mixed into its planes ahead of it this block.
     if (node.kind() == StreamNode::Kind::Mixer && g.attrRamp == 0 && g.matrixRamp == 0
-        && e.m_firstWriter.load(std::memory_order_relaxed) && outs == ins && g.start.left == 1.f
-        && g.start.right == 1.f && g.end.left == 1.f && g.end.right == 1.f && isIdentity(g.m0, outs)
-        && !static_cast<MixerNode &>(node).premixed(domain.cycle())) {
-        mixUnity(domain, e, frames, out);
+        && (set || e.m_firstWriter.load(std::memory_order_relaxed)) && outs == ins
+        && g.start.left == 1.f && g.start.right == 1.f && g.end.left == 1.f && g.end.right == 1.f
+        && isIdentity(g.m0, outs) && !static_cast<MixerNode &>(node).premixed(domain.cycle())) {
+        mixUnity(domain, e, frames, out, set);
         return;
     }
     // A stereo decode stream fed side to side (no cross-feed), as most players are: mix its
@@ -163,6 +177,7 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
         const float l0 = m0[0] * g.start.left, l1 = m1[0] * g.end.left;
         const float r0 = m0[3] * g.start.right, r1 = m1[3] * g.end.right;
         const float stepL = (l1 - l0) * g.inv, stepR = (r1 - r0) * g.inv;
+        float outL = 0.f, outR = 0.f;
         while (produced < frames) {
             const float *data = nullptr;
             const int n = decode.pullInterleaved(frames - produced, &data);
@@ -170,16 +185,28 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
                 break;
             // The ramp runs until frame `ramp` of the block; the gains hold after.
             const int inRamp = std::clamp(g.ramp - produced, 0, n);
+            float *l = out[0] + produced, *r = out[1] + produced;
+            const float gl = l0 + stepL * float(produced), gr = r0 + stepR * float(produced);
+            float *measureL = outPeak ? &outL : nullptr, *measureR = outPeak ? &outR : nullptr;
             if (inRamp > 0)
-                mixStereoRampPeak(out[0] + produced, out[1] + produced, data, inRamp,
-                                  l0 + stepL * float(produced), stepL, r0 + stepR * float(produced),
-                                  stepR, peakL, peakR);
+                mixStereoRampPeakTo(l, r, data, inRamp, gl, stepL, gr, stepR, peakL, peakR, set,
+                                    measureL, measureR);
             if (inRamp < n)
-                mixStereoRampPeak(out[0] + produced + inRamp, out[1] + produced + inRamp,
-                                  data + 2 * inRamp, n - inRamp, l1, 0.f, r1, 0.f, peakL, peakR);
+                mixStereoRampPeakTo(l + inRamp, r + inRamp, data + 2 * inRamp, n - inRamp, l1, 0.f,
+                                    r1, 0.f, peakL, peakR, set, measureL, measureR);
             produced += n;
         }
+        if (outPeak && produced == frames)
+            *outPeak = { true, outL, outR };
+        if (set) {
+            // What the stream did not deliver is silence, for the general path to add to.
+            for (int o = 0; o < 2 && produced < frames; ++o)
+                std::memset(out[o] + produced, 0, size_t(frames - produced) * sizeof(float));
+            set = false;
+        }
     }
+    if (set)
+        clearChannels(out, channelBits(0, outs), frames);
     while (produced < frames) {
         const float *src[kMaxChannels];
         const PullResult r = node.pull(domain, frames - produced, src, scratch);
@@ -198,12 +225,19 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
         notifyEnd(domain, e);
 }
 
-void MixerNode::mixUnity(RenderDomain &domain, MixEntry &e, int frames, float *const *out) noexcept
+void MixerNode::mixUnity(RenderDomain &domain, MixEntry &e, int frames, float *const *out,
+                         bool set) noexcept
 {
     auto &bus = static_cast<MixerNode &>(e.node());
-    const PullResult r = bus.pullInto(domain, frames, out);
+    OutPeak level;
+    uint64_t fresh = channelBits(0, bus.channels());
+    const PullResult r = bus.pullInto(domain, frames, out, bus.channels() == 2 ? &level : nullptr,
+                                      set ? &fresh : nullptr);
     float peakL = 0.f, peakR = 0.f;
-    if (r.frames > 0) {
+    if (r.frames == frames && level.known) {
+        peakL = level.left;
+        peakR = level.right;
+    } else if (r.frames > 0) {
         peakL = peakAbs(out[0], r.frames);
         peakR = e.inputs() > 1 ? peakAbs(out[1], r.frames) : peakL;
     }
@@ -223,11 +257,14 @@ void MixerNode::notifyEnd(RenderDomain &domain, MixEntry &e) noexcept
 }
 
 bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames, float *const *out,
-                        float *const *scratch) noexcept
+                        float *const *scratch, OutPeak *outPeak, uint64_t *fresh) noexcept
 {
     bool allEnded = list && !list->entries.empty();
-    if (!list)
+    if (!list) {
+        if (fresh)
+            clearChannels(out, *fresh, frames);
         return false;
+    }
     const size_t count = list->entries.size();
     for (size_t k = 0; k < count; ++k) {
         MixEntry *e = list->entries[k];
@@ -252,8 +289,22 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
         allEnded = false;
         if (e->m_flags.load(std::memory_order_acquire) & MixFlag::Paused)
             continue;
-        mixSource(domain, *e, frames, out + e->m_firstOutput, scratch);
+        // The first source on channels holding nothing yet writes them instead of adding;
+        // one that shares them with an earlier source adds to them cleared.
+        bool set = false;
+        if (fresh) {
+            const uint64_t bits = channelBits(e->m_firstOutput, e->outputs());
+            set = (*fresh & bits) == bits;
+            if (!set)
+                clearChannels(out, *fresh & bits, frames);
+            *fresh &= ~bits;
+        }
+        // Only the last source sees the finished sums.
+        mixSource(domain, *e, frames, out + e->m_firstOutput, scratch,
+                  k + 1 == count && e->m_firstOutput == 0 ? outPeak : nullptr, set);
     }
+    if (fresh)
+        clearChannels(out, *fresh, frames);
     return allEnded;
 }
 
@@ -306,11 +357,14 @@ float *const *MixerNode::premixPlanes(uint64_t cycle, int frames) noexcept
     return m_planes;
 }
 
-PullResult MixerNode::pullInto(RenderDomain &domain, int frames, float *const *out) noexcept
+PullResult MixerNode::pullInto(RenderDomain &domain, int frames, float *const *out,
+                               OutPeak *outPeak, uint64_t *fresh) noexcept
 {
-    const bool allEnded
-        = mixList(domain, m_sources.load(std::memory_order_acquire), frames, out, m_scratchPlanes);
-    m_produced.fetch_add(frames, std::memory_order_acq_rel);
+    const bool allEnded = mixList(domain, m_sources.load(std::memory_order_acquire), frames, out,
+                                  m_scratchPlanes, outPeak, fresh);
+    // Only this mixer's render thread writes it: a plain store, no locked add.
+    m_produced.store(m_produced.load(std::memory_order_relaxed) + frames,
+                     std::memory_order_release);
     if ((m_flags & MixerFlag::End) && allEnded) {
         m_ended.store(true, std::memory_order_release);
         return { 0, true };

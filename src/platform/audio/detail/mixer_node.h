@@ -22,6 +22,15 @@ struct BlockGains
     float inv = 0.f; // 1 / ramp
 };
 
+// The level of what a list mixed into its first two outputs, taken on the way by its last
+// source's mixing pass (which reads the finished sums) so a bus need not read them again.
+struct OutPeak
+{
+    bool known = false;
+    float left = 0.f;
+    float right = 0.f;
+};
+
 class MixerNode final : public StreamNode
 {
 public:
@@ -35,13 +44,21 @@ public:
     }
 
     // Render thread: adds `node` through `entry` into `out` (this mixer's planes or a
-    // device's), `frames` frames. Used for every source of every mixer. Real-time safe.
+    // device's), `frames` frames. Used for every source of every mixer. With `outPeak`, a
+    // stereo player mixed in one pass over the whole block also gives the level of `out`
+    // after it. With `set`, `out`'s planes hold nothing yet: written rather than added to
+    // (silence where the source gives nothing). Real-time safe.
     static void mixSource(RenderDomain &domain, MixEntry &entry, int frames, float *const *out,
-                          float *const *scratch) noexcept;
+                          float *const *scratch, OutPeak *outPeak = nullptr,
+                          bool set = false) noexcept;
     // Render thread: mixes every playing source of `list` (each from its first output on)
-    // into `out`. Gives true when the list had sources and all of them ended.
+    // into `out`. Gives true when the list had sources and all of them ended. `outPeak`
+    // is known afterwards when the last source gave it (see mixSource). `fresh` marks the
+    // planes of `out` that hold nothing yet (bit c: plane c): the first source on them
+    // writes them, and those no source took are cleared.
     static bool mixList(RenderDomain &domain, const SourceList *list, int frames, float *const *out,
-                        float *const *scratch) noexcept;
+                        float *const *scratch, OutPeak *outPeak = nullptr,
+                        uint64_t *fresh = nullptr) noexcept;
 
     // Render thread: advances `entry`'s attributes and matrix by `frames`. Real-time safe.
     static BlockGains beginSource(MixEntry &entry, int frames) noexcept;
@@ -57,7 +74,8 @@ public:
 
     // Render thread: mixes the sources straight into `out` (channels() planes holding
     // silence), for a bus that passes through at unity. Real-time safe.
-    PullResult pullInto(RenderDomain &domain, int frames, float *const *out) noexcept;
+    PullResult pullInto(RenderDomain &domain, int frames, float *const *out,
+                        OutPeak *outPeak = nullptr, uint64_t *fresh = nullptr) noexcept;
 
     // Render thread: this mixer's planes for block `cycle` of its device, cleared on the
     // first call of the block, for sources mixed into it ahead of its own pull (see
@@ -76,8 +94,9 @@ public:
 
 private:
     // Render thread: a bus entry at unity whose sources go straight into `out`.
-    static void mixUnity(RenderDomain &domain, MixEntry &entry, int frames,
-                         float *const *out) noexcept;
+    // With `set`, `out` holds nothing yet.
+    static void mixUnity(RenderDomain &domain, MixEntry &entry, int frames, float *const *out,
+                         bool set) noexcept;
 
     const uint32_t m_flags;
     uint64_t m_premixCycle = ~uint64_t(0); // render thread
