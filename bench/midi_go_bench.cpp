@@ -166,6 +166,7 @@ void BM_JackNoteToGo(benchmark::State &state)
         latency.add(state, rig.noteToGoMs([&] { sender.sendMessage(note, sizeof note); }));
     latency.report(state);
     state.counters["period_ms"] = 256.0 * 1000.0 / 48000.0;
+    kvx::midi::closeRtMidiOutput(sender);
 }
 BENCHMARK(BM_JackNoteToGo)
     ->UseManualTime()

@@ -140,7 +140,11 @@ struct ReferenceSender
         if (thread.joinable())
             thread.join();
     }
-    ~ReferenceSender() { join(); }
+    ~ReferenceSender()
+    {
+        join();
+        midi::closeRtMidiOutput(out);
+    }
     RtMidiOut out { RtMidi::UNIX_JACK, "seqbenchrefout" };
     std::thread thread;
 };

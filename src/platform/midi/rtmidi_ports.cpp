@@ -4,11 +4,16 @@
 
 #include <QStringList>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace kvx::midi {
 
 namespace {
+
+// Several periods of any usual JACK set-up.
+constexpr int kJackOutputDrainMs = 30;
 
 RtMidi::Api rtApi(MidiApi api)
 {
@@ -51,6 +56,16 @@ template<typename Port> QStringList listForeign(Port &port, std::vector<unsigned
 }
 
 } // namespace
+
+void closeRtMidiOutput(RtMidiOut &out)
+{
+    try {
+        out.closePort();
+    } catch (const RtMidiError &) {
+    }
+    if (out.getCurrentApi() == RtMidi::UNIX_JACK)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kJackOutputDrainMs));
+}
 
 // --- Output ---------------------------------------------------------------------------
 
@@ -136,10 +151,9 @@ void RtMidiOutputPort::close()
 {
     if (!m_out)
         return;
-    try {
-        m_out->closePort();
-    } catch (const RtMidiError &) {
-    }
+    // A client that never had a port open has nothing a callback could be reading.
+    if (m_open)
+        closeRtMidiOutput(*m_out);
     // A virtual port goes only with its client.
     m_out.reset();
     m_open = false;

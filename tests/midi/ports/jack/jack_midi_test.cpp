@@ -131,6 +131,7 @@ TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
     ASSERT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Started);
 
     MidiPortWatch watch(*out, *in, &clock);
+    midi::closeRtMidiOutput(*gone);
     gone.reset(); // the other program ends
     clock.advance(MidiPortWatch::kIntervalMs);
     clock.advance(MidiPortWatch::kIntervalMs);
