@@ -5,6 +5,7 @@
 #include "qt_bench_main.h"
 
 #include "../tests/platform/audio/jack/jack_server.h"
+#include "../tests/support/jack_midi_client.h"
 #include "bench_smoke.h"
 
 #include "cuelist/cue_list.h"
@@ -20,7 +21,6 @@
 #include "show/show_data.h"
 
 #include <benchmark/benchmark.h>
-#include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -145,8 +145,7 @@ void BM_JackNoteToGo(benchmark::State &state)
     }
     qputenv("JACK_DEFAULT_SERVER", QByteArray::fromStdString(server.name()));
     // The outside sender: its own JACK client, found by the input like any device.
-    RtMidiOut sender(RtMidi::UNIX_JACK, "benchsender");
-    sender.openVirtualPort("out");
+    kvx::test::JackMidiClient sender("benchsender", kvx::test::JackMidiClient::Out);
     kvx::midi::RtMidiPortFactory jack(kvx::midi::MidiApi::Jack);
     int device = -1;
     {
@@ -160,13 +159,12 @@ void BM_JackNoteToGo(benchmark::State &state)
         state.SkipWithError("cue-control port did not open on JACK");
         return;
     }
-    const unsigned char note[] = { 0x90, 0x3C, 0x64 };
+    const uint8_t note[] = { 0x90, 0x3C, 0x64 };
     Latency latency;
     for (auto _ : state)
-        latency.add(state, rig.noteToGoMs([&] { sender.sendMessage(note, sizeof note); }));
+        latency.add(state, rig.noteToGoMs([&] { sender.send(note, sizeof note); }));
     latency.report(state);
     state.counters["period_ms"] = 256.0 * 1000.0 / 48000.0;
-    kvx::midi::closeRtMidiOutput(sender);
 }
 BENCHMARK(BM_JackNoteToGo)
     ->UseManualTime()

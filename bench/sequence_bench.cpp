@@ -6,13 +6,14 @@
 // goal p99 <= 2 ms, max <= 5 ms); send_* counters are the same for the moment each message
 // was handed to the port, the program's own share. ref_* counters are a plain reference in the
 // same run: a plain thread of its own (ordinary scheduling) that sleeps to each due time
-// and hands the message to its own RtMidi JACK port, heard by a second listener; max_over_ref_ms
+// and hands the message to its own bare JACK MIDI port, heard by a second listener; max_over_ref_ms
 // is the program's maximum less the reference's (what the program adds to what the machine
 // and the server allow at that moment). Args: sending (0 the 1 ms tick of the
 // user-interface thread, 1 the sending thread) and load (1: a 900-cue list shown in its window is
 // rebuilt once a second). --seconds=N sets the sequence's length (default 60; 1 in CI's smoke run).
 #include "../tests/midi/sequences/timing_summary.h"
 #include "../tests/platform/audio/jack/jack_server.h"
+#include "../tests/support/jack_midi_client.h"
 #include "bench_smoke.h"
 
 #include "cuelist/cue_list.h"
@@ -30,7 +31,6 @@
 #include "show/startup.h"
 
 #include <benchmark/benchmark.h>
-#include <rtmidi/RtMidi.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -89,37 +89,29 @@ struct Listener
         int number = 0; // modulo 16384
     };
     Listener(std::size_t capacity, const std::string &client)
-        : in(RtMidi::UNIX_JACK, client)
-        , arrivals(capacity)
+        : arrivals(capacity)
+        , in(client, test::JackMidiClient::In, &Listener::onMessage, this)
     {
-        in.setCallback(&Listener::onMessage, this);
-        in.openVirtualPort("in");
     }
-    static void onMessage(double, std::vector<unsigned char> *message, void *self)
+    // JACK's process thread.
+    static void onMessage(const uint8_t *bytes, std::size_t length, void *self)
     {
         auto *l = static_cast<Listener *>(self);
         const std::size_t i = l->count.fetch_add(1);
-        if (i < l->arrivals.size() && message->size() == 3)
-            l->arrivals[i] = { SequenceSender::nowNs(), (*message)[1] << 7 | (*message)[2] };
+        if (i < l->arrivals.size() && length == 3)
+            l->arrivals[i] = { SequenceSender::nowNs(), bytes[1] << 7 | bytes[2] };
     }
-    RtMidiIn in;
     std::vector<Arrival> arrivals;
     std::atomic<std::size_t> count { 0 };
+    // Last, so that it closes (and its callbacks end) before what they write to goes.
+    test::JackMidiClient in;
 };
 
-// The plain reference: one RtMidi JACK output on an ordinary thread of its own, sleeping to
+// The plain reference: one JACK MIDI output on an ordinary thread of its own, sleeping to
 // each absolute due time.
 struct ReferenceSender
 {
-    bool connect(const std::string &listenerClient)
-    {
-        for (unsigned i = 0; i < out.getPortCount(); ++i)
-            if (out.getPortName(i).find(listenerClient) != std::string::npos) {
-                out.openPort(i, "out");
-                return out.isPortOpen();
-            }
-        return false;
-    }
+    bool connect(const std::string &listenerClient) { return out.connectTo(listenerClient + ":"); }
     void start(int64_t goNs, int count)
     {
         join();
@@ -128,10 +120,9 @@ struct ReferenceSender
                 const int64_t due = goNs + int64_t(i) * 10 * 1000000;
                 const timespec ts { time_t(due / 1000000000), long(due % 1000000000) };
                 while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) { }
-                const unsigned char m[3]
-                    = { (unsigned char)(i % 2 ? 0x80 : 0x90), (unsigned char)((i >> 7) & 0x7F),
-                        (unsigned char)(i & 0x7F) };
-                out.sendMessage(m, 3);
+                const uint8_t m[3] = { uint8_t(i % 2 ? 0x80 : 0x90), uint8_t((i >> 7) & 0x7F),
+                                       uint8_t(i & 0x7F) };
+                out.send(m, 3);
             }
         });
     }
@@ -140,12 +131,8 @@ struct ReferenceSender
         if (thread.joinable())
             thread.join();
     }
-    ~ReferenceSender()
-    {
-        join();
-        midi::closeRtMidiOutput(out);
-    }
-    RtMidiOut out { RtMidi::UNIX_JACK, "seqbenchrefout" };
+    ~ReferenceSender() { join(); }
+    test::JackMidiClient out { "seqbenchrefout", test::JackMidiClient::Out };
     std::thread thread;
 };
 

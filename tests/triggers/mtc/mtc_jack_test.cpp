@@ -2,9 +2,10 @@
 // a private dummy server, into the program's timecode input, its timecode clock and the
 // real cue list. Every wait is bounded; the sender and the server are stopped whatever
 // happens. The time from each quarter frame's send to the clock having taken it (and the
-// trigger lookup with it) is measured against a plain RtMidi reader of the same port and
+// trigger lookup with it) is measured against a plain JACK MIDI reader of the same port and
 // printed at the end as the speed figure.
 #include "../../platform/audio/jack/jack_server.h"
+#include "support/jack_midi_client.h"
 #include "support/script_peer.h"
 
 #include "cuelist/cue_list.h"
@@ -22,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <rtmidi/RtMidi.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,18 +106,9 @@ public:
 
     bool open()
     {
-        try {
-            m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, "kvxref");
-            m_in->ignoreTypes(false, false, false);
-            for (unsigned i = 0; i < m_in->getPortCount(); ++i)
-                if (m_in->getPortName(i).find("kvxmtc:out") != std::string::npos) {
-                    m_in->setCallback(&PlainReader::received, this);
-                    m_in->openPort(i, "in");
-                    return true;
-                }
-        } catch (const RtMidiError &) {
-        }
-        return false;
+        m_in = std::make_unique<JackMidiClient>("kvxref", JackMidiClient::In,
+                                                &PlainReader::received, this);
+        return m_in->ready() && m_in->connectTo("kvxmtc:out");
     }
     void reset() { m_count = 0; }
     int count() const { return m_count.load(); }
@@ -125,7 +116,7 @@ public:
 
 private:
     // JACK's MIDI thread: one store and one counter step, nothing else.
-    static void received(double, std::vector<unsigned char> *, void *self)
+    static void received(const uint8_t *, std::size_t, void *self)
     {
         auto *r = static_cast<PlainReader *>(self);
         const int i = r->m_count.load(std::memory_order_relaxed);
@@ -135,9 +126,10 @@ private:
         }
     }
 
-    std::unique_ptr<RtMidiIn> m_in;
     std::array<int64_t, kCapacity> m_times {};
     std::atomic<int> m_count { 0 };
+    // Last, so that it closes (and its callbacks end) before what they write to goes.
+    std::unique_ptr<JackMidiClient> m_in;
 };
 
 struct Figures
@@ -319,7 +311,7 @@ public:
             "rule fires on the quarter frame sent during the frame before the key,\n"
             "so a cue fired within 40 ms of that send is out before the key's frame begins:\n");
         line("quarter frame sent -> taken by the clock", figures.program);
-        line("quarter frame sent -> plain RtMidi reader", figures.plain);
+        line("quarter frame sent -> plain JACK reader", figures.plain);
         line("quarter frame sent -> trigger cue fired", figures.fired);
         if (!figures.program.empty() && !figures.plain.empty()) {
             double p = 0, r = 0;
