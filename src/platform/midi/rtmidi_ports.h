@@ -2,7 +2,7 @@
 // MIDI ports over RtMidi, on the ALSA sequencer. Each port is one RtMidi client; the
 // devices it lists are the other programs' ports, never this program's own. UI thread
 // only, except that RtMidi calls the input callback on its own thread, which only hands
-// the bytes to MidiInputPort::deliver(). JACK MIDI ports are libjack's own
+// the bytes to MidiInputPort::deliver(). JACK MIDI ports are made on libjack itself
 // (jack_midi_ports.h): RtMidi's JACK back end unregisters ports on active clients, which
 // libjack does not survive while another program changes the graph.
 #include "platform/midi/midi_port_factory.h"
