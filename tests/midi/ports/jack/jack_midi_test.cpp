@@ -6,8 +6,30 @@
 
 #include "midi/ports/midi_port_watch.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <thread>
+
+namespace kvx::test {
+namespace {
+
+std::atomic<int> g_portUnregisters { 0 };
+
+} // namespace
+} // namespace kvx::test
+
+// Every jack_port_unregister in this process comes here before libjack's: the executable's
+// symbol is found first. libjack edits the client's port list in it on the calling thread,
+// while the client's notification thread may be walking that list, so the program's ports
+// must never call it; a crash from that race is too rare for a test to wait for.
+extern "C" int jack_port_unregister(jack_client_t *client, jack_port_t *port)
+{
+    kvx::test::g_portUnregisters.fetch_add(1);
+    using Next = int (*)(jack_client_t *, jack_port_t *);
+    static const auto next = reinterpret_cast<Next>(dlsym(RTLD_NEXT, "jack_port_unregister"));
+    return next ? next(client, port) : -1;
+}
 
 namespace kvx::test {
 namespace {
@@ -234,6 +256,7 @@ TEST_F(JackMidiTest, PortsOpenAndCloseOftenWhileAnotherProgramKeepsChangingTheGr
     ASSERT_TRUE(output->open(-1));
     output->close();
     const int filesBefore = openFileCount();
+    g_portUnregisters.store(0);
     {
         GraphChurn churn(server->name());
         ASSERT_TRUE(churn.ok());
@@ -266,6 +289,7 @@ TEST_F(JackMidiTest, PortsOpenAndCloseOftenWhileAnotherProgramKeepsChangingTheGr
         }
         sender.request_stop();
         sender.join();
+        EXPECT_EQ(g_portUnregisters.load(), 0) << "a port was unregistered instead of closed";
         EXPECT_GE(churn.changes(), 20) << "the graph hardly changed meanwhile";
         const char **left = jack_get_ports(churn.peer().client(), "^KVX Churn", nullptr, 0);
         EXPECT_EQ(left, nullptr) << left[0];
