@@ -20,12 +20,15 @@ struct JackLink
     JackLink() = default;
     JackLink(const JackLink &) = delete;
     JackLink &operator=(const JackLink &) = delete;
-    virtual ~JackLink()
+    virtual ~JackLink() { closeClient(); }
+
+    // Not jack_port_unregister: libjack edits its port list on this thread while its
+    // notification thread may walk it. The server drops the port with the client.
+    void closeClient()
     {
-        // Not jack_port_unregister: libjack edits its port list on this thread while its
-        // notification thread may walk it. The server drops the port with the client.
         if (client)
             jack_client_close(client);
+        client = nullptr;
     }
 };
 
@@ -35,9 +38,7 @@ struct JackOutputLink : JackLink
 
     ~JackOutputLink() override
     {
-        if (client)
-            jack_client_close(client);
-        client = nullptr;
+        closeClient(); // no process callback runs after this
         if (queue)
             jack_ringbuffer_free(queue);
     }
