@@ -117,6 +117,12 @@ void MidiInputPort::deliver(const uint8_t *bytes, std::size_t length) noexcept
     }
 }
 
+void MidiInputPort::noteLost() noexcept
+{
+    if (m_state.load(std::memory_order_acquire) == Started)
+        m_dropped.fetch_add(1, std::memory_order_relaxed);
+}
+
 void MidiInputPort::onWake()
 {
     uint64_t count = 0;

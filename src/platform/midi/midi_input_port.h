@@ -63,6 +63,9 @@ public:
     // One complete message as the device sent it. Real-time safe: no lock, no allocation,
     // no Qt; one write() to the eventfd.
     void deliver(const uint8_t *bytes, std::size_t length) noexcept;
+    // A message that arrived but cannot be passed on whole (longer than a record holds, or
+    // cut short): counted in droppedCount() while started. Real-time safe.
+    void noteLost() noexcept;
 
 signals:
     // Raised on the UI thread when messages are waiting.

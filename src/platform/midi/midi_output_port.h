@@ -1,6 +1,6 @@
 #pragma once
 // One MIDI output: lists the devices it can send to, opens one, and sends bytes to it at
-// once. Back ends: RtMidi (ALSA sequencer or JACK MIDI) and the in-process loopback.
+// once. Back ends: RtMidi (ALSA sequencer), libjack (JACK MIDI) and the in-process loopback.
 // UI thread only.
 #include <QString>
 

@@ -14,6 +14,9 @@ namespace kvx::midi {
 
 enum class MidiApi { Alsa, Jack, Loopback };
 
+// The client name every port of this program carries; device lists leave such ports out.
+inline constexpr char kMidiClientPrefix[] = "KVX ";
+
 class MidiPortFactory
 {
 public:

@@ -1,5 +1,7 @@
 #include "platform/midi/rtmidi_ports.h"
 
+#include "platform/midi/jack_midi_ports.h"
+
 #include <rtmidi/RtMidi.h>
 
 #include <QStringList>
@@ -289,11 +291,15 @@ bool RtMidiInputPort::devicePresent()
 
 std::unique_ptr<MidiOutputPort> RtMidiPortFactory::createOutput(const QString &portName)
 {
+    if (m_api == MidiApi::Jack)
+        return std::make_unique<JackMidiOutputPort>(portName);
     return std::make_unique<RtMidiOutputPort>(m_api, portName);
 }
 
 std::unique_ptr<MidiInputPort> RtMidiPortFactory::createInput(const QString &portName)
 {
+    if (m_api == MidiApi::Jack)
+        return std::make_unique<JackMidiInputPort>(portName);
     return std::make_unique<RtMidiInputPort>(m_api, portName);
 }
 

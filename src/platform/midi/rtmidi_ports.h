@@ -1,8 +1,10 @@
 #pragma once
-// MIDI ports over RtMidi, on the ALSA sequencer or JACK MIDI. Each port is one RtMidi
-// client; the devices it lists are the other programs' ports, never this program's own.
-// UI thread only, except that RtMidi calls the input callback on its own thread, which
-// only hands the bytes to MidiInputPort::deliver().
+// MIDI ports over RtMidi, on the ALSA sequencer. Each port is one RtMidi client; the
+// devices it lists are the other programs' ports, never this program's own. UI thread
+// only, except that RtMidi calls the input callback on its own thread, which only hands
+// the bytes to MidiInputPort::deliver(). JACK MIDI ports are made on libjack itself
+// (jack_midi_ports.h): RtMidi's JACK back end unregisters ports on active clients, which
+// libjack does not survive while another program changes the graph.
 #include "platform/midi/midi_port_factory.h"
 
 #include <memory>
@@ -17,9 +19,6 @@ namespace kvx::midi {
 // may still be reading it, so a callback that was running when the port closed is given time
 // to finish (it sees no port after that). Every RtMidi output is closed this way before it goes.
 void closeRtMidiOutput(RtMidiOut &out);
-
-// The client name every port of this program carries; device lists leave such ports out.
-inline constexpr char kMidiClientPrefix[] = "KVX ";
 
 class RtMidiOutputPort : public MidiOutputPort
 {
@@ -70,6 +69,7 @@ private:
     QString m_device;
 };
 
+// Makes RtMidi ports for ALSA and the libjack ports for JACK.
 class RtMidiPortFactory : public MidiPortFactory
 {
 public:

@@ -1,16 +1,91 @@
 // MIDI across real JACK MIDI ports on a private dummy server: an outside program sends to
 // the cue-control input and listens on output port A.
 #include "midi_peers_fixture.h"
+#include "raw_jack_midi.h"
 #include "support/jack_xruns.h"
 
 #include "midi/ports/midi_port_watch.h"
 
-#include <rtmidi/RtMidi.h>
+#include <dlfcn.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace kvx::test {
 namespace {
+
+std::atomic<int> g_portUnregisters { 0 };
+
+} // namespace
+} // namespace kvx::test
+
+// Every jack_port_unregister in this process comes here before libjack's: the executable's
+// symbol is found first. libjack edits the client's port list in it on the calling thread,
+// while the client's notification thread may be walking that list, so the program's ports
+// must never call it; a crash from that race is too rare for a test to wait for.
+extern "C" int jack_port_unregister(jack_client_t *client, jack_port_t *port)
+{
+    kvx::test::g_portUnregisters.fetch_add(1);
+    using Next = int (*)(jack_client_t *, jack_port_t *);
+    static const auto next = reinterpret_cast<Next>(dlsym(RTLD_NEXT, "jack_port_unregister"));
+    return next ? next(client, port) : -1;
+}
+
+namespace kvx::test {
+namespace {
+
+// Descriptors this process holds open: every JACK client holds a few.
+int openFileCount()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+// Another program that keeps changing the graph until it is destroyed: it connects and
+// disconnects two MIDI ports of its own, and opens and closes a second client with a port
+// (an audio port, so that the MIDI device lists keep their order). Each change sends every
+// active client of the server a latency notice.
+class GraphChurn
+{
+public:
+    explicit GraphChurn(const std::string &server)
+        : m_peer("churner", server, true)
+        , m_server(server)
+    {
+        if (m_peer.ok())
+            m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
+    }
+
+    bool ok() const { return m_peer.ok(); }
+    int changes() const { return m_changes.load(); }
+    RawJackMidiClient &peer() { return m_peer; }
+
+private:
+    void run(std::stop_token stop)
+    {
+        while (!stop.stop_requested()) {
+            jack_connect(m_peer.client(), m_peer.outName().c_str(), m_peer.inName().c_str());
+            jack_disconnect(m_peer.client(), m_peer.outName().c_str(), m_peer.inName().c_str());
+            jack_status_t status;
+            jack_client_t *extra = jack_client_open(
+                "churn-extra", jack_options_t(JackNoStartServer | JackServerName), &status,
+                m_server.c_str());
+            if (extra) {
+                jack_port_register(extra, "audio", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+                jack_activate(extra);
+                jack_client_close(extra);
+            }
+            m_changes.fetch_add(1);
+        }
+    }
+
+    RawJackMidiClient m_peer;
+    std::string m_server;
+    std::atomic<int> m_changes { 0 };
+    std::jthread m_thread; // last: stops before the peer goes
+};
 
 class JackMidiTest : public MidiPeersFixture
 {
@@ -121,8 +196,8 @@ TEST_F(JackMidiTest, AnOutsideListenerHearsAllNotesOffAndNothingWhileOutputIsDis
 
 TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
 {
-    auto gone = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "vanishing");
-    gone->openVirtualPort("out");
+    RawJackMidiClient gone("vanishing", server->name());
+    ASSERT_TRUE(gone.ok());
     const int device
         = indexOf(*jack.createInput(QStringLiteral("probe")), QStringLiteral("vanishing"));
     ASSERT_GE(device, 0);
@@ -131,8 +206,7 @@ TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
     ASSERT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Started);
 
     MidiPortWatch watch(*out, *in, &clock);
-    midi::closeRtMidiOutput(*gone);
-    gone.reset(); // the other program ends
+    gone.end(); // the other program ends
     clock.advance(MidiPortWatch::kIntervalMs);
     clock.advance(MidiPortWatch::kIntervalMs);
     EXPECT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Closed);
@@ -142,6 +216,94 @@ TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
     show.midiCueTriggers[60].noteCue = 1;
     ASSERT_TRUE(
         peerSendsUntil({ QStringLiteral("90 3C 64") }, [this] { return !logLines().isEmpty(); }));
+}
+
+TEST_F(JackMidiTest, ASystemExclusiveSplitOverTwoEventsArrivesAsOneMessage)
+{
+    RawJackMidiClient splitter("splitter", server->name());
+    ASSERT_TRUE(splitter.ok());
+    auto port = jack.createInput(QStringLiteral("Split In"));
+    ASSERT_TRUE(port->open(indexOf(*port, QStringLiteral("splitter:out"))));
+    ASSERT_TRUE(port->start());
+    const std::vector<uint8_t> head { 0xF0, 0x7F, 0x7F, 0x02, 0x10 }, tail { 0x01, 0xF7 },
+        note { 0x90, 0x3C, 0x64 };
+    bool heard = false;
+    for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
+        const int xrunsBefore = xruns->count();
+        ASSERT_TRUE(splitter.sendInOnePeriod({ head, tail, note }));
+        heard = waitUntil([&] { return port->queuedCount() >= 2; }, 3000);
+        if (!heard && xruns->count() == xrunsBefore)
+            break;
+    }
+    ASSERT_TRUE(heard);
+    settle();
+    ASSERT_EQ(port->queuedCount(), 2);
+    const midi::MidiInMessage *m = port->head();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(m->sysEx.data()), m->sysExLength),
+              QByteArray::fromHex("F07F7F021001F7"));
+    port->removeHead();
+    m = port->head();
+    EXPECT_EQ((std::array { m->status, m->data1, m->data2 }),
+              (std::array<uint8_t, 3> { 0x90, 0x3C, 0x64 }));
+    EXPECT_EQ(port->droppedCount(), 0u);
+}
+
+TEST_F(JackMidiTest, PortsOpenAndCloseOftenWhileAnotherProgramKeepsChangingTheGraph)
+{
+    auto output = jack.createOutput(QStringLiteral("Churn Out"));
+    auto input = jack.createInput(QStringLiteral("Churn In"));
+    // libjack keeps some descriptors for good once the process has had a client.
+    ASSERT_TRUE(output->open(-1));
+    output->close();
+    const int filesBefore = openFileCount();
+    g_portUnregisters.store(0);
+    {
+        GraphChurn churn(server->name());
+        ASSERT_TRUE(churn.ok());
+        const int outDevice = indexOf(*output, QStringLiteral("churner:in"));
+        const int inDevice = indexOf(*input, QStringLiteral("churner:out"));
+        ASSERT_GE(outDevice, 0);
+        ASSERT_GE(inDevice, 0);
+        // A sequence's sending thread goes on sending while the UI closes and opens the port.
+        std::jthread sender([&output](std::stop_token stop) {
+            const uint8_t noteOn[] = { 0x90, 0x3C, 0x64 };
+            while (!stop.stop_requested()) {
+                output->send(noteOn, sizeof noteOn);
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+        for (int round = 0; round < 100; ++round) {
+            ASSERT_TRUE(output->open(outDevice)) << "round " << round;
+            ASSERT_TRUE(input->open(inDevice)) << "round " << round;
+            ASSERT_TRUE(input->start());
+            // Each time under its own name: JACK renames a client whose name a client left
+            // over still holds ("KVX Churn Out-01").
+            ASSERT_TRUE(jack_port_by_name(churn.peer().client(), "KVX Churn Out:Churn Out"))
+                << "round " << round;
+            ASSERT_TRUE(jack_port_by_name(churn.peer().client(), "KVX Churn In:Churn In"))
+                << "round " << round;
+            if (round % 2)
+                input->close(); // both orders
+            output->close();
+            input->close();
+        }
+        sender.request_stop();
+        sender.join();
+        EXPECT_EQ(g_portUnregisters.load(), 0) << "a port was unregistered instead of closed";
+        EXPECT_GE(churn.changes(), 20) << "the graph hardly changed meanwhile";
+        const char **left = jack_get_ports(churn.peer().client(), "^KVX Churn", nullptr, 0);
+        EXPECT_EQ(left, nullptr) << left[0];
+        jack_free(left);
+
+        // The port still works: the other program hears it.
+        ASSERT_TRUE(output->open(outDevice));
+        const int heardBefore = churn.peer().received();
+        const uint8_t noteOff[] = { 0x80, 0x3C, 0x00 };
+        ASSERT_TRUE(output->send(noteOff, sizeof noteOff));
+        EXPECT_TRUE(waitUntil([&] { return churn.peer().received() > heardBefore; }, 3000));
+        output->close();
+    }
+    EXPECT_EQ(openFileCount(), filesBefore) << "a JACK client was left open";
 }
 
 } // namespace

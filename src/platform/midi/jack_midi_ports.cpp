@@ -1,0 +1,331 @@
+#include "platform/midi/jack_midi_ports.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+namespace kvx::midi {
+
+// One open port: its client, its port and what its callbacks share with the UI thread.
+// The callbacks get the link itself, never the port object, so nothing they read changes
+// while the client is active. Destroying the link closes the client first (after which no
+// callback runs), then frees what the callbacks read.
+struct JackLink
+{
+    jack_client_t *client = nullptr;
+    jack_port_t *port = nullptr;
+    QString device; // full name of the port connected to; empty for the system port
+    std::atomic<bool> serverGone { false };
+
+    JackLink() = default;
+    JackLink(const JackLink &) = delete;
+    JackLink &operator=(const JackLink &) = delete;
+    virtual ~JackLink() { closeClient(); }
+
+    // Not jack_port_unregister: libjack edits its port list on this thread while its
+    // notification thread may walk it. The server drops the port with the client.
+    void closeClient()
+    {
+        if (client)
+            jack_client_close(client);
+        client = nullptr;
+    }
+};
+
+struct JackOutputLink : JackLink
+{
+    jack_ringbuffer_t *queue = nullptr;
+
+    ~JackOutputLink() override
+    {
+        closeClient(); // no process callback runs after this
+        if (queue)
+            jack_ringbuffer_free(queue);
+    }
+};
+
+struct JackInputLink : JackLink
+{
+    MidiInputPort *owner = nullptr;
+    SysExJoiner joiner;
+};
+
+namespace {
+
+std::string clientName(const QString &portName)
+{
+    return (QLatin1String(kMidiClientPrefix) + portName).toStdString();
+}
+
+// A client for `portName`, not activated. Never starts a server.
+jack_client_t *openClient(const QString &portName)
+{
+    jack_status_t status;
+    return jack_client_open(clientName(portName).c_str(), JackNoStartServer, &status);
+}
+
+// The other programs' MIDI ports with `flags` (JackPortIsInput: ports to send to), in
+// JACK's order.
+QStringList foreignPorts(jack_client_t *client, unsigned long flags)
+{
+    QStringList names;
+    const char **ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+    if (!ports)
+        return names;
+    for (const char **p = ports; *p; ++p) {
+        const QString name = QString::fromUtf8(*p);
+        if (!name.startsWith(QLatin1String(kMidiClientPrefix)))
+            names << name;
+    }
+    jack_free(ports);
+    return names;
+}
+
+// Lists through the open link's client, or through a client opened for the listing only.
+QStringList listDevices(const JackLink *link, const QString &portName, unsigned long flags)
+{
+    if (link && !link->serverGone.load(std::memory_order_acquire))
+        return foreignPorts(link->client, flags);
+    jack_client_t *client = openClient(portName);
+    if (!client)
+        return {};
+    const QStringList names = foreignPorts(client, flags);
+    jack_client_close(client);
+    return names;
+}
+
+bool linkDevicePresent(const JackLink *link)
+{
+    if (!link)
+        return true;
+    if (link->serverGone.load(std::memory_order_acquire))
+        return false;
+    if (link->device.isEmpty())
+        return true;
+    return jack_port_by_name(link->client, link->device.toUtf8().constData()) != nullptr;
+}
+
+// A JACK thread: the client is dead from here on; only flag it.
+void onShutdown(void *arg)
+{
+    static_cast<JackLink *>(arg)->serverGone.store(true, std::memory_order_release);
+}
+
+// Opens the link's client and registers its port, before activation (see the header).
+bool registerPort(JackLink &link, const QString &portName, unsigned long flags)
+{
+    link.client = openClient(portName);
+    if (!link.client)
+        return false;
+    link.port = jack_port_register(link.client, portName.toUtf8().constData(),
+                                   JACK_DEFAULT_MIDI_TYPE, flags, 0);
+    if (!link.port)
+        return false;
+    jack_on_shutdown(link.client, &onShutdown, &link);
+    return true;
+}
+
+// Process thread: real-time contract. Everything queued goes out at the period's first
+// frame, in order; what does not fit waits for the next period.
+int processOutput(jack_nframes_t frames, void *arg)
+{
+    auto *link = static_cast<JackOutputLink *>(arg);
+    void *buffer = jack_port_get_buffer(link->port, frames);
+    jack_midi_clear_buffer(buffer);
+    jack_ringbuffer_t *queue = link->queue;
+    bool wrote = false;
+    for (;;) {
+        uint32_t length = 0;
+        if (jack_ringbuffer_peek(queue, reinterpret_cast<char *>(&length), sizeof length)
+                != sizeof length
+            || jack_ringbuffer_read_space(queue) < sizeof length + length)
+            break;
+        jack_midi_data_t *event = jack_midi_event_reserve(buffer, 0, length);
+        if (!event) {
+            if (wrote)
+                break;
+            // Larger than an empty period holds: it can never go.
+            jack_ringbuffer_read_advance(queue, sizeof length + length);
+            continue;
+        }
+        jack_ringbuffer_read_advance(queue, sizeof length);
+        jack_ringbuffer_read(queue, reinterpret_cast<char *>(event), length);
+        wrote = true;
+    }
+    return 0;
+}
+
+// Process thread: real-time contract. MidiInputPort::deliver drops what arrives unless
+// the port is started.
+int processInput(jack_nframes_t frames, void *arg)
+{
+    auto *link = static_cast<JackInputLink *>(arg);
+    void *buffer = jack_port_get_buffer(link->port, frames);
+    MidiInputPort *owner = link->owner;
+    const uint32_t count = jack_midi_get_event_count(buffer);
+    for (uint32_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0)
+            continue;
+        link->joiner.feed(
+            event.buffer, event.size,
+            [owner](const uint8_t *bytes, std::size_t length) { owner->deliver(bytes, length); },
+            [owner] { owner->noteLost(); });
+    }
+    return 0;
+}
+
+} // namespace
+
+// --- Output ---------------------------------------------------------------------------
+
+JackMidiOutputPort::JackMidiOutputPort(const QString &portName)
+    : m_portName(portName)
+{
+}
+
+JackMidiOutputPort::~JackMidiOutputPort()
+{
+    close();
+}
+
+int JackMidiOutputPort::deviceCount()
+{
+    return int(listDevices(m_link.get(), m_portName, JackPortIsInput).size());
+}
+
+std::optional<QString> JackMidiOutputPort::deviceName(int index)
+{
+    if (index == -1)
+        return QStringLiteral("KVX Show Control %1 (system port)").arg(m_portName);
+    const QStringList names = listDevices(m_link.get(), m_portName, JackPortIsInput);
+    if (index < 0 || index >= names.size())
+        return std::nullopt;
+    return names.at(index);
+}
+
+bool JackMidiOutputPort::open(int index)
+{
+    close();
+    auto link = std::make_unique<JackOutputLink>();
+    if (!registerPort(*link, m_portName, JackPortIsOutput))
+        return false;
+    if (index != -1) {
+        const QStringList names = foreignPorts(link->client, JackPortIsInput);
+        if (index < 0 || index >= names.size())
+            return false;
+        link->device = names.at(index);
+    }
+    link->queue = jack_ringbuffer_create(kQueueBytes);
+    if (!link->queue)
+        return false;
+    jack_set_process_callback(link->client, &processOutput, link.get());
+    if (jack_activate(link->client) != 0)
+        return false;
+    // The system port waits for other programs to connect to it.
+    if (!link->device.isEmpty()
+        && jack_connect(link->client, jack_port_name(link->port), link->device.toUtf8().constData())
+            != 0)
+        return false;
+    {
+        std::lock_guard lock(m_sendMutex);
+        m_link = std::move(link);
+    }
+    markOpened();
+    m_open.store(true, std::memory_order_release);
+    return true;
+}
+
+void JackMidiOutputPort::close()
+{
+    std::unique_ptr<JackOutputLink> link;
+    {
+        std::lock_guard lock(m_sendMutex);
+        link = std::move(m_link);
+        m_open.store(false, std::memory_order_release);
+    }
+    // Destroying the link closes the client, then frees the queue its callback read.
+    link.reset();
+}
+
+bool JackMidiOutputPort::devicePresent()
+{
+    return linkDevicePresent(m_link.get());
+}
+
+bool JackMidiOutputPort::send(const uint8_t *bytes, std::size_t length)
+{
+    if (!bytes || length == 0 || length > kQueueBytes)
+        return false;
+    std::lock_guard lock(m_sendMutex);
+    if (!m_link || m_link->serverGone.load(std::memory_order_acquire))
+        return false;
+    const uint32_t size = uint32_t(length);
+    jack_ringbuffer_t *queue = m_link->queue;
+    if (jack_ringbuffer_write_space(queue) < sizeof size + length)
+        return false;
+    // The process callback takes a message only once all of it is in.
+    jack_ringbuffer_write(queue, reinterpret_cast<const char *>(&size), sizeof size);
+    jack_ringbuffer_write(queue, reinterpret_cast<const char *>(bytes), length);
+    return true;
+}
+
+// --- Input ----------------------------------------------------------------------------
+
+JackMidiInputPort::JackMidiInputPort(const QString &portName)
+    : m_portName(portName)
+{
+}
+
+JackMidiInputPort::~JackMidiInputPort()
+{
+    close();
+}
+
+int JackMidiInputPort::deviceCount()
+{
+    return int(listDevices(m_link.get(), m_portName, JackPortIsOutput).size());
+}
+
+std::optional<QString> JackMidiInputPort::deviceName(int index)
+{
+    const QStringList names = listDevices(m_link.get(), m_portName, JackPortIsOutput);
+    if (index < 0 || index >= names.size())
+        return std::nullopt;
+    return names.at(index);
+}
+
+bool JackMidiInputPort::openDevice(int index)
+{
+    closeDevice();
+    auto link = std::make_unique<JackInputLink>();
+    link->owner = this;
+    if (!registerPort(*link, m_portName, JackPortIsInput))
+        return false;
+    const QStringList names = foreignPorts(link->client, JackPortIsOutput);
+    if (index < 0 || index >= names.size())
+        return false;
+    link->device = names.at(index);
+    jack_set_process_callback(link->client, &processInput, link.get());
+    if (jack_activate(link->client) != 0
+        || jack_connect(link->client, link->device.toUtf8().constData(), jack_port_name(link->port))
+            != 0)
+        return false;
+    m_link = std::move(link);
+    return true;
+}
+
+void JackMidiInputPort::closeDevice()
+{
+    // The client closes with the link: its callback has stopped when this returns.
+    m_link.reset();
+}
+
+bool JackMidiInputPort::devicePresent()
+{
+    if (state() == Closed)
+        return true;
+    return linkDevicePresent(m_link.get());
+}
+
+} // namespace kvx::midi
