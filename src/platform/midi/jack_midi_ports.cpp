@@ -52,16 +52,11 @@ struct JackInputLink : JackLink
 
 namespace {
 
-std::string clientName(const QString &portName)
-{
-    return (QLatin1String(kMidiClientPrefix) + portName).toStdString();
-}
-
 // A client for `portName`, not activated. Never starts a server.
 jack_client_t *openClient(const QString &portName)
 {
     jack_status_t status;
-    return jack_client_open(clientName(portName).c_str(), JackNoStartServer, &status);
+    return jack_client_open(midiClientName(portName).c_str(), JackNoStartServer, &status);
 }
 
 // The other programs' MIDI ports with `flags` (JackPortIsInput: ports to send to), in

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 namespace kvx::midi {
 
@@ -16,6 +17,12 @@ enum class MidiApi { Alsa, Jack, Loopback };
 
 // The client name every port of this program carries; device lists leave such ports out.
 inline constexpr char kMidiClientPrefix[] = "KVX ";
+
+// The client name of the port the system shows as `portName` ("KVX Port A").
+inline std::string midiClientName(const QString &portName)
+{
+    return (QLatin1String(kMidiClientPrefix) + portName).toStdString();
+}
 
 class MidiPortFactory
 {

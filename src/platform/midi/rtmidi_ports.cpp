@@ -6,16 +6,11 @@
 
 #include <QStringList>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 namespace kvx::midi {
 
 namespace {
-
-// Several periods of any usual JACK set-up.
-constexpr int kJackOutputDrainMs = 30;
 
 RtMidi::Api rtApi(MidiApi api)
 {
@@ -25,11 +20,6 @@ RtMidi::Api rtApi(MidiApi api)
 // RtMidi reports through this instead of printing or throwing; the callers look at the
 // result of each call (an open that failed leaves the port closed).
 void quietErrors(RtMidiError::Type, const std::string &, void *) { }
-
-std::string clientName(const QString &portName)
-{
-    return (QLatin1String(kMidiClientPrefix) + portName).toStdString();
-}
 
 // The ports of other programs, in RtMidi's order, with RtMidi's index of each.
 template<typename Port> QStringList listForeign(Port &port, std::vector<unsigned> *rtIndex)
@@ -59,16 +49,6 @@ template<typename Port> QStringList listForeign(Port &port, std::vector<unsigned
 
 } // namespace
 
-void closeRtMidiOutput(RtMidiOut &out)
-{
-    try {
-        out.closePort();
-    } catch (const RtMidiError &) {
-    }
-    if (out.getCurrentApi() == RtMidi::UNIX_JACK)
-        std::this_thread::sleep_for(std::chrono::milliseconds(kJackOutputDrainMs));
-}
-
 // --- Output ---------------------------------------------------------------------------
 
 RtMidiOutputPort::RtMidiOutputPort(MidiApi api, const QString &portName)
@@ -87,7 +67,7 @@ bool RtMidiOutputPort::ensureClient()
     if (m_out)
         return true;
     try {
-        m_out = std::make_unique<RtMidiOut>(rtApi(m_api), clientName(m_portName));
+        m_out = std::make_unique<RtMidiOut>(rtApi(m_api), midiClientName(m_portName));
         m_out->setErrorCallback(&quietErrors);
     } catch (const RtMidiError &) {
         m_out.reset();
@@ -153,9 +133,12 @@ void RtMidiOutputPort::close()
 {
     if (!m_out)
         return;
-    // A client that never had a port open has nothing a callback could be reading.
-    if (m_open)
-        closeRtMidiOutput(*m_out);
+    if (m_open) {
+        try {
+            m_out->closePort();
+        } catch (const RtMidiError &) {
+        }
+    }
     // A virtual port goes only with its client.
     m_out.reset();
     m_open = false;
@@ -210,7 +193,7 @@ bool RtMidiInputPort::ensureClient()
     if (m_in)
         return true;
     try {
-        m_in = std::make_unique<RtMidiIn>(rtApi(m_api), clientName(m_portName));
+        m_in = std::make_unique<RtMidiIn>(rtApi(m_api), midiClientName(m_portName));
         m_in->setErrorCallback(&quietErrors);
     } catch (const RtMidiError &) {
         m_in.reset();

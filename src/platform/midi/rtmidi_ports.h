@@ -14,12 +14,6 @@ class RtMidiOut;
 
 namespace kvx::midi {
 
-// Closes an RtMidi output's port so that destroying it next is safe: RtMidi's JACK output
-// frees its message buffer before it closes its client, while the client's process callback
-// may still be reading it, so a callback that was running when the port closed is given time
-// to finish (it sees no port after that). Every RtMidi output is closed this way before it goes.
-void closeRtMidiOutput(RtMidiOut &out);
-
 class RtMidiOutputPort : public MidiOutputPort
 {
 public:
