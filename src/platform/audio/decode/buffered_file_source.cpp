@@ -779,8 +779,10 @@ size_t BufferedFileSource::filesReadAhead()
 
 void BufferedFileSource::expectSources(int outputRate, int channels, int bufferMs)
 {
-    if (outputRate > 0 && channels > 0)
+    if (outputRate > 0 && channels > 0) {
         RingPool::instance().expect(size_t(ringFrames(outputRate, bufferMs) * channels));
+        OpenWorkers::instance().start();
+    }
 }
 
 BufferedFileSource::BufferedFileSource(std::shared_ptr<Core> core)

@@ -23,6 +23,9 @@ public:
     OpenWorkers(const OpenWorkers &) = delete;
     OpenWorkers &operator=(const OpenWorkers &) = delete;
 
+    // Makes the threads, if not yet: when the engine starts, so that the first GO does
+    // not pay for them. Any thread.
+    void start();
     // Runs work(i) for every i < count, on the workers and the calling thread, and
     // returns when all have run. One caller at a time.
     void run(size_t count, const std::function<void(size_t)> &work);
