@@ -389,27 +389,34 @@ struct BufferedFileSource::Core final : FeedTask
         return true;
     }
 
+    // Serves the refill asked for last, if not yet: its first frames. The feeder thread's
+    // job, or the opening thread's before the feeder is given the source. True when it
+    // did.
+    bool fillFirst()
+    {
+        const uint32_t gen = requestGen.load(std::memory_order_acquire);
+        if (gen == ringGen.load(std::memory_order_relaxed))
+            return false;
+        // The render thread stays out of the ring until ringGen says it may return.
+        const int64_t frame = requestFrame.load(std::memory_order_acquire);
+        readCount.store(0, std::memory_order_relaxed);
+        writeCount.store(0, std::memory_order_relaxed);
+        eofCount.store(-1, std::memory_order_relaxed);
+        ringStartFile = frame;
+        main.restart(frame);
+        fillRing(kFirstFillFrames);
+        ringGen.store(gen, std::memory_order_release);
+        return true;
+    }
+
     // A refill asked for (the first one at open, or a seek): the first frames, at once.
     bool feedUrgent() override
     {
-        if (closed.load())
+        if (closed.load() || !fillFirst())
             return false;
-        const uint32_t gen = requestGen.load(std::memory_order_acquire);
-        if (gen != ringGen.load(std::memory_order_relaxed)) {
-            // The render thread stays out of the ring until ringGen says it may return.
-            const int64_t frame = requestFrame.load(std::memory_order_acquire);
-            readCount.store(0, std::memory_order_relaxed);
-            writeCount.store(0, std::memory_order_relaxed);
-            eofCount.store(-1, std::memory_order_relaxed);
-            ringStartFile = frame;
-            main.restart(frame);
-            fillRing(kFirstFillFrames);
-            ringGen.store(gen, std::memory_order_release);
-            std::lock_guard lock(waitMutex);
-            waitCv.notify_all();
-            return true;
-        }
-        return false;
+        std::lock_guard lock(waitMutex);
+        waitCv.notify_all();
+        return true;
     }
 
     bool consumed() override
@@ -686,6 +693,10 @@ public:
         OpenWorkers::instance().run(toOpen.size(), [&](size_t i) {
             // A file that fails here is opened again by open(), which says why.
             if (CorePtr core = openCore(toOpen[i], options, nullptr, true)) {
+                // Its first frames too, beside the others', before the feeder has it: on
+                // the one feeder thread the first fills of a GO of many players would come
+                // one after another.
+                core->fillFirst();
                 FileFeeder::instance().add(core);
                 opened[i] = std::move(core);
             }
