@@ -1,5 +1,6 @@
 #include "platform/audio/decode/open_workers.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <pthread.h>
@@ -48,11 +49,16 @@ void OpenWorkers::drain(Batch &batch)
         batch.finished.notify_all();
 }
 
+int OpenWorkers::threadCount()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 3, 7);
+}
+
 void OpenWorkers::start()
 {
     std::lock_guard lock(m_mutex);
     if (m_threads.empty())
-        for (int t = 0; t < kThreads; ++t)
+        for (int t = threadCount(); t > 0; --t)
             m_threads.emplace_back([this] { loop(); });
 }
 

@@ -16,7 +16,9 @@ namespace kvx::audio {
 class OpenWorkers
 {
 public:
-    static constexpr int kThreads = 3; // besides the caller
+    // Besides the caller: one less than the processors, at least three and at most seven.
+    // While processors are free, more of them open a GO of many players sooner.
+    static int threadCount();
 
     static OpenWorkers &instance();
     ~OpenWorkers();
