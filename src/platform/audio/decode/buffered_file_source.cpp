@@ -211,7 +211,6 @@ struct BufferedFileSource::Core final : FeedTask
     Pull loop;
     bool loopOpened = false;
     const LoopSlot *loopAt = nullptr; // the slot `loop` decodes on into, at its end
-    std::vector<float> scratch;
 
     int64_t fileToOut(int64_t fileFrames) const
     {
@@ -250,21 +249,18 @@ struct BufferedFileSource::Core final : FeedTask
         while (written < maxFrames && eofCount.load(std::memory_order_relaxed) < 0) {
             const int64_t w = writeCount.load(std::memory_order_relaxed);
             const int64_t r = readCount.load(std::memory_order_acquire);
-            const int64_t n = std::min({ capacity - (w - r), kChunkFrames, maxFrames - written });
+            // Decoded straight into the ring, up to its end: a buffer of its own for each
+            // source would be fresh memory, faulted in while a GO opens its files.
+            const int64_t at = w % capacity;
+            const int64_t n = std::min(
+                { capacity - (w - r), capacity - at, kChunkFrames, maxFrames - written });
             if (n <= 0)
                 break;
-            const int64_t got = main.pull(scratch.data(), n);
+            const int64_t got = main.pull(ring.get() + at * channels, n);
             if (got <= 0) {
                 eofCount.store(w, std::memory_order_release);
                 break;
             }
-            const int64_t at = w % capacity;
-            const int64_t first = std::min(got, capacity - at);
-            std::memcpy(ring.get() + at * channels, scratch.data(),
-                        size_t(first * channels) * sizeof(float));
-            if (got > first)
-                std::memcpy(ring.get(), scratch.data() + first * channels,
-                            size_t((got - first) * channels) * sizeof(float));
             writeCount.store(w + got, std::memory_order_release);
             written += got;
             if (main.finished()) {
@@ -472,7 +468,6 @@ std::shared_ptr<BufferedFileSource::Core> openCore(const QString &path,
     core->loopCapacity = core->capacity;
     core->ringFloats = size_t(core->capacity * core->channels);
     core->ring = RingPool::instance().take(core->ringFloats);
-    core->scratch.resize(size_t(kChunkFrames * core->channels));
     core->main.setUp(std::move(decoder), core->outRate);
     if (core->resampling != core->main.resampling()) {
         if (error)
