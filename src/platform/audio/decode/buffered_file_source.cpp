@@ -211,7 +211,6 @@ struct BufferedFileSource::Core final : FeedTask
     Pull loop;
     bool loopOpened = false;
     const LoopSlot *loopAt = nullptr; // the slot `loop` decodes on into, at its end
-    std::vector<float> scratch;
 
     int64_t fileToOut(int64_t fileFrames) const
     {
@@ -250,21 +249,18 @@ struct BufferedFileSource::Core final : FeedTask
         while (written < maxFrames && eofCount.load(std::memory_order_relaxed) < 0) {
             const int64_t w = writeCount.load(std::memory_order_relaxed);
             const int64_t r = readCount.load(std::memory_order_acquire);
-            const int64_t n = std::min({ capacity - (w - r), kChunkFrames, maxFrames - written });
+            // Decoded straight into the ring, up to its end: a buffer of its own for each
+            // source would be fresh memory, faulted in while a GO opens its files.
+            const int64_t at = w % capacity;
+            const int64_t n = std::min(
+                { capacity - (w - r), capacity - at, kChunkFrames, maxFrames - written });
             if (n <= 0)
                 break;
-            const int64_t got = main.pull(scratch.data(), n);
+            const int64_t got = main.pull(ring.get() + at * channels, n);
             if (got <= 0) {
                 eofCount.store(w, std::memory_order_release);
                 break;
             }
-            const int64_t at = w % capacity;
-            const int64_t first = std::min(got, capacity - at);
-            std::memcpy(ring.get() + at * channels, scratch.data(),
-                        size_t(first * channels) * sizeof(float));
-            if (got > first)
-                std::memcpy(ring.get(), scratch.data() + first * channels,
-                            size_t((got - first) * channels) * sizeof(float));
             writeCount.store(w + got, std::memory_order_release);
             written += got;
             if (main.finished()) {
@@ -389,27 +385,34 @@ struct BufferedFileSource::Core final : FeedTask
         return true;
     }
 
+    // Serves the refill asked for last, if not yet: its first frames. The feeder thread's
+    // job, or the opening thread's before the feeder is given the source. True when it
+    // did.
+    bool fillFirst()
+    {
+        const uint32_t gen = requestGen.load(std::memory_order_acquire);
+        if (gen == ringGen.load(std::memory_order_relaxed))
+            return false;
+        // The render thread stays out of the ring until ringGen says it may return.
+        const int64_t frame = requestFrame.load(std::memory_order_acquire);
+        readCount.store(0, std::memory_order_relaxed);
+        writeCount.store(0, std::memory_order_relaxed);
+        eofCount.store(-1, std::memory_order_relaxed);
+        ringStartFile = frame;
+        main.restart(frame);
+        fillRing(kFirstFillFrames);
+        ringGen.store(gen, std::memory_order_release);
+        return true;
+    }
+
     // A refill asked for (the first one at open, or a seek): the first frames, at once.
     bool feedUrgent() override
     {
-        if (closed.load())
+        if (closed.load() || !fillFirst())
             return false;
-        const uint32_t gen = requestGen.load(std::memory_order_acquire);
-        if (gen != ringGen.load(std::memory_order_relaxed)) {
-            // The render thread stays out of the ring until ringGen says it may return.
-            const int64_t frame = requestFrame.load(std::memory_order_acquire);
-            readCount.store(0, std::memory_order_relaxed);
-            writeCount.store(0, std::memory_order_relaxed);
-            eofCount.store(-1, std::memory_order_relaxed);
-            ringStartFile = frame;
-            main.restart(frame);
-            fillRing(kFirstFillFrames);
-            ringGen.store(gen, std::memory_order_release);
-            std::lock_guard lock(waitMutex);
-            waitCv.notify_all();
-            return true;
-        }
-        return false;
+        std::lock_guard lock(waitMutex);
+        waitCv.notify_all();
+        return true;
     }
 
     bool consumed() override
@@ -465,7 +468,6 @@ std::shared_ptr<BufferedFileSource::Core> openCore(const QString &path,
     core->loopCapacity = core->capacity;
     core->ringFloats = size_t(core->capacity * core->channels);
     core->ring = RingPool::instance().take(core->ringFloats);
-    core->scratch.resize(size_t(kChunkFrames * core->channels));
     core->main.setUp(std::move(decoder), core->outRate);
     if (core->resampling != core->main.resampling()) {
         if (error)
@@ -686,6 +688,10 @@ public:
         OpenWorkers::instance().run(toOpen.size(), [&](size_t i) {
             // A file that fails here is opened again by open(), which says why.
             if (CorePtr core = openCore(toOpen[i], options, nullptr, true)) {
+                // Its first frames too, beside the others', before the feeder has it: on
+                // the one feeder thread the first fills of a GO of many players would come
+                // one after another.
+                core->fillFirst();
                 FileFeeder::instance().add(core);
                 opened[i] = std::move(core);
             }
@@ -779,8 +785,10 @@ size_t BufferedFileSource::filesReadAhead()
 
 void BufferedFileSource::expectSources(int outputRate, int channels, int bufferMs)
 {
-    if (outputRate > 0 && channels > 0)
+    if (outputRate > 0 && channels > 0) {
         RingPool::instance().expect(size_t(ringFrames(outputRate, bufferMs) * channels));
+        OpenWorkers::instance().start();
+    }
 }
 
 BufferedFileSource::BufferedFileSource(std::shared_ptr<Core> core)

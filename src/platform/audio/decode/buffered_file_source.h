@@ -46,7 +46,8 @@ public:
     static bool waitForReadAhead(int timeoutMs);
     static size_t filesReadAhead();
     // Sources opened at `outputRate` with `channels` will be many (a GO of a cue of
-    // players): their rings are made ready in advance, off the opening thread.
+    // players): their rings and the threads that open them together are made ready in
+    // advance.
     static void expectSources(int outputRate, int channels = 2,
                               int bufferMs = BufferedSourceOptions {}.bufferMs);
     // UI thread, once the render thread no longer reads this source.

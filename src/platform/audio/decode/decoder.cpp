@@ -102,8 +102,9 @@ std::unique_ptr<Decoder> openWith(const QString &path, DecodeError *error, bool 
 
     QByteArray head;
     {
+        // Unbuffered: twelve bytes, not a buffer of 16 KB to fault in per file of a GO.
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return fail(DecodeError::FileOpen);
         head = f.read(12);
     }

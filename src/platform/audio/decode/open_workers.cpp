@@ -1,5 +1,6 @@
 #include "platform/audio/decode/open_workers.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <pthread.h>
@@ -48,6 +49,19 @@ void OpenWorkers::drain(Batch &batch)
         batch.finished.notify_all();
 }
 
+int OpenWorkers::threadCount()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 3, 7);
+}
+
+void OpenWorkers::start()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_threads.empty())
+        for (int t = threadCount(); t > 0; --t)
+            m_threads.emplace_back([this] { loop(); });
+}
+
 void OpenWorkers::run(size_t count, const std::function<void(size_t)> &work)
 {
     if (count == 0)
@@ -56,11 +70,9 @@ void OpenWorkers::run(size_t count, const std::function<void(size_t)> &work)
     batch->count = count;
     batch->work = &work;
     if (count > 1) {
+        start();
         {
             std::lock_guard lock(m_mutex);
-            if (m_threads.empty())
-                for (int t = 0; t < kThreads; ++t)
-                    m_threads.emplace_back([this] { loop(); });
             m_batch = batch;
         }
         m_cv.notify_all();

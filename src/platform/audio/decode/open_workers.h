@@ -16,13 +16,18 @@ namespace kvx::audio {
 class OpenWorkers
 {
 public:
-    static constexpr int kThreads = 3; // besides the caller
+    // Besides the caller: one less than the processors, at least three and at most seven.
+    // While processors are free, more of them open a GO of many players sooner.
+    static int threadCount();
 
     static OpenWorkers &instance();
     ~OpenWorkers();
     OpenWorkers(const OpenWorkers &) = delete;
     OpenWorkers &operator=(const OpenWorkers &) = delete;
 
+    // Makes the threads, if not yet: when the engine starts, so that the first GO does
+    // not pay for them. Any thread.
+    void start();
     // Runs work(i) for every i < count, on the workers and the calling thread, and
     // returns when all have run. One caller at a time.
     void run(size_t count, const std::function<void(size_t)> &work);

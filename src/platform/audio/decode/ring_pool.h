@@ -18,7 +18,9 @@ class RingPool
 public:
     using Ring = std::unique_ptr<float[]>;
 
-    static constexpr size_t kSpares = 16; // a GO of this many players allocates nothing
+    // A GO of a whole cue of players (64) allocates nothing: a second of stereo at 48 kHz
+    // each, about 25 MB held while the device is open.
+    static constexpr size_t kSpares = 64;
     static constexpr size_t kMaxKept = 64;
 
     static RingPool &instance();

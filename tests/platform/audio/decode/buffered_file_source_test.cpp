@@ -373,3 +373,35 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverByOpen)
     BufferedFileSource::openTogether({}, options);
     EXPECT_EQ(BufferedFileSource::filesOpenedTogether(), 0u);
 }
+
+// The threads that open a GO's files together also fill them: open() takes each over
+// ready to start, and it plays the very frames of a file opened alone (whose first fill
+// is the feeder's), at the file's own rate and resampled.
+TEST_F(BufferedFileSourceTest, FilesOpenedTogetherCanStartAtOnceWithTheFramesOfAPlainOpen)
+{
+    const BufferedSourceOptions cases[] = { { 1000, 0 }, { 1000, 48000 }, { 100, 44100 } };
+    for (const BufferedSourceOptions &options : cases) {
+        SCOPED_TRACE(options.outputRate);
+        BufferedFileSource::openTogether({ wav, flac, wav }, options);
+        ASSERT_EQ(BufferedFileSource::filesOpenedTogether(), 3u);
+        std::vector<std::unique_ptr<BufferedFileSource>> together;
+        for (const QString &p : { wav, flac, wav }) {
+            together.push_back(BufferedFileSource::open(p, options));
+            ASSERT_TRUE(together.back()) << p.toStdString();
+            EXPECT_TRUE(together.back()->startable()) << p.toStdString();
+        }
+        EXPECT_EQ(BufferedFileSource::filesOpenedTogether(), 0u);
+        for (size_t i = 0; i < together.size(); ++i) {
+            const QString &p = i == 1 ? flac : wav;
+            SCOPED_TRACE(p.toStdString());
+            auto alone = BufferedFileSource::open(p, options);
+            ASSERT_TRUE(alone);
+            const std::vector<float> heard = playToEnd(*together[i]);
+            const std::vector<float> expected = playToEnd(*alone);
+            ASSERT_EQ(heard.size(), expected.size());
+            EXPECT_GT(heard.size(), 0u);
+            EXPECT_EQ(maxDiff(heard.data(), expected.data(), heard.size()), 0.f);
+            EXPECT_EQ(together[i]->position(), together[i]->lengthFrames());
+        }
+    }
+}
