@@ -80,7 +80,7 @@ QStringList RtMidiOutputPort::devices()
     if (!ensureClient())
         return {};
     const QStringList names = listForeign(*m_out, nullptr);
-    // A JACK client takes part in every period while it lives: keep one only while open.
+    // The listing client is kept only while the port is open.
     if (!m_open)
         m_out.reset();
     return names;
@@ -168,7 +168,7 @@ bool RtMidiOutputPort::send(const uint8_t *bytes, std::size_t length)
 
 namespace {
 
-// RtMidi's receiving thread (the JACK process thread or the ALSA reader).
+// RtMidi's receiving thread (the ALSA sequencer reader).
 void onRtMidiInput(double, std::vector<unsigned char> *message, void *userData)
 {
     if (message && userData)
