@@ -4,6 +4,7 @@
 // and an audition. Times are checked only where a late machine cannot break them (a send
 // never comes early); the measured figures are printed.
 #include "../../ports/jack/midi_peers_fixture.h"
+#include "support/jack_xruns.h"
 
 #include "midi/sequences/seq_editor.h"
 #include "midi/sequences/seq_file.h"
@@ -92,13 +93,26 @@ public:
 
 TEST_F(SeqEditorJackTest, RecordingFromTheFirstMessageWithTheThruEcho)
 {
-    editor->startInput = true;
-    editor->startRecInput();
-    ASSERT_TRUE(editor->recordArmed());
-    for (const char *l : { "wait 5000", "99 24 64", "wait 1250", "C0 04" })
-        sender->command(QLatin1String(l));
-    ASSERT_TRUE(waitUntil([this] { return editor->grid().rowCount() >= 2; }, 15000));
-    editor->stopTransport();
+    // A message the dummy server drops in an xrun never reaches the input: the recording is
+    // made again then, from a cleared sequence and a quiet listener.
+    JackXrunCounter xruns(server->name());
+    for (int attempt = 0;; ++attempt) {
+        const int xrunsBefore = xruns.count();
+        editor->startInput = true;
+        editor->startRecInput();
+        ASSERT_TRUE(editor->recordArmed());
+        for (const char *l : { "wait 5000", "99 24 64", "wait 1250", "C0 04" })
+            sender->command(QLatin1String(l));
+        const bool recorded
+            = waitUntil([this] { return editor->grid().rowCount() >= 2; }, 15000);
+        editor->stopTransport();
+        if (recorded)
+            break;
+        ASSERT_TRUE(attempt < 2 && xruns.count() > xrunsBefore)
+            << "the recording did not get both messages";
+        while (!listener->nextLine(300).isEmpty()) { }
+        editor->clearSequence();
+    }
     const auto &rows = editor->grid().rows();
     EXPECT_EQ(rows[0][G::TimeText], "00:00:00:000");
     EXPECT_EQ(rows[0][G::Chan], "10");
