@@ -48,6 +48,9 @@ struct JackInputLink : JackLink
 {
     MidiInputPort *owner = nullptr;
     SysExJoiner joiner;
+
+    // Here, not only in the base: the process callback reads this object as a whole.
+    ~JackInputLink() override { closeClient(); }
 };
 
 namespace {
