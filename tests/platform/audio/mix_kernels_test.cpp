@@ -1,0 +1,98 @@
+// The players' mixing pass against its per-frame formula, bit for bit: the vectorised pass
+// must give the same sums and levels as frame-by-frame arithmetic for every length (whole
+// vectors, a tail, shorter than one vector), at any alignment, adding or writing, measuring
+// the outputs or not.
+#include "platform/audio/detail/mix_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+using namespace kvx::audio::detail;
+
+namespace {
+
+uint32_t bitsOf(float f)
+{
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+float noise(uint32_t &x)
+{
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return float(int32_t(x)) * (0.5f / 2147483648.f);
+}
+
+TEST(MixKernels, StereoPassMatchesItsFormulaBitForBit)
+{
+    struct Case
+    {
+        int n;
+        int offset; // floats past an aligned start, for sources and planes alike
+        bool set;
+        bool out;
+        float stepL, stepR;
+    };
+    const Case cases[] = {
+        { 256, 0, false, false, 1e-4f, -2e-4f }, { 256, 1, true, false, 1e-4f, 0.f },
+        { 255, 3, false, true, -3e-3f, 1e-3f }, { 7, 0, true, true, 1e-2f, 1e-2f },
+        { 1, 5, false, true, 0.f, 0.f },        { 0, 0, true, true, 1e-3f, 1e-3f },
+        { 17, 2, true, false, 0.f, -1e-3f },    { 64, 7, false, true, 0.f, 0.f },
+    };
+    uint32_t seed = 12345;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " offset " << c.offset << " set "
+                                        << c.set << " out " << c.out);
+        std::vector<float> src(size_t(2 * c.n + 16)), l(size_t(c.n + 16)), r(size_t(c.n + 16));
+        for (float &s : src)
+            s = noise(seed);
+        // A negative zero and a loud sample on each side, to see them measured.
+        if (c.n > 2) {
+            src[size_t(c.offset + 2)] = -0.f;
+            src[size_t(c.offset + 2 * (c.n - 1))] = -0.9f;
+            src[size_t(c.offset + 2 * (c.n - 2) + 1)] = 0.95f;
+        }
+        for (size_t i = 0; i < l.size(); ++i) {
+            l[i] = noise(seed);
+            r[i] = noise(seed);
+        }
+        const float gl = 0.75f, gr = 0.5f;
+        const float *in = src.data() + c.offset;
+        std::vector<float> wantL(l), wantR(r);
+        float wantPeakL = 0.1f, wantPeakR = 0.f, wantOutL = 0.f, wantOutR = 0.2f;
+        for (int i = 0; i < c.n; ++i) {
+            const float a = in[2 * i], b = in[2 * i + 1];
+            float &x = wantL[size_t(c.offset + i)];
+            float &y = wantR[size_t(c.offset + i)];
+            x = (c.set ? 0.f : x) + (gl + c.stepL * float(i)) * a;
+            y = (c.set ? 0.f : y) + (gr + c.stepR * float(i)) * b;
+            wantPeakL = std::max(wantPeakL, std::fabs(a));
+            wantPeakR = std::max(wantPeakR, std::fabs(b));
+            wantOutL = std::max(wantOutL, std::fabs(x));
+            wantOutR = std::max(wantOutR, std::fabs(y));
+        }
+        float peakL = 0.1f, peakR = 0.f, outL = 0.f, outR = 0.2f;
+        mixStereoRampPeakTo(l.data() + c.offset, r.data() + c.offset, in, c.n, gl, c.stepL, gr,
+                            c.stepR, peakL, peakR, c.set, c.out ? &outL : nullptr,
+                            c.out ? &outR : nullptr);
+        for (size_t i = 0; i < l.size(); ++i) {
+            ASSERT_EQ(bitsOf(l[i]), bitsOf(wantL[i])) << "left frame " << i;
+            ASSERT_EQ(bitsOf(r[i]), bitsOf(wantR[i])) << "right frame " << i;
+        }
+        EXPECT_EQ(bitsOf(peakL), bitsOf(wantPeakL));
+        EXPECT_EQ(bitsOf(peakR), bitsOf(wantPeakR));
+        if (c.out) {
+            EXPECT_EQ(bitsOf(outL), bitsOf(wantOutL));
+            EXPECT_EQ(bitsOf(outR), bitsOf(wantOutR));
+        }
+    }
+}
+
+} // namespace
