@@ -1,10 +1,8 @@
 #include "platform/audio/decode/decoder.h"
 
 #include "platform/audio/decode/ffmpeg_decoder.h"
+#include "platform/audio/decode/read_file.h"
 #include "platform/audio/decode/sndfile_decoder.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -94,20 +92,13 @@ std::unique_ptr<Decoder> openWith(const QString &path, DecodeError *error, bool 
             *error = e;
         return std::unique_ptr<Decoder>();
     };
-    if (path.isEmpty())
+    // Opened once: its first bytes, then libsndfile reads the same descriptor.
+    std::unique_ptr<ReadFile> file = ReadFile::open(path);
+    if (!file)
         return fail(DecodeError::FileOpen);
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile() || !fi.isReadable())
-        return fail(DecodeError::FileOpen);
-
-    QByteArray head;
-    {
-        // Unbuffered: twelve bytes, not a buffer of 16 KB to fault in per file of a GO.
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return fail(DecodeError::FileOpen);
-        head = f.read(12);
-    }
+    char first[12];
+    const int64_t got = file->readAt(0, first, sizeof first);
+    const QByteArray head(first, int(std::max<int64_t>(0, got)));
     // libsndfile's Vorbis seek drifts after earlier seeks; FFmpeg places Ogg pages by
     // their granule positions exactly, so Ogg goes there first.
     const bool oggFirst = head.startsWith("OggS");
@@ -118,7 +109,7 @@ std::unique_ptr<Decoder> openWith(const QString &path, DecodeError *error, bool 
     if (oggFirst)
         d = FfmpegDecoder::open(path, &ffError);
     if (!d)
-        d = SndfileDecoder::open(path, &sfError, alongside);
+        d = SndfileDecoder::open(path, &sfError, alongside, std::move(file));
     if (!d && (alongside || sfError == DecodeError::FileOpen))
         return fail(sfError);
     if (!d && !oggFirst)

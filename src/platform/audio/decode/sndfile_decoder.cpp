@@ -1,8 +1,8 @@
 #include "platform/audio/decode/sndfile_decoder.h"
 
+#include "platform/audio/decode/read_file.h"
 #include "platform/audio/decode/sndfile_lock.h"
 
-#include <QFile>
 
 #include <sndfile.h>
 
@@ -120,20 +120,27 @@ SndfileDecoder::~SndfileDecoder()
 }
 
 std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, DecodeError *error,
-                                                     bool alongside)
+                                                     bool alongside,
+                                                     std::unique_ptr<ReadFile> file)
 {
+    if (!file)
+        file = ReadFile::open(path);
+    if (!file) {
+        *error = DecodeError::FileOpen;
+        return nullptr;
+    }
     SF_INFO sfi {};
     SNDFILE *f = nullptr;
     if (alongside) {
         std::shared_lock lock(sndfileOpenLock());
-        f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfi);
+        f = sf_open_virtual(ReadFile::sndfileIo(), SFM_READ, &sfi, file.get());
         if (!f) {
             *error = DecodeError::FileOpen; // no reason looked up
             return nullptr;
         }
     } else {
         std::lock_guard lock(sndfileOpenLock());
-        f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &sfi);
+        f = sf_open_virtual(ReadFile::sndfileIo(), SFM_READ, &sfi, file.get());
         if (!f) {
             *error = mapOpenError(sf_error(nullptr));
             return nullptr;
@@ -145,6 +152,7 @@ std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, Decode
         return nullptr;
     }
     std::unique_ptr<SndfileDecoder> d(new SndfileDecoder);
+    d->m_io = std::move(file);
     d->m_file = f;
     d->m_path = path;
     const SubtypeFacts facts = subtypeFacts(sfi.format);
@@ -176,17 +184,21 @@ bool SndfileDecoder::seekFrame(int64_t frame)
         return true;
     // After damaged data some formats (FLAC) refuse every further seek; a fresh handle
     // on the same file can still reach the good parts.
+    std::unique_ptr<ReadFile> io = ReadFile::open(m_path);
+    if (!io)
+        return false;
     SF_INFO sfi {};
     SNDFILE *fresh = nullptr;
     {
         std::lock_guard lock(sndfileOpenLock());
-        fresh = sf_open(QFile::encodeName(m_path).constData(), SFM_READ, &sfi);
+        fresh = sf_open_virtual(ReadFile::sndfileIo(), SFM_READ, &sfi, io.get());
     }
     if (!fresh)
         return false;
     sf_command(fresh, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     sf_close(m_file);
     m_file = fresh;
+    m_io = std::move(io);
     return sf_seek(m_file, frame, SEEK_SET) == frame;
 }
 

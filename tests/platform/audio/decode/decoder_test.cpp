@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <memory>
 
@@ -176,6 +178,13 @@ TEST(DecoderErrors, BadFilesGiveClearErrors)
         { "empty path", QString(), DecodeError::FileOpen },
         { "missing", dir.filePath(QStringLiteral("nope.wav")), DecodeError::FileOpen },
         { "folder", dir.path(), DecodeError::FileOpen },
+        // Refused at once: opening it for reading must not wait for a writer.
+        { "named pipe",
+          [&] {
+              const QString p = dir.filePath(QStringLiteral("pipe.wav"));
+              return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0 ? p : QString();
+          }(),
+          DecodeError::FileOpen },
         { "empty file", write("empty.wav", QByteArray()), DecodeError::UnknownFormat },
         { "text renamed", write("text.wav", QByteArray("This is not audio at all.\n").repeated(40)),
           DecodeError::UnknownFormat },
