@@ -88,11 +88,15 @@ protected:
         ASSERT_TRUE(run.start(levelShow(run.path(QStringLiteral("tone.wav")))));
         program = &run.program();
     }
+    // A launch that failed or was skipped ends the test: there is no program to drive.
+    bool launched() const { return program && !HasFatalFailure() && !IsSkipped(); }
 };
 
 TEST_F(ProgramPlayerLevels, EditorFollowsItsPlayingPlayer)
 {
     launch();
+    if (!launched())
+        return;
     // Cue 1.00 is selected: the editor opens on player 1's entry there, and its Play button
     // (placed as measured on the screenshot) auditions it.
     ASSERT_TRUE(run.keys("shift+F5"));
@@ -110,6 +114,8 @@ TEST_F(ProgramPlayerLevels, EditorFollowsItsPlayingPlayer)
 TEST_F(ProgramPlayerLevels, LevelAdjustTabs)
 {
     launch();
+    if (!launched())
+        return;
     // Cue 1.00 is selected; Audio menu, fourth item from the bottom.
     ASSERT_TRUE(program->session("key --delay 0 alt+a"));
     ASSERT_TRUE(program->settled());
