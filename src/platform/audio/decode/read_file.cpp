@@ -15,8 +15,9 @@
 namespace kvx::audio {
 
 namespace {
-// Header reads and the decoders' own small reads come out of one read of this size.
-constexpr int64_t kBufferBytes = 32 * 1024;
+// A header's reads of a few bytes each come out of one read of this size; reads this
+// large or larger (the decoders' data) go straight to the caller, copied once.
+constexpr int64_t kBufferBytes = 4 * 1024;
 } // namespace
 
 ReadFile::ReadFile(int fd)
