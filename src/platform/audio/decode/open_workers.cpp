@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
 
 #include <pthread.h>
 
@@ -82,9 +84,25 @@ void OpenWorkers::run(size_t count, const std::function<void(size_t)> &work)
     batch->finished.wait(lock, [&batch] { return batch->done == batch->count; });
 }
 
+namespace {
+// A thread's first open would otherwise fault in its heap (glibc gives each thread its own
+// arena on its first allocation) and its stack during the first GO that opens files
+// together. Done when the thread starts, with the device.
+void warmUp()
+{
+    constexpr size_t kBytes = 128 * 1024;
+    std::unique_ptr<char[]> heap(new char[kBytes]);
+    std::memset(heap.get(), 0, kBytes);
+    char stack[kBytes];
+    std::memset(stack, 0, kBytes);
+    asm volatile("" : : "r"(heap.get()), "r"(stack) : "memory");
+}
+} // namespace
+
 void OpenWorkers::loop()
 {
     pthread_setname_np(pthread_self(), "kvx-open");
+    warmUp();
     std::shared_ptr<Batch> seen;
     std::unique_lock lock(m_mutex);
     while (true) {
