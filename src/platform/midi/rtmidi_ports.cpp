@@ -12,11 +12,6 @@ namespace kvx::midi {
 
 namespace {
 
-RtMidi::Api rtApi(MidiApi api)
-{
-    return api == MidiApi::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
-}
-
 // RtMidi reports through this instead of printing or throwing; the callers look at the
 // result of each call (an open that failed leaves the port closed).
 void quietErrors(RtMidiError::Type, const std::string &, void *) { }
@@ -51,9 +46,8 @@ template<typename Port> QStringList listForeign(Port &port, std::vector<unsigned
 
 // --- Output ---------------------------------------------------------------------------
 
-RtMidiOutputPort::RtMidiOutputPort(MidiApi api, const QString &portName)
-    : m_api(api)
-    , m_portName(portName)
+RtMidiOutputPort::RtMidiOutputPort(const QString &portName)
+    : m_portName(portName)
 {
 }
 
@@ -67,7 +61,7 @@ bool RtMidiOutputPort::ensureClient()
     if (m_out)
         return true;
     try {
-        m_out = std::make_unique<RtMidiOut>(rtApi(m_api), midiClientName(m_portName));
+        m_out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, midiClientName(m_portName));
         m_out->setErrorCallback(&quietErrors);
     } catch (const RtMidiError &) {
         m_out.reset();
@@ -177,9 +171,8 @@ void onRtMidiInput(double, std::vector<unsigned char> *message, void *userData)
 
 } // namespace
 
-RtMidiInputPort::RtMidiInputPort(MidiApi api, const QString &portName)
-    : m_api(api)
-    , m_portName(portName)
+RtMidiInputPort::RtMidiInputPort(const QString &portName)
+    : m_portName(portName)
 {
 }
 
@@ -193,7 +186,7 @@ bool RtMidiInputPort::ensureClient()
     if (m_in)
         return true;
     try {
-        m_in = std::make_unique<RtMidiIn>(rtApi(m_api), midiClientName(m_portName));
+        m_in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, midiClientName(m_portName));
         m_in->setErrorCallback(&quietErrors);
     } catch (const RtMidiError &) {
         m_in.reset();
@@ -276,14 +269,14 @@ std::unique_ptr<MidiOutputPort> RtMidiPortFactory::createOutput(const QString &p
 {
     if (m_api == MidiApi::Jack)
         return std::make_unique<JackMidiOutputPort>(portName);
-    return std::make_unique<RtMidiOutputPort>(m_api, portName);
+    return std::make_unique<RtMidiOutputPort>(portName);
 }
 
 std::unique_ptr<MidiInputPort> RtMidiPortFactory::createInput(const QString &portName)
 {
     if (m_api == MidiApi::Jack)
         return std::make_unique<JackMidiInputPort>(portName);
-    return std::make_unique<RtMidiInputPort>(m_api, portName);
+    return std::make_unique<RtMidiInputPort>(portName);
 }
 
 } // namespace kvx::midi

@@ -17,7 +17,7 @@ namespace kvx::midi {
 class RtMidiOutputPort : public MidiOutputPort
 {
 public:
-    RtMidiOutputPort(MidiApi api, const QString &portName);
+    explicit RtMidiOutputPort(const QString &portName);
     ~RtMidiOutputPort() override;
 
     int deviceCount() override;
@@ -32,7 +32,6 @@ private:
     bool ensureClient();
     QStringList devices();
 
-    MidiApi m_api;
     QString m_portName;
     std::unique_ptr<RtMidiOut> m_out;
     QString m_device; // name of the open device; empty for the system port
@@ -42,7 +41,7 @@ private:
 class RtMidiInputPort : public MidiInputPort
 {
 public:
-    RtMidiInputPort(MidiApi api, const QString &portName);
+    explicit RtMidiInputPort(const QString &portName);
     ~RtMidiInputPort() override;
 
     int deviceCount() override;
@@ -57,7 +56,6 @@ private:
     bool ensureClient();
     QStringList devices();
 
-    MidiApi m_api;
     QString m_portName;
     std::unique_ptr<RtMidiIn> m_in;
     QString m_device;

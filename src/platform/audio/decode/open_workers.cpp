@@ -90,11 +90,13 @@ namespace {
 // together. Done when the thread starts, with the device.
 void warmUp()
 {
-    constexpr size_t kBytes = 128 * 1024;
-    std::unique_ptr<char[]> heap(new char[kBytes]);
-    std::memset(heap.get(), 0, kBytes);
-    char stack[kBytes];
-    std::memset(stack, 0, kBytes);
+    // Below glibc's mmap threshold (128 KB), so the block comes from, and stays in, the
+    // thread's own arena rather than a mapping of its own that goes again at once.
+    constexpr size_t kHeapBytes = 64 * 1024;
+    std::unique_ptr<char[]> heap(new char[kHeapBytes]);
+    std::memset(heap.get(), 0, kHeapBytes);
+    char stack[128 * 1024];
+    std::memset(stack, 0, sizeof stack);
     asm volatile("" : : "r"(heap.get()), "r"(stack) : "memory");
 }
 } // namespace

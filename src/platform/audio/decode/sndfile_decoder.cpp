@@ -3,7 +3,6 @@
 #include "platform/audio/decode/read_file.h"
 #include "platform/audio/decode/sndfile_lock.h"
 
-
 #include <sndfile.h>
 
 namespace kvx::audio {
