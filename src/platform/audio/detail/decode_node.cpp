@@ -116,7 +116,6 @@ int DecodeNode::pullInterleaved(int frames, const float **data) noexcept
         return -1; // nothing consumed: the full path sees the end and fires End syncs
     m_pos.store(pos + got, std::memory_order_release);
     m_checkFrom = pos + got; // no position syncs were armed over these frames
-    prefetchFollowing(*data, got);
     return int(got);
 }
 

@@ -69,8 +69,22 @@ KVX_CLONES float mixAddRampPeak(float *__restrict dst, const float *__restrict s
 }
 
 namespace {
+using V8f = float __attribute__((vector_size(32)));
+using V8i = int32_t __attribute__((vector_size(32)));
+
+inline int32_t maxLane(V8i v, int32_t m) noexcept
+{
+    for (int k = 0; k < 8; ++k)
+        m = v[k] > m ? v[k] : m;
+    return m;
+}
+
 // One pass of interleaved stereo into two planes (see mixStereoRampPeak), inlined into each
-// clone below: Set writes instead of adding, Out also measures the planes afterwards.
+// clone below: Set writes instead of adding, Out also measures the planes afterwards. Eight
+// frames a step, each lane doing the per-frame arithmetic of the tail loop (so the sums are
+// the same to the bit), and one cache line of the span that follows asked for a step: the
+// next block of an in-memory source mostly lies there, and asked for a line at a time,
+// spread over the mixing, the reads never queue up behind each other.
 template<bool Set, bool Out>
 [[gnu::always_inline]] inline void
 stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src, int n, float gl,
@@ -78,7 +92,57 @@ stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src
 {
     int32_t ml = peaks[0], mr = peaks[1];
     int32_t ol = Out ? outs[0] : 0, orr = Out ? outs[1] : 0;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    if (n >= 8) {
+        const V8i abs = V8i {} + 0x7fffffff;
+        V8i vml = V8i {} + ml, vmr = V8i {} + mr;
+        V8i vol = V8i {} + ol, vor = V8i {} + orr;
+        V8f at = { 0.f, 1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f };
+        const float *ahead = src + 2 * n;
+        for (; i + 8 <= n; i += 8) {
+            __builtin_prefetch(ahead + 2 * i);
+            V8f v0, v1, x, y;
+            std::memcpy(&v0, src + 2 * i, sizeof v0);
+            std::memcpy(&v1, src + 2 * i + 8, sizeof v1);
+            const V8f a = __builtin_shuffle(v0, v1, V8i { 0, 2, 4, 6, 8, 10, 12, 14 });
+            const V8f b = __builtin_shuffle(v0, v1, V8i { 1, 3, 5, 7, 9, 11, 13, 15 });
+            if (Set) {
+                x = V8f {};
+                y = V8f {};
+            } else {
+                std::memcpy(&x, l + i, sizeof x);
+                std::memcpy(&y, r + i, sizeof y);
+            }
+            x = x + (gl + stepL * at) * a;
+            y = y + (gr + stepR * at) * b;
+            std::memcpy(l + i, &x, sizeof x);
+            std::memcpy(r + i, &y, sizeof y);
+            at += 8.f;
+            V8i ba, bb;
+            std::memcpy(&ba, &a, sizeof ba);
+            std::memcpy(&bb, &b, sizeof bb);
+            ba &= abs;
+            bb &= abs;
+            vml = ba > vml ? ba : vml;
+            vmr = bb > vmr ? bb : vmr;
+            if (Out) {
+                V8i bx, by;
+                std::memcpy(&bx, &x, sizeof bx);
+                std::memcpy(&by, &y, sizeof by);
+                bx &= abs;
+                by &= abs;
+                vol = bx > vol ? bx : vol;
+                vor = by > vor ? by : vor;
+            }
+        }
+        ml = maxLane(vml, ml);
+        mr = maxLane(vmr, mr);
+        if (Out) {
+            ol = maxLane(vol, ol);
+            orr = maxLane(vor, orr);
+        }
+    }
+    for (; i < n; ++i) {
         const float a = src[2 * i];
         const float b = src[2 * i + 1];
         const float x = (Set ? 0.f : l[i]) + (gl + stepL * float(i)) * a;
