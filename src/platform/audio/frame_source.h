@@ -105,12 +105,13 @@ public:
         , m_channels(channels)
         , m_rate(sampleRate)
         , m_loop(loop)
+        , m_frames(channels > 0 ? int64_t(m_data.size()) / channels : 0)
     {
     }
 
     int channels() const noexcept override { return m_channels; }
     int sampleRate() const noexcept override { return m_rate; }
-    int64_t lengthFrames() const noexcept override { return int64_t(m_data.size()) / m_channels; }
+    int64_t lengthFrames() const noexcept override { return m_frames; }
     int64_t position() const noexcept override { return m_pos.load(std::memory_order_relaxed); }
 
     int64_t read(float *dst, int64_t frames) noexcept override
@@ -164,6 +165,7 @@ private:
     int m_channels;
     int m_rate;
     bool m_loop;
+    int64_t m_frames; // kept: a division on every read otherwise
     std::atomic<int64_t> m_pos { 0 };
 };
 

@@ -108,6 +108,29 @@ TEST_F(OfflinePlayback, SlidesReachTheirValueAtTheirTime)
     EXPECT_FLOAT_EQ(v, 0.8f);
 }
 
+TEST_F(OfflinePlayback, ALongLogarithmicSlideKeepsToItsCurveWhateverTheBlockSizes)
+{
+    // 80 dB down over 20 s, rendered in blocks of changing lengths (as a device may ask):
+    // the gain at every half second is the curve's, to a hundredth of a decibel.
+    lib.setVolumeCurve(Curve::Logarithmic);
+    const int seconds = 20;
+    const Handle h = stream(constSource(48000 * (seconds + 1), { 1.f, 1.f }));
+    lib.play(h);
+    lib.slideAttribute(h, Attribute::Volume, 0.2f, seconds * 1000);
+    const int sizes[] = { 256, 100, 512, 37, 256, 256, 1000 };
+    std::vector<float> out;
+    for (size_t k = 0; out.size() < size_t(2 * 48000 * (seconds + 1)); ++k) {
+        const auto part = render(sizes[k % std::size(sizes)]);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    for (int half = 1; half < 2 * seconds; ++half) {
+        const int frame = half * 24000;
+        const float want = std::pow(10.f, -4.f * float(frame) / float(48000 * seconds));
+        EXPECT_NEAR(out[size_t(2 * frame)] / want, 1.f, 2e-3f) << "at " << half * 0.5 << " s";
+    }
+    EXPECT_FLOAT_EQ(out[size_t(2 * 48000 * seconds + 480)], 1e-4f);
+}
+
 TEST_F(OfflinePlayback, PositionSyncsFireInTheBlockOfTheirFrame)
 {
     for (const uint32_t flags : { 0u, SyncFlag::MixTime }) {

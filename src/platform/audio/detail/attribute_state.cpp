@@ -7,6 +7,11 @@
 
 namespace kvx::audio::detail {
 
+namespace {
+// The logarithmic curve's 10^(5 (v - 1)) is 2^((v - 1) x this).
+constexpr float kLog2Of10Times5 = 16.609640474436812f;
+} // namespace
+
 void AttributeState::set(Attribute a, float value, Curve curve, int64_t slideFrames)
 {
     Slot &s = slot(a);
@@ -72,6 +77,8 @@ int AttributeState::Slot::step(int frames, float &v0, float &v1) noexcept
             remaining = sl;
             if (sl == 0)
                 value = t;
+            perFrame = sl > 0 ? float(double(goal - value) / double(sl)) : 0.f;
+            stepFrames = 0;
             applied.store(ver, std::memory_order_release);
         }
     }
@@ -80,10 +87,8 @@ int AttributeState::Slot::step(int frames, float &v0, float &v1) noexcept
     if (remaining > 0) {
         const int64_t n = std::min<int64_t>(remaining, frames);
         moved = int(n);
-        value += (goal - value) * float(double(n) / double(remaining));
         remaining -= n;
-        if (remaining == 0)
-            value = goal;
+        value = remaining == 0 ? goal : value + perFrame * float(n);
     }
     v1 = value;
     current.store(value, std::memory_order_relaxed);
@@ -106,7 +111,6 @@ float AttributeState::slideGain(float v, Curve c) noexcept
         return volumeGain(v, c);
     // 10^(5 (v - 1)) as a power of two: a cheaper call than the power, within a few
     // roundings of it. Where a slide comes to rest the gain is the exact one again.
-    constexpr float kLog2Of10Times5 = 16.609640474436812f;
     return std::exp2((v - 1.f) * kLog2Of10Times5);
 }
 
@@ -129,13 +133,9 @@ StereoGain AttributeState::panGain(float p, Curve c) noexcept
     return g;
 }
 
-int AttributeState::advance(int frames, StereoGain &start, StereoGain &end) noexcept
+int AttributeState::move(int frames, StereoGain &start, StereoGain &end) noexcept
 {
     const uint32_t commands = m_commands.load(std::memory_order_acquire);
-    if (m_still && commands == m_commandsSeen) {
-        start = end = m_lastGain;
-        return 0;
-    }
     float v0, v1, p0, p1;
     const int a = m_volume.step(frames, v0, v1);
     const int b = m_pan.step(frames, p0, p1);
@@ -154,9 +154,24 @@ int AttributeState::advance(int frames, StereoGain &start, StereoGain &end) noex
     const bool volumeKnown = v0 == m_lastVolume && m_volume.active == m_lastVolumeCurve;
     const bool panKnown = p0 == m_lastPan && m_pan.active == m_lastPanCurve;
     const float g0 = volumeKnown ? m_lastVolumeGain : volumeGain(v0, m_volume.active);
-    const float g1 = v1 == v0    ? g0
-        : m_volume.remaining > 0 ? slideGain(v1, m_volume.active)
-                                 : volumeGain(v1, m_volume.active);
+    float g1 = g0;
+    if (v1 != v0) {
+        if (m_volume.remaining == 0) {
+            g1 = volumeGain(v1, m_volume.active); // at rest: the exact gain
+        } else if (m_volume.active == Curve::Linear || g0 <= 0.f || v1 <= 0.f) {
+            g1 = slideGain(v1, m_volume.active);
+        } else {
+            // The same factor every block of this length: a multiplication instead of a
+            // power for most blocks of a slide; every 64th block takes the exact gain again,
+            // so the roundings of a long slide never add up.
+            Slot &vol = m_volume;
+            if (vol.stepFrames != a) {
+                vol.stepFrames = a;
+                vol.stepGain = std::exp2(vol.perFrame * float(a) * kLog2Of10Times5);
+            }
+            g1 = (++vol.stepCount & 63) == 0 ? slideGain(v1, vol.active) : g0 * vol.stepGain;
+        }
+    }
     const StereoGain q0 = panKnown ? m_lastPanGain : panGain(p0, m_pan.active);
     const StereoGain q1 = p1 == p0 ? q0 : panGain(p1, m_pan.active);
     start = { g0 * q0.left, g0 * q0.right };

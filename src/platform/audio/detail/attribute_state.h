@@ -40,7 +40,15 @@ public:
     // start and at the end of that span; the gains move over the first frames returned
     // (0 when nothing slides, fewer than `frames` when a slide ends inside the span) and
     // stay after. Real-time safe.
-    int advance(int frames, StereoGain &start, StereoGain &end) noexcept;
+    int advance(int frames, StereoGain &start, StereoGain &end) noexcept
+    {
+        // Nothing moves and no command came (most sources, most blocks): no call.
+        if (m_still && m_commands.load(std::memory_order_acquire) == m_commandsSeen) {
+            start = end = m_lastGain;
+            return 0;
+        }
+        return move(frames, start, end);
+    }
     // Render thread: true when nothing moves, no command waits and the gains are unity.
     bool stillAtUnity() const noexcept
     {
@@ -54,6 +62,8 @@ public:
     static float slideGain(float v, Curve c) noexcept;
 
 private:
+    int move(int frames, StereoGain &start, StereoGain &end) noexcept;
+
     struct Slot
     {
         // Written by the UI thread.
@@ -67,6 +77,13 @@ private:
         float goal = 0.f;
         int64_t remaining = 0;
         Curve active = Curve::Linear;
+        // A slide moves the value by the same amount every frame: taken once per command.
+        float perFrame = 0.f;
+        // Over a run of blocks of the same length a logarithmic slide's gain changes by the
+        // same factor each block: the factor for blocks of `stepFrames` frames.
+        int stepFrames = 0;
+        float stepGain = 1.f;
+        uint32_t stepCount = 0;
         std::atomic<float> current { 0.f };
         std::atomic<uint32_t> applied { 0 };
         void init(float v)
@@ -76,7 +93,7 @@ private:
             current.store(v);
         }
         // Render thread: picks up a new command, then moves `frames` along.
-        int step(int frames, float &v0, float &v1) noexcept;
+        [[gnu::always_inline]] inline int step(int frames, float &v0, float &v1) noexcept;
     };
     Slot &slot(Attribute a) { return a == Attribute::Volume ? m_volume : m_pan; }
     const Slot &slot(Attribute a) const { return a == Attribute::Volume ? m_volume : m_pan; }

@@ -33,6 +33,18 @@ MixEntry::MixEntry(StreamNode &node, int outputs, uint32_t flags)
         }
     }
     std::copy(m_cur, m_cur + n, m_to);
+    m_identity = isIdentity();
+}
+
+bool MixEntry::isIdentity() const noexcept
+{
+    if (m_outs != m_ins)
+        return false;
+    for (int o = 0; o < m_outs; ++o)
+        for (int i = 0; i < m_ins; ++i)
+            if (m_cur[o * m_ins + i] != (o == i ? 1.f : 0.f))
+                return false;
+    return true;
 }
 
 void MixEntry::setMatrix(const float *values, int64_t slideFrames)
@@ -55,7 +67,7 @@ void MixEntry::matrix(float *values) const
         values[k] = m_target[k].load(std::memory_order_relaxed);
 }
 
-int MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noexcept
+int MixEntry::moveMatrix(int frames, const float *&start, const float *&end) noexcept
 {
     const size_t size = size_t(m_outs) * size_t(m_ins);
     const uint32_t ver = m_version.load(std::memory_order_acquire);
@@ -75,6 +87,7 @@ int MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noe
     }
     if (m_remaining == 0) {
         // Holding: no copies (most sources, most blocks).
+        m_identity = isIdentity();
         start = end = m_cur;
         return 0;
     }
@@ -90,20 +103,11 @@ int MixEntry::stepMatrix(int frames, const float *&start, const float *&end) noe
         if (m_remaining == 0)
             std::copy(m_to, m_to + size, m_cur);
     }
+    m_identity = m_remaining == 0 && isIdentity();
     start = m_from;
     end = m_cur;
     return moved;
 }
 
-bool MixEntry::holdsIdentity() const noexcept
-{
-    if (m_remaining != 0 || m_version.load(std::memory_order_acquire) != m_seen || m_outs != m_ins)
-        return false;
-    for (int o = 0; o < m_outs; ++o)
-        for (int i = 0; i < m_ins; ++i)
-            if (m_cur[o * m_ins + i] != (o == i ? 1.f : 0.f))
-                return false;
-    return true;
-}
 
 } // namespace kvx::audio::detail

@@ -25,9 +25,21 @@ public:
 
     // Render thread: the matrix at the start and end of the next `frames`; returns the
     // frames over which it moves (0 when it holds). Real-time safe.
-    int stepMatrix(int frames, const float *&start, const float *&end) noexcept;
+    int stepMatrix(int frames, const float *&start, const float *&end) noexcept
+    {
+        // Holding with nothing new (most sources, most blocks): no copies, no call.
+        if (m_remaining == 0 && m_version.load(std::memory_order_acquire) == m_seen) {
+            start = end = m_cur;
+            return 0;
+        }
+        return moveMatrix(frames, start, end);
+    }
     // Render thread: true when the matrix holds at identity with no change waiting.
-    bool holdsIdentity() const noexcept;
+    bool holdsIdentity() const noexcept
+    {
+        return m_identity && m_remaining == 0
+            && m_version.load(std::memory_order_acquire) == m_seen;
+    }
 
     // What a block reads of an entry that holds still lies on its first cache line: the
     // flags, the channel counts, the matrix version, and a stereo matrix's gains.
@@ -38,8 +50,12 @@ public:
     // each publish of the list.
     std::atomic<bool> m_firstWriter { false };
     bool m_endNotified = false; // render thread only
+    bool m_identity = false; // render thread: the matrix now is the identity
 
 private:
+    int moveMatrix(int frames, const float *&start, const float *&end) noexcept;
+    bool isIdentity() const noexcept; // of the matrix now
+
     const int16_t m_outs;
     const int16_t m_ins;
     std::atomic<uint32_t> m_version { 0 };

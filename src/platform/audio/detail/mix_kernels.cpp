@@ -104,8 +104,12 @@ stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src
             V8f v0, v1, x, y;
             std::memcpy(&v0, src + 2 * i, sizeof v0);
             std::memcpy(&v1, src + 2 * i + 8, sizeof v1);
-            const V8f a = __builtin_shuffle(v0, v1, V8i { 0, 2, 4, 6, 8, 10, 12, 14 });
-            const V8f b = __builtin_shuffle(v0, v1, V8i { 1, 3, 5, 7, 9, 11, 13, 15 });
+            // Each side's frames of both halves in one step within the 128-bit lanes, then
+            // their 64-bit pairs into frame order: two shuffles a side.
+            const V8f a = __builtin_shuffle(__builtin_shuffle(v0, v1, V8i { 0, 2, 8, 10, 4, 6, 12, 14 }),
+                                            V8i { 0, 1, 4, 5, 2, 3, 6, 7 });
+            const V8f b = __builtin_shuffle(__builtin_shuffle(v0, v1, V8i { 1, 3, 9, 11, 5, 7, 13, 15 }),
+                                            V8i { 0, 1, 4, 5, 2, 3, 6, 7 });
             if (Set) {
                 x = V8f {};
                 y = V8f {};

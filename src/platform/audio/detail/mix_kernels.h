@@ -22,7 +22,8 @@ void mixStereoRampPeak(float *__restrict l, float *__restrict r, const float *__
                        float &peakR) noexcept;
 // The same, with `set` writing the sums instead of adding (l and r held nothing yet),
 // and with `outL`/`outR` (both or neither) raised to the largest |l[i]|, |r[i]| after
-// mixing (the level of the outputs when this is the last pass over them).
+// mixing (the level of the outputs when this is the last pass over them). Asks on the way
+// for the n frames that follow src (the next block of an in-memory source).
 void mixStereoRampPeakTo(float *__restrict l, float *__restrict r, const float *__restrict src,
                          int n, float gl, float stepL, float gr, float stepR, float &peakL,
                          float &peakR, bool set, float *outL, float *outR) noexcept;

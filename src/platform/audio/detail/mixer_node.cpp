@@ -26,14 +26,6 @@ void clearChannels(float *const *out, uint64_t bits, int frames) noexcept
             std::memset(out[c], 0, size_t(frames) * sizeof(float));
 }
 
-bool isIdentity(const float *m, int n) noexcept
-{
-    for (int o = 0; o < n; ++o)
-        for (int i = 0; i < n; ++i)
-            if (m[o * n + i] != (o == i ? 1.f : 0.f))
-                return false;
-    return true;
-}
 } // namespace
 
 MixerNode::MixerNode(int sampleRate, int channels, uint32_t flags)
@@ -46,19 +38,6 @@ MixerNode::MixerNode(int sampleRate, int channels, uint32_t flags)
         m_planes[c] = m_out.data() + size_t(c) * kBlockFrames;
     for (int c = 0; c < kMaxChannels; ++c)
         m_scratchPlanes[c] = m_scratch.data() + size_t(c) * kBlockFrames;
-}
-
-BlockGains MixerNode::beginSource(MixEntry &e, int frames) noexcept
-{
-    BlockGains g;
-    g.attrRamp = e.node().m_attributes.advance(frames, g.start, g.end);
-    g.matrixRamp = e.stepMatrix(frames, g.m0, g.m1);
-    // Gains move over this many frames and hold after (a slide may end inside the block).
-    g.ramp = std::max(g.attrRamp, g.matrixRamp);
-    if (g.ramp == 0)
-        g.ramp = frames;
-    g.inv = 1.f / float(g.ramp);
-    return g;
 }
 
 void MixerNode::mixSpan(const BlockGains &g, int ins, int outs, const float *const *src,
@@ -147,27 +126,27 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
                           float *const *scratch, OutPeak *outPeak, bool set) noexcept
 {
     StreamNode &node = e.node();
-    if (node.kind() == StreamNode::Kind::Mixer
-        && static_cast<MixerNode &>(node).m_directCycle == domain.cycle()) {
+    if (node.kind() == StreamNode::Kind::Mixer) {
+        auto &bus = static_cast<MixerNode &>(node);
         // Its premixed sources are in `out` already, at the unity it held when offered.
-        mixUnity(domain, e, frames, out, false);
-        return;
+        // Or a bus that holds at unity into channels nothing else fed yet: its sources mix
+        // straight into them, saving its own planes, their clearing and a copy; the level
+        // is read after. Not when some of its sources were mixed into its planes ahead of
+        // it this block. (A bus that just came to unity takes the path below once.)
+        const bool direct = bus.m_directCycle == domain.cycle();
+        if (direct
+            || ((set || e.m_firstWriter.load(std::memory_order_relaxed))
+                && node.m_attributes.stillAtUnity() && e.holdsIdentity()
+                && !bus.premixed(domain.cycle()))) {
+            mixUnity(domain, e, frames, out, set && !direct);
+            return;
+        }
     }
     const BlockGains g = beginSource(e, frames);
     const int ins = e.inputs();
     const int outs = e.outputs();
     float peakL = 0.f, peakR = 0.f;
     int produced = 0;
-    // A bus at unity into channels nothing else fed yet: its sources mix straight into
-    // them, saving its own planes, their clearing and a copy; the level is read after.
-    // Not when some of its sources were mixed into its planes ahead of it this block.
-    if (node.kind() == StreamNode::Kind::Mixer && g.attrRamp == 0 && g.matrixRamp == 0
-        && (set || e.m_firstWriter.load(std::memory_order_relaxed)) && outs == ins
-        && g.start.left == 1.f && g.start.right == 1.f && g.end.left == 1.f && g.end.right == 1.f
-        && isIdentity(g.m0, outs) && !static_cast<MixerNode &>(node).premixed(domain.cycle())) {
-        mixUnity(domain, e, frames, out, set);
-        return;
-    }
     // A stereo decode stream fed side to side (no cross-feed), as most players are: mix its
     // interleaved frames straight from memory in one pass, metering on the way.
     const float *m0 = g.m0, *m1 = g.m1;

@@ -61,7 +61,18 @@ public:
                         uint64_t *fresh = nullptr) noexcept;
 
     // Render thread: advances `entry`'s attributes and matrix by `frames`. Real-time safe.
-    static BlockGains beginSource(MixEntry &entry, int frames) noexcept;
+    static BlockGains beginSource(MixEntry &entry, int frames) noexcept
+    {
+        BlockGains g;
+        g.attrRamp = entry.node().m_attributes.advance(frames, g.start, g.end);
+        g.matrixRamp = entry.stepMatrix(frames, g.m0, g.m1);
+        // Gains move over this many frames and hold after (a slide may end inside the block).
+        g.ramp = g.attrRamp > g.matrixRamp ? g.attrRamp : g.matrixRamp;
+        if (g.ramp == 0)
+            g.ramp = frames;
+        g.inv = 1.f / float(g.ramp);
+        return g;
+    }
     // Render thread: adds `n` pulled frames (frames `at`.. of the block) of a source with
     // `ins` channels through `gains` into `outs` planes of `out` (already offset by `at`),
     // raising the source's peaks (taken from `pulled` when it carries them). Real-time safe.
