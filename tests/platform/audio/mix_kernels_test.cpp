@@ -78,10 +78,21 @@ TEST(MixKernels, StereoPassMatchesItsFormulaBitForBit)
             wantOutL = std::max(wantOutL, std::fabs(x));
             wantOutR = std::max(wantOutR, std::fabs(y));
         }
-        float peakL = 0.1f, peakR = 0.f, outL = 0.f, outR = 0.2f;
-        mixStereoRampPeakTo(l.data() + c.offset, r.data() + c.offset, in, c.n, gl, c.stepL, gr,
-                            c.stepR, peakL, peakR, c.set, c.out ? &outL : nullptr,
-                            c.out ? &outR : nullptr);
+        StereoPass pass;
+        pass.l = l.data() + c.offset;
+        pass.r = r.data() + c.offset;
+        pass.src = in;
+        pass.n = c.n;
+        pass.gl = gl;
+        pass.stepL = c.stepL;
+        pass.gr = gr;
+        pass.stepR = c.stepR;
+        pass.set = c.set;
+        pass.measureOut = c.out;
+        pass.peakL = 0.1f;
+        pass.outR = 0.2f;
+        mixStereoPass(pass);
+        const float peakL = pass.peakL, peakR = pass.peakR, outL = pass.outL, outR = pass.outR;
         for (size_t i = 0; i < l.size(); ++i) {
             ASSERT_EQ(bitsOf(l[i]), bitsOf(wantL[i])) << "left frame " << i;
             ASSERT_EQ(bitsOf(r[i]), bitsOf(wantR[i])) << "right frame " << i;

@@ -79,7 +79,7 @@ inline int32_t maxLane(V8i v, int32_t m) noexcept
     return m;
 }
 
-// One pass of interleaved stereo into two planes (see mixStereoRampPeak), inlined into each
+// One pass of interleaved stereo into two planes (see mixStereoPass), inlined into each
 // clone below: Set writes instead of adding, Out also measures the planes afterwards. Eight
 // frames a step, each lane doing the per-frame arithmetic of the tail loop (so the sums are
 // the same to the bit), and one cache line of the span that follows asked for a step: the
@@ -173,37 +173,24 @@ stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src
 }
 } // namespace
 
-KVX_CLONES void mixStereoRampPeak(float *__restrict l, float *__restrict r,
-                                  const float *__restrict src, int n, float gl, float stepL,
-                                  float gr, float stepR, float &peakL, float &peakR) noexcept
+KVX_CLONES void mixStereoPass(StereoPass &p) noexcept
 {
-    int32_t peaks[2] = { absBits(peakL), absBits(peakR) };
-    stereoRamp<false, false>(l, r, src, n, gl, stepL, gr, stepR, peaks, nullptr);
-    peakL = fromBits(peaks[0]);
-    peakR = fromBits(peaks[1]);
-}
-
-KVX_CLONES void mixStereoRampPeakTo(float *__restrict l, float *__restrict r,
-                                    const float *__restrict src, int n, float gl, float stepL,
-                                    float gr, float stepR, float &peakL, float &peakR, bool set,
-                                    float *outL, float *outR) noexcept
-{
-    int32_t peaks[2] = { absBits(peakL), absBits(peakR) };
-    if (outL) {
-        int32_t outs[2] = { absBits(*outL), absBits(*outR) };
-        if (set)
-            stereoRamp<true, true>(l, r, src, n, gl, stepL, gr, stepR, peaks, outs);
+    int32_t peaks[2] = { absBits(p.peakL), absBits(p.peakR) };
+    if (p.measureOut) {
+        int32_t outs[2] = { absBits(p.outL), absBits(p.outR) };
+        if (p.set)
+            stereoRamp<true, true>(p.l, p.r, p.src, p.n, p.gl, p.stepL, p.gr, p.stepR, peaks, outs);
         else
-            stereoRamp<false, true>(l, r, src, n, gl, stepL, gr, stepR, peaks, outs);
-        *outL = fromBits(outs[0]);
-        *outR = fromBits(outs[1]);
-    } else if (set) {
-        stereoRamp<true, false>(l, r, src, n, gl, stepL, gr, stepR, peaks, nullptr);
+            stereoRamp<false, true>(p.l, p.r, p.src, p.n, p.gl, p.stepL, p.gr, p.stepR, peaks, outs);
+        p.outL = fromBits(outs[0]);
+        p.outR = fromBits(outs[1]);
+    } else if (p.set) {
+        stereoRamp<true, false>(p.l, p.r, p.src, p.n, p.gl, p.stepL, p.gr, p.stepR, peaks, nullptr);
     } else {
-        stereoRamp<false, false>(l, r, src, n, gl, stepL, gr, stepR, peaks, nullptr);
+        stereoRamp<false, false>(p.l, p.r, p.src, p.n, p.gl, p.stepL, p.gr, p.stepR, peaks, nullptr);
     }
-    peakL = fromBits(peaks[0]);
-    peakR = fromBits(peaks[1]);
+    p.peakL = fromBits(peaks[0]);
+    p.peakR = fromBits(peaks[1]);
 }
 
 KVX_CLONES void mixStereoPlanes(float *__restrict l, float *__restrict r, const float *__restrict a,

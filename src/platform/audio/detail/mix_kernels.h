@@ -14,19 +14,25 @@ void mixAddRamp(float *__restrict dst, const float *__restrict src, int n, float
 float mixAddPeak(float *__restrict dst, const float *__restrict src, int n, float g) noexcept;
 float mixAddRampPeak(float *__restrict dst, const float *__restrict src, int n, float g0,
                      float step) noexcept;
-// Interleaved stereo straight into two planes, each side with its own ramp:
-// l[i] += (gl + stepL x i) x src[2i], r[i] += (gr + stepR x i) x src[2i + 1]; gives each
-// side's max |src| in peakL/peakR (raised, never lowered).
-void mixStereoRampPeak(float *__restrict l, float *__restrict r, const float *__restrict src, int n,
-                       float gl, float stepL, float gr, float stepR, float &peakL,
-                       float &peakR) noexcept;
-// The same, with `set` writing the sums instead of adding (l and r held nothing yet),
-// and with `outL`/`outR` (both or neither) raised to the largest |l[i]|, |r[i]| after
-// mixing (the level of the outputs when this is the last pass over them). Asks on the way
-// for the n frames that follow src (the next block of an in-memory source).
-void mixStereoRampPeakTo(float *__restrict l, float *__restrict r, const float *__restrict src,
-                         int n, float gl, float stepL, float gr, float stepR, float &peakL,
-                         float &peakR, bool set, float *outL, float *outR) noexcept;
+// One pass of interleaved stereo straight into two planes, each side with its own ramp:
+// l[i] = (set ? 0 : l[i]) + (gl + stepL x i) x src[2i], and r[i] the same with gr, stepR
+// and src[2i + 1]; raises peakL/peakR to each side's max |src| and, with measureOut,
+// outL/outR to the largest |l[i]|, |r[i]| after mixing (the level of the outputs when this
+// is the last pass over them). Asks on the way for the n frames that follow src (the next
+// block of an in-memory source).
+struct StereoPass
+{
+    float *l = nullptr;
+    float *r = nullptr;
+    const float *src = nullptr;
+    int n = 0;
+    float gl = 0.f, stepL = 0.f, gr = 0.f, stepR = 0.f;
+    bool set = false; // l and r held nothing yet: written, not added to
+    bool measureOut = false;
+    float peakL = 0.f, peakR = 0.f;
+    float outL = 0.f, outR = 0.f;
+};
+void mixStereoPass(StereoPass &pass) noexcept;
 // Two planes into two planes, each side with its own gain ramp (step 0: a held gain):
 // l[i] += (gl + stepL x i) x a[i], r[i] += (gr + stepR x i) x b[i].
 void mixStereoPlanes(float *__restrict l, float *__restrict r, const float *__restrict a,

@@ -156,27 +156,42 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
         const float l0 = m0[0] * g.start.left, l1 = m1[0] * g.end.left;
         const float r0 = m0[3] * g.start.right, r1 = m1[3] * g.end.right;
         const float stepL = (l1 - l0) * g.inv, stepR = (r1 - r0) * g.inv;
-        float outL = 0.f, outR = 0.f;
+        StereoPass pass;
+        pass.set = set;
+        pass.measureOut = outPeak != nullptr;
         while (produced < frames) {
-            const float *data = nullptr;
-            const int n = decode.pullInterleaved(frames - produced, &data);
+            const int n = decode.pullInterleaved(frames - produced, &pass.src);
             if (n <= 0)
                 break;
             // The ramp runs until frame `ramp` of the block; the gains hold after.
             const int inRamp = std::clamp(g.ramp - produced, 0, n);
-            float *l = out[0] + produced, *r = out[1] + produced;
-            const float gl = l0 + stepL * float(produced), gr = r0 + stepR * float(produced);
-            float *measureL = outPeak ? &outL : nullptr, *measureR = outPeak ? &outR : nullptr;
-            if (inRamp > 0)
-                mixStereoRampPeakTo(l, r, data, inRamp, gl, stepL, gr, stepR, peakL, peakR, set,
-                                    measureL, measureR);
-            if (inRamp < n)
-                mixStereoRampPeakTo(l + inRamp, r + inRamp, data + 2 * inRamp, n - inRamp, l1, 0.f,
-                                    r1, 0.f, peakL, peakR, set, measureL, measureR);
+            pass.l = out[0] + produced;
+            pass.r = out[1] + produced;
+            if (inRamp > 0) {
+                pass.n = inRamp;
+                pass.gl = l0 + stepL * float(produced);
+                pass.stepL = stepL;
+                pass.gr = r0 + stepR * float(produced);
+                pass.stepR = stepR;
+                mixStereoPass(pass);
+            }
+            if (inRamp < n) {
+                pass.l += inRamp;
+                pass.r += inRamp;
+                pass.src += 2 * inRamp;
+                pass.n = n - inRamp;
+                pass.gl = l1;
+                pass.stepL = 0.f;
+                pass.gr = r1;
+                pass.stepR = 0.f;
+                mixStereoPass(pass);
+            }
             produced += n;
         }
+        peakL = pass.peakL;
+        peakR = pass.peakR;
         if (outPeak && produced == frames)
-            *outPeak = { true, outL, outR };
+            *outPeak = { true, pass.outL, pass.outR };
         if (set) {
             // What the stream did not deliver is silence, for the general path to add to.
             for (int o = 0; o < 2 && produced < frames; ++o)
