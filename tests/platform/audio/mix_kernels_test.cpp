@@ -1,7 +1,8 @@
-// The players' mixing pass against its per-frame formula, bit for bit: the vectorised pass
-// must give the same sums and levels as frame-by-frame arithmetic for every length (whole
-// vectors, a tail, shorter than one vector), at any alignment, adding or writing, measuring
-// the outputs or not.
+// The players' mixing pass against its per-frame formula: the vectorised pass must give the
+// sums and output levels of frame-by-frame arithmetic (to a few roundings: its gains step
+// eight frames at a time), the source levels exactly, and leave every frame outside its span
+// as it was, for every length (whole vectors, a tail, shorter than one vector), at any
+// alignment, adding or writing, measuring the outputs or not.
 #include "platform/audio/detail/mix_kernels.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ float noise(uint32_t &x)
     return float(int32_t(x)) * (0.5f / 2147483648.f);
 }
 
-TEST(MixKernels, StereoPassMatchesItsFormulaBitForBit)
+TEST(MixKernels, StereoPassMatchesItsFormula)
 {
     struct Case
     {
@@ -93,15 +94,22 @@ TEST(MixKernels, StereoPassMatchesItsFormulaBitForBit)
         pass.outR = 0.2f;
         mixStereoPass(pass);
         const float peakL = pass.peakL, peakR = pass.peakR, outL = pass.outL, outR = pass.outR;
+        constexpr float kRoundings = 1e-6f;
         for (size_t i = 0; i < l.size(); ++i) {
-            ASSERT_EQ(bitsOf(l[i]), bitsOf(wantL[i])) << "left frame " << i;
-            ASSERT_EQ(bitsOf(r[i]), bitsOf(wantR[i])) << "right frame " << i;
+            const bool inside = i >= size_t(c.offset) && i < size_t(c.offset + c.n);
+            if (inside) {
+                ASSERT_NEAR(l[i], wantL[i], kRoundings) << "left frame " << i;
+                ASSERT_NEAR(r[i], wantR[i], kRoundings) << "right frame " << i;
+            } else {
+                ASSERT_EQ(bitsOf(l[i]), bitsOf(wantL[i])) << "left frame " << i;
+                ASSERT_EQ(bitsOf(r[i]), bitsOf(wantR[i])) << "right frame " << i;
+            }
         }
         EXPECT_EQ(bitsOf(peakL), bitsOf(wantPeakL));
         EXPECT_EQ(bitsOf(peakR), bitsOf(wantPeakR));
         if (c.out) {
-            EXPECT_EQ(bitsOf(outL), bitsOf(wantOutL));
-            EXPECT_EQ(bitsOf(outR), bitsOf(wantOutR));
+            EXPECT_NEAR(outL, wantOutL, kRoundings);
+            EXPECT_NEAR(outR, wantOutR, kRoundings);
         }
     }
 }

@@ -81,8 +81,7 @@ inline int32_t maxLane(V8i v, int32_t m) noexcept
 
 // One pass of interleaved stereo into two planes (see mixStereoPass), inlined into each
 // clone below: Set writes instead of adding, Out also measures the planes afterwards. Eight
-// frames a step, each lane doing the per-frame arithmetic of the tail loop (so the sums are
-// the same to the bit), and one cache line of the span that follows asked for a step: the
+// frames a step, and one cache line of the span that follows asked for a step: the
 // next block of an in-memory source mostly lies there, and asked for a line at a time,
 // spread over the mixing, the reads never queue up behind each other.
 template<bool Set, bool Out>
@@ -97,7 +96,12 @@ stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src
         const V8i abs = V8i {} + 0x7fffffff;
         V8i vml = V8i {} + ml, vmr = V8i {} + mr;
         V8i vol = V8i {} + ol, vor = V8i {} + orr;
-        V8f at = { 0.f, 1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f };
+        // The gains step by eight frames' worth each time round: a few roundings off the
+        // per-frame formula by the end of a block (far below hearing), two additions instead
+        // of five operations.
+        const V8f at = { 0.f, 1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f };
+        V8f gainL = gl + stepL * at, gainR = gr + stepR * at;
+        const V8f stepL8 = V8f {} + 8.f * stepL, stepR8 = V8f {} + 8.f * stepR;
         const float *ahead = src + 2 * n;
         for (; i + 8 <= n; i += 8) {
             __builtin_prefetch(ahead + 2 * i);
@@ -111,17 +115,18 @@ stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src
             const V8f b = __builtin_shuffle(__builtin_shuffle(v0, v1, V8i { 1, 3, 9, 11, 5, 7, 13, 15 }),
                                             V8i { 0, 1, 4, 5, 2, 3, 6, 7 });
             if (Set) {
-                x = V8f {};
-                y = V8f {};
+                x = gainL * a;
+                y = gainR * b;
             } else {
                 std::memcpy(&x, l + i, sizeof x);
                 std::memcpy(&y, r + i, sizeof y);
+                x += gainL * a;
+                y += gainR * b;
             }
-            x = x + (gl + stepL * at) * a;
-            y = y + (gr + stepR * at) * b;
             std::memcpy(l + i, &x, sizeof x);
             std::memcpy(r + i, &y, sizeof y);
-            at += 8.f;
+            gainL += stepL8;
+            gainR += stepR8;
             V8i ba, bb;
             std::memcpy(&ba, &a, sizeof ba);
             std::memcpy(&bb, &b, sizeof bb);
@@ -149,8 +154,8 @@ stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src
     for (; i < n; ++i) {
         const float a = src[2 * i];
         const float b = src[2 * i + 1];
-        const float x = (Set ? 0.f : l[i]) + (gl + stepL * float(i)) * a;
-        const float y = (Set ? 0.f : r[i]) + (gr + stepR * float(i)) * b;
+        const float x = Set ? (gl + stepL * float(i)) * a : l[i] + (gl + stepL * float(i)) * a;
+        const float y = Set ? (gr + stepR * float(i)) * b : r[i] + (gr + stepR * float(i)) * b;
         l[i] = x;
         r[i] = y;
         const int32_t ba = absBits(a);
