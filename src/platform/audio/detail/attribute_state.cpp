@@ -136,6 +136,39 @@ StereoGain AttributeState::panGain(float p, Curve c) noexcept
 int AttributeState::move(int frames, StereoGain &start, StereoGain &end) noexcept
 {
     const uint32_t commands = m_commands.load(std::memory_order_acquire);
+    // A volume slide carrying on through this whole block (no command came, the pan holds,
+    // the gains at its start are the last block's end): most blocks of a fade. Its gain
+    // follows from the last block's, as the steps below would give it.
+    Slot &vol = m_volume;
+    if (commands == m_commandsSeen && vol.remaining > frames && m_pan.remaining == 0
+        && vol.value == m_lastVolume && vol.active == m_lastVolumeCurve
+        && m_pan.value == m_lastPan && m_pan.active == m_lastPanCurve && m_lastVolumeGain > 0.f) {
+        const float v1 = vol.value + vol.perFrame * float(frames);
+        float g1;
+        if (vol.active == Curve::Linear) {
+            g1 = v1 > 0.f ? v1 : 0.f;
+        } else if (vol.stepFrames == frames && ((vol.stepCount + 1) & 63) != 0 && v1 > 0.f) {
+            ++vol.stepCount;
+            g1 = m_lastVolumeGain * vol.stepGain;
+        } else {
+            return moveSteps(commands, frames, start, end);
+        }
+        vol.remaining -= frames;
+        vol.value = v1;
+        vol.current.store(v1, std::memory_order_relaxed);
+        start = m_lastGain;
+        end = { g1 * m_lastPanGain.left, g1 * m_lastPanGain.right };
+        m_lastVolume = v1;
+        m_lastGain = end;
+        m_lastVolumeGain = g1;
+        return frames;
+    }
+    return moveSteps(commands, frames, start, end);
+}
+
+int AttributeState::moveSteps(uint32_t commands, int frames, StereoGain &start,
+                              StereoGain &end) noexcept
+{
     float v0, v1, p0, p1;
     const int a = m_volume.step(frames, v0, v1);
     const int b = m_pan.step(frames, p0, p1);

@@ -63,6 +63,7 @@ public:
 
 private:
     int move(int frames, StereoGain &start, StereoGain &end) noexcept;
+    int moveSteps(uint32_t commands, int frames, StereoGain &start, StereoGain &end) noexcept;
 
     struct Slot
     {
