@@ -118,7 +118,10 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         // Silence on every port, and the read-ahead of a preload filled, as when the
         // operator presses GO a moment after the cue was made ready.
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        capture.reset();
+        if (!capture.reset()) {
+            state.SkipWithError("the capture client stopped listening");
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         capture.refGo = true;
         const auto t0 = Clock::now();
