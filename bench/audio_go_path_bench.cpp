@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -102,6 +103,8 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         state.SkipWithError("the capture client did not connect");
         return;
     }
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> phase(0, kPeriod * 1000000 / kRate);
     double total = 0, worst = 0, ui = 0;
     int64_t runs = 0;
     for (auto _ : state) {
@@ -118,8 +121,13 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         // Silence on every port, and the read-ahead of a preload filled, as when the
         // operator presses GO a moment after the cue was made ready.
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        capture.reset();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!capture.reset()) {
+            state.SkipWithError("the capture client stopped listening");
+            return;
+        }
+        // The reset returns just after a cycle: the key then goes somewhere in a later
+        // period, as an operator's does, not at one place in it.
+        std::this_thread::sleep_for(std::chrono::microseconds(10000 + phase(random)));
         capture.refGo = true;
         const auto t0 = Clock::now();
         int key = CueListOperator::KeySpace;

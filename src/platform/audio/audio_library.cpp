@@ -101,6 +101,7 @@ AudioError AudioLibrary::addRecord(std::unique_ptr<StreamNode> n, DeviceId devic
     n->m_state.store(n->m_decodeOnly ? ActiveState::Playing : ActiveState::Stopped);
     r.node = std::move(n);
     r.device = device;
+    r.placed = false;
     if (device != kNoSoundDevice) {
         const AudioError e = attachToDevice(out, device, 0, m_devices[size_t(device)]->channels());
         if (e != AudioError::Ok) {

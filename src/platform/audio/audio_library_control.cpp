@@ -59,12 +59,21 @@ AudioError AudioLibrary::position(Handle h, int64_t &frame) const
 
 AudioError AudioLibrary::setPosition(Handle h, int64_t frame)
 {
-    StreamNode *n = node(h);
+    Record *r = find(h);
+    StreamNode *n = r ? r->node.get() : nullptr;
     if (!n)
         return AudioError::Handle;
     if (n->kind() == StreamNode::Kind::Mixer)
         return AudioError::NotAvailable;
-    return n->requestSeek(frame) ? AudioError::Ok : AudioError::Position;
+    if (!n->requestSeek(frame))
+        return AudioError::Position;
+    // A decode stream no render thread can reach yet is ours alone: it moves now, so its
+    // read-ahead refills from there while it waits to start (a preloaded player's start
+    // marker). Left to its first cycle, the seek would find the read-ahead of the file's
+    // start, and a posted start would sound a refill later than its group.
+    if (!r->placed && n->kind() == StreamNode::Kind::Decode)
+        n->seekNow(frame);
+    return AudioError::Ok;
 }
 
 AudioError AudioLibrary::length(Handle h, int64_t &frames) const

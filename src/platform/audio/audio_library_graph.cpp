@@ -66,6 +66,7 @@ AudioError AudioLibrary::attachToDevice(Handle h, DeviceId device, int firstChan
     r->entry = std::make_unique<MixEntry>(*r->node, outputs, 0);
     r->entry->m_firstOutput = firstChannel;
     r->device = device;
+    r->placed = true;
     auto entries = containerEntries(0, device);
     entries.push_back(r->entry.get());
     publishContainer(0, device, std::move(entries));
@@ -220,6 +221,7 @@ AudioError AudioLibrary::mixerAdd(Handle mixer, Handle source, uint32_t mixFlags
         return AudioError::Frequency;
     s->entry = std::make_unique<MixEntry>(*s->node, m->node->channels(), mixFlags);
     s->mixer = mixer;
+    s->placed = true;
     m->sources.push_back(source);
     // A split into a bus the device renders joins its decode stream's fan-out.
     if (s->node->kind() == StreamNode::Kind::Split && fansInto(mixer)) {

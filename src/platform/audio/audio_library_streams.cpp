@@ -97,6 +97,7 @@ AudioError AudioLibrary::createSplit(Handle source, DeviceId device, Handle &out
     if (e != AudioError::Ok)
         return e;
     find(source)->splits.push_back(out);
+    find(source)->placed = true; // its splits pull it
     find(out)->parent = source;
     return AudioError::Ok;
 }

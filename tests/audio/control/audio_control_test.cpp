@@ -172,6 +172,38 @@ TEST_F(AudioControlTest, APreloadedCueOpensNothingAtTheGoAndAPreWaitKeepsItsFile
     EXPECT_EQ(state(1).startCue, 1);
 }
 
+// A cue's players start on one frame, each from its start marker, whether the cue was
+// preloaded, read ahead or neither: a marker past the read-ahead of the file's start too.
+TEST_F(AudioControlTest, ACuesPlayersStartOnOneFrameFromTheirStartMarkersHoweverPrepared)
+{
+    const QString path = ramp("ramp.wav", 2 * kRate);
+    const int32_t markers[] = { 0, 1000, 72000 };
+    for (int p = 1; p <= 3; ++p)
+        put(p, 1, path, int16_t(1 + (p - 1) % 2)).startMarker = markers[p - 1];
+    const char *modes[] = { "not prepared", "preloaded", "read ahead" };
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(modes[mode]);
+        if (mode == 1)
+            control.preloadPlayerEntry(1, 1);
+        if (mode == 2) {
+            control.readAheadCue(1, 1);
+            ASSERT_TRUE(audio::BufferedFileSource::waitForReadAhead(10000));
+        }
+        render(2560, 256);
+        const int64_t at = frames();
+        control.runAudioCue(1, 1);
+        render(256, 256, false); // the GO's first period, before anything else is fed
+        // Bus 1 carries players 1 (from frame 0) and 3 (from 72000) added, bus 2 player 2.
+        for (int64_t i = 0; i < 256; ++i) {
+            ASSERT_EQ(std::llround(double(sample(at + i, 0)) * (1 << 20)), 72000 + 2 * (i + 1))
+                << "output frame " << i << " of the GO's first period, bus 1";
+            ASSERT_EQ(rampFrame(at + i, 2), 1000 + i) << "output frame " << i << ", bus 2";
+        }
+        control.stopAllPlayers();
+        render(2560, 256);
+    }
+}
+
 // The cue expected next is read ahead: nothing the operator sees changes, and its GO takes
 // the files over instead of opening them; a disabled entry is not read.
 TEST_F(AudioControlTest, ACueReadAheadIsTakenOverByItsGoAndShowsNothingBefore)

@@ -4,39 +4,31 @@
 // output looped into its own input) that sounds from its next cycle once asked: the dummy
 // server's frame clock is coarse, so a start is timed against what a plain client achieves
 // at the same moment. The process callback runs on the server's thread.
+#include "first_sound_log.h"
 #include "platform/rt/thread_nice.h"
 
 #include <jack/jack.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <climits>
-#include <cmath>
-#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kvx::test {
 
-struct JackCapture
+struct JackCapture : FirstSoundLog
 {
     jack_client_t *client = nullptr;
     std::vector<jack_port_t *> ins;
     jack_port_t *refIn = nullptr;
     jack_port_t *refOut = nullptr;
-    std::atomic<bool> refGo { false };
-    std::unique_ptr<std::atomic<int64_t>[]> first; // per input, -1 until it sounds
-    std::atomic<int64_t> firstRef { -1 };
 
     explicit JackCapture(const std::string &server, int inputs = 1)
-        : first(new std::atomic<int64_t>[size_t(inputs)])
+        : FirstSoundLog(inputs)
     {
-        for (int i = 0; i < inputs; ++i)
-            first[size_t(i)] = -1;
-        jack_status_t status;
-        client
-            = jack_client_open("kvxctl-capture", jack_options_t(JackNoStartServer | JackServerName),
-                               &status, server.c_str());
+        client = open("kvxctl-capture", server);
         if (!client)
             return;
         for (int i = 0; i < inputs; ++i)
@@ -44,10 +36,8 @@ struct JackCapture
                                              JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0));
         refIn = jack_port_register(client, "refin", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
         refOut = jack_port_register(client, "refout", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        m_buffers.resize(ins.size());
         jack_set_process_callback(client, &JackCapture::process, this);
-        // Ahead of ordinary work, as the program's own render thread (see FirstSamples).
-        jack_set_thread_init_callback(
-            client, [](void *) { rt::raiseThisThread(); }, nullptr);
         jack_activate(client);
     }
     ~JackCapture()
@@ -63,35 +53,24 @@ struct JackCapture
     {
         auto *self = static_cast<JackCapture *>(arg);
         auto *out = static_cast<float *>(jack_port_get_buffer(self->refOut, n));
-        for (jack_nframes_t i = 0; i < n; ++i)
-            out[i] = self->refGo.load() ? 0.5f : 0.f;
-        const int64_t start = int64_t(jack_last_frame_time(self->client));
-        auto first = [&](jack_port_t *port, std::atomic<int64_t> &at) {
-            const auto *buf = static_cast<const float *>(jack_port_get_buffer(port, n));
-            if (at.load() < 0)
-                for (jack_nframes_t i = 0; i < n; ++i)
-                    if (std::fabs(buf[i]) > 1e-3f) {
-                        at = start + int64_t(i);
-                        break;
-                    }
-        };
+        std::fill(out, out + n, self->refGo.load() ? 0.5f : 0.f);
         for (size_t k = 0; k < self->ins.size(); ++k)
-            first(self->ins[k], self->first[k]);
-        first(self->refIn, self->firstRef);
+            self->m_buffers[k] = static_cast<const float *>(jack_port_get_buffer(self->ins[k], n));
+        const auto *ref = static_cast<const float *>(jack_port_get_buffer(self->refIn, n));
+        self->listen(self->m_buffers.data(), ref, int(n),
+                     int64_t(jack_last_frame_time(self->client)));
         return 0;
     }
 
-    // The first sound on any input, and on the input that sounded last (-1: not yet).
-    int64_t firstSound() const { return pick(false); }
-    int64_t lastFirstSound() const { return pick(true); }
-
-    // Ready for another start: nothing heard, the reference silent.
-    void reset()
+    // Ready for another start: the reference silent, nothing heard. False when the listener
+    // did not come round to it (its server stopped or stalled).
+    bool reset()
     {
-        refGo = false;
-        for (size_t k = 0; k < ins.size(); ++k)
-            first[k] = -1;
-        firstRef = -1;
+        askReset();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!resetDone() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return resetDone();
     }
 
     // The output ports of other clients (`prefix` such as "kvxpro3:", empty for any), the
@@ -140,17 +119,16 @@ struct JackCapture
     }
 
 private:
-    int64_t pick(bool last) const
+    static jack_client_t *open(const char *name, const std::string &server)
     {
-        int64_t at = -1;
-        for (size_t k = 0; k < ins.size(); ++k) {
-            const int64_t f = first[k].load();
-            if (f < 0 && last)
-                return -1;
-            if (f >= 0)
-                at = at < 0 ? f : (last ? std::max(at, f) : std::min(at, f));
-        }
-        return at;
+        jack_status_t status;
+        jack_client_t *c = jack_client_open(
+            name, jack_options_t(JackNoStartServer | JackServerName), &status, server.c_str());
+        // Ahead of ordinary work, as the program's own render thread (see FirstSamples).
+        if (c)
+            jack_set_thread_init_callback(
+                c, [](void *) { rt::raiseThisThread(); }, nullptr);
+        return c;
     }
 
     static bool isProgramPort(const std::string &name, const std::string &prefix)
@@ -159,6 +137,8 @@ private:
             return false;
         return prefix.empty() || name.rfind(prefix, 0) == 0;
     }
+
+    std::vector<const float *> m_buffers; // the listener's, per cycle
 };
 
 } // namespace kvx::test

@@ -989,6 +989,10 @@ bool BufferedFileSource::seek(int64_t frame) noexcept
         return true;
     leaveLoopSection();
     m_seekPending = true;
+    // The refill under way starts there already (a stream moved before it was started,
+    // then seeking again when it plays).
+    if (c.ringGen.load(std::memory_order_acquire) != m_requestGen && m_requestFrame == frame)
+        return true;
     postRefill(frame);
     return true;
 }

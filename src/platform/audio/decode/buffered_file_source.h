@@ -1,7 +1,8 @@
 #pragma once
 // A decoded file as a FrameSource: the feeder thread reads ahead into a lock-free ring,
 // the render thread copies out of it. Opened and destroyed on the UI thread; read(),
-// seek() on the render thread; the rest from any thread.
+// seek() on the render thread (on the UI thread before any render thread reads it); the
+// rest from any thread.
 #include "platform/audio/decode/decoder.h"
 #include "platform/audio/frame_source.h"
 

@@ -41,6 +41,8 @@ struct AudioLibrary::Record
     std::vector<Handle> links;
     std::vector<Handle> linkedBy; // streams whose links name this one
     bool fanned = false; // a split mixed by its decode's fan-out, not in its bus's list
+    // Ever in a mixer or device list, or split: until then no render thread can reach it.
+    bool placed = false;
     std::vector<Handle> sources; // a mixer's sources
     const detail::SourceList *published = nullptr; // a mixer's source list
     const detail::ChannelMix *mix = nullptr;

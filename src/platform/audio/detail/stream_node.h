@@ -83,7 +83,8 @@ public:
         (void)frame;
         return false;
     }
-    // Render thread, from inside a sync of this stream: continue from `frame` now.
+    // Render thread, from inside a sync of this stream (or the UI thread while no render
+    // thread can reach the stream): continue from `frame` now.
     virtual bool seekNow(int64_t frame) noexcept { return requestSeek(frame); }
 
     // Render thread: stop this stream and those linked to it. Real-time safe.

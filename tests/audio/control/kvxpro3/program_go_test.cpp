@@ -180,7 +180,7 @@ TEST_F(ProgramGo, SpaceKeyPlaysCueOneOnTheJackPortsAndQuitLeavesNoClient)
         if (press > 1) {
             ASSERT_TRUE(program.session("key --delay 0 Escape BackSpace"));
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            capture.reset();
+            ASSERT_TRUE(capture.reset());
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             ASSERT_EQ(capture.firstSound(), -1) << "Escape did not stop the tone";
         }

@@ -1,7 +1,8 @@
 // Sources started together by playTogether on the offline device: streams opened without
 // waiting for their read-ahead, straight into a bus or through a split, begin on one
 // output frame with the first frame of their file, whatever the frame the start was
-// posted at; a source paused or freed before its start is left out.
+// posted at; a source paused or freed before its start is left out; one positioned before it
+// joins its bus starts from there in the first cycle of the start, as one at its first frame.
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
 
@@ -23,21 +24,31 @@ namespace {
 constexpr int kTogetherRate = 48000;
 constexpr int kBuses = 4;
 
-// A stereo float file whose frame i holds (i + 1) / 2^20: a sample tells its file frame.
-QString writeRamp(const QTemporaryDir &dir, int frames)
+// A stereo file whose frame i holds (i + 1) / 2^20: a sample tells its file frame. Float
+// WAV, or 24-bit FLAC (exact too), whose decoding keeps the feeder a while.
+QString writeRamp(const QTemporaryDir &dir, int frames, bool flac = false)
 {
-    const QString path = dir.filePath(QStringLiteral("ramp.wav"));
+    const QString path
+        = dir.filePath(flac ? QStringLiteral("ramp.flac") : QStringLiteral("ramp.wav"));
     SF_INFO info {};
     info.samplerate = kTogetherRate;
     info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    info.format = flac ? SF_FORMAT_FLAC | SF_FORMAT_PCM_24 : SF_FORMAT_WAV | SF_FORMAT_FLOAT;
     SNDFILE *f = sf_open(path.toLocal8Bit().constData(), SFM_WRITE, &info);
     if (!f)
         return {};
-    std::vector<float> v(size_t(frames) * 2);
-    for (int i = 0; i < frames; ++i)
-        v[size_t(2 * i)] = v[size_t(2 * i + 1)] = float(i + 1) / float(1 << 20);
-    sf_writef_float(f, v.data(), frames);
+    if (flac) {
+        // Full-scale 32-bit integers, of which the file keeps the top 24 bits.
+        std::vector<int> v(size_t(frames) * 2);
+        for (int i = 0; i < frames; ++i)
+            v[size_t(2 * i)] = v[size_t(2 * i + 1)] = (i + 1) << 11;
+        sf_writef_int(f, v.data(), frames);
+    } else {
+        std::vector<float> v(size_t(frames) * 2);
+        for (int i = 0; i < frames; ++i)
+            v[size_t(2 * i)] = v[size_t(2 * i + 1)] = float(i + 1) / float(1 << 20);
+        sf_writef_float(f, v.data(), frames);
+    }
     sf_close(f);
     return path;
 }
@@ -65,8 +76,9 @@ struct StartTogether : ::testing::Test
         off = lib.offlineDevice(dev);
         off->start();
         for (int b = 0; b < kBuses; ++b) {
-            ASSERT_EQ(lib.createMixer(kTogetherRate, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]),
-                      AudioError::Ok);
+            ASSERT_EQ(
+                lib.createMixer(kTogetherRate, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]),
+                AudioError::Ok);
             ASSERT_EQ(lib.bindOutput(dev, 2 * b, buses[b]), AudioError::Ok);
         }
     }
@@ -74,7 +86,8 @@ struct StartTogether : ::testing::Test
     // the device). Opened without waiting for the read-ahead, as a GO does.
     Handle player(int b, bool split, Handle &decode)
     {
-        EXPECT_EQ(lib.createFileStream(ramp, kNoSoundDevice, decode, kTogetherRate, false), AudioError::Ok);
+        EXPECT_EQ(lib.createFileStream(ramp, kNoSoundDevice, decode, kTogetherRate, false),
+                  AudioError::Ok);
         Handle source = decode;
         if (split)
             EXPECT_EQ(lib.createSplit(decode, kNoSoundDevice, source), AudioError::Ok);
@@ -116,17 +129,17 @@ struct StartTogether : ::testing::Test
         for (int i = 0; i < 400 && firstSounding(2 * b) < 0; ++i)
             render(256);
     }
-    // Bus `b` plays the file from its first frame on, without a gap, from output frame
-    // `from` for `n` frames.
-    void expectRampFrom(int b, int64_t from, int64_t n) const
+    // Bus `b` plays the file from its frame `file` (the first unless given) on, without a
+    // gap, from output frame `from` for `n` frames.
+    void expectRampFrom(int b, int64_t from, int64_t n, int64_t file = 0) const
     {
         ASSERT_LE(from + n, frames());
         for (int64_t i = 0; i < n; ++i)
             for (int c = 0; c < 2; ++c)
-                if (rampFrame(sample(from + i, 2 * b + c)) != i) {
+                if (rampFrame(sample(from + i, 2 * b + c)) != file + i) {
                     ADD_FAILURE() << "bus " << b << " channel " << c << ": output frame "
                                   << from + i << " played file frame "
-                                  << rampFrame(sample(from + i, 2 * b + c)) << ", not " << i;
+                                  << rampFrame(sample(from + i, 2 * b + c)) << ", not " << file + i;
                     return;
                 }
     }
@@ -190,4 +203,45 @@ TEST_F(StartTogether, ASourcePausedOrFreedBeforeItsStartIsLeftOut)
     const int64_t heard = firstSounding(2);
     ASSERT_GE(heard, resumed);
     expectRampFrom(1, heard, frames() - heard);
+}
+
+TEST_F(StartTogether, ASourcePositionedBeforeItJoinsItsBusStartsThereInTheFirstCycle)
+{
+    // As the engine prepares a player: positioned, then given time to fill (a preload), then
+    // routed; started beside one from its first frame. 1.5 s in lies past the read-ahead
+    // of the file's start; the file is one the feeder takes a while to refill from there.
+    const QString flac = writeRamp(dir, 2 * kTogetherRate, true);
+    ASSERT_FALSE(flac.isEmpty());
+    const struct
+    {
+        int64_t frame;
+        bool split;
+    } cases[] = { { 1000, false }, { 72000, false }, { 72000, true } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame " << c.frame << (c.split ? ", split" : ""));
+        out.clear();
+        Handle plain = 0;
+        const Handle first = player(0, false, plain);
+        Handle decode = 0;
+        ASSERT_EQ(lib.createFileStream(flac, kNoSoundDevice, decode, kTogetherRate, false),
+                  AudioError::Ok);
+        ASSERT_EQ(lib.setPosition(decode, c.frame), AudioError::Ok);
+        ASSERT_TRUE(lib.prepare(decode, 5000));
+        ASSERT_TRUE(lib.prepare(plain, 5000));
+        Handle source = decode;
+        if (c.split)
+            ASSERT_EQ(lib.createSplit(decode, kNoSoundDevice, source), AudioError::Ok);
+        ASSERT_EQ(
+            lib.mixerAdd(buses[1], source, (c.split ? MixFlag::Matrix : 0u) | MixFlag::Paused),
+            AudioError::Ok);
+        render(512);
+        ASSERT_EQ(lib.playTogether({ first, source }), AudioError::Ok);
+        const int64_t at = frames();
+        render(256, 256, 0);
+        expectRampFrom(0, at, 256);
+        expectRampFrom(1, at, 256, c.frame);
+        lib.freeStream(plain);
+        lib.freeStream(decode);
+        lib.processEvents();
+    }
 }
