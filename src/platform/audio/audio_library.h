@@ -81,10 +81,12 @@ public:
     // the last set. Nothing changes for a file that is not asked for or has changed.
     void readAheadFiles(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
     // The files a GO is about to open with createFileStream() (same rate and buffer):
-    // opened on several threads at once, returning when the last is open, and filled
-    // from then on off the calling thread, so that the GO waits neither for each file in
-    // turn nor for its first frames. Files not taken by a createFileStream() are let go at
-    // the next call (an empty list lets go of them at once).
+    // opened and given their first fills on a few threads at once, off the calling thread,
+    // and this returns at once. createFileStream() of each never waits for those threads:
+    // it takes the file over as a thread opened it, or opens it on the spot when none has
+    // yet; a stream started before its first fill is there starts once it is. Files not
+    // taken by a createFileStream() are let go at the next call (an empty list lets go of
+    // them at once).
     void openFilesTogether(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
     // A split of decode stream `source`: its own reader of the same decoded frames.
     AudioError createSplit(Handle source, DeviceId device, Handle &out);

@@ -231,7 +231,7 @@ TEST_F(AudioControlTest, ACueReadAheadIsTakenOverByItsGoAndShowsNothingBefore)
 
 // A GO of a cue of many players that were not read ahead opens their files together off
 // this thread and takes each over; every player starts on one frame with frame 0 of its
-// file, and a missing file is still said at the GO.
+// file, and a missing file and one that is not audio are still said at the GO, once each.
 TEST_F(AudioControlTest, AGoOfManyFilesNotReadAheadStartsThemTogetherFromTheirFirstFrame)
 {
     QStringList reports;
@@ -244,12 +244,19 @@ TEST_F(AudioControlTest, AGoOfManyFilesNotReadAheadStartsThemTogetherFromTheirFi
     for (int p = 1; p <= kPlayers; ++p)
         put(p, 1, ramp(QStringLiteral("r%1.wav").arg(p), kRate), int16_t(p > kPlayers / 2 ? 2 : 1));
     put(kPlayers + 1, 1, dir.filePath("missing.wav"), 1);
+    QFile junk(dir.filePath("junk.wav"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not audio");
+    junk.close();
+    put(kPlayers + 2, 1, junk.fileName(), 2);
     control.runAudioCue(1, 1);
     EXPECT_EQ(audio::BufferedFileSource::filesOpenedTogether(), 0u);
-    ASSERT_EQ(reports.size(), 1);
+    ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports[0].startsWith("Audio file not found (player 17): "));
-    for (int p = 1; p <= kPlayers; ++p)
-        EXPECT_EQ(state(p).playing, -1) << p;
+    EXPECT_TRUE(reports[1].startsWith("Audio file could not be played (player 18): "))
+        << reports[1].toStdString();
+    for (int p = 1; p <= kPlayers + 2; ++p)
+        EXPECT_EQ(state(p).playing, p <= kPlayers ? -1 : 0) << p;
     render(9600);
     const int64_t first = firstSounding(0);
     ASSERT_GE(first, 0);

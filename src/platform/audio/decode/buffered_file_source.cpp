@@ -660,7 +660,11 @@ private:
 };
 
 // The files of the last GO that opened them together, until its open() calls take them
-// (UI thread only). They are filled by the feeder from the moment they are opened.
+// (UI thread; the opening threads work on the items). Each file is opened by whoever gets
+// to it first: an opening thread, or open() itself when no thread has yet; an opening
+// thread gives it its first fill. open() never waits for a thread: while the file it wants
+// is being opened, it opens the next ones nobody has started on, which it wants next, and
+// a file whose thread is held up past those is opened again.
 class OpenedTogether
 {
 public:
@@ -676,63 +680,218 @@ public:
     void open(std::vector<QString> paths, const BufferedSourceOptions &options)
     {
         letGoAll();
-        // Those read ahead are taken over as they are; the rest are opened in parallel.
-        std::vector<QString> toOpen;
-        for (QString &path : paths) {
-            if (CorePtr core = ReadAhead::instance().take(path, options))
-                m_held.push_back({ path, options, std::move(core) });
-            else
-                toOpen.push_back(std::move(path));
-        }
-        std::vector<CorePtr> opened(toOpen.size());
-        OpenWorkers::instance().run(toOpen.size(), [&](size_t i) {
-            // A file that fails here is opened again by open(), which says why.
-            if (CorePtr core = openCore(toOpen[i], options, nullptr, true)) {
-                // Its first frames too, beside the others', before the feeder has it: on
-                // the one feeder thread the first fills of a GO of many players would come
-                // one after another.
-                core->fillFirst();
-                FileFeeder::instance().add(core);
-                opened[i] = std::move(core);
+        if (paths.empty())
+            return;
+        auto batch = std::make_shared<Batch>(paths.size());
+        batch->options = options;
+        bool toOpen = false;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            Item &item = batch->items[i];
+            item.path = std::move(paths[i]);
+            // Those read ahead are taken over as they are.
+            if ((item.core = ReadAhead::instance().take(item.path, options))) {
+                item.state.store(Open);
+                item.fillClaimed.store(true);
+                ++batch->settled;
+            } else {
+                toOpen = true;
             }
-        });
-        for (size_t i = 0; i < toOpen.size(); ++i)
-            if (opened[i])
-                m_held.push_back({ std::move(toOpen[i]), options, std::move(opened[i]) });
+        }
+        m_batch = batch;
+        batch->posted = toOpen;
+        if (toOpen)
+            OpenWorkers::instance().post(2 * batch->items.size(),
+                                         [batch](size_t k) { visit(*batch, k); });
     }
 
+    // A core the feeder fills (or is about to), or null: open() then opens the file
+    // itself, which says why it does not open.
     CorePtr take(const QString &path, const BufferedSourceOptions &options)
     {
-        for (auto it = m_held.begin(); it != m_held.end(); ++it) {
-            if (it->path == path && it->options.bufferMs == options.bufferMs
-                && it->options.outputRate == options.outputRate) {
-                CorePtr core = std::move(it->core);
-                m_held.erase(it);
+        if (!m_batch || m_batch->options.bufferMs != options.bufferMs
+            || m_batch->options.outputRate != options.outputRate)
+            return nullptr;
+        Batch &batch = *m_batch;
+        for (size_t i = 0; i < batch.items.size(); ++i) {
+            Item &item = batch.items[i];
+            if (item.taken || item.path != path)
+                continue;
+            item.taken = true;
+            openHere(batch, item);
+            for (size_t j = i + 1; j < batch.items.size() && item.state.load() == Opening; ++j)
+                openHere(batch, batch.items[j]);
+            int state = item.state.load(std::memory_order_acquire);
+            if (state == Opening && item.state.compare_exchange_strong(state, Dropped)) {
+                settle(batch, false);
+                CorePtr core = openCore(path, options, nullptr, true);
+                if (core)
+                    FileFeeder::instance().add(core);
                 return core;
             }
+            return state == Open ? std::move(item.core) : nullptr;
         }
         return nullptr;
     }
 
-    size_t held() const { return m_held.size(); }
+    size_t held() const
+    {
+        size_t n = 0;
+        if (m_batch)
+            for (const Item &item : m_batch->items)
+                n += !item.taken && item.state.load() <= Open;
+        return n;
+    }
+
+    bool waitSettled(int timeoutMs) const
+    {
+        if (!m_batch || !m_batch->posted)
+            return true;
+        Batch &b = *m_batch;
+        std::unique_lock lock(b.mutex);
+        return b.settledCv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&b] { return b.settled.load() == b.items.size(); });
+    }
 
     void letGoAll()
     {
-        for (const Held &h : m_held)
-            letGo(h.core);
-        m_held.clear();
+        if (!m_batch)
+            return;
+        for (Item &item : m_batch->items) {
+            if (item.taken)
+                continue;
+            // Not started: nobody will. Being opened: its thread lets it go.
+            int state = Waiting;
+            if (item.state.compare_exchange_strong(state, Dropped)
+                || (state == Opening && item.state.compare_exchange_strong(state, Dropped)))
+                continue;
+            if (state == Open) {
+                letGo(item.core);
+                item.core.reset();
+            }
+        }
+        m_batch.reset();
     }
 
 private:
     OpenedTogether() { ReadAhead::instance(); } // made first, so they outlive us
 
-    struct Held
+    enum State : int { Waiting, Opening, Open, Failed, Dropped };
+    struct Item
     {
         QString path;
-        BufferedSourceOptions options;
+        std::atomic<int> state { Waiting };
+        // Set by whoever opened it, before the state says Open: one for open() to take, one
+        // for whoever gives it its first fill.
         CorePtr core;
+        CorePtr toFill;
+        std::atomic<bool> fillClaimed { false };
+        std::atomic<bool> visited { false }; // the opening threads' fills went by it
+        bool taken = false; // UI thread
     };
-    std::vector<Held> m_held;
+    struct Batch
+    {
+        explicit Batch(size_t count)
+            : items(count)
+        {
+        }
+        BufferedSourceOptions options;
+        std::vector<Item> items;
+        bool posted = false;
+        // Items filled, or found not to open (for tests).
+        std::atomic<size_t> settled { 0 };
+        std::mutex mutex;
+        std::condition_variable settledCv;
+    };
+
+    // Opens the item if nobody has started on it: false when somebody had. Open, it is for
+    // open() to take and for an opening thread to fill.
+    static bool claimAndOpen(Batch &batch, Item &item, bool worker)
+    {
+        int state = Waiting;
+        if (!item.state.compare_exchange_strong(state, Opening))
+            return false;
+        // A file that fails here is opened again by open(), which says why.
+        CorePtr core = openCore(item.path, batch.options, nullptr, true);
+        state = Opening;
+        if (!core) {
+            if (item.state.compare_exchange_strong(state, Failed))
+                settle(batch, worker);
+            return true;
+        }
+        item.core = core;
+        item.toFill = core;
+        if (!item.state.compare_exchange_strong(state, Open)) {
+            // Let go of meanwhile: by the next GO, or by an open() that did not wait.
+            item.core.reset();
+            item.toFill.reset();
+        }
+        return true;
+    }
+
+    // The first frames of an open item, once: on an opening thread (`worker`), beside the
+    // others' (on the one feeder thread the first fills of a GO of many players would come
+    // one after another), or handed to the feeder.
+    static void fill(Batch &batch, Item &item, bool worker)
+    {
+        if (item.fillClaimed.exchange(true))
+            return;
+        CorePtr core = std::move(item.toFill);
+        if (!worker) {
+            FileFeeder::instance().add(std::move(core));
+        } else if (!core->closed.load()) {
+            core->fillFirst();
+            {
+                std::lock_guard lock(core->waitMutex);
+                core->waitCv.notify_all();
+            }
+            FileFeeder::instance().add(core);
+            // Its source was closed, or the GO let go of it, while it was filled.
+            if (core->closed.load())
+                FileFeeder::instance().remove(core.get());
+        }
+        settle(batch, worker);
+    }
+
+    // `notify`: from an opening thread (the UI thread never takes the lock).
+    static void settle(Batch &batch, bool notify)
+    {
+        ++batch.settled;
+        if (notify) {
+            std::lock_guard lock(batch.mutex);
+            batch.settledCv.notify_all();
+        }
+    }
+
+    // Opening thread: item `k` of the headers, the order in which open() wants them, then
+    // the first fills (k - count), which come after every header has been read.
+    static void visit(Batch &batch, size_t k)
+    {
+        const size_t count = batch.items.size();
+        Item &item = batch.items[k % count];
+        if (k < count) {
+            // Opened here after the fills went by it: filled here too.
+            if (claimAndOpen(batch, item, true) && item.visited.load()
+                && item.state.load() == Open)
+                fill(batch, item, true);
+        } else {
+            // Whoever opens it after this sees the mark, or this sees it open (both are
+            // sequentially consistent): one of the two fills it.
+            item.visited.store(true);
+            if (item.state.load() == Open)
+                fill(batch, item, true);
+        }
+    }
+
+    // open(), for an item nobody has started on: opened here, and filled by an opening
+    // thread on its way through the fills, or by the feeder when they went by it.
+    static void openHere(Batch &batch, Item &item)
+    {
+        if (claimAndOpen(batch, item, false) && item.visited.load()
+            && item.state.load() == Open)
+            fill(batch, item, false);
+    }
+
+    std::shared_ptr<Batch> m_batch;
 };
 
 } // namespace
@@ -771,6 +930,11 @@ void BufferedFileSource::openTogether(std::vector<QString> paths,
 size_t BufferedFileSource::filesOpenedTogether()
 {
     return OpenedTogether::instance().held();
+}
+
+bool BufferedFileSource::waitForOpenedTogether(int timeoutMs)
+{
+    return OpenedTogether::instance().waitSettled(timeoutMs);
 }
 
 bool BufferedFileSource::waitForReadAhead(int timeoutMs)

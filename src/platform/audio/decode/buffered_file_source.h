@@ -35,14 +35,18 @@ public:
     // over at no cost. Replaces the last set (files not in it are let go); a file changed
     // meanwhile is opened afresh.
     static void readAhead(std::vector<QString> paths, const BufferedSourceOptions &options);
-    // UI thread. The files a GO is about to open: those not read ahead are opened on
-    // several threads at once (returning when the last is open) and filled by the feeder
-    // from then on, so that open() of each takes it over and nobody waits for its first
-    // frames. Files that open() does not take are let go at the next call (an empty list
-    // lets go of them at once).
+    // UI thread. The files a GO is about to open: those not read ahead are opened on a few
+    // threads at once, each given its first fill there, and this returns at once. open()
+    // of each takes it over without waiting for them: as a thread opened it, or opened on
+    // the spot when none has come to it yet (a thread or the feeder fills it). Files that
+    // open() does not take are let go at the next call (an empty list lets go of them at
+    // once).
     static void openTogether(std::vector<QString> paths, const BufferedSourceOptions &options);
-    // For tests: files opened together that open() has not taken yet.
+    // For tests: files opened together, or being opened, that open() has not taken yet.
     static size_t filesOpenedTogether();
+    // For tests: waits until the threads are done with the last set (each file open and
+    // filled, or found not to open).
+    static bool waitForOpenedTogether(int timeoutMs);
     // For tests: waits until the last set is read ahead; the files held ready.
     static bool waitForReadAhead(int timeoutMs);
     static size_t filesReadAhead();

@@ -36,8 +36,9 @@ public:
     FileFeeder(const FileFeeder &) = delete;
     FileFeeder &operator=(const FileFeeder &) = delete;
 
-    // UI thread. The feeder keeps its own reference while it works on the task, so a
-    // task removed mid-slice is destroyed once the slice is over.
+    // UI thread, and the threads that open files together. The feeder keeps its own
+    // reference while it works on the task, so a task removed mid-slice is destroyed once
+    // the slice is over.
     void add(std::shared_ptr<FeedTask> task);
     void remove(const FeedTask *task);
 

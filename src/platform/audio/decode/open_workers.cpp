@@ -12,11 +12,8 @@ namespace kvx::audio {
 struct OpenWorkers::Batch
 {
     size_t count = 0;
-    const std::function<void(size_t)> *work = nullptr;
+    std::function<void(size_t)> work;
     std::atomic<size_t> next { 0 };
-    size_t done = 0; // under `mutex`
-    std::mutex mutex;
-    std::condition_variable finished;
 };
 
 OpenWorkers &OpenWorkers::instance()
@@ -36,21 +33,6 @@ OpenWorkers::~OpenWorkers()
         t.join();
 }
 
-void OpenWorkers::drain(Batch &batch)
-{
-    size_t mine = 0;
-    for (size_t i = batch.next++; i < batch.count; i = batch.next++) {
-        (*batch.work)(i);
-        ++mine;
-    }
-    if (mine == 0)
-        return;
-    std::lock_guard lock(batch.mutex);
-    batch.done += mine;
-    if (batch.done == batch.count)
-        batch.finished.notify_all();
-}
-
 int OpenWorkers::threadCount()
 {
     return std::clamp(int(std::thread::hardware_concurrency()) - 1, 3, 7);
@@ -64,24 +46,19 @@ void OpenWorkers::start()
             m_threads.emplace_back([this] { loop(); });
 }
 
-void OpenWorkers::run(size_t count, const std::function<void(size_t)> &work)
+void OpenWorkers::post(size_t count, std::function<void(size_t)> work)
 {
     if (count == 0)
         return;
     auto batch = std::make_shared<Batch>();
     batch->count = count;
-    batch->work = &work;
-    if (count > 1) {
-        start();
-        {
-            std::lock_guard lock(m_mutex);
-            m_batch = batch;
-        }
-        m_cv.notify_all();
+    batch->work = std::move(work);
+    start();
+    {
+        std::lock_guard lock(m_mutex);
+        m_batch = std::move(batch);
     }
-    drain(*batch);
-    std::unique_lock lock(batch->mutex);
-    batch->finished.wait(lock, [&batch] { return batch->done == batch->count; });
+    m_cv.notify_all();
 }
 
 namespace {
@@ -113,7 +90,8 @@ void OpenWorkers::loop()
             return;
         seen = m_batch;
         lock.unlock();
-        drain(*seen);
+        for (size_t i = seen->next++; i < seen->count; i = seen->next++)
+            seen->work(i);
         lock.lock();
     }
 }

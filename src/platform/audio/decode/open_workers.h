@@ -1,8 +1,7 @@
 #pragma once
 // A few threads that open many files at once: a GO of a cue of many players that were
 // not read ahead would otherwise open them one after another on the UI thread. The
-// calling thread takes part and returns once every item is done, so it waits only for
-// the slowest of the last items, not for the sum.
+// caller posts the work and goes on; it never waits for the threads.
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -16,8 +15,8 @@ namespace kvx::audio {
 class OpenWorkers
 {
 public:
-    // Besides the caller: one less than the processors, at least three and at most seven.
-    // While processors are free, more of them open a GO of many players sooner.
+    // One less than the processors, at least three and at most seven. While processors
+    // are free, more of them open a GO of many players sooner.
     static int threadCount();
 
     static OpenWorkers &instance();
@@ -28,15 +27,15 @@ public:
     // Makes the threads, if not yet: when the engine starts, so that the first GO does
     // not pay for them. Any thread.
     void start();
-    // Runs work(i) for every i < count, on the workers and the calling thread, and
-    // returns when all have run. One caller at a time.
-    void run(size_t count, const std::function<void(size_t)> &work);
+    // Runs work(i) for every i < count on the threads, taken in the order of i, and
+    // returns at once. Threads still on an earlier batch finish it first, so work(i)
+    // should return at once for an item that is no longer wanted. One caller at a time.
+    void post(size_t count, std::function<void(size_t)> work);
 
 private:
     struct Batch;
     OpenWorkers() = default;
     void loop();
-    static void drain(Batch &batch);
 
     std::mutex m_mutex;
     std::condition_variable m_cv;

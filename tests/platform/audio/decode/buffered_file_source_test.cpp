@@ -336,9 +336,10 @@ TEST_F(BufferedFileSourceTest, FilesReadAheadAreTakenOverByOpenUnlessTheyChanged
     EXPECT_EQ(BufferedFileSource::filesReadAhead(), 0u);
 }
 
-// The files of a GO opened together: open() takes each over with the file's own samples,
-// a path asked for twice is held twice, files read ahead are taken over as they were, and
-// a file that cannot be opened so is opened by open() itself, which says why.
+// The files of a GO opened together: once the threads are done, open() takes each over
+// with the file's own samples, a path asked for twice is held twice, files read ahead are
+// taken over as they were, and a file that cannot be opened so is opened by open() itself,
+// which says why.
 TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverByOpen)
 {
     const BufferedSourceOptions options { 1000, 0 };
@@ -347,6 +348,7 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverByOpen)
     ASSERT_TRUE(BufferedFileSource::waitForReadAhead(kWait));
     BufferedFileSource::openTogether({ wav, wav, flac, m4a, gone }, options);
     EXPECT_EQ(BufferedFileSource::filesReadAhead(), 0u);
+    ASSERT_TRUE(BufferedFileSource::waitForOpenedTogether(kWait));
     const size_t held = BufferedFileSource::filesOpenedTogether();
     EXPECT_GE(held, 3u); // the m4a may be left to open()
     EXPECT_LE(held, 4u);
@@ -369,13 +371,52 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverByOpen)
 
     // Those no open() took are let go by the next call.
     BufferedFileSource::openTogether({ wav, flac }, options);
+    ASSERT_TRUE(BufferedFileSource::waitForOpenedTogether(kWait));
     EXPECT_EQ(BufferedFileSource::filesOpenedTogether(), 2u);
     BufferedFileSource::openTogether({}, options);
     EXPECT_EQ(BufferedFileSource::filesOpenedTogether(), 0u);
 }
 
-// The threads that open a GO's files together also fill them: open() takes each over
-// ready to start, and it plays the very frames of a file opened alone (whose first fill
+// A GO takes its files over at once, without waiting for the threads that open them:
+// whether a thread has opened a file by then, is opening it, or has not come to it (open()
+// then opens it on the spot), each source is filled without being read, plays the very
+// frames of a plain open, a path asked for twice gives two sources, and a file that does
+// not open is opened by open() itself, which says why.
+TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverAtOnceWhileStillBeingOpened)
+{
+    const QString gone = dir.filePath(QStringLiteral("gone.wav"));
+    const std::vector<QString> paths { wav, flac, wav, m4a, gone, flac, wav, wav, flac, wav };
+    const BufferedSourceOptions cases[] = { { 1000, 0 }, { 1000, 48000 } };
+    for (const BufferedSourceOptions &options : cases) {
+        SCOPED_TRACE(options.outputRate);
+        BufferedFileSource::openTogether(paths, options);
+        std::vector<std::unique_ptr<BufferedFileSource>> sources;
+        for (const QString &p : paths) {
+            DecodeError err = DecodeError::None;
+            sources.push_back(BufferedFileSource::open(p, options, &err));
+            EXPECT_EQ(sources.back() == nullptr, p == gone) << p.toStdString();
+            EXPECT_EQ(err, p == gone ? DecodeError::FileOpen : DecodeError::None);
+        }
+        EXPECT_EQ(BufferedFileSource::filesOpenedTogether(), 0u);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            if (!sources[i])
+                continue;
+            SCOPED_TRACE(paths[i].toStdString());
+            ASSERT_TRUE(sources[i]->waitUntilReady(kWait));
+            auto alone = BufferedFileSource::open(paths[i], options);
+            ASSERT_TRUE(alone);
+            const std::vector<float> heard = playToEnd(*sources[i]);
+            const std::vector<float> expected = playToEnd(*alone);
+            ASSERT_EQ(heard.size(), expected.size());
+            EXPECT_GT(heard.size(), 0u);
+            EXPECT_EQ(maxDiff(heard.data(), expected.data(), heard.size()), 0.f);
+        }
+        BufferedFileSource::openTogether({}, options);
+    }
+}
+
+// The threads that open a GO's files together also fill them: once they are done, open()
+// takes each over ready to start, and it plays the very frames of a file opened alone (whose first fill
 // is the feeder's), at the file's own rate and resampled.
 TEST_F(BufferedFileSourceTest, FilesOpenedTogetherCanStartAtOnceWithTheFramesOfAPlainOpen)
 {
@@ -383,6 +424,7 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherCanStartAtOnceWithTheFramesOfA
     for (const BufferedSourceOptions &options : cases) {
         SCOPED_TRACE(options.outputRate);
         BufferedFileSource::openTogether({ wav, flac, wav }, options);
+        ASSERT_TRUE(BufferedFileSource::waitForOpenedTogether(kWait));
         ASSERT_EQ(BufferedFileSource::filesOpenedTogether(), 3u);
         std::vector<std::unique_ptr<BufferedFileSource>> together;
         for (const QString &p : { wav, flac, wav }) {

@@ -1,17 +1,20 @@
 // Sources started together by playTogether on the offline device: streams opened without
 // waiting for their read-ahead, straight into a bus or through a split, begin on one
 // output frame with the first frame of their file, whatever the frame the start was
-// posted at; a source paused or freed before its start is left out; one positioned before it
-// joins its bus starts from there in the first cycle of the start, as one at its first frame.
+// posted at; so do the files of a GO made into streams while they are still being opened;
+// a source paused or freed before its start is left out; one positioned before it joins
+// its bus starts from there in the first cycle of the start, as one at its first frame.
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -26,10 +29,11 @@ constexpr int kBuses = 4;
 
 // A stereo file whose frame i holds (i + 1) / 2^20: a sample tells its file frame. Float
 // WAV, or 24-bit FLAC (exact too), whose decoding keeps the feeder a while.
-QString writeRamp(const QTemporaryDir &dir, int frames, bool flac = false)
+QString writeRamp(const QTemporaryDir &dir, int frames, bool flac = false, QString name = {})
 {
-    const QString path
-        = dir.filePath(flac ? QStringLiteral("ramp.flac") : QStringLiteral("ramp.wav"));
+    if (name.isEmpty())
+        name = flac ? QStringLiteral("ramp.flac") : QStringLiteral("ramp.wav");
+    const QString path = dir.filePath(name);
     SF_INFO info {};
     info.samplerate = kTogetherRate;
     info.channels = 2;
@@ -122,6 +126,18 @@ struct StartTogether : ::testing::Test
             if (sample(i, channel) != 0.f)
                 return i;
         return -1;
+    }
+    // Waits (without rendering) until every stream can start: at most ten seconds.
+    bool waitStartable(const std::vector<Handle> &streams)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until) {
+            if (std::all_of(streams.begin(), streams.end(),
+                            [this](Handle h) { return lib.startable(h); }))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
     }
     // Renders until bus `b` sounds (at most two seconds of output).
     void renderUntilSounding(int b)
@@ -244,4 +260,59 @@ TEST_F(StartTogether, ASourcePositionedBeforeItJoinsItsBusStartsThereInTheFirstC
         lib.freeStream(decode);
         lib.processEvents();
     }
+}
+
+TEST_F(StartTogether, FilesStillBeingOpenedStartOnOneFrameOnceTheirFillsAreThere)
+{
+    // As a GO of a cue not read ahead: its files opened together, each made into a stream at
+    // once (whether a thread has opened it yet or not) and the start posted. Six players a
+    // bus: a bus plays six times the ramp only while all six play the same file frame.
+    constexpr int kPerBus = 6;
+    std::vector<QString> paths;
+    for (int i = 0; i < kBuses * kPerBus; ++i) {
+        paths.push_back(writeRamp(dir, kTogetherRate, false, QStringLiteral("r%1.wav").arg(i)));
+        ASSERT_FALSE(paths.back().isEmpty());
+    }
+    QFile junk(dir.filePath(QStringLiteral("junk.wav")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not audio");
+    junk.close();
+    const QString missing = dir.filePath(QStringLiteral("missing.wav"));
+    paths.insert(paths.begin() + 5, junk.fileName());
+    paths.insert(paths.begin() + 11, missing);
+
+    lib.openFilesTogether(paths, kTogetherRate);
+    std::vector<Handle> sources;
+    for (const QString &p : paths) {
+        SCOPED_TRACE(p.toStdString());
+        Handle d = 0;
+        const AudioError e = lib.createFileStream(p, kNoSoundDevice, d, kTogetherRate, false);
+        if (p == junk.fileName() || p == missing) {
+            EXPECT_EQ(e, p == missing ? AudioError::FileOpen : AudioError::FileForm);
+            continue;
+        }
+        ASSERT_EQ(e, AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(buses[sources.size() % kBuses], d, MixFlag::Paused),
+                  AudioError::Ok);
+        sources.push_back(d);
+    }
+    lib.openFilesTogether({}, kTogetherRate);
+    ASSERT_EQ(lib.playTogether(sources), AudioError::Ok);
+    // A cycle while the first fills may still be coming in, then the rest once all are there.
+    render(256, 256, 0);
+    ASSERT_TRUE(waitStartable(sources));
+    renderUntilSounding(0);
+    render(1024);
+    const int64_t first = firstSounding(0);
+    ASSERT_GE(first, 0);
+    for (int b = 0; b < kBuses; ++b) {
+        EXPECT_EQ(firstSounding(2 * b), first) << "bus " << b;
+        for (int64_t i : { int64_t(0), int64_t(1), int64_t(255), int64_t(256), int64_t(1000) })
+            EXPECT_EQ(std::llround(double(sample(first + i, 2 * b)) * (1 << 20)),
+                      kPerBus * (i + 1))
+                << "bus " << b << ", frame " << i;
+    }
+    for (Handle d : sources)
+        lib.freeStream(d);
+    lib.processEvents();
 }
