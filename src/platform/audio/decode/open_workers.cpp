@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <pthread.h>
+#include <sched.h>
 
 namespace kvx::audio {
 
@@ -54,11 +55,32 @@ void OpenWorkers::post(size_t count, std::function<void(size_t)> work)
     batch->count = count;
     batch->work = std::move(work);
     start();
+    keepOffCallersCpu();
     {
         std::lock_guard lock(m_mutex);
         m_batch = std::move(batch);
     }
     m_cv.notify_all();
+}
+
+void OpenWorkers::keepOffCallersCpu()
+{
+    // A thread woken from the caller's CPU is often put on that CPU (always under some
+    // hypervisors, whatever the other CPUs do), where it preempts the caller or waits for
+    // it: a GO would pay for the opening it handed over. The threads may run anywhere the
+    // caller may, but there.
+    const int cpu = sched_getcpu();
+    if (cpu < 0 || cpu == m_avoidedCpu)
+        return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || !CPU_ISSET(cpu, &allowed)
+        || CPU_COUNT(&allowed) < 2)
+        return;
+    CPU_CLR(cpu, &allowed);
+    for (std::thread &t : m_threads)
+        pthread_setaffinity_np(t.native_handle(), sizeof allowed, &allowed);
+    m_avoidedCpu = cpu;
 }
 
 namespace {

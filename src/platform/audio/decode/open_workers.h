@@ -36,12 +36,14 @@ private:
     struct Batch;
     OpenWorkers() = default;
     void loop();
+    void keepOffCallersCpu();
 
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::vector<std::thread> m_threads;
     std::shared_ptr<Batch> m_batch;
     bool m_stop = false;
+    int m_avoidedCpu = -1; // the caller's
 };
 
 } // namespace kvx::audio
