@@ -290,16 +290,17 @@ AudioError AudioLibrary::playTogether(const std::vector<Handle> &sources)
         oneDevice = oneDevice && d == device;
         entries.push_back(r->entry.get());
     }
-    // Its first fills may be done already: it tops up the rings from here on.
-    FileFeeder::instance().wake();
     AudioDevice *dev = oneDevice ? this->device(device) : nullptr;
     if (dev && dev->running()) {
         dev->starts().post(entries, *m_reclaimer);
-        return AudioError::Ok;
+    } else {
+        for (MixEntry *e : entries)
+            e->m_flags.fetch_and(~(MixFlag::Paused | kStartPending), std::memory_order_acq_rel);
+        detail::countEdit();
     }
-    for (MixEntry *e : entries)
-        e->m_flags.fetch_and(~(MixFlag::Paused | kStartPending), std::memory_order_acq_rel);
-    detail::countEdit();
+    // Its first fills may be done already: it tops up the rings from here on. Woken once the
+    // start is posted, so that the start never waits for this thread's wake-up.
+    FileFeeder::instance().wake();
     return AudioError::Ok;
 }
 

@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -73,6 +74,11 @@ void FileFeeder::wake() noexcept
 void FileFeeder::run()
 {
     pthread_setname_np(pthread_self(), "kvx-feeder");
+    // Its work comes in bulk (the rings of a whole cue at once) and is never urgent to the
+    // millisecond: woken by the UI thread, it must not preempt it (a GO in the middle of
+    // setting up its players) but wait for its turn.
+    sched_param batch {};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     std::vector<std::shared_ptr<FeedTask>> snapshot;
     int urgentPasses = 0;
     auto hotUntil = std::chrono::steady_clock::now() + kHotAfter;
