@@ -20,7 +20,10 @@ namespace kvx::audio {
 namespace {
 
 constexpr int64_t kChunkFrames = 4096; // one decode step of the feeder
-constexpr int64_t kFirstFillFrames = 8192; // filled before a refill is handed over
+// Filled before a refill is handed over, and all a start waits for: sixteen periods of 256
+// frames, one of the longest a device takes. The feeder, woken by the start, fills the
+// rest behind the playing.
+constexpr int64_t kFirstFillFrames = 4096;
 // Most one source gets per feeder pass: short passes let a source that is opened or
 // sought meanwhile get its first frames soon.
 constexpr int64_t kSliceFrames = 8192;
