@@ -147,8 +147,9 @@ bool AudioControl::open(PlayerEntry &entry, int player, int column)
 {
     EnginePlayers &players = m_engine.players();
     PlayerState &s = *state(player);
-    // One look at the file serves the checks of the open and the watch while it plays.
-    const FileStamp stamp = FileStamp::of(entry.filePath);
+    // One look at the file serves the checks of the open and the watch while it plays: the
+    // one taken when it was opened for this GO, when it was.
+    const FileStamp stamp = m_engine.library().stampOfFileToOpen(entry.filePath);
     const bool present = stamp.exists;
     if (present && players.asioOpenFile(entry, s, player, &stamp) == 0
         && players.asioPrepareBuffer(0, s, entry, player, column, true, false) == 0) {

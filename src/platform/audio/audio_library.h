@@ -6,6 +6,7 @@
 // thread); render threads only run the library's own render code and the sync callbacks.
 #include "platform/audio/audio_error.h"
 #include "platform/audio/audio_types.h"
+#include "platform/audio/decode/file_stamp.h"
 #include "platform/audio/frame_source.h"
 
 #include <QString>
@@ -88,6 +89,9 @@ public:
     // taken by a createFileStream() are let go at the next call (an empty list lets go of
     // them at once).
     void openFilesTogether(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
+    // How the file that the next createFileStream() of `path` opens looks: as it was found
+    // when it was opened together for it, if it is open by then, else looked at now.
+    FileStamp stampOfFileToOpen(const QString &path) const;
     // A split of decode stream `source`: its own reader of the same decoded frames.
     AudioError createSplit(Handle source, DeviceId device, Handle &out);
     // A mixer of `channels` channels at `sampleRate` (MixerFlag bits).

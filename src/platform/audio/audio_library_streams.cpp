@@ -78,6 +78,11 @@ void AudioLibrary::openFilesTogether(std::vector<QString> paths, int outputRate,
     BufferedFileSource::openTogether(std::move(paths), options);
 }
 
+FileStamp AudioLibrary::stampOfFileToOpen(const QString &path) const
+{
+    return BufferedFileSource::stampOfFileToOpen(path);
+}
+
 AudioError AudioLibrary::createSplit(Handle source, DeviceId device, Handle &out)
 {
     out = 0;

@@ -527,7 +527,9 @@ public:
         m_cv.notify_all();
     }
 
-    CorePtr take(const QString &path, const BufferedSourceOptions &options)
+    // `seen`: how the file looks now, when it is taken.
+    CorePtr take(const QString &path, const BufferedSourceOptions &options,
+                 FileStamp *seen = nullptr)
     {
         CorePtr core;
         FileStamp stamp;
@@ -547,6 +549,8 @@ public:
             letGo(core);
             return nullptr;
         }
+        if (seen)
+            *seen = stamp;
         return core;
     }
 
@@ -692,7 +696,7 @@ public:
             Item &item = batch->items[i];
             item.path = std::move(paths[i]);
             // Those read ahead are taken over as they are.
-            if ((item.core = ReadAhead::instance().take(item.path, options))) {
+            if ((item.core = ReadAhead::instance().take(item.path, options, &item.stamp))) {
                 item.state.store(Open);
                 item.fillClaimed.store(true);
                 ++batch->settled;
@@ -734,6 +738,21 @@ public:
             return state == Open ? std::move(item.core) : nullptr;
         }
         return nullptr;
+    }
+
+    // How the file the next take() of `path` takes looked when it was opened, if it is
+    // open by now.
+    bool stampOf(const QString &path, FileStamp &stamp) const
+    {
+        if (m_batch)
+            for (const Item &item : m_batch->items)
+                if (!item.taken && item.path == path) {
+                    if (item.state.load(std::memory_order_acquire) != Open)
+                        return false;
+                    stamp = item.stamp;
+                    return true;
+                }
+        return false;
     }
 
     size_t held() const
@@ -787,6 +806,7 @@ private:
         // for whoever gives it its first fill.
         CorePtr core;
         CorePtr toFill;
+        FileStamp stamp; // as the file looked when it was opened
         std::atomic<bool> fillClaimed { false };
         std::atomic<bool> visited { false }; // the opening threads' fills went by it
         bool taken = false; // UI thread
@@ -813,6 +833,8 @@ private:
         int state = Waiting;
         if (!item.state.compare_exchange_strong(state, Opening))
             return false;
+        // One look at the file for the GO's checks, which would otherwise take it themselves.
+        item.stamp = FileStamp::of(item.path);
         // A file that fails here is opened again by open(), which says why.
         CorePtr core = openCore(item.path, batch.options, nullptr, true);
         state = Opening;
@@ -933,6 +955,14 @@ void BufferedFileSource::openTogether(std::vector<QString> paths,
 size_t BufferedFileSource::filesOpenedTogether()
 {
     return OpenedTogether::instance().held();
+}
+
+FileStamp BufferedFileSource::stampOfFileToOpen(const QString &path)
+{
+    FileStamp stamp;
+    if (!OpenedTogether::instance().stampOf(path, stamp))
+        stamp = FileStamp::of(path);
+    return stamp;
 }
 
 bool BufferedFileSource::waitForOpenedTogether(int timeoutMs)

@@ -4,6 +4,7 @@
 // seek() on the render thread (on the UI thread before any render thread reads it); the
 // rest from any thread.
 #include "platform/audio/decode/decoder.h"
+#include "platform/audio/decode/file_stamp.h"
 #include "platform/audio/frame_source.h"
 
 #include <QString>
@@ -42,6 +43,9 @@ public:
     // open() does not take are let go at the next call (an empty list lets go of them at
     // once).
     static void openTogether(std::vector<QString> paths, const BufferedSourceOptions &options);
+    // UI thread. How the file at `path` looks (one stat): as it looked when it was opened
+    // together for the open() about to take it, if it is open by then, else now.
+    static FileStamp stampOfFileToOpen(const QString &path);
     // For tests: files opened together, or being opened, that open() has not taken yet.
     static size_t filesOpenedTogether();
     // For tests: waits until the threads are done with the last set (each file open and

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -413,6 +416,32 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverAtOnceWhileStillBe
         }
         BufferedFileSource::openTogether({}, options);
     }
+}
+
+// A GO's checks of a file opened together for it use the look its opening took: the file as
+// it was opened, even when it changed since; once taken, or never opened so, a file is looked
+// at afresh.
+TEST_F(BufferedFileSourceTest, AFileOpenedTogetherIsLookedAtAsItWasWhenOpened)
+{
+    const BufferedSourceOptions options { 1000, 0 };
+    const QString path = soxTone(dir, QStringLiteral("s.wav"), 48000, 2, { "-b", "16" }, 0.5);
+    ASSERT_FALSE(path.isEmpty());
+    const kvx::FileStamp opened = kvx::FileStamp::of(path);
+    BufferedFileSource::openTogether({ path }, options);
+    ASSERT_TRUE(BufferedFileSource::waitForOpenedTogether(kWait));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFile::FileModificationTime));
+    file.close();
+    const kvx::FileStamp now = kvx::FileStamp::of(path);
+    ASSERT_NE(now, opened);
+
+    EXPECT_EQ(BufferedFileSource::stampOfFileToOpen(path), opened);
+    EXPECT_TRUE(BufferedFileSource::open(path, options));
+    EXPECT_EQ(BufferedFileSource::stampOfFileToOpen(path), now);
+    BufferedFileSource::openTogether({}, options);
+    EXPECT_EQ(BufferedFileSource::stampOfFileToOpen(path), now);
 }
 
 // The threads that open a GO's files together also fill them: once they are done, open()
