@@ -307,6 +307,7 @@ std::vector<QString> AudioControl::filesToOpen(int column, int cueIndex, bool go
 {
     std::vector<QString> files;
     const int count = playerCount();
+    files.reserve(size_t(std::max(count, 0)));
     for (int p = 1; column > 0 && cueIndex > 0 && p <= count; ++p) {
         if (!m_entries.contains(p, column))
             continue;
