@@ -102,6 +102,11 @@ std::unique_ptr<Decoder> openWith(const QString &path, DecodeError *error, bool 
     // libsndfile's Vorbis seek drifts after earlier seeks; FFmpeg places Ogg pages by
     // their granule positions exactly, so Ogg goes there first.
     const bool oggFirst = head.startsWith("OggS");
+    // Beside other opens only libsndfile is tried, and a container it does not read (MP4,
+    // APE) fails there anyway: at once, without the error text that every failed libsndfile
+    // open writes to the one place all threads share.
+    if (alongside && (head.mid(4, 4) == "ftyp" || head.startsWith("MAC ")))
+        return fail(DecodeError::FileOpen);
 
     DecodeError sfError = DecodeError::None;
     DecodeError ffError = DecodeError::None;
