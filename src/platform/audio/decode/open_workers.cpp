@@ -60,7 +60,12 @@ void OpenWorkers::post(size_t count, std::function<void(size_t)> work)
         std::lock_guard lock(m_mutex);
         m_batch = std::move(batch);
     }
-    m_cv.notify_all();
+    // As many as there is work for: a small batch need not wake them all.
+    if (count >= m_threads.size())
+        m_cv.notify_all();
+    else
+        for (size_t i = 0; i < count; ++i)
+            m_cv.notify_one();
 }
 
 void OpenWorkers::keepOffCallersCpu()
