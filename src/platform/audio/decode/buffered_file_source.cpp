@@ -724,6 +724,7 @@ public:
             if (item.taken || item.path != path)
                 continue;
             item.taken = true;
+            batch.taking.store(i);
             openHere(batch, item);
             for (size_t j = i + 1; j < batch.items.size() && item.state.load() == Opening; ++j)
                 openHere(batch, batch.items[j]);
@@ -819,6 +820,8 @@ private:
         }
         BufferedSourceOptions options;
         std::vector<Item> items;
+        static constexpr size_t kNone = size_t(-1);
+        std::atomic<size_t> taking { kNone }; // the item open() took last
         bool posted = false;
         // Items filled, or found not to open (for tests).
         std::atomic<size_t> settled { 0 };
@@ -894,6 +897,10 @@ private:
         const size_t count = batch.items.size();
         Item &item = batch.items[k % count];
         if (k < count) {
+            // open() takes it next, and would find it half open: left to open().
+            const size_t taking = batch.taking.load();
+            if (taking != Batch::kNone && k <= taking + 1)
+                return;
             // Opened here after the fills went by it: filled here too.
             if (claimAndOpen(batch, item, true) && item.visited.load()
                 && item.state.load() == Open)
