@@ -15,6 +15,22 @@ struct OpenWorkers::Batch
     size_t count = 0;
     std::function<void(size_t)> work;
     std::atomic<size_t> next { 0 };
+    int callerCpu = -1;
+    std::atomic<bool> othersToWake { true };
+};
+
+// One opening thread, keeping to a CPU of its own. Under some hypervisors a woken thread is
+// always put on its waker's CPU, idle CPUs beside: there it preempts the waker or waits for
+// it, and the threads a first one woke would all queue on that one CPU.
+struct OpenWorkers::Thread
+{
+    std::thread thread;
+    int cpu = -1; // -1: any; set before the thread starts
+    std::mutex mutex;
+    std::condition_variable cv;
+    uint64_t wakes = 0; // under `mutex`
+
+    bool offCpu(int caller) const { return cpu < 0 || cpu != caller; }
 };
 
 OpenWorkers &OpenWorkers::instance()
@@ -25,13 +41,11 @@ OpenWorkers &OpenWorkers::instance()
 
 OpenWorkers::~OpenWorkers()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_cv.notify_all();
-    for (std::thread &t : m_threads)
-        t.join();
+    m_stop.store(true);
+    for (auto &t : m_threads)
+        wake(*t);
+    for (auto &t : m_threads)
+        t->thread.join();
 }
 
 int OpenWorkers::threadCount()
@@ -42,9 +56,32 @@ int OpenWorkers::threadCount()
 void OpenWorkers::start()
 {
     std::lock_guard lock(m_mutex);
-    if (m_threads.empty())
-        for (int t = threadCount(); t > 0; --t)
-            m_threads.emplace_back([this] { loop(); });
+    if (!m_threads.empty())
+        return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    std::vector<int> cpus;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &allowed))
+                cpus.push_back(c);
+    for (int k = 0; k < threadCount(); ++k) {
+        auto t = std::make_unique<Thread>();
+        if (cpus.size() > 1)
+            t->cpu = cpus[size_t(k) % cpus.size()];
+        Thread &self = *t;
+        t->thread = std::thread([this, &self] { loop(self); });
+        m_threads.push_back(std::move(t));
+    }
+}
+
+void OpenWorkers::wake(Thread &thread)
+{
+    {
+        std::lock_guard lock(thread.mutex);
+        ++thread.wakes;
+    }
+    thread.cv.notify_one();
 }
 
 void OpenWorkers::post(size_t count, std::function<void(size_t)> work)
@@ -54,38 +91,19 @@ void OpenWorkers::post(size_t count, std::function<void(size_t)> work)
     auto batch = std::make_shared<Batch>();
     batch->count = count;
     batch->work = std::move(work);
+    batch->callerCpu = sched_getcpu();
     start();
-    keepOffCallersCpu();
     {
         std::lock_guard lock(m_mutex);
-        m_batch = std::move(batch);
+        m_batch = batch;
     }
-    // As many as there is work for: a small batch need not wake them all.
-    if (count >= m_threads.size())
-        m_cv.notify_all();
-    else
-        for (size_t i = 0; i < count; ++i)
-            m_cv.notify_one();
-}
-
-void OpenWorkers::keepOffCallersCpu()
-{
-    // A thread woken from the caller's CPU is often put on that CPU (always under some
-    // hypervisors, whatever the other CPUs do), where it preempts the caller or waits for
-    // it: a GO would pay for the opening it handed over. The threads may run anywhere the
-    // caller may, but there.
-    const int cpu = sched_getcpu();
-    if (cpu < 0 || cpu == m_avoidedCpu)
-        return;
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || !CPU_ISSET(cpu, &allowed)
-        || CPU_COUNT(&allowed) < 2)
-        return;
-    CPU_CLR(cpu, &allowed);
-    for (std::thread &t : m_threads)
-        pthread_setaffinity_np(t.native_handle(), sizeof allowed, &allowed);
-    m_avoidedCpu = cpu;
+    // One thread woken here, off this CPU, and it wakes the others: each wake-up costs the
+    // waker, under a hypervisor now and then a millisecond or more.
+    for (auto &t : m_threads)
+        if (t->offCpu(batch->callerCpu)) {
+            wake(*t);
+            break;
+        }
 }
 
 namespace {
@@ -105,21 +123,48 @@ void warmUp()
 }
 } // namespace
 
-void OpenWorkers::loop()
+void OpenWorkers::loop(Thread &self)
 {
     pthread_setname_np(pthread_self(), "kvx-open");
+    if (self.cpu >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(self.cpu, &one);
+        // Refused (a CPU set changed meanwhile): it runs anywhere, and is still taken as
+        // keeping to its CPU, which costs at worst a wake-up on the caller's.
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    }
     warmUp();
-    std::shared_ptr<Batch> seen;
-    std::unique_lock lock(m_mutex);
+    uint64_t seenWakes = 0;
+    std::shared_ptr<Batch> done;
     while (true) {
-        m_cv.wait(lock, [&] { return m_stop || (m_batch && m_batch != seen); });
-        if (m_stop)
+        {
+            std::unique_lock lock(self.mutex);
+            self.cv.wait(lock, [&] { return m_stop.load() || self.wakes != seenWakes; });
+            seenWakes = self.wakes;
+        }
+        if (m_stop.load())
             return;
-        seen = m_batch;
-        lock.unlock();
-        for (size_t i = seen->next++; i < seen->count; i = seen->next++)
-            seen->work(i);
-        lock.lock();
+        std::shared_ptr<Batch> batch;
+        {
+            std::lock_guard lock(m_mutex);
+            batch = m_batch;
+        }
+        if (!batch || batch == done)
+            continue;
+        done = batch;
+        // The first one woken wakes as many others as there is work for, none on the
+        // caller's CPU.
+        if (batch->othersToWake.exchange(false)) {
+            size_t others = std::min(batch->count, m_threads.size()) - 1;
+            for (auto &t : m_threads)
+                if (others > 0 && t.get() != &self && t->offCpu(batch->callerCpu)) {
+                    wake(*t);
+                    --others;
+                }
+        }
+        for (size_t i = batch->next++; i < batch->count; i = batch->next++)
+            batch->work(i);
     }
 }
 

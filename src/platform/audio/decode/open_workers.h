@@ -2,6 +2,7 @@
 // A few threads that open many files at once: a GO of a cue of many players that were
 // not read ahead would otherwise open them one after another on the UI thread. The
 // caller posts the work and goes on; it never waits for the threads.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -34,16 +35,15 @@ public:
 
 private:
     struct Batch;
+    struct Thread;
     OpenWorkers() = default;
-    void loop();
-    void keepOffCallersCpu();
+    void loop(Thread &self);
+    static void wake(Thread &thread);
 
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::vector<std::thread> m_threads;
+    std::mutex m_mutex; // guards m_threads' making and m_batch
+    std::vector<std::unique_ptr<Thread>> m_threads;
     std::shared_ptr<Batch> m_batch;
-    bool m_stop = false;
-    int m_avoidedCpu = -1; // the caller's
+    std::atomic<bool> m_stop { false };
 };
 
 } // namespace kvx::audio
