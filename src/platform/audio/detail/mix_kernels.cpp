@@ -72,6 +72,15 @@ namespace {
 using V8f = float __attribute__((vector_size(32)));
 using V8i = int32_t __attribute__((vector_size(32)));
 
+// Each lane's peak raised to |v| (as bits: see absBits).
+[[gnu::always_inline]] inline V8i raisePeak(V8i peak, V8f v, V8i abs) noexcept
+{
+    V8i bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits &= abs;
+    return bits > peak ? bits : peak;
+}
+
 inline int32_t maxLane(V8i v, int32_t m) noexcept
 {
     for (int k = 0; k < 8; ++k)
@@ -127,21 +136,11 @@ stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src
             std::memcpy(r + i, &y, sizeof y);
             gainL += stepL8;
             gainR += stepR8;
-            V8i ba, bb;
-            std::memcpy(&ba, &a, sizeof ba);
-            std::memcpy(&bb, &b, sizeof bb);
-            ba &= abs;
-            bb &= abs;
-            vml = ba > vml ? ba : vml;
-            vmr = bb > vmr ? bb : vmr;
+            vml = raisePeak(vml, a, abs);
+            vmr = raisePeak(vmr, b, abs);
             if (Out) {
-                V8i bx, by;
-                std::memcpy(&bx, &x, sizeof bx);
-                std::memcpy(&by, &y, sizeof by);
-                bx &= abs;
-                by &= abs;
-                vol = bx > vol ? bx : vol;
-                vor = by > vor ? by : vor;
+                vol = raisePeak(vol, x, abs);
+                vor = raisePeak(vor, y, abs);
             }
         }
         ml = maxLane(vml, ml);
