@@ -142,12 +142,11 @@ template<int S, bool Set, bool Out>
                 std::memcpy(&v1, src[s] + 2 * i + 8, sizeof v1);
                 // Each side's frames of both halves in one step within the 128-bit lanes,
                 // then their 64-bit pairs into frame order: two shuffles a side.
-                const V8f a = __builtin_shuffle(
-                    __builtin_shuffle(v0, v1, V8i { 0, 2, 8, 10, 4, 6, 12, 14 }),
-                    V8i { 0, 1, 4, 5, 2, 3, 6, 7 });
-                const V8f b = __builtin_shuffle(
-                    __builtin_shuffle(v0, v1, V8i { 1, 3, 9, 11, 5, 7, 13, 15 }),
-                    V8i { 0, 1, 4, 5, 2, 3, 6, 7 });
+                // (shufflevector: GCC and clang both take it; GCC's own shuffle is GCC's.)
+                const V8f ea = __builtin_shufflevector(v0, v1, 0, 2, 8, 10, 4, 6, 12, 14);
+                const V8f eb = __builtin_shufflevector(v0, v1, 1, 3, 9, 11, 5, 7, 13, 15);
+                const V8f a = __builtin_shufflevector(ea, ea, 0, 1, 4, 5, 2, 3, 6, 7);
+                const V8f b = __builtin_shufflevector(eb, eb, 0, 1, 4, 5, 2, 3, 6, 7);
                 if (Set && s == 0) {
                     x = gainL[s] * a;
                     y = gainR[s] * b;
