@@ -3,7 +3,7 @@
 // realtime_factor_multi: the same players, each split to all 32 buses (64 outputs) with
 // its own matrix levels. ratio_to_reference: the library's factor as a share of a tight,
 // vectorised loop doing the same work, the two taking turns in the same run (goal: at
-// least 0.5 for both).
+// least 0.8 for both).
 #include "bench_smoke.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"

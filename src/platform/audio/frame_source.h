@@ -56,6 +56,9 @@ public:
         (void)frames;
         return -1;
     }
+    // Render thread: how many frames readInPlace() would deliver in one piece now (-1: not
+    // offered).
+    virtual int64_t inPlaceAvailable() const noexcept { return -1; }
 
     // Render thread. Continues from `frame`. Returns false when the frame is out of range.
     // A buffered file source answers at once from what it holds (so loops wrap without a
@@ -145,6 +148,12 @@ public:
         *data = m_data.data() + pos * m_channels;
         m_pos.store(pos + n, std::memory_order_relaxed);
         return n;
+    }
+
+    int64_t inPlaceAvailable() const noexcept override
+    {
+        const int64_t pos = m_pos.load(std::memory_order_relaxed);
+        return pos >= m_frames && m_loop ? m_frames : std::max<int64_t>(0, m_frames - pos);
     }
 
     bool seek(int64_t frame) noexcept override

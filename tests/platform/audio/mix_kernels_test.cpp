@@ -115,3 +115,76 @@ TEST(MixKernels, StereoPassMatchesItsFormula)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MixKernels, PairedPassGivesWhatTwoPassesGive)
+{
+    // Two sources in one pass: the same sums to the bit as one pass after the other, each
+    // source's own levels, and the outputs' level of the finished sums.
+    struct Case
+    {
+        int n;
+        int offset;
+        bool set;
+        bool out;
+    };
+    const Case cases[] = { { 256, 0, true, true }, { 256, 3, false, false }, { 255, 1, false, true },
+                           { 7, 0, true, false },  { 1, 2, false, true },    { 0, 0, true, true } };
+    uint32_t seed = 777;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " offset " << c.offset << " set "
+                                        << c.set << " out " << c.out);
+        std::vector<float> a(size_t(2 * c.n + 16)), b(a.size()), l(size_t(c.n + 16)), r(l.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            a[i] = noise(seed);
+            b[i] = noise(seed);
+        }
+        for (size_t i = 0; i < l.size(); ++i) {
+            l[i] = noise(seed);
+            r[i] = noise(seed);
+        }
+        auto passes = [&](float *pl, float *pr) {
+            StereoPass first, second;
+            first.l = second.l = pl + c.offset;
+            first.r = second.r = pr + c.offset;
+            first.n = second.n = c.n;
+            first.src = a.data() + c.offset;
+            second.src = b.data() + c.offset;
+            first.gl = 0.75f;
+            first.stepL = 1e-3f;
+            first.gr = 0.5f;
+            first.stepR = -2e-3f;
+            second.gl = 0.25f;
+            second.stepL = 0.f;
+            second.gr = 1.f;
+            second.stepR = 3e-3f;
+            first.set = c.set;
+            first.peakL = 0.05f;
+            second.peakR = 0.1f;
+            return std::pair { first, second };
+        };
+        std::vector<float> l1(l), r1(r), l2(l), r2(r);
+        auto [oneA, oneB] = passes(l1.data(), r1.data());
+        mixStereoPass(oneA);
+        oneB.measureOut = c.out;
+        mixStereoPass(oneB);
+        auto [pairA, pairB] = passes(l2.data(), r2.data());
+        pairA.measureOut = c.out;
+        mixStereoPair(pairA, pairB);
+        for (size_t i = 0; i < l.size(); ++i) {
+            ASSERT_EQ(bitsOf(l2[i]), bitsOf(l1[i])) << "left frame " << i;
+            ASSERT_EQ(bitsOf(r2[i]), bitsOf(r1[i])) << "right frame " << i;
+        }
+        EXPECT_EQ(bitsOf(pairA.peakL), bitsOf(oneA.peakL));
+        EXPECT_EQ(bitsOf(pairA.peakR), bitsOf(oneA.peakR));
+        EXPECT_EQ(bitsOf(pairB.peakL), bitsOf(oneB.peakL));
+        EXPECT_EQ(bitsOf(pairB.peakR), bitsOf(oneB.peakR));
+        if (c.out) {
+            EXPECT_EQ(bitsOf(pairA.outL), bitsOf(oneB.outL));
+            EXPECT_EQ(bitsOf(pairA.outR), bitsOf(oneB.outR));
+        }
+    }
+}
+
+} // namespace

@@ -250,3 +250,46 @@ TEST_F(Mixing, MisuseIsRefusedWithItsErrorCode)
     for (const Case &c : cases)
         EXPECT_EQ(c.got, c.want) << c.what << ": " << errorName(c.got);
 }
+
+TEST_F(Mixing, TwoSourcesOfOneMixerSumAsEachAloneWouldGiveIt)
+{
+    // Two stereo sources from memory in one mixer, as most buses' players are (mixed
+    // together in one pass), against each alone in a mixer of its own: the same frames to
+    // the bit and the same levels, while one slides and loops mid-block and the other holds.
+    auto noise = [](int frames, uint32_t seed, bool loop) {
+        std::vector<float> v(size_t(frames) * 2);
+        for (float &s : v) {
+            seed ^= seed << 13;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
+            s = float(int32_t(seed)) * (0.5f / 2147483648.f);
+        }
+        return std::make_unique<MemorySource>(std::move(v), 2, 48000, loop);
+    };
+    lib.setVolumeCurve(Curve::Logarithmic);
+    const Handle both = mixer(), aloneA = mixer(), aloneB = mixer();
+    Handle a[2], b[2];
+    for (int k = 0; k < 2; ++k) {
+        a[k] = decode(noise(1000, 1, true)); // loops every 1000 frames: inside blocks
+        b[k] = decode(noise(48000, 2, false));
+        ASSERT_EQ(lib.mixerAdd(k == 0 ? both : aloneA, a[k], 0), AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(k == 0 ? both : aloneB, b[k], 0), AudioError::Ok);
+        lib.setAttribute(b[k], Attribute::Volume, 0.9f);
+        lib.slideAttribute(a[k], Attribute::Volume, 0.6f, 300);
+    }
+    for (int block = 0; block < 40; ++block) {
+        const auto mixed = pull(both, 256), wantA = pull(aloneA, 256), wantB = pull(aloneB, 256);
+        ASSERT_EQ(mixed.size(), 512u);
+        for (size_t i = 0; i < mixed.size(); ++i)
+            ASSERT_EQ(mixed[i], wantA[i] + wantB[i]) << "block " << block << " sample " << i;
+        float l[2], r[2], wl[2], wr[2];
+        lib.level(a[0], 0.001f, l[0], r[0]);
+        lib.level(a[1], 0.001f, wl[0], wr[0]);
+        lib.level(b[0], 0.001f, l[1], r[1]);
+        lib.level(b[1], 0.001f, wl[1], wr[1]);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(l[k], wl[k]) << "block " << block;
+            EXPECT_EQ(r[k], wr[k]) << "block " << block;
+        }
+    }
+}

@@ -105,6 +105,15 @@ void DecodeNode::prefetchFollowing(const float *data, int64_t frames) const noex
         __builtin_prefetch(next + at);
 }
 
+const float *DecodeNode::takeInterleaved(int frames) noexcept
+{
+    // Only this render thread moves the source, so what it has now it still has below.
+    const float *data = nullptr;
+    return m_source->inPlaceAvailable() >= frames && pullInterleaved(frames, &data) == frames
+        ? data
+        : nullptr;
+}
+
 int DecodeNode::pullInterleaved(int frames, const float **data) noexcept
 {
     if (m_syncs.any() || m_ratio != 1.0 || m_mix.load(std::memory_order_acquire)

@@ -38,6 +38,9 @@ public:
     // needs the full path (syncs armed, channel mix, seek pending, resampling, no memory,
     // or at its end). Real-time safe.
     int pullInterleaved(int frames, const float **data) noexcept;
+    // Render thread: the same for exactly `frames` frames in one piece, or nullptr with
+    // nothing read (the full path's cases, or a wrap or the end within them). Real-time safe.
+    const float *takeInterleaved(int frames) noexcept;
 
     int64_t position() const noexcept override;
     int64_t length() const noexcept override { return m_source->lengthFrames(); }

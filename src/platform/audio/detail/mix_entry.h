@@ -34,6 +34,15 @@ public:
         }
         return moveMatrix(frames, start, end);
     }
+    // Render thread: the matrix when it holds side to side (two inputs to two outputs, no
+    // cross-feed) with no change waiting; nullptr otherwise.
+    const float *heldSideToSide() const noexcept
+    {
+        return m_outs == 2 && m_ins == 2 && m_remaining == 0 && m_cur[1] == 0.f
+                && m_cur[2] == 0.f && m_version.load(std::memory_order_acquire) == m_seen
+            ? m_cur
+            : nullptr;
+    }
     // Render thread: true when the matrix holds at identity with no change waiting.
     bool holdsIdentity() const noexcept
     {

@@ -72,96 +72,125 @@ namespace {
 using V8f = float __attribute__((vector_size(32)));
 using V8i = int32_t __attribute__((vector_size(32)));
 
-inline int32_t maxLane(V8i v, int32_t m) noexcept
+// Each lane's peak raised to |v| (as bits: see absBits). By reference: a vector passed by
+// value would change the calling convention between the clones.
+[[gnu::always_inline]] inline void raisePeak(V8i &peak, const V8f &v, const V8i &abs) noexcept
+{
+    V8i bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits &= abs;
+    peak = bits > peak ? bits : peak;
+}
+
+inline int32_t maxLane(const V8i &v, int32_t m) noexcept
 {
     for (int k = 0; k < 8; ++k)
         m = v[k] > m ? v[k] : m;
     return m;
 }
 
-// One pass of interleaved stereo into two planes (see mixStereoPass), inlined into each
-// clone below: Set writes instead of adding, Out also measures the planes afterwards. Eight
-// frames a step, and one cache line of the span that follows asked for a step: the
-// next block of an in-memory source mostly lies there, and asked for a line at a time,
-// spread over the mixing, the reads never queue up behind each other.
-template<bool Set, bool Out>
-[[gnu::always_inline]] inline void
-stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src, int n, float gl,
-           float stepL, float gr, float stepR, int32_t *peaks, int32_t *outs) noexcept
+// One source of a stereo pass, as the pass works on it.
+struct PassSource
 {
-    int32_t ml = peaks[0], mr = peaks[1];
+    const float *src;
+    float gl, stepL, gr, stepR;
+    int32_t peakL, peakR; // as bits (see absBits)
+};
+
+// One pass of interleaved stereo from S sources into two planes (see mixStereoPass),
+// inlined into each clone below: Set writes instead of adding, Out also measures the planes
+// afterwards. The sources are added in their order, as S passes one after the other would
+// (the same sums to the bit), but the planes are read and written once. Eight frames a
+// step, and one cache line of the span that follows each source asked for a step: the next
+// block of an in-memory source mostly lies there, and asked for a line at a time, spread
+// over the mixing, the reads never queue up behind each other.
+template<int S, bool Set, bool Out>
+[[gnu::always_inline]] inline void stereoRamp(float *__restrict l, float *__restrict r, int n,
+                                              PassSource *in, int32_t *outs) noexcept
+{
     int32_t ol = Out ? outs[0] : 0, orr = Out ? outs[1] : 0;
     int i = 0;
     if (n >= 8) {
         const V8i abs = V8i {} + 0x7fffffff;
-        V8i vml = V8i {} + ml, vmr = V8i {} + mr;
         V8i vol = V8i {} + ol, vor = V8i {} + orr;
         // The gains step by eight frames' worth each time round: a few roundings off the
         // per-frame formula by the end of a block (far below hearing), two additions instead
         // of five operations.
         const V8f at = { 0.f, 1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f };
-        V8f gainL = gl + stepL * at, gainR = gr + stepR * at;
-        const V8f stepL8 = V8f {} + 8.f * stepL, stepR8 = V8f {} + 8.f * stepR;
-        const float *ahead = src + 2 * n;
+        const float *__restrict src[S];
+        V8i peakL[S], peakR[S];
+        V8f gainL[S], gainR[S], stepL8[S], stepR8[S];
+        for (int s = 0; s < S; ++s) {
+            src[s] = in[s].src;
+            peakL[s] = V8i {} + in[s].peakL;
+            peakR[s] = V8i {} + in[s].peakR;
+            gainL[s] = in[s].gl + in[s].stepL * at;
+            gainR[s] = in[s].gr + in[s].stepR * at;
+            stepL8[s] = V8f {} + 8.f * in[s].stepL;
+            stepR8[s] = V8f {} + 8.f * in[s].stepR;
+        }
         for (; i + 8 <= n; i += 8) {
-            __builtin_prefetch(ahead + 2 * i);
-            V8f v0, v1, x, y;
-            std::memcpy(&v0, src + 2 * i, sizeof v0);
-            std::memcpy(&v1, src + 2 * i + 8, sizeof v1);
-            // Each side's frames of both halves in one step within the 128-bit lanes, then
-            // their 64-bit pairs into frame order: two shuffles a side.
-            const V8f a = __builtin_shuffle(__builtin_shuffle(v0, v1, V8i { 0, 2, 8, 10, 4, 6, 12, 14 }),
-                                            V8i { 0, 1, 4, 5, 2, 3, 6, 7 });
-            const V8f b = __builtin_shuffle(__builtin_shuffle(v0, v1, V8i { 1, 3, 9, 11, 5, 7, 13, 15 }),
-                                            V8i { 0, 1, 4, 5, 2, 3, 6, 7 });
-            if (Set) {
-                x = gainL * a;
-                y = gainR * b;
-            } else {
+            V8f x, y;
+            if (!Set) {
                 std::memcpy(&x, l + i, sizeof x);
                 std::memcpy(&y, r + i, sizeof y);
-                x += gainL * a;
-                y += gainR * b;
+            }
+            for (int s = 0; s < S; ++s) {
+                __builtin_prefetch(src[s] + 2 * n + 2 * i);
+                V8f v0, v1;
+                std::memcpy(&v0, src[s] + 2 * i, sizeof v0);
+                std::memcpy(&v1, src[s] + 2 * i + 8, sizeof v1);
+                // Each side's frames of both halves in one step within the 128-bit lanes,
+                // then their 64-bit pairs into frame order: two shuffles a side.
+                // (shufflevector: GCC and clang both take it; GCC's own shuffle is GCC's.)
+                const V8f ea = __builtin_shufflevector(v0, v1, 0, 2, 8, 10, 4, 6, 12, 14);
+                const V8f eb = __builtin_shufflevector(v0, v1, 1, 3, 9, 11, 5, 7, 13, 15);
+                const V8f a = __builtin_shufflevector(ea, ea, 0, 1, 4, 5, 2, 3, 6, 7);
+                const V8f b = __builtin_shufflevector(eb, eb, 0, 1, 4, 5, 2, 3, 6, 7);
+                if (Set && s == 0) {
+                    x = gainL[s] * a;
+                    y = gainR[s] * b;
+                } else {
+                    x += gainL[s] * a;
+                    y += gainR[s] * b;
+                }
+                gainL[s] += stepL8[s];
+                gainR[s] += stepR8[s];
+                raisePeak(peakL[s], a, abs);
+                raisePeak(peakR[s], b, abs);
             }
             std::memcpy(l + i, &x, sizeof x);
             std::memcpy(r + i, &y, sizeof y);
-            gainL += stepL8;
-            gainR += stepR8;
-            V8i ba, bb;
-            std::memcpy(&ba, &a, sizeof ba);
-            std::memcpy(&bb, &b, sizeof bb);
-            ba &= abs;
-            bb &= abs;
-            vml = ba > vml ? ba : vml;
-            vmr = bb > vmr ? bb : vmr;
             if (Out) {
-                V8i bx, by;
-                std::memcpy(&bx, &x, sizeof bx);
-                std::memcpy(&by, &y, sizeof by);
-                bx &= abs;
-                by &= abs;
-                vol = bx > vol ? bx : vol;
-                vor = by > vor ? by : vor;
+                raisePeak(vol, x, abs);
+                raisePeak(vor, y, abs);
             }
         }
-        ml = maxLane(vml, ml);
-        mr = maxLane(vmr, mr);
+        for (int s = 0; s < S; ++s) {
+            in[s].peakL = maxLane(peakL[s], in[s].peakL);
+            in[s].peakR = maxLane(peakR[s], in[s].peakR);
+        }
         if (Out) {
             ol = maxLane(vol, ol);
             orr = maxLane(vor, orr);
         }
     }
     for (; i < n; ++i) {
-        const float a = src[2 * i];
-        const float b = src[2 * i + 1];
-        const float x = Set ? (gl + stepL * float(i)) * a : l[i] + (gl + stepL * float(i)) * a;
-        const float y = Set ? (gr + stepR * float(i)) * b : r[i] + (gr + stepR * float(i)) * b;
+        float x = Set ? 0.f : l[i], y = Set ? 0.f : r[i];
+        for (int s = 0; s < S; ++s) {
+            const float a = in[s].src[2 * i];
+            const float b = in[s].src[2 * i + 1];
+            const float pa = (in[s].gl + in[s].stepL * float(i)) * a;
+            const float pb = (in[s].gr + in[s].stepR * float(i)) * b;
+            x = Set && s == 0 ? pa : x + pa;
+            y = Set && s == 0 ? pb : y + pb;
+            const int32_t ba = absBits(a);
+            const int32_t bb = absBits(b);
+            in[s].peakL = ba > in[s].peakL ? ba : in[s].peakL;
+            in[s].peakR = bb > in[s].peakR ? bb : in[s].peakR;
+        }
         l[i] = x;
         r[i] = y;
-        const int32_t ba = absBits(a);
-        const int32_t bb = absBits(b);
-        ml = ba > ml ? ba : ml;
-        mr = bb > mr ? bb : mr;
         if (Out) {
             const int32_t bx = absBits(x);
             const int32_t by = absBits(y);
@@ -169,33 +198,54 @@ stereoRamp(float *__restrict l, float *__restrict r, const float *__restrict src
             orr = by > orr ? by : orr;
         }
     }
-    peaks[0] = ml;
-    peaks[1] = mr;
     if (Out) {
         outs[0] = ol;
         outs[1] = orr;
     }
 }
+
+template<int S> [[gnu::always_inline]] inline void stereoPass(StereoPass &p, PassSource *in) noexcept
+{
+    if (p.measureOut) {
+        int32_t outs[2] = { absBits(p.outL), absBits(p.outR) };
+        if (p.set)
+            stereoRamp<S, true, true>(p.l, p.r, p.n, in, outs);
+        else
+            stereoRamp<S, false, true>(p.l, p.r, p.n, in, outs);
+        p.outL = fromBits(outs[0]);
+        p.outR = fromBits(outs[1]);
+    } else if (p.set) {
+        stereoRamp<S, true, false>(p.l, p.r, p.n, in, nullptr);
+    } else {
+        stereoRamp<S, false, false>(p.l, p.r, p.n, in, nullptr);
+    }
+}
+
+PassSource passSource(const StereoPass &p) noexcept
+{
+    return { p.src, p.gl, p.stepL, p.gr, p.stepR, absBits(p.peakL), absBits(p.peakR) };
+}
+
+void takePeaks(StereoPass &p, const PassSource &s) noexcept
+{
+    p.peakL = fromBits(s.peakL);
+    p.peakR = fromBits(s.peakR);
+}
 } // namespace
 
 KVX_CLONES void mixStereoPass(StereoPass &p) noexcept
 {
-    int32_t peaks[2] = { absBits(p.peakL), absBits(p.peakR) };
-    if (p.measureOut) {
-        int32_t outs[2] = { absBits(p.outL), absBits(p.outR) };
-        if (p.set)
-            stereoRamp<true, true>(p.l, p.r, p.src, p.n, p.gl, p.stepL, p.gr, p.stepR, peaks, outs);
-        else
-            stereoRamp<false, true>(p.l, p.r, p.src, p.n, p.gl, p.stepL, p.gr, p.stepR, peaks, outs);
-        p.outL = fromBits(outs[0]);
-        p.outR = fromBits(outs[1]);
-    } else if (p.set) {
-        stereoRamp<true, false>(p.l, p.r, p.src, p.n, p.gl, p.stepL, p.gr, p.stepR, peaks, nullptr);
-    } else {
-        stereoRamp<false, false>(p.l, p.r, p.src, p.n, p.gl, p.stepL, p.gr, p.stepR, peaks, nullptr);
-    }
-    p.peakL = fromBits(peaks[0]);
-    p.peakR = fromBits(peaks[1]);
+    PassSource in[1] = { passSource(p) };
+    stereoPass<1>(p, in);
+    takePeaks(p, in[0]);
+}
+
+KVX_CLONES void mixStereoPair(StereoPass &first, StereoPass &second) noexcept
+{
+    PassSource in[2] = { passSource(first), passSource(second) };
+    stereoPass<2>(first, in);
+    takePeaks(first, in[0]);
+    takePeaks(second, in[1]);
 }
 
 KVX_CLONES void mixStereoPlanes(float *__restrict l, float *__restrict r, const float *__restrict a,

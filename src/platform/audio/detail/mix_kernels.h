@@ -33,6 +33,11 @@ struct StereoPass
     float outL = 0.f, outR = 0.f;
 };
 void mixStereoPass(StereoPass &pass) noexcept;
+// Two sources into the same planes in one pass, as mixStereoPass on `first` and then on
+// `second` would give them (the same sums to the bit, the planes read and written once):
+// the planes, length, set and measureOut are first's, and so is the outputs' level; each
+// source's gains and peaks are its own.
+void mixStereoPair(StereoPass &first, StereoPass &second) noexcept;
 // Two planes into two planes, each side with its own gain ramp (step 0: a held gain):
 // l[i] += (gl + stepL x i) x a[i], r[i] += (gr + stepR x i) x b[i].
 void mixStereoPlanes(float *__restrict l, float *__restrict r, const float *__restrict a,

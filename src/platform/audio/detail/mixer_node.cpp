@@ -142,7 +142,14 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
             return;
         }
     }
-    const BlockGains g = beginSource(e, frames);
+    mixGained(domain, e, beginSource(e, frames), frames, out, scratch, outPeak, set);
+}
+
+void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g, int frames,
+                          float *const *out, float *const *scratch, OutPeak *outPeak,
+                          bool set) noexcept
+{
+    StreamNode &node = e.node();
     const int ins = e.inputs();
     const int outs = e.outputs();
     float peakL = 0.f, peakR = 0.f;
@@ -214,9 +221,73 @@ void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *
         if (r.ended || r.frames == 0)
             break;
     }
+    finishSource(domain, e, g, frames, peakL, peakR);
+}
+
+void MixerNode::finishSource(RenderDomain &domain, MixEntry &e, const BlockGains &g, int frames,
+                             float peakL, float peakR) noexcept
+{
+    StreamNode &node = e.node();
     node.m_meter.push(peakL * g.end.left, peakR * g.end.right, frames);
     if (node.m_ended.load(std::memory_order_acquire))
         notifyEnd(domain, e);
+}
+
+namespace {
+// A source's gains for a pass over the whole block (its matrix holds side to side).
+void passGains(StereoPass &p, const BlockGains &g, const float *m) noexcept
+{
+    p.gl = m[0] * g.start.left;
+    p.gr = m[3] * g.start.right;
+    p.stepL = (m[0] * g.end.left - p.gl) * g.inv;
+    p.stepR = (m[3] * g.end.right - p.gr) * g.inv;
+}
+
+bool pairable(const MixEntry &e) noexcept
+{
+    return e.node().kind() == StreamNode::Kind::Decode && e.heldSideToSide();
+}
+} // namespace
+
+void MixerNode::mixPair(RenderDomain &domain, MixEntry &a, MixEntry &b, int frames,
+                        float *const *out, float *const *scratch, OutPeak *outPeak,
+                        bool set) noexcept
+{
+    const BlockGains ga = beginSource(a, frames);
+    const BlockGains gb = beginSource(b, frames);
+    // Gains that move over the whole block or hold, and a block's frames in one piece from
+    // each: otherwise each on its own (the second source's pull is left untouched then).
+    const float *da = ga.ramp == frames && gb.ramp == frames
+        ? static_cast<DecodeNode &>(a.node()).takeInterleaved(frames)
+        : nullptr;
+    const float *db = da ? static_cast<DecodeNode &>(b.node()).takeInterleaved(frames) : nullptr;
+    if (!da) {
+        mixGained(domain, a, ga, frames, out, scratch, nullptr, set);
+        mixGained(domain, b, gb, frames, out, scratch, outPeak, false);
+        return;
+    }
+    StereoPass pa;
+    pa.l = out[0];
+    pa.r = out[1];
+    pa.n = frames;
+    pa.src = da;
+    pa.set = set;
+    passGains(pa, ga, a.heldSideToSide());
+    if (!db) {
+        mixStereoPass(pa);
+        finishSource(domain, a, ga, frames, pa.peakL, pa.peakR);
+        mixGained(domain, b, gb, frames, out, scratch, outPeak, false);
+        return;
+    }
+    StereoPass pb;
+    pb.src = db;
+    passGains(pb, gb, b.heldSideToSide());
+    pa.measureOut = outPeak != nullptr;
+    mixStereoPair(pa, pb);
+    if (outPeak)
+        *outPeak = { true, pa.outL, pa.outR };
+    finishSource(domain, a, ga, frames, pa.peakL, pa.peakR);
+    finishSource(domain, b, gb, frames, pb.peakL, pb.peakR);
 }
 
 void MixerNode::mixUnity(RenderDomain &domain, MixEntry &e, int frames, float *const *out,
@@ -292,6 +363,20 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
             if (!set)
                 clearChannels(out, *fresh & bits, frames);
             *fresh &= ~bits;
+        }
+        // Two stereo sources from memory into the same channels, one after the other as
+        // most buses' players are, go in one pass over them.
+        if (k + 1 < count && pairable(*e)) {
+            MixEntry *next = list->entries[k + 1];
+            StreamNode &nextNode = next->node();
+            if (next->m_firstOutput == e->m_firstOutput && pairable(*next)
+                && !nextNode.m_ended.load(std::memory_order_acquire) && nextNode.active()
+                && !(next->m_flags.load(std::memory_order_acquire) & MixFlag::Paused)) {
+                mixPair(domain, *e, *next, frames, out + e->m_firstOutput, scratch,
+                        k + 2 == count && e->m_firstOutput == 0 ? outPeak : nullptr, set);
+                ++k;
+                continue;
+            }
         }
         // Only the last source sees the finished sums.
         mixSource(domain, *e, frames, out + e->m_firstOutput, scratch,

@@ -104,6 +104,19 @@ public:
     std::atomic<const SourceList *> m_sources { nullptr };
 
 private:
+    // Render thread: mixSource with the block's gains of `entry` already taken.
+    static void mixGained(RenderDomain &domain, MixEntry &entry, const BlockGains &gains,
+                          int frames, float *const *out, float *const *scratch,
+                          OutPeak *outPeak, bool set) noexcept;
+    // Render thread: the meter and the end of a source after its block.
+    static void finishSource(RenderDomain &domain, MixEntry &entry, const BlockGains &gains,
+                             int frames, float peakL, float peakR) noexcept;
+    // Render thread: two decode streams whose matrices hold side to side into the same two
+    // planes (`b` after `a`, as mixSource would add them), in one pass when both give the
+    // block in one piece from memory. Real-time safe.
+    static void mixPair(RenderDomain &domain, MixEntry &a, MixEntry &b, int frames,
+                        float *const *out, float *const *scratch, OutPeak *outPeak,
+                        bool set) noexcept;
     // Render thread: a bus entry at unity whose sources go straight into `out`.
     // With `set`, `out` holds nothing yet.
     static void mixUnity(RenderDomain &domain, MixEntry &entry, int frames, float *const *out,
