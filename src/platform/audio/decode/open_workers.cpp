@@ -84,6 +84,14 @@ void OpenWorkers::wake(Thread &thread)
     thread.cv.notify_one();
 }
 
+std::shared_ptr<OpenWorkers::Batch> OpenWorkers::nextBatch()
+{
+    std::lock_guard lock(m_mutex);
+    while (!m_batches.empty() && m_batches.front()->next.load() >= m_batches.front()->count)
+        m_batches.pop_front();
+    return m_batches.empty() ? nullptr : m_batches.front();
+}
+
 void OpenWorkers::post(size_t count, std::function<void(size_t)> work)
 {
     if (count == 0)
@@ -95,7 +103,7 @@ void OpenWorkers::post(size_t count, std::function<void(size_t)> work)
     start();
     {
         std::lock_guard lock(m_mutex);
-        m_batch = batch;
+        m_batches.push_back(batch);
     }
     // One thread woken here, off this CPU, and it wakes the others: each wake-up costs the
     // waker, under a hypervisor now and then a millisecond or more.
@@ -136,7 +144,6 @@ void OpenWorkers::loop(Thread &self)
     }
     warmUp();
     uint64_t seenWakes = 0;
-    std::shared_ptr<Batch> done;
     while (true) {
         {
             std::unique_lock lock(self.mutex);
@@ -145,26 +152,22 @@ void OpenWorkers::loop(Thread &self)
         }
         if (m_stop.load())
             return;
-        std::shared_ptr<Batch> batch;
-        {
-            std::lock_guard lock(m_mutex);
-            batch = m_batch;
+        // Every batch is worked through, the oldest first, even when the next came before
+        // any thread woke: its caller may have taken items that only a thread's pass fills.
+        while (std::shared_ptr<Batch> batch = nextBatch()) {
+            // The first one woken wakes as many others as there is work for, none on the
+            // caller's CPU.
+            if (batch->othersToWake.exchange(false)) {
+                size_t others = std::min(batch->count, m_threads.size()) - 1;
+                for (auto &t : m_threads)
+                    if (others > 0 && t.get() != &self && t->offCpu(batch->callerCpu)) {
+                        wake(*t);
+                        --others;
+                    }
+            }
+            for (size_t i = batch->next++; i < batch->count; i = batch->next++)
+                batch->work(i);
         }
-        if (!batch || batch == done)
-            continue;
-        done = batch;
-        // The first one woken wakes as many others as there is work for, none on the
-        // caller's CPU.
-        if (batch->othersToWake.exchange(false)) {
-            size_t others = std::min(batch->count, m_threads.size()) - 1;
-            for (auto &t : m_threads)
-                if (others > 0 && t.get() != &self && t->offCpu(batch->callerCpu)) {
-                    wake(*t);
-                    --others;
-                }
-        }
-        for (size_t i = batch->next++; i < batch->count; i = batch->next++)
-            batch->work(i);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -29,8 +30,8 @@ public:
     // not pay for them. Any thread.
     void start();
     // Runs work(i) for every i < count on the threads, taken in the order of i, and
-    // returns at once. Threads still on an earlier batch finish it first, so work(i)
-    // should return at once for an item that is no longer wanted. One caller at a time.
+    // returns at once. Earlier batches are worked through first, so work(i) should return
+    // at once for an item that is no longer wanted. One caller at a time.
     void post(size_t count, std::function<void(size_t)> work);
 
 private:
@@ -39,10 +40,11 @@ private:
     OpenWorkers() = default;
     void loop(Thread &self);
     static void wake(Thread &thread);
+    std::shared_ptr<Batch> nextBatch();
 
-    std::mutex m_mutex; // guards m_threads' making and m_batch
+    std::mutex m_mutex; // guards m_threads' making and m_batches
     std::vector<std::unique_ptr<Thread>> m_threads;
-    std::shared_ptr<Batch> m_batch;
+    std::deque<std::shared_ptr<Batch>> m_batches; // posted and not yet all handed out
     std::atomic<bool> m_stop { false };
 };
 

@@ -1,6 +1,7 @@
 #include "audio_files.h"
 
 #include "platform/audio/decode/buffered_file_source.h"
+#include "platform/audio/decode/open_workers.h"
 #include "platform/audio/decode/ring_pool.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -416,6 +418,35 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverAtOnceWhileStillBe
         }
         BufferedFileSource::openTogether({}, options);
     }
+}
+
+// A GO whose files open() took before any opening thread came to them, and the next GO
+// posted before one did: the threads still give the first GO's files their fills.
+TEST_F(BufferedFileSourceTest, FilesTakenBeforeTheOpeningThreadsCameAreFilledWhenTheNextGoIsFirst)
+{
+    const BufferedSourceOptions options { 1000, 0 };
+    std::atomic<int> held { 0 };
+    std::atomic<bool> release { false };
+    OpenWorkers::instance().post(size_t(OpenWorkers::threadCount()), [&](size_t) {
+        ++held;
+        while (!release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    for (int i = 0; i < 2000 && held.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the others it woke
+    BufferedFileSource::openTogether({ wav, flac }, options);
+    auto first = BufferedFileSource::open(wav, options);
+    auto second = BufferedFileSource::open(flac, options);
+    BufferedFileSource::openTogether({ wav }, options);
+    release.store(true);
+    ASSERT_TRUE(first && second);
+    for (BufferedFileSource *s : { first.get(), second.get() }) {
+        ASSERT_TRUE(s->waitUntilReady(kWait));
+        EXPECT_EQ(playToEnd(*s).size(), size_t(s->lengthFrames() * s->channels()));
+    }
+    ASSERT_TRUE(BufferedFileSource::waitForOpenedTogether(kWait));
+    BufferedFileSource::openTogether({}, options);
 }
 
 // A GO's checks of a file opened together for it use the look its opening took: the file as
