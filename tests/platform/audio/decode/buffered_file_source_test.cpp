@@ -425,21 +425,27 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverAtOnceWhileStillBe
 TEST_F(BufferedFileSourceTest, FilesTakenBeforeTheOpeningThreadsCameAreFilledWhenTheNextGoIsFirst)
 {
     const BufferedSourceOptions options { 1000, 0 };
-    std::atomic<int> held { 0 };
-    std::atomic<bool> release { false };
-    OpenWorkers::instance().post(size_t(OpenWorkers::threadCount()), [&](size_t) {
-        ++held;
-        while (!release.load())
+    // Holds every thread it reaches; shared, as threads it did not wake run its last items
+    // after this test.
+    struct Gate
+    {
+        std::atomic<int> held { 0 };
+        std::atomic<bool> release { false };
+    };
+    auto gate = std::make_shared<Gate>();
+    OpenWorkers::instance().post(size_t(OpenWorkers::threadCount()), [gate](size_t) {
+        ++gate->held;
+        while (!gate->release.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    for (int i = 0; i < 2000 && held.load() == 0; ++i)
+    for (int i = 0; i < 2000 && gate->held.load() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the others it woke
     BufferedFileSource::openTogether({ wav, flac }, options);
     auto first = BufferedFileSource::open(wav, options);
     auto second = BufferedFileSource::open(flac, options);
     BufferedFileSource::openTogether({ wav }, options);
-    release.store(true);
+    gate->release.store(true);
     ASSERT_TRUE(first && second);
     for (BufferedFileSource *s : { first.get(), second.get() }) {
         ASSERT_TRUE(s->waitUntilReady(kWait));
