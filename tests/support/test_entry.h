@@ -12,10 +12,11 @@ template<typename Application> int runAllTests(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                  : qgetenv("QT_QPA_PLATFORM"));
-    // Never touch the user's real settings from a test.
+    // Never touch the user's real settings from a test, nor another test program's: ctest
+    // runs them side by side, and one settings file for all (as ./test names) let one
+    // program's save overwrite what another had just saved and was reading back.
     QTemporaryDir settingsDir;
-    if (qEnvironmentVariableIsEmpty("KVX_SETTINGS_FILE"))
-        qputenv("KVX_SETTINGS_FILE", settingsDir.filePath("settings.ini").toLocal8Bit());
+    qputenv("KVX_SETTINGS_FILE", settingsDir.filePath("settings.ini").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", settingsDir.filePath("config").toLocal8Bit());
 
     Application app(argc, argv);
