@@ -116,10 +116,15 @@ const float *DecodeNode::takeInterleaved(int frames) noexcept
 
 int DecodeNode::pullInterleaved(int frames, const float **data) noexcept
 {
-    if (m_syncs.any() || m_ratio != 1.0 || m_mix.load(std::memory_order_acquire)
+    if (m_ratio != 1.0 || m_mix.load(std::memory_order_acquire)
         || m_pendingSeek.load(std::memory_order_acquire) >= 0 || !active())
         return -1;
     const int64_t pos = m_pos.load(std::memory_order_relaxed);
+    // A position sync still to run before the frames that follow these: the full path
+    // runs it. An end sync is the full path's too: it comes where this gives nothing, so a
+    // stream whose syncs lie at its end or further on still mixes this way.
+    if (m_syncs.any() && m_syncs.nextFrom(m_checkFrom) < pos + frames)
+        return -1;
     const int64_t got = m_source->readInPlace(data, frames);
     if (got <= 0)
         return -1; // nothing consumed: the full path sees the end and fires End syncs

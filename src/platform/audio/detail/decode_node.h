@@ -35,8 +35,8 @@ public:
 
     // Render thread: the mixer's fast path. Points `*data` at up to `frames` interleaved
     // frames straight from an in-memory source and moves past them; -1 when this stream
-    // needs the full path (syncs armed, channel mix, seek pending, resampling, no memory,
-    // or at its end). Real-time safe.
+    // needs the full path (a position sync due within them, channel mix, seek pending,
+    // resampling, no memory, or at its end). Real-time safe.
     int pullInterleaved(int frames, const float **data) noexcept;
     // Render thread: the same for exactly `frames` frames in one piece, or nullptr with
     // nothing read (the full path's cases, or a wrap or the end within them). Real-time safe.
