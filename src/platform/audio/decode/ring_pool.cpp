@@ -84,9 +84,9 @@ void RingPool::expect(size_t floats)
     }
     stale.clear(); // freed outside the lock
     if (add) {
-        // The pool lives as long as the program: the feeder's reference owns nothing.
-        static RingPoolFiller filler;
-        FileFeeder::instance().add(std::shared_ptr<FeedTask>(&filler, [](FeedTask *) {}));
+        // The feeder owns the filler: a static one would be destroyed at exit before the
+        // feeder (made earlier), whose thread could still be calling it.
+        FileFeeder::instance().add(std::make_shared<RingPoolFiller>());
     }
     FileFeeder::instance().wake();
 }
@@ -122,7 +122,9 @@ bool RingPool::topUp()
     }
     Ring ring = makeRing(floats);
     std::lock_guard lock(m_mutex);
-    if (m_kept.size() < kMaxKept)
+    // The size asked for may have changed while it was made: a ring of the old one would
+    // hold a place no spare of the new size can take (it is freed after the lock goes).
+    if (floats == m_target && m_kept.size() < kMaxKept)
         m_kept.emplace_back(floats, std::move(ring));
     return true;
 }
