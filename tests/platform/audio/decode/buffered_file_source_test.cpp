@@ -262,9 +262,14 @@ TEST_F(BufferedFileSourceTest, RingsAreMadeAheadAndReusedWithTheNewFilesSamples)
     const int rate = 47000;
     const size_t floats = size_t(rate) * 2; // a second of stereo
     RingPool &pool = RingPool::instance();
+    // The feeder makes them when it has nothing else to do: on a busy machine (or under a
+    // sanitizer) that can take seconds.
+    const auto waitForSpares = [&pool](size_t size) {
+        for (int i = 0; i < 3000 && pool.kept(size) < RingPool::kSpares; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
     BufferedFileSource::expectSources(rate);
-    for (int i = 0; i < 500 && pool.kept(floats) < RingPool::kSpares; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitForSpares(floats);
     ASSERT_EQ(pool.kept(floats), RingPool::kSpares); // made by the feeder, not at open
 
     const BufferedSourceOptions at { 1000, rate };
@@ -290,8 +295,7 @@ TEST_F(BufferedFileSourceTest, RingsAreMadeAheadAndReusedWithTheNewFilesSamples)
     BufferedFileSource::expectSources(rate + 1000);
     EXPECT_EQ(pool.kept(floats), 0u);
     const size_t newFloats = size_t(rate + 1000) * 2;
-    for (int i = 0; i < 500 && pool.kept(newFloats) < RingPool::kSpares; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitForSpares(newFloats);
     EXPECT_EQ(pool.kept(newFloats), RingPool::kSpares);
 }
 
