@@ -87,7 +87,7 @@ public:
     // it takes the file over as a thread opened it, or opens it on the spot when none has
     // yet; a stream started before its first fill is there starts once it is. Files not
     // taken by a createFileStream() are let go at the next call (an empty list lets go of
-    // them at once).
+    // them at once, and fills those taken that no thread has filled yet).
     void openFilesTogether(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
     // How the file that the next createFileStream() of `path` opens looks: as it was found
     // when it was opened together for it, if it is open by then, else looked at now.

@@ -669,9 +669,10 @@ private:
 // The files of the last GO that opened them together, until its open() calls take them
 // (UI thread; the opening threads work on the items). Each file is opened by whoever gets
 // to it first: an opening thread, or open() itself when no thread has yet; an opening
-// thread gives it its first fill. open() never waits for a thread: while the file it wants
-// is being opened, it opens the next ones nobody has started on, which it wants next, and
-// a file whose thread is held up past those is opened again.
+// thread gives it its first fill, or open() when the threads' fills went by it. open()
+// never waits for a thread: while the file it wants is being opened, it opens the next
+// ones nobody has started on, which it wants next, and a file whose thread is held up past
+// those is opened again.
 class OpenedTogether
 {
 public:
@@ -733,7 +734,7 @@ public:
                 settle(batch, false);
                 CorePtr core = openCore(path, options, nullptr, true);
                 if (core)
-                    FileFeeder::instance().add(core);
+                    fillAndFeed(core);
                 return core;
             }
             return state == Open ? std::move(item.core) : nullptr;
@@ -780,8 +781,13 @@ public:
         if (!m_batch)
             return;
         for (Item &item : m_batch->items) {
-            if (item.taken)
+            if (item.taken) {
+                // Taken, and no thread has filled it yet: the GO's start waits for it, and
+                // a thread that has not woken by now can take longer than the fill.
+                if (item.state.load() == Open)
+                    fill(*m_batch, item, false);
                 continue;
+            }
             // Not started: nobody will. Being opened: its thread lets it go.
             int state = Waiting;
             if (item.state.compare_exchange_strong(state, Dropped)
@@ -858,26 +864,32 @@ private:
 
     // The first frames of an open item, once: on an opening thread (`worker`), beside the
     // others' (on the one feeder thread the first fills of a GO of many players would come
-    // one after another), or handed to the feeder.
+    // one after another); or on the UI thread, for one open() opened after the threads'
+    // fills went by, and for those taken that no thread has filled when the GO is done.
     static void fill(Batch &batch, Item &item, bool worker)
     {
         if (item.fillClaimed.exchange(true))
             return;
-        CorePtr core = std::move(item.toFill);
-        if (!worker) {
-            FileFeeder::instance().add(std::move(core));
-        } else if (!core->closed.load()) {
-            core->fillFirst();
-            {
-                std::lock_guard lock(core->waitMutex);
-                core->waitCv.notify_all();
-            }
-            FileFeeder::instance().add(core);
-            // Its source was closed, or the GO let go of it, while it was filled.
-            if (core->closed.load())
-                FileFeeder::instance().remove(core.get());
-        }
+        fillAndFeed(std::move(item.toFill));
         settle(batch, worker);
+    }
+
+    // Its first frames here, then the feeder's. Not left to the feeder on the UI thread
+    // either: the GO's start waits for them, and the feeder, woken from its sleep, can take
+    // longer than the fill (a few thousand frames).
+    static void fillAndFeed(CorePtr core)
+    {
+        if (core->closed.load())
+            return;
+        core->fillFirst();
+        {
+            std::lock_guard lock(core->waitMutex);
+            core->waitCv.notify_all();
+        }
+        FileFeeder::instance().add(core);
+        // Its source was closed, or the GO let go of it, while it was filled.
+        if (core->closed.load())
+            FileFeeder::instance().remove(core.get());
     }
 
     // `notify`: from an opening thread (the UI thread never takes the lock).

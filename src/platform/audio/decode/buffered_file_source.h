@@ -39,9 +39,9 @@ public:
     // UI thread. The files a GO is about to open: those not read ahead are opened on a few
     // threads at once, each given its first fill there, and this returns at once. open()
     // of each takes it over without waiting for them: as a thread opened it, or opened on
-    // the spot when none has come to it yet (a thread or the feeder fills it). Files that
-    // open() does not take are let go at the next call (an empty list lets go of them at
-    // once).
+    // the spot when none has come to it yet. Files that open() does not take are let go at
+    // the next call (an empty list lets go of them at once), which also gives the first
+    // fill to those taken that no thread has filled yet.
     static void openTogether(std::vector<QString> paths, const BufferedSourceOptions &options);
     // UI thread. How the file at `path` looks (one stat): as it looked when it was opened
     // together for the open() about to take it, if it is open by then, else now.

@@ -106,11 +106,14 @@ void OpenWorkers::post(size_t count, std::function<void(size_t)> work)
         m_batches.push_back(batch);
     }
     // One thread woken here, off this CPU, and it wakes the others: each wake-up costs the
-    // waker, under a hypervisor now and then a millisecond or more.
+    // waker, under a hypervisor now and then a millisecond or more. For a big batch, two:
+    // a woken thread there now and then runs only milliseconds later, and the first of two
+    // to run wakes the rest.
+    size_t toWake = count > 8 ? 2 : 1;
     for (auto &t : m_threads)
-        if (t->offCpu(batch->callerCpu)) {
+        if (toWake > 0 && t->offCpu(batch->callerCpu)) {
             wake(*t);
-            break;
+            --toWake;
         }
 }
 

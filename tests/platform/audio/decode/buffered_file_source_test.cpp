@@ -43,6 +43,28 @@ std::vector<float> playToEnd(BufferedFileSource &s)
     return out;
 }
 
+// Holds every opening thread it reaches until `release`; shared, as threads it did not wake
+// run its last items after the test.
+struct OpeningThreadsGate
+{
+    std::atomic<int> held { 0 };
+    std::atomic<bool> release { false };
+};
+
+std::shared_ptr<OpeningThreadsGate> holdOpeningThreads()
+{
+    auto gate = std::make_shared<OpeningThreadsGate>();
+    OpenWorkers::instance().post(size_t(OpenWorkers::threadCount()), [gate](size_t) {
+        ++gate->held;
+        while (!gate->release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    for (int i = 0; i < 2000 && gate->held.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the others it woke
+    return gate;
+}
+
 float maxDiff(const float *a, const float *b, size_t count)
 {
     float worst = 0;
@@ -429,22 +451,7 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverAtOnceWhileStillBe
 TEST_F(BufferedFileSourceTest, FilesTakenBeforeTheOpeningThreadsCameAreFilledWhenTheNextGoIsFirst)
 {
     const BufferedSourceOptions options { 1000, 0 };
-    // Holds every thread it reaches; shared, as threads it did not wake run its last items
-    // after this test.
-    struct Gate
-    {
-        std::atomic<int> held { 0 };
-        std::atomic<bool> release { false };
-    };
-    auto gate = std::make_shared<Gate>();
-    OpenWorkers::instance().post(size_t(OpenWorkers::threadCount()), [gate](size_t) {
-        ++gate->held;
-        while (!gate->release.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    for (int i = 0; i < 2000 && gate->held.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the others it woke
+    const auto gate = holdOpeningThreads();
     BufferedFileSource::openTogether({ wav, flac }, options);
     auto first = BufferedFileSource::open(wav, options);
     auto second = BufferedFileSource::open(flac, options);
@@ -457,6 +464,34 @@ TEST_F(BufferedFileSourceTest, FilesTakenBeforeTheOpeningThreadsCameAreFilledWhe
     }
     ASSERT_TRUE(BufferedFileSource::waitForOpenedTogether(kWait));
     BufferedFileSource::openTogether({}, options);
+}
+
+// A GO whose opening threads are all held up: the files it opened itself are given their
+// first fills when it is done opening (the empty list), so its start need not wait for a
+// thread or the feeder to wake.
+TEST_F(BufferedFileSourceTest, FilesNoThreadReachedAreFilledWhenTheGoIsDoneOpening)
+{
+    const BufferedSourceOptions options { 1000, 48000 };
+    const std::vector<QString> paths { wav, flac, wav }; // the FLAC resampled
+    const auto gate = holdOpeningThreads();
+    BufferedFileSource::openTogether(paths, options);
+    std::vector<std::unique_ptr<BufferedFileSource>> sources;
+    for (const QString &p : paths)
+        sources.push_back(BufferedFileSource::open(p, options));
+    BufferedFileSource::openTogether({}, options);
+    for (const auto &s : sources) {
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->startable());
+    }
+    gate->release.store(true);
+    for (size_t i = 0; i < sources.size(); ++i) {
+        auto alone = BufferedFileSource::open(paths[i], options);
+        ASSERT_TRUE(alone);
+        const std::vector<float> heard = playToEnd(*sources[i]);
+        const std::vector<float> expected = playToEnd(*alone);
+        ASSERT_EQ(heard.size(), expected.size());
+        EXPECT_EQ(maxDiff(heard.data(), expected.data(), heard.size()), 0.f);
+    }
 }
 
 // A GO's checks of a file opened together for it use the look its opening took: the file as
