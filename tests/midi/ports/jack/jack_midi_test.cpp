@@ -74,6 +74,14 @@ private:
         while (!stop.stop_requested()) {
             jack_connect(m_peer.client(), m_peer.outName().c_str(), m_peer.inName().c_str());
             jack_disconnect(m_peer.client(), m_peer.outName().c_str(), m_peer.inName().c_str());
+            m_changes.fetch_add(1);
+            // Not under TSan: there, opening and closing this client beside the program's
+            // own once left a lock of libjack's, one for the whole process, held by a thread
+            // that had ended, and every client of the process then waited on it for good. An
+            // outside program has its own libjack; the connections above still change the
+            // graph.
+            if (kThreadSanitizer)
+                continue;
             jack_status_t status;
             jack_client_t *extra = jack_client_open(
                 "churn-extra", jack_options_t(JackNoStartServer | JackServerName), &status,
@@ -83,7 +91,6 @@ private:
                 jack_activate(extra);
                 jack_client_close(extra);
             }
-            m_changes.fetch_add(1);
         }
     }
 
