@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <atomic>
 #include <exception>
@@ -217,17 +218,25 @@ void AudioConverter::runPipeline(AudioConverterPipeline &pipeline)
         return;
     }
     // The worker decodes, resamples and writes; this thread keeps handling Cancel and the
-    // progress timer until the worker posts that it is done.
+    // progress timer, and looks every few milliseconds whether the worker is done. The
+    // worker touches no Qt object: a call it posted would hand Qt's event between the
+    // threads through locks that the thread checker cannot see.
     QEventLoop loop;
     std::atomic<bool> done { false };
-    std::thread worker([this, &pipeline, &loop, &done] {
+    QTimer doneCheck;
+    doneCheck.setInterval(5);
+    QObject::connect(&doneCheck, &QTimer::timeout, &loop, [&loop, &done] {
+        if (done.load())
+            loop.quit();
+    });
+    doneCheck.start();
+    std::thread worker([this, &pipeline, &done] {
         try {
             m_lastOutcome = pipeline.run();
         } catch (const std::exception &) {
             m_lastOutcome = AudioConverterPipeline::Outcome::Failed;
         }
         done.store(true);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     // However this thread leaves, the worker is stopped and joined first.
     struct Join
