@@ -43,6 +43,9 @@ def main():
         elif mode == "send":
             port.send_message([int(w, 16) for w in words])
     port.close_port()
+    # Closes the JACK client: a peer that just ends leaves the server to reap it, and a server
+    # stopped while it does so hangs in its shutdown and keeps its slot on the machine.
+    port.delete()
 
 
 main()

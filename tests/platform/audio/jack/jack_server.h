@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -104,6 +105,8 @@ public:
                    && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (done == 0) {
+                std::fprintf(stderr, "jackd %s did not end within 5 s of signal %d: killed\n",
+                             m_name.c_str(), signal);
                 ::kill(m_pid, SIGKILL);
                 while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
             }
