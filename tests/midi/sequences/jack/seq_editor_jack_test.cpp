@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace kvx::test {
 namespace {
@@ -54,12 +56,39 @@ public:
         in->hooks().recIncoming = [this](int s, int d1, int d2, int t) {
             editor->recIncoming(s, d1, d2, t);
         };
+        xruns = std::make_unique<JackXrunCounter>(server->name());
     }
     void TearDown() override
     {
         if (editor)
             editor->stopTransport();
+        xruns.reset();
         MidiInFixture::TearDown();
+    }
+
+    // The non-real-time dummy server drops the MIDI of a cycle it reports as an xrun, on the
+    // way in or out: a step that missed a message while the server reported one is run again
+    // (four times in all), from a quiet listener. True when a run of it went as expected.
+    bool retriedOnXruns(const std::function<bool()> &step)
+    {
+        for (int attempt = 1;; ++attempt) {
+            const int before = xruns->count();
+            if (step())
+                return true;
+            if (attempt == 4 || xruns->count() == before || HasFatalFailure())
+                return false;
+            std::printf("a message went missing in an xrun: step run again\n");
+            while (!listener->nextLine(300).isEmpty()) { }
+        }
+    }
+    bool waitUntilStopped()
+    {
+        return waitUntil(
+            [this] {
+                editor->tick();
+                return !editor->playing();
+            },
+            5000);
     }
 
     // The listener's lines until `count` arrived (or the time passed), with their arrival times
@@ -88,31 +117,30 @@ public:
         out->sendShortNow(port, s, d1, d2);
     } };
     std::unique_ptr<SeqEditor> editor;
+    std::unique_ptr<JackXrunCounter> xruns;
     QTemporaryDir dir;
 };
 
 TEST_F(SeqEditorJackTest, RecordingFromTheFirstMessageWithTheThruEcho)
 {
-    // A message the dummy server drops in an xrun never reaches the input: the recording is
-    // made again then, from a cleared sequence and a quiet listener.
-    JackXrunCounter xruns(server->name());
-    for (int attempt = 0;; ++attempt) {
-        const int xrunsBefore = xruns.count();
+    std::vector<Heard> echo;
+    bool again = false;
+    const bool recorded = retriedOnXruns([this, &echo, &again] {
+        if (std::exchange(again, true))
+            editor->clearSequence();
         editor->startInput = true;
         editor->startRecInput();
-        ASSERT_TRUE(editor->recordArmed());
+        EXPECT_TRUE(editor->recordArmed());
         for (const char *l : { "wait 5000", "99 24 64", "wait 1250", "C0 04" })
             sender->command(QLatin1String(l));
-        const bool recorded
-            = waitUntil([this] { return editor->grid().rowCount() >= 2; }, 15000);
+        const bool both = waitUntil([this] { return editor->grid().rowCount() >= 2; }, 15000);
         editor->stopTransport();
-        if (recorded)
-            break;
-        ASSERT_TRUE(attempt < 2 && xruns.count() > xrunsBefore)
-            << "the recording did not get both messages";
-        while (!listener->nextLine(300).isEmpty()) { }
-        editor->clearSequence();
-    }
+        // The echo on port A went out as each message came in.
+        echo = hear(2, both ? 5000 : 300);
+        return both && echo.size() == 2;
+    });
+    ASSERT_TRUE(recorded) << "the recording or its echo did not get both messages";
+    ASSERT_EQ(editor->grid().rowCount(), 2);
     const auto &rows = editor->grid().rows();
     EXPECT_EQ(rows[0][G::TimeText], "00:00:00:000");
     EXPECT_EQ(rows[0][G::Chan], "10");
@@ -124,10 +152,6 @@ TEST_F(SeqEditorJackTest, RecordingFromTheFirstMessageWithTheThruEcho)
     // at worst.
     EXPECT_GE(second, 1250 - 2 * kPeriodMs);
     std::printf("recorded second message at %d ms (sent 1250 ms after the first)\n", second);
-
-    // The echo on port A.
-    const auto echo = hear(2);
-    ASSERT_EQ(echo.size(), 2u);
     EXPECT_EQ(echo[0].bytes, "99 24 64");
     EXPECT_EQ(echo[1].bytes, "C0 04");
 
@@ -165,23 +189,18 @@ TEST_F(SeqEditorJackTest, PlaybackFromARowStopAndAudition)
     }
     // Row 5 at 2,000 ms: it goes out at once, the later rows 500 ms apart; then the natural
     // end sends nothing more.
-    // The non-real-time dummy server drops the MIDI of a cycle it reports as an xrun: a
-    // play that lost a message is played again, after its natural end.
     std::vector<Heard> heard;
     double start = 0;
-    for (int attempt = 0; attempt < 3 && heard.size() < 4; ++attempt) {
-        ASSERT_TRUE(waitUntil(
-            [this] {
-                editor->tick();
-                return !editor->playing();
-            },
-            5000));
+    ASSERT_TRUE(retriedOnXruns([&] {
+        if (!waitUntilStopped())
+            return false;
         editor->select(4);
         start = double(SequenceSender::nowNs()) / 1e6;
         editor->startTest();
         heard = hear(4, 4000);
-    }
-    ASSERT_EQ(heard.size(), 4u);
+        return heard.size() == 4;
+    })) << "heard "
+        << heard.size() << " of the 4 rows";
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(heard[std::size_t(k)].bytes,
                   QStringLiteral("90 %1 64").arg(64 + k, 2, 16).toUpper());
@@ -189,25 +208,30 @@ TEST_F(SeqEditorJackTest, PlaybackFromARowStopAndAudition)
         std::printf("row %d heard %.1f ms after the start (due %d)\n", 5 + k,
                     heard[std::size_t(k)].ms - start, 500 * k);
     }
-    ASSERT_TRUE(waitUntil(
-        [this] {
-            editor->tick();
-            return !editor->playing();
-        },
-        5000));
+    ASSERT_TRUE(waitUntilStopped());
     EXPECT_TRUE(hear(1, 300).empty());
 
     // Stop while playing: all notes off, 16 controller 123 messages on the open port.
-    editor->select(0);
-    editor->startTest();
-    editor->stopTransport();
     int allOff = 0;
-    for (const Heard &h : hear(16))
-        allOff += h.bytes.endsWith(QLatin1String(" 7B 00")) ? 1 : 0;
-    if (allOff < 16) // the first row may have gone out before the stop
-        allOff += hear(1)[0].bytes.endsWith(QLatin1String(" 7B 00")) ? 1 : 0;
+    std::size_t more = 0;
+    EXPECT_TRUE(retriedOnXruns([&] {
+        if (!waitUntilStopped())
+            return false;
+        editor->select(0);
+        editor->startTest();
+        editor->stopTransport();
+        std::vector<Heard> got = hear(16, 5000);
+        allOff = 0;
+        for (const Heard &h : got)
+            allOff += h.bytes.endsWith(QLatin1String(" 7B 00")) ? 1 : 0;
+        if (allOff < 16 && got.size() == 16) // the first row may have gone out before the stop
+            for (const Heard &h : hear(1, 2000))
+                allOff += h.bytes.endsWith(QLatin1String(" 7B 00")) ? 1 : 0;
+        more = hear(1, 300).size();
+        return allOff == 16 && more == 0;
+    }));
     EXPECT_EQ(allOff, 16);
-    EXPECT_TRUE(hear(1, 300).empty());
+    EXPECT_EQ(more, 0u);
 
     // A right-click audition of a program change 5: C0 04, once.
     SeqEvent pc;
@@ -216,11 +240,17 @@ TEST_F(SeqEditorJackTest, PlaybackFromARowStopAndAudition)
     pc.data1 = 4;
     pc.status = 0xC0;
     editor->addEvent(pc);
-    editor->auditionEvent();
-    const auto audition = hear(1);
+    std::vector<Heard> audition;
+    more = 0;
+    EXPECT_TRUE(retriedOnXruns([&] {
+        editor->auditionEvent();
+        audition = hear(1, 5000);
+        more = hear(1, 300).size();
+        return audition.size() == 1 && more == 0;
+    }));
     ASSERT_EQ(audition.size(), 1u);
     EXPECT_EQ(audition[0].bytes, "C0 04");
-    EXPECT_TRUE(hear(1, 300).empty());
+    EXPECT_EQ(more, 0u);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -123,6 +124,7 @@ public:
         ASSERT_TRUE(out->portAOpen() && out->portBOpen());
         players = std::make_unique<SequencePlayers>(show, cues);
         players->setSend([this](int s, int d1, int d2, const QString &port) {
+            sentB += port == QLatin1String("B") ? 1 : 0;
             out->MIDISendNow(s, d1, d2, port);
         });
     }
@@ -137,6 +139,19 @@ public:
         return players->memory().openSequence(path, name);
     }
 
+    // The listener's arrivals so far, once nothing more came for 300 ms.
+    static std::size_t quiet(TimedListener &listener)
+    {
+        std::size_t n = listener.drain().size();
+        for (;;) {
+            runEventLoop(300);
+            const std::size_t now = listener.drain().size();
+            if (now == n)
+                return n;
+            n = now;
+        }
+    }
+
     static inline std::unique_ptr<audio::test::JackServer> server;
     static inline std::unique_ptr<TimedListener> listenA;
     static inline std::unique_ptr<TimedListener> listenB;
@@ -146,6 +161,7 @@ public:
     CueList cues { settings() };
     std::unique_ptr<MidiOut> out;
     std::unique_ptr<SequencePlayers> players;
+    std::atomic<int> sentB { 0 }; // messages the players sent to port B
     QTemporaryDir dir;
 };
 
@@ -202,32 +218,57 @@ void SequenceJackTest::goPlaysLoopsAndStops(const char *what)
     cues.state().selectedCueIndex = 1;
 
     // The non-real-time dummy server drops the MIDI of a cycle it reports as an xrun: a GO
-    // whose port A lost a message is played again.
+    // whose listeners missed a message is played again (five times in all), once they are
+    // quiet (a late arrival of one attempt must not count in the next).
+    const auto wantA = [&a](std::size_t i) {
+        return bytesOf({ a[i][1], a[i][2], a[i][3] });
+    };
+    const auto wantB = [&b](std::size_t i) {
+        const auto &e = b[i % 2];
+        return e[1] >> 4 == 0xC ? bytesOf({ e[1], e[2] }) : bytesOf({ e[1], e[2], e[3] });
+    };
+    const auto heardAll
+        = [](const std::vector<TimedListener::Arrival> &got, std::size_t count, const auto &want) {
+              if (got.size() != count)
+                  return false;
+              for (std::size_t i = 0; i < got.size(); ++i)
+                  if (got[i].bytes != want(i))
+                      return false;
+              return true;
+          };
     std::vector<TimedListener::Arrival> gotA, gotB;
-    std::size_t beforeB = 0, stoppedB = 0, endB = 0;
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || gotA.size() != a.size()); ++attempt) {
-        const std::size_t beforeA = listenA->drain().size();
-        beforeB = listenB->drain().size();
+    int sentBAtStop = 0;
+    for (int attempt = 1;; ++attempt) {
+        const std::size_t beforeA = quiet(*listenA);
+        const std::size_t beforeB = quiet(*listenB);
+        sentB = 0;
         players->cuePlay();
         runEventLoop(1800);
+        // A starved machine ticks late, and the sequence ends with its last send.
+        const QDeadlineTimer ends(5000);
+        while (players->isPlaying(1) && !ends.hasExpired())
+            runEventLoop(10);
         EXPECT_FALSE(players->isPlaying(1));
         ASSERT_TRUE(players->isPlaying(3));
         players->stopAllSeq();
-        runEventLoop(50);
-        stoppedB = listenB->drain().size();
-        runEventLoop(300);
-
+        runEventLoop(50); // a send the thread had begun before the stop
+        sentBAtStop = sentB;
+        quiet(*listenA);
+        quiet(*listenB);
         const auto allA = listenA->drain();
         const auto allB = listenB->drain();
         gotA.assign(allA.begin() + long(beforeA), allA.end());
         gotB.assign(allB.begin() + long(beforeB), allB.end());
-        endB = allB.size();
+        if (attempt == 5
+            || (heardAll(gotA, a.size(), wantA) && heardAll(gotB, std::size_t(sentBAtStop), wantB)))
+            break;
+        std::printf("attempt %d: port A heard %zu of %zu, port B %zu of %d: played again\n",
+                    attempt, gotA.size(), a.size(), gotB.size(), sentBAtStop);
     }
     ASSERT_EQ(gotA.size(), a.size());
     std::vector<double> errors;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const QByteArray want = bytesOf({ a[i][1], a[i][2], a[i][3] });
-        EXPECT_EQ(gotA[i].bytes.toHex(), want.toHex()) << i;
+        EXPECT_EQ(gotA[i].bytes.toHex(), wantA(i).toHex()) << i;
         // Against the first arrival: the listener's clock is not the program's.
         errors.push_back((gotA[i].ms - gotA[0].ms) - (a[i][0] - a[0][0]));
     }
@@ -235,20 +276,16 @@ void SequenceJackTest::goPlaysLoopsAndStops(const char *what)
 
     // The loop on port B: the pattern repeats, each start one period (40 ms) after the last.
     ASSERT_GE(gotB.size(), 10u);
+    EXPECT_EQ(gotB.size(), std::size_t(sentBAtStop));
     std::vector<double> loopErrors;
     for (std::size_t i = 0; i < gotB.size(); ++i) {
-        const auto &want = b[i % 2];
-        EXPECT_EQ(gotB[i].bytes.toHex(),
-                  (want[1] >> 4 == 0xC ? bytesOf({ want[1], want[2] })
-                                       : bytesOf({ want[1], want[2], want[3] }))
-                      .toHex())
-            << i;
+        EXPECT_EQ(gotB[i].bytes.toHex(), wantB(i).toHex()) << i;
         if (i % 2 == 0 && i >= 2)
             loopErrors.push_back(gotB[i].ms - gotB[i - 2].ms - 40.0);
     }
     report((std::string(what) + ", port B, loop periods").c_str(), loopErrors);
     // stopAllSeq sends nothing after it, no note-offs either.
-    EXPECT_EQ(endB, stoppedB);
+    EXPECT_EQ(sentB, sentBAtStop);
 }
 
 TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilently)
@@ -259,6 +296,7 @@ TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilent
 TEST_F(SequenceJackTest, TheSendingThreadPlaysLoopsAndStopsTheSame)
 {
     players->sendOnThread([this](uint8_t s, uint8_t d1, uint8_t d2, int port) {
+        sentB += port == 1 ? 1 : 0;
         out->sendShortNow(port, s, d1, d2);
     });
     goPlaysLoopsAndStops("sending thread");
