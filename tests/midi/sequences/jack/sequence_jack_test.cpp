@@ -5,6 +5,7 @@
 // loaded machine make its cycle: arrival times are known to a period only.
 #include "../../../platform/audio/jack/jack_server.h"
 #include "../timing_summary.h"
+#include "support/jack_xruns.h"
 #include "support/script_peer.h"
 
 #include "cuelist/cue_list.h"
@@ -218,8 +219,8 @@ void SequenceJackTest::goPlaysLoopsAndStops(const char *what)
     cues.state().selectedCueIndex = 1;
 
     // The non-real-time dummy server drops the MIDI of a cycle it reports as an xrun: a GO
-    // whose listeners missed a message is played again (five times in all), once they are
-    // quiet (a late arrival of one attempt must not count in the next).
+    // whose listeners missed a message while it reported one is played again (five times in
+    // all), once they are quiet (a late arrival of one attempt must not count in the next).
     const auto wantA = [&a](std::size_t i) {
         return bytesOf({ a[i][1], a[i][2], a[i][3] });
     };
@@ -238,7 +239,9 @@ void SequenceJackTest::goPlaysLoopsAndStops(const char *what)
           };
     std::vector<TimedListener::Arrival> gotA, gotB;
     int sentBAtStop = 0;
+    JackXrunCounter xruns(server->name());
     for (int attempt = 1;; ++attempt) {
+        const int xrunsBefore = xruns.count();
         const std::size_t beforeA = quiet(*listenA);
         const std::size_t beforeB = quiet(*listenB);
         sentB = 0;
@@ -259,7 +262,7 @@ void SequenceJackTest::goPlaysLoopsAndStops(const char *what)
         const auto allB = listenB->drain();
         gotA.assign(allA.begin() + long(beforeA), allA.end());
         gotB.assign(allB.begin() + long(beforeB), allB.end());
-        if (attempt == 5
+        if (attempt == 5 || xruns.count() == xrunsBefore
             || (heardAll(gotA, a.size(), wantA) && heardAll(gotB, std::size_t(sentBAtStop), wantB)))
             break;
         std::printf("attempt %d: port A heard %zu of %zu, port B %zu of %d: played again\n",
