@@ -2,9 +2,12 @@
 // A plain client on a test's JACK server that counts the xruns the server reports. A
 // client that misses its cycle on an overloaded machine loses that cycle's MIDI; a JACK
 // test whose input went missing while the server reported an xrun may run its case again.
+#include <gtest/gtest.h>
 #include <jack/jack.h>
 
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 namespace kvx::test {
@@ -44,5 +47,24 @@ private:
     jack_client_t *m_client = nullptr;
     std::atomic<int> m_count { 0 };
 };
+
+// Runs `step` (true: it went as expected) `attempts` times at most: a run that went otherwise
+// is repeated only when the server reported an xrun meanwhile, after `settle` (a listener
+// drained, say). True when a run went as expected.
+inline bool retriedOnXruns(const JackXrunCounter &xruns, int attempts,
+                           const std::function<bool()> &step,
+                           const std::function<void()> &settle = {})
+{
+    for (int attempt = 1;; ++attempt) {
+        const int before = xruns.count();
+        if (step())
+            return true;
+        if (attempt >= attempts || xruns.count() == before || ::testing::Test::HasFatalFailure())
+            return false;
+        std::printf("a message went missing while the server reported an xrun: run again\n");
+        if (settle)
+            settle();
+    }
+}
 
 } // namespace kvx::test

@@ -152,28 +152,28 @@ TEST_F(CueMidiJackTest, GoSendsEachCuesEventsInOrderOnTheirPorts)
         QString moreAfterSecond, moreAfterPortB;
     } run;
     JackXrunCounter xruns(server->name());
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int xrunsBefore = xruns.count();
-        cues.resetForNewShow();
-        listenOn(true);
-        cues.cueadvance();
-        run.afterFirst = cues.state().currentCueIndex;
-        run.first = hear(2);
-        cues.cueadvance();
-        run.afterSecond = cues.state().currentCueIndex;
-        run.second = hear(3);
-        run.moreAfterSecond = listener->nextLine(300); // nothing more
-        listenOn(false);
-        cues.sendOnly(cueB);
-        run.portB = hear(1);
-        run.moreAfterPortB = listener->nextLine(300);
-        const bool asExpected = run.first == firstCue && run.second == secondCue
-            && run.portB == portBOnly && run.moreAfterSecond.isEmpty()
-            && run.moreAfterPortB.isEmpty();
-        if (asExpected || xruns.count() == xrunsBefore || HasFatalFailure())
-            break;
-        while (!listener->nextLine(300).isEmpty()) { }
-    }
+    retriedOnXruns(
+        xruns, 3,
+        [&] {
+            cues.resetForNewShow();
+            listenOn(true);
+            cues.cueadvance();
+            run.afterFirst = cues.state().currentCueIndex;
+            run.first = hear(2);
+            cues.cueadvance();
+            run.afterSecond = cues.state().currentCueIndex;
+            run.second = hear(3);
+            run.moreAfterSecond = listener->nextLine(300); // nothing more
+            listenOn(false);
+            cues.sendOnly(cueB);
+            run.portB = hear(1);
+            run.moreAfterPortB = listener->nextLine(300);
+            return run.first == firstCue && run.second == secondCue && run.portB == portBOnly
+                && run.moreAfterSecond.isEmpty() && run.moreAfterPortB.isEmpty();
+        },
+        [this] {
+            while (!listener->nextLine(300).isEmpty()) { }
+        });
     EXPECT_EQ(run.afterFirst, cueA);
     EXPECT_EQ(run.first, firstCue);
     EXPECT_EQ(run.afterSecond, cueB);

@@ -135,15 +135,10 @@ public:
     // reported an xrun goes again, at most three times in all.
     bool peerSendsUntil(const QStringList &lines, const std::function<bool()> &heard)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const int xrunsBefore = xruns->count();
+        return retriedOnXruns(*xruns, 3, [&] {
             peerSends(lines);
-            if (waitUntil(heard, 3000))
-                return true;
-            if (xruns->count() == xrunsBefore)
-                return false;
-        }
-        return false;
+            return waitUntil(heard, 3000);
+        });
     }
     // Lets anything still on its way through JACK arrive (a few periods).
     void settle()
@@ -240,15 +235,11 @@ TEST_F(JackMidiTest, ASystemExclusiveSplitOverTwoEventsArrivesAsOneMessage)
     ASSERT_TRUE(port->start());
     const std::vector<uint8_t> head { 0xF0, 0x7F, 0x7F, 0x02, 0x10 }, tail { 0x01, 0xF7 },
         note { 0x90, 0x3C, 0x64 };
-    bool heard = false;
-    for (int attempt = 0; attempt < 3 && !heard; ++attempt) {
-        const int xrunsBefore = xruns->count();
-        ASSERT_TRUE(splitter.sendInOnePeriod({ head, tail, note }));
-        heard = waitUntil([&] { return port->queuedCount() >= 2; }, 3000);
-        if (!heard && xruns->count() == xrunsBefore)
-            break;
-    }
-    ASSERT_TRUE(heard);
+    ASSERT_TRUE(retriedOnXruns(*xruns, 3, [&] {
+        const bool sent = splitter.sendInOnePeriod({ head, tail, note });
+        EXPECT_TRUE(sent);
+        return sent && waitUntil([&] { return port->queuedCount() >= 2; }, 3000);
+    }));
     settle();
     ASSERT_EQ(port->queuedCount(), 2);
     const midi::MidiInMessage *m = port->head();

@@ -66,20 +66,13 @@ public:
         MidiInFixture::TearDown();
     }
 
-    // The non-real-time dummy server drops the MIDI of a cycle it reports as an xrun, on the
-    // way in or out: a step that missed a message while the server reported one is run again
-    // (four times in all), from a quiet listener. True when a run of it went as expected.
+    // A step that missed a message while the server reported an xrun (its MIDI, in or out,
+    // is dropped) is run again, four times in all, from a quiet listener.
     bool retriedOnXruns(const std::function<bool()> &step)
     {
-        for (int attempt = 1;; ++attempt) {
-            const int before = xruns->count();
-            if (step())
-                return true;
-            if (attempt == 4 || xruns->count() == before || HasFatalFailure())
-                return false;
-            std::printf("a message went missing in an xrun: step run again\n");
+        return kvx::test::retriedOnXruns(*xruns, 4, step, [this] {
             while (!listener->nextLine(300).isEmpty()) { }
-        }
+        });
     }
     bool waitUntilStopped()
     {

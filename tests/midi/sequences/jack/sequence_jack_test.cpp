@@ -228,20 +228,18 @@ void SequenceJackTest::goPlaysLoopsAndStops(const char *what)
         const auto &e = b[i % 2];
         return e[1] >> 4 == 0xC ? bytesOf({ e[1], e[2] }) : bytesOf({ e[1], e[2], e[3] });
     };
-    const auto heardAll
+    // The first arrival that is not the one wanted there (`count` when none is missing).
+    const auto firstMiss
         = [](const std::vector<TimedListener::Arrival> &got, std::size_t count, const auto &want) {
-              if (got.size() != count)
-                  return false;
-              for (std::size_t i = 0; i < got.size(); ++i)
-                  if (got[i].bytes != want(i))
-                      return false;
-              return true;
+              for (std::size_t i = 0; i < count; ++i)
+                  if (i >= got.size() || got[i].bytes != want(i))
+                      return i;
+              return got.size() == count ? count : count + 1;
           };
     std::vector<TimedListener::Arrival> gotA, gotB;
     int sentBAtStop = 0;
     JackXrunCounter xruns(server->name());
-    for (int attempt = 1;; ++attempt) {
-        const int xrunsBefore = xruns.count();
+    retriedOnXruns(xruns, 5, [&] {
         const std::size_t beforeA = quiet(*listenA);
         const std::size_t beforeB = quiet(*listenB);
         sentB = 0;
@@ -252,7 +250,8 @@ void SequenceJackTest::goPlaysLoopsAndStops(const char *what)
         while (players->isPlaying(1) && !ends.hasExpired())
             runEventLoop(10);
         EXPECT_FALSE(players->isPlaying(1));
-        ASSERT_TRUE(players->isPlaying(3));
+        const bool looping = players->isPlaying(3);
+        EXPECT_TRUE(looping);
         players->stopAllSeq();
         runEventLoop(50); // a send the thread had begun before the stop
         sentBAtStop = sentB;
@@ -262,12 +261,15 @@ void SequenceJackTest::goPlaysLoopsAndStops(const char *what)
         const auto allB = listenB->drain();
         gotA.assign(allA.begin() + long(beforeA), allA.end());
         gotB.assign(allB.begin() + long(beforeB), allB.end());
-        if (attempt == 5 || xruns.count() == xrunsBefore
-            || (heardAll(gotA, a.size(), wantA) && heardAll(gotB, std::size_t(sentBAtStop), wantB)))
-            break;
-        std::printf("attempt %d: port A heard %zu of %zu, port B %zu of %d: played again\n",
-                    attempt, gotA.size(), a.size(), gotB.size(), sentBAtStop);
-    }
+        const std::size_t missA = firstMiss(gotA, a.size(), wantA);
+        const std::size_t missB = firstMiss(gotB, std::size_t(sentBAtStop), wantB);
+        if (looping && missA == a.size() && missB == std::size_t(sentBAtStop))
+            return true;
+        std::printf("port A heard %zu of %zu (first miss %zu), port B %zu of %d (first miss "
+                    "%zu)\n",
+                    gotA.size(), a.size(), missA, gotB.size(), sentBAtStop, missB);
+        return false;
+    });
     ASSERT_EQ(gotA.size(), a.size());
     std::vector<double> errors;
     for (std::size_t i = 0; i < a.size(); ++i) {

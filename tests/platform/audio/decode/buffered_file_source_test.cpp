@@ -43,27 +43,37 @@ std::vector<float> playToEnd(BufferedFileSource &s)
     return out;
 }
 
-// Holds every opening thread it reaches until `release`; shared, as threads it did not wake
-// run its last items after the test.
-struct OpeningThreadsGate
+// Holds every opening thread it reaches until release(), or its end (a failed assertion must
+// not leave the threads held for the tests after it). The gate is shared, as threads it did
+// not wake run its last items after the test.
+class HeldOpeningThreads
 {
-    std::atomic<int> held { 0 };
-    std::atomic<bool> release { false };
-};
-
-std::shared_ptr<OpeningThreadsGate> holdOpeningThreads()
-{
-    auto gate = std::make_shared<OpeningThreadsGate>();
-    OpenWorkers::instance().post(size_t(OpenWorkers::threadCount()), [gate](size_t) {
-        ++gate->held;
-        while (!gate->release.load())
+public:
+    HeldOpeningThreads()
+    {
+        OpenWorkers::instance().post(size_t(OpenWorkers::threadCount()), [gate = m_gate](size_t) {
+            ++gate->held;
+            while (!gate->release.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        for (int i = 0; i < 2000 && m_gate->held.load() == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    for (int i = 0; i < 2000 && gate->held.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the others it woke
-    return gate;
-}
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the others it woke
+    }
+    ~HeldOpeningThreads() { release(); }
+    HeldOpeningThreads(const HeldOpeningThreads &) = delete;
+    HeldOpeningThreads &operator=(const HeldOpeningThreads &) = delete;
+
+    void release() { m_gate->release.store(true); }
+
+private:
+    struct Gate
+    {
+        std::atomic<int> held { 0 };
+        std::atomic<bool> release { false };
+    };
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+};
 
 float maxDiff(const float *a, const float *b, size_t count)
 {
@@ -451,12 +461,12 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherAreTakenOverAtOnceWhileStillBe
 TEST_F(BufferedFileSourceTest, FilesTakenBeforeTheOpeningThreadsCameAreFilledWhenTheNextGoIsFirst)
 {
     const BufferedSourceOptions options { 1000, 0 };
-    const auto gate = holdOpeningThreads();
+    HeldOpeningThreads held;
     BufferedFileSource::openTogether({ wav, flac }, options);
     auto first = BufferedFileSource::open(wav, options);
     auto second = BufferedFileSource::open(flac, options);
     BufferedFileSource::openTogether({ wav }, options);
-    gate->release.store(true);
+    held.release();
     ASSERT_TRUE(first && second);
     for (BufferedFileSource *s : { first.get(), second.get() }) {
         ASSERT_TRUE(s->waitUntilReady(kWait));
@@ -473,7 +483,7 @@ TEST_F(BufferedFileSourceTest, FilesNoThreadReachedAreFilledWhenTheGoIsDoneOpeni
 {
     const BufferedSourceOptions options { 1000, 48000 };
     const std::vector<QString> paths { wav, flac, wav }; // the FLAC resampled
-    const auto gate = holdOpeningThreads();
+    HeldOpeningThreads held;
     BufferedFileSource::openTogether(paths, options);
     std::vector<std::unique_ptr<BufferedFileSource>> sources;
     for (const QString &p : paths)
@@ -483,7 +493,7 @@ TEST_F(BufferedFileSourceTest, FilesNoThreadReachedAreFilledWhenTheGoIsDoneOpeni
         ASSERT_TRUE(s);
         EXPECT_TRUE(s->startable());
     }
-    gate->release.store(true);
+    held.release();
     for (size_t i = 0; i < sources.size(); ++i) {
         auto alone = BufferedFileSource::open(paths[i], options);
         ASSERT_TRUE(alone);
