@@ -1,0 +1,52 @@
+// Readable text colours.
+#include "widgets/contrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvx {
+
+namespace {
+
+double linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
+double relativeLuminance(const QColor &colour)
+{
+    const QColor c = colour.toRgb();
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableTextColour(const QColor &background, const QColor &preferred, double minimum)
+{
+    if (contrastRatio(background, preferred) >= minimum)
+        return preferred;
+    // Move the text away from the face: lighter on a dark face, darker on a light one, in
+    // small steps of HSL lightness so the hue stays recognisable.
+    const bool darkFace = relativeLuminance(background) < 0.18;
+    const QColor hsl = preferred.toHsl();
+    for (int step = 1; step <= 100; ++step) {
+        const double lightness = darkFace ? hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 100.0
+                                          : hsl.lightnessF() * (1.0 - step / 100.0);
+        const QColor candidate
+            = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness)).toRgb();
+        if (contrastRatio(background, candidate) >= minimum)
+            return candidate;
+    }
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+}
+
+} // namespace kvx
