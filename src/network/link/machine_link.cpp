@@ -207,7 +207,7 @@ void MachineLink::closemasterconnections()
         }
     }
     m_slaves.clear();
-    m_chatOpen.clear();
+    m_readState.clear();
     m_nextSlaveIndex = 0;
     emit connectionsChanged();
     if (m_hooks.connectionsChanged)
@@ -282,8 +282,19 @@ void MachineLink::onDiscoveryData()
         // point this machine somewhere else.
         if (advertised.isNull() || plain(advertised) != plain(source))
             continue;
-        if (slaveState() != 0 && plain(advertised) == m_followedMaster)
+        // A slave with a link keeps it: only a slave whose link is down searches, so a host
+        // that merely announces itself cannot take a live link over.
+        if (slaveState() != 0) {
+            if (plain(advertised) != m_followedMaster && !m_secondMasterLogged) {
+                m_secondMasterLogged = true;
+                if (m_hooks.log)
+                    m_hooks.log(
+                        QStringLiteral("Machine link: a second master at %1 was ignored "
+                                       "while connected to %2")
+                            .arg(plain(advertised).toString(), m_followedMaster.toString()));
+            }
             continue;
+        }
         m_searchTimer.stop();
         slaveconnect(advertised.toString());
     }
@@ -300,7 +311,8 @@ void MachineLink::slaveconnect(const QString &connectaddress)
         return;
     }
     m_followedMaster = plain(address);
-    m_masterChatOpen = false;
+    m_masterReadState = {};
+    m_secondMasterLogged = false;
     m_slaveSocket = new QTcpSocket(this);
     QTcpSocket *socket = m_slaveSocket;
     connect(socket, &QTcpSocket::connected, this,
@@ -359,7 +371,7 @@ void MachineLink::onSlaveSocketGone(int index)
     if (!m_slaveOrder.removeOne(index))
         return;
     m_slaveAddresses.remove(index);
-    m_chatOpen.remove(index);
+    m_readState.remove(index);
     if (socket) {
         socket->disconnect(this);
         socket->abort();
@@ -453,7 +465,7 @@ void MachineLink::masterforceupdate()
 
 void MachineLink::sendChat(const QString &line)
 {
-    const QByteArray message = QByteArrayLiteral("KVX2") + text::toWindows1252(line);
+    const QByteArray message = link::chatMessage(text::toWindows1252(line));
     if (m_role == Role::Master) {
         if (m_hooks.appendChatLine)
             m_hooks.appendChatLine(line);
@@ -481,7 +493,7 @@ void MachineLink::onSlaveData()
     if (!m_slaveSocket)
         return;
     const QByteArray received = m_slaveSocket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received, m_masterChatOpen)) {
+    for (const QByteArray &message : link::splitLinkMessages(received, m_masterReadState)) {
         handleAtSlave(message);
         emit messageReceived(message, false);
     }
@@ -493,7 +505,7 @@ void MachineLink::onMasterSideData(int index)
     if (!socket)
         return;
     const QByteArray received = socket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received, m_chatOpen[index])) {
+    for (const QByteArray &message : link::splitLinkMessages(received, m_readState[index])) {
         handleAtMaster(message);
         emit messageReceived(message, true);
     }
@@ -571,7 +583,8 @@ void MachineLink::handleAtMaster(const QByteArray &message)
     if (m.kind == link::LinkKind::Chat) {
         if (m_hooks.appendChatLine)
             m_hooks.appendChatLine(text::fromWindows1252(m.text));
-        sendnetworkdata(message);
+        // Relayed as a whole line, so a piece of a chat the stream cut ends at every slave.
+        sendnetworkdata(link::chatMessage(m.text));
     } else if (m.kind == link::LinkKind::CallAlert) {
         callAlert();
         sendnetworkdata(QByteArrayLiteral("KVX3"));
