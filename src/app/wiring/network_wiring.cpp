@@ -312,6 +312,9 @@ void wireNetwork(StartupServices &s)
     remote.hooks().message = [](PromptIcon icon, const QString &title, const QString &text) {
         QTimer::singleShot(0, [=] { showMessage(icon, title, text); });
     };
+    remote.hooks().log = [](const QString &line) {
+        operationsLog().opEvent(line);
+    };
     QObject::connect(&remote, &RemoteServer::indicatorChanged, &remote, &showRemoteIndicator);
     QObject::connect(&remote, &RemoteServer::flashStep, &remote, &flashRemoteIndicator);
     s.enableRemoteNet = [] {

@@ -71,6 +71,16 @@ void MachineLink::setSearchIntervals(int answerMs, int searchMs)
     m_searchMs = searchMs;
 }
 
+QHostAddress MachineLink::listenAddress() const
+{
+    // Broadcasts reach only a socket bound to every address, so the setting names the
+    // master's listening socket and the address it gives out; discovery hears all.
+    const QString &named = settings().network.netListenAddress;
+    if (!named.isEmpty())
+        return QHostAddress(named);
+    return m_bindAddress == QHostAddress::AnyIPv4 ? QHostAddress(QHostAddress::Any) : m_bindAddress;
+}
+
 quint16 MachineLink::linkPort()
 {
     if (m_fixedPort != 0)
@@ -140,9 +150,8 @@ void MachineLink::enableMaster()
         m_server->deleteLater();
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &MachineLink::onNewConnection);
-    const QHostAddress listenOn
-        = m_bindAddress == QHostAddress::AnyIPv4 ? QHostAddress::Any : m_bindAddress;
-    const bool listening = m_server->listen(listenOn, port);
+    const QHostAddress listenOn = listenAddress();
+    const bool listening = !listenOn.isNull() && m_server->listen(listenOn, port);
     openDiscoveryListener();
     if (!listening) {
         report(QStringLiteral("Networking"),
@@ -240,7 +249,9 @@ void MachineLink::openDiscoveryListener()
     // Several slaves may share one computer, so the port is shared.
     if (m_discovery->bind(m_bindAddress, linkPort(),
                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-        m_masterAddressText = ownAddress(m_discovery->localAddress());
+        m_masterAddressText = settings().network.netListenAddress.isEmpty()
+            ? ownAddress(m_discovery->localAddress())
+            : plain(listenAddress()).toString();
 }
 
 void MachineLink::searchOnce()
@@ -253,6 +264,10 @@ void MachineLink::answerSearch()
 {
     m_searchTimer.stop();
     QUdpSocket answer;
+    // Slaves follow only a master that answers for itself: the answer leaves from the
+    // address it names.
+    if (!settings().network.netListenAddress.isEmpty())
+        answer.bind(listenAddress(), 0);
     answer.writeDatagram(link::kMasterLocation + text::toWindows1252(m_masterAddressText), m_target,
                          linkPort());
     openDiscoveryListener();

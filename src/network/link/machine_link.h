@@ -125,6 +125,9 @@ private:
     void handleAtSlave(const QByteArray &message);
     void handleAtMaster(const QByteArray &message);
     void setIndicator(Indicator indicator);
+    // Where the master listens: the operator's address, else what the discovery binds to
+    // (every interface by default). Null when the setting names no address.
+    QHostAddress listenAddress() const;
     void updateMasterStatus();
     void slaveLost(bool wasClosedByMaster);
     void report(const QString &title, const QString &text);
