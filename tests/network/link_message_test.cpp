@@ -61,6 +61,12 @@ TEST(LinkMessageTest, AChatCutBetweenReadsStaysChatUntilItsLineEnd)
         { "lo KVX14", { "lo ", "KVX14" }, false },
         { "KVX2[PC1] a\r\nKVX2[PC1] b", { "KVX2[PC1] a", "KVX2[PC1] b" }, true },
         { "\r\n", {}, false },
+        // A chat's code or the greeting cut by the stream is held for the next read.
+        { "KVX11Q1.00KV", { "KVX11Q1.00" }, false },
+        { "X2 then KVX14\r\nKVXMAS", { "KVX2 then KVX14" }, false },
+        { "TERLINKKVX", { "KVXMASTERLINK" }, false },
+        { "2", {}, true },
+        { "KVX8\r\n", { "KVX2KVX8" }, false },
     };
     link::LinkReadState state;
     for (const Step &s : steps) {

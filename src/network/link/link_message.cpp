@@ -42,8 +42,26 @@ int readCount(const QByteArray &digits)
 
 } // namespace
 
-QList<QByteArray> splitLinkMessages(const QByteArray &received, LinkReadState &state)
+// How many characters at the end of `message` (the last of a read) begin a chat code or the
+// greeting without completing it; never any of the message's own code.
+qsizetype cutCodeLength(const QByteArray &message)
 {
+    qsizetype own = 0;
+    if (message.startsWith(kGreeting))
+        own = kGreeting.size();
+    else if (startsMessage(message, 0))
+        own = 4;
+    for (qsizetype n = std::min(message.size() - own, kGreeting.size() - 1); n > 0; --n) {
+        const QByteArray tail = message.right(n);
+        if (kGreeting.startsWith(tail) || kChatCode.startsWith(tail))
+            return n;
+    }
+    return 0;
+}
+
+QList<QByteArray> splitLinkMessages(const QByteArray &input, LinkReadState &state)
+{
+    const QByteArray received = std::exchange(state.held, QByteArray()) + input;
     QList<QByteArray> messages;
     // The chat text from `from` up to its CR LF (or the read's end, the chat staying open);
     // returns where the next message starts.
@@ -77,7 +95,14 @@ QList<QByteArray> splitLinkMessages(const QByteArray &received, LinkReadState &s
         qsizetype next = start + 1;
         while (next < received.size() && !startsMessage(received, next))
             ++next;
-        messages.append(received.mid(start, next - start));
+        QByteArray message = received.mid(start, next - start);
+        if (next == received.size()) {
+            // Keys, numbers and tails never hold these characters: they begin the next read.
+            state.held = message.right(cutCodeLength(message));
+            message.chop(state.held.size());
+        }
+        if (!message.isEmpty())
+            messages.append(message);
         start = next;
     }
     return messages;

@@ -39,6 +39,9 @@ struct LinkReadState
 {
     bool chatOpen = false;
     bool heldCr = false; // the open chat's last read ended on a CR, held back from its text
+    // The last read ended on the first characters of a code ("KV", "KVXMAST" ...), kept
+    // to go before the next read, so that a chat or the greeting cut there is still one.
+    QByteArray held;
 };
 
 // One read from a link connection may hold several messages. The wire has no separator
@@ -55,6 +58,9 @@ struct LinkReadState
 //
 // Text before the first code of a read with no chat open is a cut-off tail and stands
 // alone (it matches nothing). `state` is updated for the next read.
+//
+// A command has no end on the wire, so one that the stream cuts is lost as before; a chat
+// or the greeting whose code the stream cuts is held together.
 QList<QByteArray> splitLinkMessages(const QByteArray &received, LinkReadState &state);
 // The first read of a connection.
 QList<QByteArray> splitLinkMessages(const QByteArray &received);
