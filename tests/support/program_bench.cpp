@@ -563,24 +563,24 @@ testing::AssertionResult ProgramBench::command(const QString &name)
     return testing::AssertionSuccess();
 }
 
-testing::AssertionResult ProgramBench::press(const QString &windowName, const QKeySequence &keys)
+testing::AssertionResult ProgramBench::press(const QString &windowName, const Keys &keys)
 {
     QWidget *w = window(windowName);
     if (!w)
         return testing::AssertionFailure() << "no window " << windowName.toStdString();
     if (const testing::AssertionResult active = activate(w); !active)
         return active;
-    return sendKeys(w, keys);
+    return sendKeys(w, keys.sequence);
 }
 
-testing::AssertionResult ProgramBench::press(QWidget *widget, const QKeySequence &keys)
+testing::AssertionResult ProgramBench::press(QWidget *widget, const Keys &keys)
 {
     if (!widget)
         return testing::AssertionFailure() << "no widget";
     if (const testing::AssertionResult active = activate(widget); !active)
         return active;
     widget->setFocus(Qt::MouseFocusReason);
-    return sendKeys(widget, keys);
+    return sendKeys(widget, keys.sequence);
 }
 
 // --- Time and sound -----------------------------------------------------------------------------

@@ -28,8 +28,7 @@
 //       advance(300);                                  // 300 ms of clock and of sound
 //       EXPECT_EQ(currentCueNumber(), "1.00");
 //       EXPECT_GT(peakDb(1, nowMs() - 100), -20.0);    // bus 1 played in the last 100 ms
-//       for (int i = 0; i < 3; ++i)
-//           ASSERT_TRUE(press("clist", "Esc"));
+//       ASSERT_TRUE(press("Cuelist", "Esc, Esc, Esc")); // by its caption this time
 //       const int64_t stopped = nowMs();
 //       advance(200);
 //       EXPECT_EQ(peakDb(1, stopped + 50), kSilenceDb);
@@ -141,6 +140,25 @@ struct BenchOptions
     std::function<void(Settings &)> settings;
 };
 
+// Keys to press: "Space", "Esc", "Shift+F6", "Esc, Esc, Esc" (QKeySequence's portable
+// text), a Qt::Key or a QKeySequence.
+struct Keys
+{
+    Keys(const char *text)
+        : sequence(QString::fromLatin1(text))
+    {
+    }
+    Keys(const QKeySequence &keys)
+        : sequence(keys)
+    {
+    }
+    Keys(Qt::Key key)
+        : sequence(key)
+    {
+    }
+    QKeySequence sequence;
+};
+
 // The peak of nothing rendered, or of pure digital silence.
 inline constexpr double kSilenceDb = -200.0;
 
@@ -193,8 +211,8 @@ public:
     static testing::AssertionResult command(const QString &name);
     // Activates the window named `window` (registry or object name, else its caption) as a
     // click on it would and sends `keys` to its focused widget. Opens no window.
-    static testing::AssertionResult press(const QString &window, const QKeySequence &keys);
-    static testing::AssertionResult press(QWidget *widget, const QKeySequence &keys);
+    static testing::AssertionResult press(const QString &window, const Keys &keys);
+    static testing::AssertionResult press(QWidget *widget, const Keys &keys);
 
     // --- Time and sound --------------------------------------------------------------------
     // Steps the clock by `ms` in 10 ms slices; each slice renders that much sound on every

@@ -41,15 +41,14 @@ TEST_F(Bench, SpaceInTheCueListPlaysItsSoundAndThreeEscapesSilenceIt)
     ASSERT_TRUE(openShow(show));
     EXPECT_EQ(listedCues(), (QStringList { "0.00", "1.00", "2.00" }));
 
-    ASSERT_TRUE(press(QStringLiteral("clist"), QKeySequence(Qt::Key_Space)));
+    ASSERT_TRUE(press("clist", "Space"));
     advance(400);
     EXPECT_EQ(currentCueNumber(), "1.00");
     // Half full scale on bus 2, nothing on bus 1.
     EXPECT_NEAR(peakDb(2, nowMs() - 200), -6.0, 1.0);
     EXPECT_EQ(peakDb(1), kSilenceDb);
 
-    for (int press = 0; press < 3; ++press)
-        ASSERT_TRUE(this->press(QStringLiteral("Cuelist"), QKeySequence(Qt::Key_Escape)));
+    ASSERT_TRUE(press("Cuelist", "Esc, Esc, Esc")); // by its caption this time
     const int64_t stopped = nowMs();
     advance(300);
     EXPECT_EQ(peakDb(2, stopped + 100), kSilenceDb);
