@@ -55,15 +55,14 @@ void CueList::resetForNewShow()
     m_state = CueListState {};
     // A rebuilt list holds the header cue on its first row.
     m_state.currentCueRow = 1;
+    m_view.linkTime = QStringLiteral("0");
+    m_view.linkProgValue = 0;
+    m_view.linkButtonsEnabled = false;
+    setCueBoxes(kHeaderNumber, kHeaderNumber);
     emit showReplaced();
     const CueRecord *header = cue(0);
     const int headerRow = header && header->listRow > 0 ? header->listRow : 1;
     m_state.currentCueRow = headerRow;
-    m_view.currentCue = kHeaderNumber;
-    m_view.selectedCue = kHeaderNumber;
-    m_view.linkTime = QStringLiteral("0");
-    m_view.linkProgValue = 0;
-    m_view.linkButtonsEnabled = false;
     setMarker(headerRow, QStringLiteral(">"));
     selectRow(headerRow);
     updatecuestatus();

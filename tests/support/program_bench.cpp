@@ -22,19 +22,29 @@
 #include "show/startup.h"
 #include "support/program_settings.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBar>
+#include <QUrl>
 
 #include <cmath>
 #include <cstdio>
@@ -583,6 +593,26 @@ testing::AssertionResult ProgramBench::press(QWidget *widget, const Keys &keys)
     return sendKeys(widget, keys.sequence);
 }
 
+testing::AssertionResult ProgramBench::dropFiles(QWidget *target, const QStringList &paths)
+{
+    if (!target)
+        return testing::AssertionFailure() << "no drop target";
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &p : paths)
+        urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return testing::AssertionFailure() << "the drop target refused the drag";
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
+}
+
 // --- Time and sound -----------------------------------------------------------------------------
 
 void ProgramBench::advance(int64_t ms)
@@ -692,6 +722,49 @@ QWidget *ProgramBench::window(const QString &nameOrCaption)
             return found;
     }
     return nullptr;
+}
+
+namespace {
+
+void textsOfView(const QAbstractItemView *view, QStringList &out)
+{
+    const QAbstractItemModel *m = view->model();
+    if (!m)
+        return;
+    // Rows of a tree's top level and of a list or table; every column.
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (const QString t = m->index(r, c).data().toString(); !t.isEmpty())
+                out << t;
+}
+
+} // namespace
+
+QStringList ProgramBench::shownTexts()
+{
+    QStringList out;
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (!w->isVisible() || qobject_cast<QMenu *>(w))
+            continue;
+        if (isWindowContent(w))
+            out << w->windowTitle();
+        if (const auto *label = qobject_cast<QLabel *>(w))
+            out << label->text();
+        else if (const auto *line = qobject_cast<QLineEdit *>(w))
+            out << line->text();
+        else if (const auto *plain = qobject_cast<QPlainTextEdit *>(w))
+            out << plain->toPlainText();
+        else if (const auto *rich = qobject_cast<QTextEdit *>(w))
+            out << rich->toPlainText();
+        else if (const auto *button = qobject_cast<QAbstractButton *>(w))
+            out << button->text();
+        else if (const auto *combo = qobject_cast<QComboBox *>(w))
+            out << combo->currentText();
+        else if (const auto *view = qobject_cast<QAbstractItemView *>(w))
+            textsOfView(view, out);
+    }
+    out.removeAll(QString());
+    return out;
 }
 
 QStringList ProgramBench::openWindows()

@@ -49,9 +49,10 @@
 //   script them; prompter().boxes() and titles() read back every box shown, in order.
 //   A box nobody scripted takes its default button and is listed on stderr.
 // - What is shown: currentCue(), currentCueNumber(), listedCues(), listedRows(),
-//   window(name), openWindows().
+//   window(name), openWindows(), shownTexts(); dropFiles(widget, paths) drops files.
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
+#include "support/qt_printers.h"
 #include "support/show_buses.h"
 #include "support/show_cues.h"
 
@@ -213,6 +214,9 @@ public:
     // click on it would and sends `keys` to its focused widget. Opens no window.
     static testing::AssertionResult press(const QString &window, const Keys &keys);
     static testing::AssertionResult press(QWidget *widget, const Keys &keys);
+    // Files dragged from a file manager and dropped on `target` (its centre): the drag
+    // enters, and it drops when the target accepted it.
+    static testing::AssertionResult dropFiles(QWidget *target, const QStringList &paths);
 
     // --- Time and sound --------------------------------------------------------------------
     // Steps the clock by `ms` in 10 ms slices; each slice renders that much sound on every
@@ -236,6 +240,9 @@ public:
     static QWidget *window(const QString &nameOrCaption);
     // The captions of the windows on screen (top-level and inside the main window).
     static QStringList openWindows();
+    // Every text the windows on screen show: captions, labels, boxes, buttons, lists and
+    // tables (each cell), menus left out. For "nothing of the old show is left".
+    static QStringList shownTexts();
 
 protected:
     void SetUp() override;
