@@ -1,5 +1,7 @@
-// Feeds arbitrary bytes to the remote-app server as the app's reads, one per line: the
-// reader must read or refuse each without a crash or a read out of bounds, and the login,
+// Feeds arbitrary bytes to the remote-app server as the app's reads, each handled whole as
+// the server handles what one read brings (the input is a run of reads, each a length byte
+// and that many bytes, so a read may hold anything, line ends included): the reader must
+// read or refuse each without a crash or a read out of bounds, and the login,
 // the list queries and the moves behind it run on a small show with two trigger lists (a
 // cue, each command, an entry of a cue that is gone). Whatever arrives, every standby
 // position stays on a row of its list, and nothing is served before the password.
@@ -7,12 +9,14 @@
 #include "network/network_binding.h"
 #include "network/remote/remote_message.h"
 #include "network/remote/remote_server.h"
+#include "platform/ui/prompter.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "triggers/trigger_lists.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -66,6 +70,15 @@ struct Machine
     RemoteServer server { triggers };
 };
 
+// The app's boxes are shown and closed without a word: a fuzz run shows thousands.
+class QuietPrompter : public Prompter
+{
+public:
+    PromptAnswer message(const MessageRequest &) override { return PromptAnswer::Ok; }
+    QString fileDialog(const FileDialogRequest &) override { return {}; }
+    std::optional<QString> textInput(const TextInputRequest &) override { return {}; }
+};
+
 bool markersOnTheirLists(const TriggerLists &t)
 {
     for (int n = 1; n <= TriggerLists::kLists; ++n)
@@ -80,6 +93,8 @@ bool markersOnTheirLists(const TriggerLists &t)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
+    static QuietPrompter quiet;
+    setPrompter(&quiet);
     NetworkSettings &n = settings().network;
     n.remotePassword = QStringLiteral("s3cret");
     n.remotePingEnable = 0;
@@ -88,10 +103,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     Machine m;
     bool loggedIn = false;
-    for (const QByteArray &text : input.split('\n')) {
+    for (size_t at = 0; at < size;) {
+        const size_t length = std::min<size_t>(data[at], size - at - 1);
+        const QByteArray text(reinterpret_cast<const char *>(data + at + 1), qsizetype(length));
+        at += 1 + length;
         const auto msg = remote::parseRemoteMessage(text);
         if (msg
             && (msg->list < 0 || msg->list > 9 || msg->code != text.left(6)
