@@ -33,6 +33,12 @@ public:
         });
         return m_inner.message(request);
     }
+    // A notice blocks nothing, so it is up as soon as it is asked for.
+    void notice(const kvx::MessageRequest &request, std::function<void()> closed) override
+    {
+        std::fprintf(stderr, "kvxpro3: notice up: [%s]\n", qPrintable(request.title));
+        m_inner.notice(request, std::move(closed));
+    }
     QString fileDialog(const kvx::FileDialogRequest &request) override
     {
         return m_inner.fileDialog(request);
