@@ -10,12 +10,15 @@
 namespace {
 
 // The stream's chat text and its other bytes, by the rule alone: outside a chat, "KVX2"
-// opens one; inside, CR LF ends it.
+// opens one (but not inside the greeting); inside, CR LF ends it.
 void scan(const QByteArray &stream, QByteArray &chat, QByteArray &rest)
 {
     bool inChat = false;
     for (qsizetype i = 0; i < stream.size();) {
-        if (!inChat && stream.mid(i, 4) == "KVX2") {
+        if (!inChat && stream.mid(i, 13) == "KVXMASTERLINK") {
+            rest += stream.mid(i, 13);
+            i += 13;
+        } else if (!inChat && stream.mid(i, 4) == "KVX2") {
             inChat = true;
             i += 4;
         } else if (inChat && stream.mid(i, 2) == "\r\n") {

@@ -34,6 +34,8 @@ TEST(LinkMessageTest, SplitsAReadAtEachMessage)
         { "KVX2a\r\nKVX2b KVX3\r\nKVX3", { "KVX2a", "KVX2b KVX3", "KVX3" } },
         { "KVX2a\rb\nc\r\n", { "KVX2a\rb\nc" } },
         { "KVX2\r\nKVX13", { "KVX13" } },
+        // The greeting's last "K" is its own.
+        { "KVXMASTERLINKVX2", { "KVXMASTERLINKVX2" } },
         { "", {} },
     };
     for (const Case &c : cases)

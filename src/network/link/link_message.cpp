@@ -92,7 +92,9 @@ QList<QByteArray> splitLinkMessages(const QByteArray &input, LinkReadState &stat
             start = takeChat(start + kChatCode.size(), QByteArray());
             continue;
         }
-        qsizetype next = start + 1;
+        // The greeting's last "K" begins no code: it is the greeting's own.
+        qsizetype next
+            = start + (received.mid(start, kGreeting.size()) == kGreeting ? kGreeting.size() : 1);
         while (next < received.size() && !startsMessage(received, next))
             ++next;
         QByteArray message = received.mid(start, next - start);
