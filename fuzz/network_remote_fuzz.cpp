@@ -9,6 +9,7 @@
 #include "network/network_binding.h"
 #include "network/remote/remote_message.h"
 #include "network/remote/remote_server.h"
+#include "network_fuzz_support.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -25,37 +26,17 @@ using namespace kvx;
 
 constexpr int kCues = 6;
 
-void fillList(TriggerLists &t, int n, std::initializer_list<int16_t> codes)
-{
-    std::vector<TriggerListEntry> &l = *t.list(n);
-    l.assign(1, TriggerListEntry {}); // element 0 is never an entry
-    for (const int16_t code : codes) {
-        TriggerListEntry e;
-        e.cueIndex = code;
-        e.title = t.defaultEntryTitle(code);
-        l.push_back(e);
-    }
-    t.setMarker(n, 1);
-}
-
 struct Machine
 {
     Machine()
     {
-        for (int i = 0; i <= kCues; ++i) {
-            CueRecord c;
-            c.cueNumber = QStringLiteral("%1.00").arg(i);
-            c.description = QStringLiteral("Cue %1").arg(i);
-            c.listRow = int16_t(i + 1);
-            c.prevCue = int16_t(i == 0 ? 0 : i - 1);
-            c.nextCue = int16_t(i == kCues ? NO_NEXT_CUE : i + 1);
-            show.cueArray.push_back(c);
-        }
+        fuzz::chainCues(show, kCues);
         list.setCueArray(&show.cueArray);
         list.resetForNewShow();
-        fillList(triggers, 1,
-                 { 2, TriggerLists::kStop, 4, TriggerLists::kMark, TriggerLists::kGo, 5 });
-        fillList(triggers, 2, { TriggerLists::kMark, 3, TriggerLists::kLoop, int16_t(kCues + 9) });
+        fuzz::fillList(triggers, 1,
+                       { 2, TriggerLists::kStop, 4, TriggerLists::kMark, TriggerLists::kGo, 5 });
+        fuzz::fillList(triggers, 2,
+                       { TriggerLists::kMark, 3, TriggerLists::kLoop, int16_t(kCues + 9) });
         bindRemoteServer(server, triggers);
         server.hooks().showFileName = [] {
             return QStringLiteral("Fuzz.kvx3");
@@ -78,15 +59,6 @@ public:
     QString fileDialog(const FileDialogRequest &) override { return {}; }
     std::optional<QString> textInput(const TextInputRequest &) override { return {}; }
 };
-
-bool markersOnTheirLists(const TriggerLists &t)
-{
-    for (int n = 1; n <= TriggerLists::kLists; ++n)
-        if (t.list(n) && !t.list(n)->empty()
-            && (t.marker(n) < 1 || t.marker(n) > t.entryCount(n) + 1))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -123,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         if (msg && msg->code == "KVX11:" && msg->payload == "s3cret")
             loggedIn = true;
-        if (!markersOnTheirLists(m.triggers))
+        if (!fuzz::markersOnTheirLists(m.triggers))
             std::abort();
     }
     return 0;

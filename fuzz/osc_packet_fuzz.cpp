@@ -16,6 +16,7 @@
 #include "network/osc/osc_dispatch.h"
 #include "network/osc/osc_link.h"
 #include "network/osc/osc_message.h"
+#include "network_fuzz_support.h"
 #include "platform/midi/loopback_midi.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/player_entry_table.h"
@@ -37,28 +38,12 @@ struct Machine
 {
     Machine()
     {
-        for (int i = 0; i <= kCues; ++i) {
-            CueRecord c;
-            c.cueNumber = QStringLiteral("%1.00").arg(i);
-            c.description = QStringLiteral("Cue %1").arg(i);
-            c.listRow = int16_t(i + 1);
-            c.prevCue = int16_t(i == 0 ? 0 : i - 1);
-            c.nextCue = int16_t(i == kCues ? NO_NEXT_CUE : i + 1);
-            show.cueArray.push_back(c);
-        }
+        fuzz::chainCues(show, kCues);
         list.setCueArray(&show.cueArray);
         list.resetForNewShow();
         triggers.setControl(&control);
-        for (int n = 1; n <= 2; ++n) {
-            std::vector<TriggerListEntry> &l = *triggers.list(n);
-            l.assign(1, TriggerListEntry {});
-            for (const int16_t code : { int16_t(2), TriggerLists::kStop, int16_t(4) }) {
-                TriggerListEntry e;
-                e.cueIndex = code;
-                l.push_back(e);
-            }
-            triggers.setMarker(n, 1);
-        }
+        fuzz::fillList(triggers, 1, { 2, TriggerLists::kStop, 4 });
+        fuzz::fillList(triggers, 2, { TriggerLists::kMark, 3, TriggerLists::kGo });
         bindNetworkToCueList(link, osc, list, control, triggers);
         entries.redim(64, 2);
         engine.active().activeDriverType = 1;
@@ -74,11 +59,7 @@ struct Machine
         for (const int cue : { s.currentCueIndex, s.selectedCueIndex, s.standbyCueIndex })
             if (cue < 0 || cue >= cues)
                 return false;
-        for (int n = 1; n <= TriggerLists::kLists; ++n)
-            if (triggers.list(n) && !triggers.list(n)->empty()
-                && (triggers.marker(n) < 1 || triggers.marker(n) > triggers.entryCount(n) + 1))
-                return false;
-        return true;
+        return fuzz::markersOnTheirLists(triggers);
     }
 
     VirtualTimerClock clock;

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         + QString::number(QCoreApplication::applicationPid());
     QDir().mkpath(g_folder);
     // The store's reports (damaged file, corrected values) would print for every input.
-    kvx::registry::setReporter([](const QString &) { });
+    kvx::registry::setReporter([](const QString &) {});
     return 0;
 }
 
