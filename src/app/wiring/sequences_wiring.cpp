@@ -50,6 +50,17 @@ void editFromManager(int entry)
     seqEditor().editMIDI(midiSeq().memory(), entry);
 }
 
+// What the sequences' sending threads send through (on those threads).
+void sendTimed(uint8_t status, uint8_t data1, uint8_t data2, int port, int64_t dueNs)
+{
+    midiout().sendShortAt(port, status, data1, data2, dueNs);
+}
+
+int64_t sendAhead(int port)
+{
+    return midiout().sendAheadNs(port);
+}
+
 void showTool(QWidget &w)
 {
     w.show();
@@ -86,10 +97,9 @@ SequencePlayers &midiSeq()
 {
     static SequencePlayers *players = [] {
         auto *p = new SequencePlayers(showData(), clist(), &clist());
-        // Timed sends leave from their own thread, so a busy window cannot delay them.
-        p->sendOnThread([&out = midiout()](uint8_t status, uint8_t data1, uint8_t data2, int port) {
-            out.sendShortNow(port, status, data1, data2);
-        });
+        // Timed sends leave from their own thread, so a busy window cannot delay them, each
+        // handed to its port as far ahead of its time as the port takes it.
+        p->sendOnThread(sendTimed, sendAhead);
         SequencePlayers::Links links;
         links.editMIDI = [](int entry) {
             seqEditorWindow();
@@ -163,10 +173,7 @@ SeqEditor &seqEditor()
 {
     static SeqEditor *editor = [] {
         // Test playback leaves from a sending thread of its own, as the players' sends do.
-        static SequenceSender sender(
-            [&out = midiout()](uint8_t status, uint8_t data1, uint8_t data2, int port) {
-                out.sendShortNow(port, status, data1, data2);
-            });
+        static SequenceSender sender(sendTimed, sendAhead);
         auto *e = new SeqEditor(sender, &KVX());
         SeqEditor::Links l;
         l.lockMain = [] {
