@@ -236,6 +236,39 @@ TEST_F(SequenceWindowsTest, RecordingFromTheManagerThroughTheEventDialogAndTheCl
     m.close();
 }
 
+TEST_F(SequenceWindowsTest, TheValueBoxesTakeOnlyDigitsAsTheyAreTyped)
+{
+    SeqEventDialog &d = seqEventDialog();
+    seqEditorWindow();
+    SeqEvent b;
+    b.channel = 1;
+    b.kind = 1;
+    d.openForAdd(b);
+    QComboBox *const val1 = d.value1Box();
+    QComboBox *const val2 = d.value2Box();
+    // Keys typed into the box that has the focus, as the operator types them.
+    const struct
+    {
+        QComboBox *box;
+        const char *keys;
+        const char *text;
+    } cases[] = {
+        { val1, "xy", "" },        { val1, "7x9", "79" },  { val2, "abc", "" },
+        { val2, "1-2.5", "125" },  { val2, "300", "127" }, // the box's bounds apply on every change
+        { val2, "00123", "0012" }, // no fifth character
+    };
+    for (const auto &c : cases) {
+        c.box->setEditText(QString());
+        c.box->setFocus();
+        QTest::keyClicks(c.box, QLatin1String(c.keys));
+        EXPECT_EQ(c.box->currentText(), QLatin1String(c.text)) << c.keys;
+    }
+    // Backspace still passes, also in a full box.
+    QTest::keyClick(val2, Qt::Key_Backspace);
+    EXPECT_EQ(val2->currentText(), "001");
+    d.close();
+}
+
 TEST_F(SequenceWindowsTest, EditingASequenceWithTheGeneratorAndTheEffectsWindow)
 {
     const QString path
