@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kvx {
 
 namespace {
@@ -171,7 +173,10 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
         headers << QLatin1String(c.header);
     m_list->setHeaderLabels(headers);
     for (int c = 0; c < G::ColumnCount; ++c) {
-        m_list->setColumnWidth(c, px(kColumns[c].width));
+        // No narrower than its header in the font in use.
+        const int header
+            = m_list->header()->fontMetrics().horizontalAdvance(QLatin1String(kColumns[c].header));
+        m_list->setColumnWidth(c, std::max(px(kColumns[c].width), header + 16));
         m_list->setColumnHidden(c, kColumns[c].width == 0);
     }
     connect(grid, &QCheckBox::toggled, m_list, [this](bool on) {
@@ -185,7 +190,11 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { editSelected(); });
     m_list->viewport()->installEventFilter(this);
     outer->addWidget(m_list, 1);
-    resize(px(8400), px(6600));
+    int columns = 0;
+    for (int c = 0; c < G::ColumnCount; ++c)
+        columns += m_list->isColumnHidden(c) ? 0 : m_list->columnWidth(c);
+    // Room for every column and the vertical scroll bar.
+    resize(std::max(px(8400), columns + 60), px(6600));
 
     m_timer = new QTimer(this);
     m_timer->setInterval(20);

@@ -174,6 +174,9 @@ void SeqEventDialog::readForm()
 
 void SeqEventDialog::place()
 {
+    // The size it is shown at, also before its first showing (when the layout has not yet
+    // given it one): the first opening stands where every later one does.
+    adjustSize();
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
         const QRect r = s->geometry();
         move((r.width() - width()) / 2, (r.height() - 2 * height()) / 2);

@@ -2,11 +2,15 @@
 // list's hooks and the menu commands; the operator gives sequences to players through
 // "Seq" and the manager, GO plays them, and the player window shows them playing.
 #include "../sequences_fixture.h"
+#include "support/pixel_contrast.h"
 #include "support/screenshot.h"
 
 #include "app/wiring/control_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "cuelist/control_operations.h"
+#include "midi/events/key_zone_explorer.h"
+#include "midi/events/ui/key_zone_window.h"
+#include "midi/ports/midi_out.h"
 #include "midi/sequences/seq_editor.h"
 #include "midi/sequences/ui/seq_editor_window.h"
 #include "midi/sequences/ui/seq_effects_window.h"
@@ -16,6 +20,7 @@
 #include "midi/sequences/ui/sequence_players_window.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "show/settings/settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,7 +115,7 @@ TEST_F(SequenceWindowsTest, MenusOpenBothWindowsAndClosingThePlayersOnlyHidesThe
     SequenceManagerWindow &m = seqManagerWindow();
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.windowTitle(), "MIDI Sequence Manager");
-    EXPECT_EQ(m.height(), SequenceManager::kGeneralHeight / 15);
+    EXPECT_LE(m.height(), m.label(QStringLiteral("Label5"))->y()); // the cue panel lies below
     prompts.paths = { writeKms(QStringLiteral("one.kms"), {}) };
     m.button(QStringLiteral("openSeq"))->click();
     ASSERT_EQ(m.seqList()->topLevelItemCount(), 1);
@@ -267,6 +272,83 @@ TEST_F(SequenceWindowsTest, TheValueBoxesTakeOnlyDigitsAsTheyAreTyped)
     QTest::keyClick(val2, Qt::Key_Backspace);
     EXPECT_EQ(val2->currentText(), "001");
     d.close();
+}
+
+// The labels, buttons and lists of `w` (its own children) that are shown but cut their text
+// short or reach past the window's edge.
+std::string clippedIn(QWidget &w)
+{
+    QStringList clipped;
+    for (QWidget *c : w.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!c->isVisibleTo(&w))
+            continue;
+        int need = 0;
+        if (const auto *l = qobject_cast<QLabel *>(c))
+            need = l->sizeHint().width();
+        else if (const auto *b = qobject_cast<QPushButton *>(c))
+            need = b->fontMetrics().horizontalAdvance(b->text()) + 8;
+        else if (const auto *box = qobject_cast<QComboBox *>(c))
+            need = box->sizeHint().width();
+        else
+            continue;
+        if (c->width() < need || !w.rect().contains(c->geometry()))
+            clipped
+                << QStringLiteral("%1 \"%2\"").arg(c->objectName(), c->property("text").toString());
+    }
+    return clipped.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(SequenceWindowsTest, EveryTextIsShownWholeAndTheManagersCuePanelOnlyInCueMode)
+{
+    SequenceManagerWindow &m = seqManagerWindow();
+    KVX().click(QStringLiteral("mnuSeqMan"));
+    EXPECT_EQ(clippedIn(m), "") << "general mode";
+    for (const char *panel : { "Label5", "playerDisp", "addToSeq", "Command8" })
+        EXPECT_FALSE(m.findChild<QWidget *>(QLatin1String(panel))->isVisible()) << panel;
+    m.close();
+
+    clist().state().selectedCueIndex = 1;
+    mnuMidiSeq_Click();
+    EXPECT_EQ(clippedIn(midiSeqWindow()), "");
+    midiSeqWindow().row(0).seqAdd->click();
+    ASSERT_TRUE(m.isVisible());
+    EXPECT_TRUE(m.button(QStringLiteral("Command8"))->isVisible());
+    EXPECT_EQ(clippedIn(m), "") << "cue mode";
+    m.close();
+
+    // The event dialog stands where the Part's rule puts it from its first opening on.
+    SeqEventDialog &d = seqEventDialog();
+    seqEditorWindow();
+    SeqEvent b;
+    b.channel = 1;
+    b.kind = 1;
+    d.openForAdd(b);
+    const QPoint first = d.pos();
+    d.close();
+    d.openForAdd(b);
+    EXPECT_EQ(d.pos(), first);
+    d.close();
+}
+
+TEST_F(SequenceWindowsTest, TheKeyZoneExplorerReadsWhileItWaitsForAPickInTheDarkTheme)
+{
+    settings().appearance.darkTheme = -1;
+    KVX().updateColours();
+    KeyZoneExplorer zones(showData(), &midiout());
+    zones.load();
+    zones.showFromSE(); // as the event dialog's "Zones" asks for a pick
+    KeyZoneWindow w(zones);
+    EXPECT_EQ(w.windowTitle(), "MIDI Keyzone Explorer - Add to Sequence");
+    w.resize(520, 520);
+    w.show();
+    QCoreApplication::processEvents();
+    QTreeWidget *list = w.zoneList();
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect note = list->visualRect(list->model()->index(0, 1)); // "000   C-2"
+    EXPECT_EQ(faceColourIn(shot, note), QColor(255, 255, 192));
+    EXPECT_GE(textContrastIn(shot, note), kReadableContrast);
+    settings().appearance.darkTheme = 0;
+    KVX().updateColours();
 }
 
 TEST_F(SequenceWindowsTest, EditingASequenceWithTheGeneratorAndTheEffectsWindow)
