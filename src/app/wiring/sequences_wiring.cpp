@@ -19,6 +19,7 @@
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/mdi_module_window.h"
 #include "shell/window_commands.h"
 #include "shell/workspace.h"
 #include "show/settings/settings.h"
@@ -133,6 +134,12 @@ SequenceManager &seqManager()
         auto *m = new SequenceManager(midiSeq(), clist(), &clist());
         m->setMainLock([] { workspace().lockMainToolbar(); },
                        [] { workspace().unlockMainToolbar(); });
+        // The editor opens over the manager, which waits disabled until it closes.
+        m->setQuickRecordEditor([] {
+            seqManagerWindow().setEnabled(false);
+            seqEditorWindow();
+            seqEditor().quickRecord();
+        });
         return m;
     }();
     return *manager;
@@ -251,13 +258,29 @@ void mnuMidiSeq_Click()
     showTool(w);
 }
 
-void mnuSeqMan_Click()
+namespace {
+
+// The manager's window made and marked open, its menu item ticked.
+void markManagerOpen()
 {
     seqManagerWindow();
     showData().workspaceLayout.seqManager.loaded = -1;
     showData().workspaceLayout.seqManager.visible = -1;
     KVX().setTicked(kManagerItem, true);
+}
+
+} // namespace
+
+void mnuSeqMan_Click()
+{
+    markManagerOpen();
     seqManager().showGeneral();
+}
+
+void seqQuickRecord()
+{
+    markManagerOpen();
+    seqManager().quickRecord();
 }
 
 void wireSequences(StartupServices &services)
@@ -275,6 +298,11 @@ void wireSequences(StartupServices &services)
         loadMidiSeq();
         return true;
     });
+    // The players' window takes part in the window layout, and in the lock of the main
+    // window while the manager or the editor is open.
+    workspace().registerWindow(
+        QStringLiteral("midiSeq"),
+        mdiModuleWindow([] { return &midiSeqWindow(); }, [] { return !g_playersWindow.isNull(); }));
     // A new or opened show replaces the sequences: no player may go on reading a slot.
     showCommands().hooks().showOpened.add(wiringorder::sequences, [] {
         midiSeq().stopAllSeq();

@@ -141,6 +141,9 @@ void SeqEditor::editMIDI(const SequenceMemory &memory, int arraynum)
 void SeqEditor::quickRecord()
 {
     openForRecording();
+    // Armed: the recording starts with the first message that comes in, at 00:00:00:000.
+    startInput = true;
+    emit changed();
     startRecInput();
 }
 

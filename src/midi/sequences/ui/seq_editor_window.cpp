@@ -261,6 +261,8 @@ void SeqEditorWindow::refresh()
         m_list->setColumnWidth(G::TimeText, timeWidth);
     m_list->blockSignals(false);
     m_name->setText(m_editor.nameText());
+    // The quick record ticks "Start Record on Input" itself.
+    m_startInput->setChecked(m_editor.startInput);
     const bool busy = m_editor.recording();
     m_record->setEnabled(!busy);
     m_test->setEnabled(!busy);
