@@ -5,6 +5,8 @@
 #include "midi/sequences/ui/seq_effects_window.h"
 #include "midi/sequences/ui/seq_event_dialog.h"
 #include "midi/sequences/ui/seq_generator_window.h"
+#include "show/ui/window_utils.h"
+#include "widgets/contrast.h"
 #include "widgets/twips.h"
 
 #include <QCheckBox>
@@ -215,6 +217,8 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
     connect(&m_editor, &SeqEditor::positionChanged, this, &SeqEditorWindow::showPosition);
     connect(&m_editor, &SeqEditor::showRequested, this, [this] {
         refresh();
+        // Over the main window (the one the shell registered for dialogs).
+        declarations::centreForm(this);
         show();
         raise();
         activateWindow();
@@ -243,13 +247,15 @@ void SeqEditorWindow::refresh()
         m_list->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(rows.size() - first));
+    const QColor face = m_list->palette().color(QPalette::Base);
     for (std::size_t r = first; r < rows.size(); ++r) {
         QStringList texts;
         for (const QString &t : rows[r])
             texts << t;
         auto *item = new QTreeWidgetItem(texts);
+        // The kind's colour, darkened or lightened as far as the grid's face needs to read.
         if (const auto colour = m_editor.grid().rowColour(int(r)))
-            item->setForeground(G::Event, QColor::fromRgb(QRgb(*colour)));
+            item->setForeground(G::Event, readableTextColour(face, QColor::fromRgb(QRgb(*colour))));
         items << item;
     }
     m_list->addTopLevelItems(items);

@@ -2,6 +2,7 @@
 
 #include "midi/sequences/sequence_manager.h"
 #include "midi/sequences/ui/twips_row.h"
+#include "show/ui/window_utils.h"
 #include "widgets/twips.h"
 
 #include <QCloseEvent>
@@ -123,6 +124,8 @@ SequenceManagerWindow::SequenceManagerWindow(SequenceManager &manager, QWidget *
     connect(&m_manager, &SequenceManager::listChanged, this, &SequenceManagerWindow::refreshList);
     connect(&m_manager, &SequenceManager::showRequested, this, [this] {
         showMode();
+        // Over the main window (the one the shell registered for dialogs).
+        declarations::centreForm(this);
         show();
         raise();
         activateWindow();

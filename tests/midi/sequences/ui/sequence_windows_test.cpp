@@ -330,25 +330,53 @@ TEST_F(SequenceWindowsTest, EveryTextIsShownWholeAndTheManagersCuePanelOnlyInCue
     d.close();
 }
 
-TEST_F(SequenceWindowsTest, TheKeyZoneExplorerReadsWhileItWaitsForAPickInTheDarkTheme)
+// How readable the text of cell `column` of `row` in `list` is, as the list draws it.
+double cellContrast(QTreeWidget *list, int row, int column, QColor *face = nullptr)
 {
-    settings().appearance.darkTheme = -1;
-    KVX().updateColours();
-    KeyZoneExplorer zones(showData(), &midiout());
-    zones.load();
-    zones.showFromSE(); // as the event dialog's "Zones" asks for a pick
-    KeyZoneWindow w(zones);
-    EXPECT_EQ(w.windowTitle(), "MIDI Keyzone Explorer - Add to Sequence");
-    w.resize(520, 520);
-    w.show();
-    QCoreApplication::processEvents();
-    QTreeWidget *list = w.zoneList();
     const QImage shot = list->viewport()->grab().toImage();
-    const QRect note = list->visualRect(list->model()->index(0, 1)); // "000   C-2"
-    EXPECT_EQ(faceColourIn(shot, note), QColor(255, 255, 192));
-    EXPECT_GE(textContrastIn(shot, note), kReadableContrast);
-    settings().appearance.darkTheme = 0;
-    KVX().updateColours();
+    const QRect cell = list->visualRect(list->model()->index(row, column));
+    if (face)
+        *face = faceColourIn(shot, cell);
+    return textContrastIn(shot, cell);
+}
+
+TEST_F(SequenceWindowsTest, TheExplorerWaitingForAPickAndTheEditorsKindsReadInBothThemes)
+{
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark theme" : "light theme");
+        settings().appearance.darkTheme = dark ? -1 : 0;
+        KVX().updateColours();
+        KeyZoneExplorer zones(showData(), &midiout());
+        zones.load();
+        zones.showFromSE(); // as the event dialog's "Zones" asks for a pick
+        KeyZoneWindow w(zones);
+        EXPECT_EQ(w.windowTitle(), "MIDI Keyzone Explorer - Add to Sequence");
+        w.resize(520, 520);
+        w.show();
+        QCoreApplication::processEvents();
+        QColor face;
+        EXPECT_GE(cellContrast(w.zoneList(), 0, 1, &face), kReadableContrast); // "000   C-2"
+        EXPECT_EQ(face, QColor(255, 255, 192));
+
+        // Every kind's name in its colour: yellow and green do not read on white or grey.
+        SeqEditorWindow &e = seqEditorWindow();
+        seqEditor().recMIDI();
+        seqEditor().grid().clear();
+        for (int kind = 0; kind < 5; ++kind) {
+            SeqEvent b;
+            b.channel = 1;
+            b.kind = int16_t(kind);
+            b.milliseconds = int16_t(kind);
+            seqEditor().addEvent(b);
+        }
+        e.seqList()->clearSelection(); // a selected row reads in the style's own colours
+        QCoreApplication::processEvents();
+        for (int row = 0; row < 5; ++row)
+            EXPECT_GE(cellContrast(e.seqList(), row, SeqEventGrid::Event), kReadableContrast)
+                << e.seqList()->topLevelItem(row)->text(SeqEventGrid::Event).toStdString();
+        prompts.answers = { PromptAnswer::No };
+        e.close();
+    }
 }
 
 TEST_F(SequenceWindowsTest, EditingASequenceWithTheGeneratorAndTheEffectsWindow)
