@@ -91,6 +91,17 @@ public:
         EXPECT_FALSE(m.isVisible());
     }
 
+    // The event dialog as "Insert" opens it on an empty grid: a Note On on channel 1.
+    static SeqEventDialog &openEventDialog()
+    {
+        seqEditorWindow();
+        SeqEvent b;
+        b.channel = 1;
+        b.kind = 1;
+        seqEventDialog().openForAdd(b);
+        return seqEventDialog();
+    }
+
     static inline std::unique_ptr<VirtualTimerClock> suiteClock;
     VirtualTimerClock &clock = *suiteClock;
     RecordingPrompter prompts;
@@ -243,12 +254,7 @@ TEST_F(SequenceWindowsTest, RecordingFromTheManagerThroughTheEventDialogAndTheCl
 
 TEST_F(SequenceWindowsTest, TheValueBoxesTakeOnlyDigitsAsTheyAreTyped)
 {
-    SeqEventDialog &d = seqEventDialog();
-    seqEditorWindow();
-    SeqEvent b;
-    b.channel = 1;
-    b.kind = 1;
-    d.openForAdd(b);
+    SeqEventDialog &d = openEventDialog();
     QComboBox *const val1 = d.value1Box();
     QComboBox *const val2 = d.value2Box();
     // Keys typed into the box that has the focus, as the operator types them.
@@ -316,18 +322,11 @@ TEST_F(SequenceWindowsTest, EveryTextIsShownWholeAndTheManagersCuePanelOnlyInCue
     EXPECT_EQ(clippedIn(m), "") << "cue mode";
     m.close();
 
-    // The event dialog stands where the Part's rule puts it from its first opening on.
-    SeqEventDialog &d = seqEventDialog();
-    seqEditorWindow();
-    SeqEvent b;
-    b.channel = 1;
-    b.kind = 1;
-    d.openForAdd(b);
-    const QPoint first = d.pos();
-    d.close();
-    d.openForAdd(b);
-    EXPECT_EQ(d.pos(), first);
-    d.close();
+    // The event dialog stands where every later opening puts it from its first one on.
+    const QPoint first = openEventDialog().pos();
+    seqEventDialog().close();
+    EXPECT_EQ(openEventDialog().pos(), first);
+    seqEventDialog().close();
 }
 
 // How readable the text of cell `column` of `row` in `list` is, as the list draws it.
