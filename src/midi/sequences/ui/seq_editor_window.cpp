@@ -5,6 +5,7 @@
 #include "midi/sequences/ui/seq_effects_window.h"
 #include "midi/sequences/ui/seq_event_dialog.h"
 #include "midi/sequences/ui/seq_generator_window.h"
+#include "platform/timer/periodic_timer.h"
 #include "show/ui/window_utils.h"
 #include "widgets/contrast.h"
 #include "widgets/twips.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -198,9 +198,10 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
     // Room for every column and the vertical scroll bar.
     resize(std::max(px(8400), columns + 60), px(6600));
 
-    m_timer = new QTimer(this);
-    m_timer->setInterval(20);
-    connect(m_timer, &QTimer::timeout, this, [this] {
+    // The display tick, on the program's timer service (which a test's clock steps).
+    m_timer = std::make_unique<PeriodicTimer>();
+    m_timer->setIntervalMs(20);
+    m_timer->setTimeoutHandler([this] {
         m_editor.tick();
         if (m_refreshDue)
             refresh();
@@ -208,10 +209,11 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
     // While recording, the rows a stream of messages adds are shown with the next display
     // tick, so each message costs the input handler only its row.
     connect(&m_editor, &SeqEditor::changed, this, [this] {
-        if (!m_editor.recording())
+        // Armed (nothing recorded yet) shows at once, red.
+        if (!m_editor.recording() || m_editor.recordArmed())
             return refresh();
         m_refreshDue = true;
-        if (!m_timer->isActive())
+        if (!m_timer->isEnabled())
             m_timer->start();
     });
     connect(&m_editor, &SeqEditor::positionChanged, this, &SeqEditorWindow::showPosition);
@@ -232,6 +234,8 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
         m_unloading = false;
     });
 }
+
+SeqEditorWindow::~SeqEditorWindow() = default;
 
 void SeqEditorWindow::refresh()
 {
@@ -296,9 +300,9 @@ void SeqEditorWindow::showPosition()
 void SeqEditorWindow::followClock()
 {
     const bool runs = m_editor.playing() || m_editor.recording();
-    if (runs && !m_timer->isActive())
+    if (runs && !m_timer->isEnabled())
         m_timer->start();
-    else if (!runs && m_timer->isActive())
+    else if (!runs && m_timer->isEnabled())
         m_timer->stop();
 }
 
