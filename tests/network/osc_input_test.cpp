@@ -7,6 +7,8 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 
+#include <limits>
+
 namespace kvx::test {
 namespace {
 
@@ -238,6 +240,91 @@ TEST(OscDispatchTest, RoutesEachAddressToItsOperation)
     d.route(*osc::parsePacket(osc::encodeFloat(QStringLiteral("/cuelist/goCue"), 5.0f)));
     d.route(*osc::parsePacket(osc::encodeInteger(QStringLiteral("/cuelist/goCue"), 5)));
     EXPECT_EQ(calls, QStringList({ QStringLiteral("goCue 5"), QStringLiteral("goCue 5") }));
+}
+
+// A mixer message whose argument is no number (none, a text, NaN or an infinity) does what
+// the same message with 0 does, except a level, which goes to -100 dB: never to full.
+TEST(OscDispatchTest, MixerArgumentThatIsNoNumber)
+{
+    OscDispatch d;
+    QStringList calls;
+    OscDispatch::Hooks &h = d.hooks();
+    const auto note = [&](const char *name) {
+        return [&calls, name] {
+            calls << name;
+        };
+    };
+    const auto noteInt = [&](const char *name) {
+        return [&calls, name](int v) {
+            calls << QStringLiteral("%1 %2").arg(name).arg(v);
+        };
+    };
+    const auto noteChannel = [&](const char *name) {
+        return [&calls, name](int c, auto v) {
+            calls << QStringLiteral("%1 %2 %3").arg(name).arg(c).arg(v);
+        };
+    };
+    h.levelChange = noteChannel("level");
+    h.panChange = noteChannel("pan");
+    h.muteChange = noteChannel("mute");
+    h.soloChange = noteChannel("solo");
+    h.autoFade = noteInt("fade");
+    h.linkChange = noteInt("link");
+    h.resetMute = note("resetMute");
+    h.resetSolo = note("resetSolo");
+    h.restoreMixer = note("restore");
+    h.saveMixer = note("save");
+    h.createCue = note("createCue");
+
+    const auto noArgument = [](const QString &address) {
+        QByteArray bytes = address.toLatin1();
+        bytes.append(4 - bytes.size() % 4, '\0');
+        return bytes + QByteArray(",\0\0\0", 4);
+    };
+    const struct
+    {
+        const char *address;
+        const char *call;
+    } rows[] = {
+        { "/mixer/setLevel/2", "level 2 -100" },
+        { "/mixer/chanLevel/2", "level 2 -100" },
+        { "/mixer/chanFader/2", "level 2 -100" },
+        { "/mixer/setPan/2", "pan 2 0" },
+        { "/mixer/chanPan/2", "pan 2 0" },
+        { "/mixer/setMute/2", "mute 2 0" },
+        { "/mixer/chanMute/2", "mute 2 0" },
+        { "/mixer/setSolo/2", "solo 2 0" },
+        { "/mixer/chanSolo/2", "solo 2 0" },
+        { "/mixer/fadeOut/2", "fade 2" },
+        { "/mixer/setLink", "link 0" },
+        { "/mixer/masterLink", "link 0" },
+        { "/mixer/clearMasterMute", "resetMute" },
+        { "/mixer/masterMute", "resetMute" },
+        { "/mixer/clearMasterSolo", "resetSolo" },
+        { "/mixer/masterSolo", "resetSolo" },
+        { "/mixer/restore", "restore" },
+        { "/mixer/save", "save" },
+        { "/mixer/createCue", "createCue" },
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto &row : rows) {
+        const QString address = QLatin1String(row.address);
+        const std::pair<const char *, QByteArray> arguments[] = {
+            { "none", noArgument(address) },
+            { "text", osc::encodeString(address, QStringLiteral("loud")) },
+            { "NaN", osc::encodeFloat(address, std::numeric_limits<float>::quiet_NaN()) },
+            { "+inf", osc::encodeFloat(address, inf) },
+            { "-inf", osc::encodeFloat(address, -inf) },
+        };
+        for (const auto &[kind, datagram] : arguments) {
+            calls.clear();
+            const std::optional<osc::OscMessage> m = osc::parsePacket(datagram);
+            ASSERT_TRUE(m) << row.address << " " << kind;
+            d.route(*m);
+            EXPECT_EQ(calls.join(QStringLiteral("; ")).toStdString(), row.call)
+                << row.address << " " << kind;
+        }
+    }
 }
 
 } // namespace
