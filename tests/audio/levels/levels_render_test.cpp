@@ -186,7 +186,7 @@ TEST_F(LevelsRenderTest, SavingTheLiveMixWritesOnlyChangedPlayersIntoTheCueEachH
     EXPECT_EQ(edited, (std::vector<int> { 7, 8 }));
 }
 
-TEST_F(LevelsRenderTest, ARoutingGroupChangeMovesTheOutputsAndKeepsTheLiveLevel)
+TEST_F(LevelsRenderTest, ReapplyingTheRoutingMovesTheOutputsAndGivesBackTheEntryLevel)
 {
     show.routingGroups.assign(3, RoutingGroup {});
     std::array<float, 65> &group = show.routingGroups[2].outputLevels;
@@ -196,6 +196,7 @@ TEST_F(LevelsRenderTest, ARoutingGroupChangeMovesTheOutputsAndKeepsTheLiveLevel)
     PlayerEntry &e = put(1, 1, tone, 1);
     e.routingType = 2;
     e.routingGroup = 2;
+    e.level() = -4.f;
     control.runAudioCue(1, 1);
     control.setPlayerLevel(1, -10.f);
     run(100);
@@ -207,10 +208,10 @@ TEST_F(LevelsRenderTest, ARoutingGroupChangeMovesTheOutputsAndKeepsTheLiveLevel)
     group[1] = group[2] = -100.f; // the group moves to bus 2
     group[3] = group[4] = 0.f;
     control.reapplyRouting();
-    EXPECT_EQ(state(1).level(), -10.f);
+    EXPECT_EQ(state(1).level(), -4.f);
     run(100);
     mark = frames();
     run(100);
     EXPECT_LT(peak(0, mark), 2e-5f);
-    EXPECT_NEAR(peak(2, mark), dbGain(-10.f), 0.002f);
+    EXPECT_NEAR(peak(2, mark), dbGain(-4.f), 0.002f);
 }
