@@ -173,6 +173,9 @@ RoutingMixerWindow::RoutingMixerWindow(RoutingMixer &mixer, QWidget *parent)
     m_mixer.metersChanged = [this] {
         refreshMeters();
     };
+    m_mixer.revertChanged = [this] {
+        lightButton(button(QStringLiteral("revertButton")), m_mixer.revertLit());
+    };
     m_mixer.nameBoxRequested = [this] {
         openNameBox();
     };
@@ -189,6 +192,7 @@ RoutingMixerWindow::~RoutingMixerWindow()
     m_mixer.changed = nullptr;
     m_mixer.stripChanged = nullptr;
     m_mixer.metersChanged = nullptr;
+    m_mixer.revertChanged = nullptr;
     m_mixer.nameBoxRequested = nullptr;
     m_mixer.blinkTimerChanged = nullptr;
 }

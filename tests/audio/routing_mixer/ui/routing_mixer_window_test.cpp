@@ -7,6 +7,7 @@
 #include "audio/routing_mixer/ui/routing_mixer_window.h"
 #include "show/routing_group_list.h"
 #include "show/show_data.h"
+#include "support/pixel_contrast.h"
 #include "support/show_buses.h"
 #include "widgets/knob_canvas.h"
 
@@ -135,6 +136,40 @@ TEST_F(RoutingMixerWindowTest, DragTypeAndLink)
     EXPECT_EQ(window->fader(2)->knobPixel(), left->knobPixel());
     EXPECT_FLOAT_EQ(entry().levels[2], entry().levels[1]);
     EXPECT_GT(entry().levels[1], -100.f);
+}
+
+// An edit of a shown group lights Revert at once (its face turns orange), and Revert puts
+// the strips back and greys it again.
+TEST_F(RoutingMixerWindowTest, EditOfAShownGroupLightsRevert)
+{
+    RoutingGroup strings = noGroupElement();
+    strings.groupName = QStringLiteral("Strings");
+    strings.nextGroup = 99;
+    strings.prevGroup = 0;
+    strings.outputLevels[1] = strings.outputLevels[2] = -6.f;
+    show.routingGroups[0].nextGroup = 1;
+    show.routingGroups.push_back(strings);
+    entry().routingGroup = 1;
+    open();
+    QToolButton *revert = window->button("revertButton");
+    const auto face = [&] {
+        const QImage picture = revert->grab().toImage();
+        return faceColourIn(picture, picture.rect());
+    };
+    const QColor idle = face();
+    KnobCanvas *fader = window->fader(1);
+    const int knob = fader->knobPixel();
+    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(14, knob + 10));
+    QTest::mouseMove(fader, QPoint(14, knob + 40));
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(14, knob + 40));
+    ASSERT_LT(show.routingGroups[1].outputLevels[1], -6.f);
+    ASSERT_TRUE(mixer.revertLit());
+    const QColor lit = face();
+    EXPECT_GT(lit.red() - lit.blue(), 100) << lit.name().toStdString(); // orange, not grey
+    QTest::mouseClick(revert, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(show.routingGroups[1].outputLevels[1], -6.f);
+    EXPECT_EQ(window->levelLabel(1)->text(), "-6.0");
+    EXPECT_EQ(face(), idle);
 }
 
 TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
