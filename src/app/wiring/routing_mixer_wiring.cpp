@@ -140,6 +140,21 @@ void showWindow()
     showData().workspaceLayout.routingMixer.visible = -1;
 }
 
+// The player editor's refreshes, action changes and routing picks point an open mixer at
+// the editor's entry; one on its group page closes and opens again on the entry.
+void retargetOpenMixer(int player, int column, int cue, bool multiPicked)
+{
+    RoutingMixer &m = routingMixer();
+    if (!m.isOpen() || !g_window || !g_window->isVisible())
+        return;
+    if (multiPicked)
+        m.playerUpdateMixer(player, column, cue);
+    else
+        m.showRoutingMixer(player, column, cue);
+    if (!g_window || !g_window->isVisible())
+        showWindow();
+}
+
 void closeWindow()
 {
     if (g_window)
@@ -206,6 +221,8 @@ void wireRoutingMixer()
     v.routingMixerSoloState = [] {
         routingMixer().updateSoloState();
     };
+
+    playerEditor().hooks.retargetRoutingMixer = retargetOpenMixer;
 
     ModuleWindow w = mdiModuleWindow([] { return &window(); }, windowExists);
     // Opened through the registry (the player editor's Routing Mixer button): on the
