@@ -38,6 +38,14 @@ struct RoutingMixerWired : testing::Test
         qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
         ASSERT_TRUE(startWiredProgram(dir.path()));
     }
+    static QMdiSubWindow *mixerFrame()
+    {
+        for (QMdiSubWindow *w : KVX().mdiArea()->subWindowList())
+            if (w->widget() && w->widget()->objectName() == QLatin1String("routingMixer")
+                && w->isVisible())
+                return w;
+        return nullptr;
+    }
     // The frame titles of the MDI area's windows that show the routing mixer.
     static QStringList mixerTitles()
     {
@@ -106,6 +114,40 @@ TEST_F(RoutingMixerWired, OpenRetargetGroupPageAndMute)
     audioControl().unmutePlayer(player);
     EXPECT_EQ(routingMixer().strip(0).muted, 0);
     workspace().closeAllWindows();
+}
+
+// Four buses: 624 px of master, group controls and panels. The frame opens no wider than
+// that and the operator cannot stretch it wider or narrower than the left section.
+TEST_F(RoutingMixerWired, TheFrameIsAsWideAsItsPanelsAtMost)
+{
+    ShowData &show = showData();
+    show.busMap.assign(1, BusMapping {});
+    addOutBuses(show, 4);
+    audioEngine().busCount = 4;
+    show.cueArray.resize(4);
+    show.cueArray[2].cueNumber = QStringLiteral("2.00");
+    show.cueArray[2].playerColumn = int16_t(show.playerEntries.addColumn());
+    PlayerEntry &e = show.playerEntries.entry(1, show.cueArray[2].playerColumn);
+    e.fileName = QStringLiteral("tone.wav");
+    e.filePath = QStringLiteral("/m/tone.wav");
+    e.routingType = 2;
+    showRoutingMixerEntry(2, 1);
+    QApplication::processEvents();
+    QMdiSubWindow *frame = mixerFrame();
+    ASSERT_TRUE(frame);
+    const auto client = [&] {
+        return frame->contentsRect().width();
+    };
+    EXPECT_EQ(client(), 624);
+    EXPECT_EQ(frame->widget()->width(), 624);
+    frame->resize(1500, frame->height());
+    QApplication::processEvents();
+    EXPECT_EQ(client(), 624);
+    frame->resize(60, frame->height());
+    QApplication::processEvents();
+    EXPECT_EQ(client(), 208);
+    workspace().closeAllWindows();
+    QApplication::processEvents();
 }
 
 TEST_F(RoutingMixerWired, TheOpenMixerFollowsThePlayerEditor)
