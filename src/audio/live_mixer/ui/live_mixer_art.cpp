@@ -36,10 +36,15 @@ KnobArt pan()
     return art;
 }
 
+QColor stripFace()
+{
+    return QColor(72, 72, 80);
+}
+
 QImage stripBackground(bool narrow)
 {
     QImage image(livemixer::stripWidth(narrow), livemixer::kStripHeight, QImage::Format_RGB32);
-    image.fill(QColor(72, 72, 80));
+    image.fill(stripFace());
     QPainter p(&image);
     p.setPen(QColor(110, 110, 120));
     p.drawLine(0, 0, image.width() - 1, 0);

@@ -10,8 +10,10 @@ namespace kvx::liveart {
 
 KnobArt fader();
 KnobArt pan();
-// A strip's body, 104 x 270 wide or 63 x 270 narrow, with the empty meter drawn in.
+// A strip's body, 104 x 270 wide or 63 x 270 narrow, with the empty meter drawn in; its
+// face, on which the labels are written.
 QImage stripBackground(bool narrow);
+QColor stripFace();
 // The lit meter bar, 3 x 166: red at the top, yellow, then green.
 QImage meterOn();
 

@@ -2,6 +2,7 @@
 
 #include "audio/live_mixer/live_mixer.h"
 #include "audio/live_mixer/ui/live_mixer_art.h"
+#include "widgets/contrast.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -177,7 +178,7 @@ void LiveMixerStripArea::paintStrip(QPainter &p, int s)
         button(parts.fade, QStringLiteral("F"), false, grey, narrowBold);
 
     auto text = [&](QRect r, const QString &t, uint32_t colour, const QFont &f) {
-        p.setPen(QColor::fromRgb(colour));
+        p.setPen(readable(colour));
         p.setFont(f);
         p.drawText(r.translated(o), Qt::AlignLeft | Qt::AlignVCenter, t);
     };
@@ -194,6 +195,19 @@ void LiveMixerStripArea::paintStrip(QPainter &p, int s)
         text(parts.cue, m.cueText, m.cueColour, label);
         text(parts.panText, m.panText, 0x80FF80, label);
     }
+}
+
+QColor LiveMixerStripArea::readable(uint32_t rgb)
+{
+    // The strip's colours name its state; on the strip's face each is kept, or moved in
+    // lightness with its hue kept until it reads. The labels are small: thin strokes
+    // anti-aliased into the face never reach their full colour, so they aim higher.
+    constexpr double kSmallText = kReadableContrast + 1.5;
+    auto it = m_readable.constFind(rgb);
+    if (it == m_readable.cend())
+        it = m_readable.insert(
+            rgb, readableTextColour(liveart::stripFace(), QColor::fromRgb(QRgb(rgb)), kSmallText));
+    return it.value();
 }
 
 void LiveMixerStripArea::paintMeter(QPainter &p, int s, QRect meter)

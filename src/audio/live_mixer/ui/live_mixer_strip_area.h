@@ -4,6 +4,7 @@
 // solo and fade buttons and double clicks on the pan text go to LiveMixer. UI thread only.
 #include "widgets/knob_art.h"
 
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 
@@ -38,10 +39,12 @@ private:
     Part partAt(int s, QPoint point) const;
     void paintStrip(QPainter &p, int s);
     void paintMeter(QPainter &p, int s, QRect meter);
+    QColor readable(uint32_t rgb);
 
     LiveMixer &m_mixer;
     KnobArt m_fader, m_pan;
     QImage m_wide, m_narrow, m_meterOn;
+    QHash<uint32_t, QColor> m_readable; // a strip colour -> what is painted
     Part m_drag = Part::None;
     int m_dragStrip = 0;
 };

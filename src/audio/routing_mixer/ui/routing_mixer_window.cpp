@@ -3,6 +3,7 @@
 #include "audio/routing_mixer/routing_mixer.h"
 #include "audio/routing_mixer/strip_arithmetic.h"
 #include "audio/routing_mixer/ui/routing_mixer_art.h"
+#include "widgets/contrast.h"
 #include "widgets/knob_canvas.h"
 
 #include <QApplication>
@@ -85,7 +86,17 @@ private:
     bool m_none = false;
 };
 
-QLabel *text(const QString &name, const QString &caption, QRect at, QColor colour, QWidget *parent)
+// A label's colour names what it shows; on the window's dark face it is kept, or moved in
+// lightness with its hue kept until it reads. The labels are small: thin strokes
+// anti-aliased into the face never reach their full colour, so they aim higher.
+void colour(QLabel *l, QColor c)
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, readableTextColour(kBack, c, kReadableContrast + 1.5));
+    l->setPalette(pal);
+}
+
+QLabel *text(const QString &name, const QString &caption, QRect at, QColor c, QWidget *parent)
 {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(name);
@@ -93,9 +104,7 @@ QLabel *text(const QString &name, const QString &caption, QRect at, QColor colou
     QFont f = l->font();
     f.setPixelSize(10);
     l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
+    colour(l, c);
     l->setAlignment(Qt::AlignCenter);
     return l;
 }
@@ -122,13 +131,6 @@ void lightButton(QToolButton *b, bool lit, QColor on = QColor(255, 160, 0))
     b->setProperty("lit", lit);
     b->setStyleSheet(lit ? QStringLiteral("background:%1;color:black;").arg(on.name())
                          : QStringLiteral("background:#707078;color:white;"));
-}
-
-void colour(QLabel *l, QColor c)
-{
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, c);
-    l->setPalette(pal);
 }
 
 } // namespace

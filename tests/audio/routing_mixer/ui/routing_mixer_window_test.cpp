@@ -172,13 +172,58 @@ TEST_F(RoutingMixerWindowTest, EditOfAShownGroupLightsRevert)
     EXPECT_EQ(face(), idle);
 }
 
+// The master strip's and the group panel's texts read on the window's face in each colour an
+// entry gives them: an empty play entry's dark green, a stop's red, the group's dim blink.
+TEST_F(RoutingMixerWindowTest, EveryTextReadsOnItsFace)
+{
+    const auto check = [&](const char *what) {
+        QCoreApplication::processEvents();
+        const QImage picture = window->grab().toImage();
+        for (const char *name : { "chanFilePlaying", "cueNumber", "playerNameLabel", "chanDBLevel",
+                                  "chanPanLabel", "groupName", "dbLevelLabel" }) {
+            QLabel *l = window->label(QLatin1String(name));
+            ASSERT_TRUE(l) << name;
+            if (!l->isVisible() || l->text().isEmpty())
+                continue;
+            const QRect r(l->mapTo(window.get(), QPoint(0, 0)), l->size());
+            EXPECT_GE(textContrastIn(picture, r.adjusted(1, 1, -1, -1)), 4.5)
+                << what << " " << name;
+        }
+    };
+    entry().filePath.clear();
+    entry().fileName.clear();
+    open();
+    ASSERT_EQ(window->label("chanFilePlaying")->text(), "<No File>");
+    check("no file");
+    entry().action = 1;
+    mixer.showRoutingMixer(2, 1, 2);
+    ASSERT_EQ(window->label("chanFilePlaying")->text(), "-STOP-");
+    check("stop");
+    // The dim phase of a pending group pick.
+    RoutingGroup strings = noGroupElement();
+    strings.groupName = QStringLiteral("Strings");
+    strings.nextGroup = 99;
+    show.routingGroups[0].nextGroup = 1;
+    show.routingGroups.push_back(strings);
+    entry().action = 0;
+    entry().filePath = QStringLiteral("/m/tone.wav");
+    mixer.showRoutingMixer(2, 1, 2);
+    mixer.groupMenuClick(QStringLiteral("Strings"));
+    mixer.nameTimerTick();
+    if (mixer.groupLabelBright())
+        mixer.nameTimerTick();
+    ASSERT_FALSE(mixer.groupLabelBright());
+    check("group pick");
+}
+
 TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
 {
     entry().action = 1;
     open();
     EXPECT_EQ(window->label("chanFilePlaying")->text(), "-STOP-");
-    EXPECT_EQ(window->label("chanFilePlaying")->palette().color(QPalette::WindowText),
-              QColor(255, 0, 0));
+    EXPECT_EQ(mixer.fileLabelColour(), 0xFF0000u);
+    EXPECT_EQ(window->label("chanFilePlaying")->palette().color(QPalette::WindowText).hslHue(),
+              0); // red, lightened until it reads
     EXPECT_FALSE(window->fader(0)->isVisible());
     EXPECT_FALSE(window->findChild<QWidget *>("slideCanvas")->isVisible());
     snap(QStringLiteral("routing_mixer_stop_entry.png"));
