@@ -177,8 +177,8 @@ void LiveMixerStripArea::paintStrip(QPainter &p, int s)
     if (parts.wide)
         button(parts.fade, QStringLiteral("F"), false, grey, narrowBold);
 
-    auto text = [&](QRect r, const QString &t, uint32_t colour, const QFont &f) {
-        p.setPen(readable(colour));
+    auto text = [&](QRect r, const QString &t, const QColor &colour, const QFont &f) {
+        p.setPen(colour);
         p.setFont(f);
         p.drawText(r.translated(o), Qt::AlignLeft | Qt::AlignVCenter, t);
     };
@@ -186,27 +186,28 @@ void LiveMixerStripArea::paintStrip(QPainter &p, int s)
     const QFont nameFont = stripFont(narrow ? "Arial Narrow" : "Arial", 9, true);
     text(parts.name,
          QFontMetrics(nameFont).elidedText(m.nameText, Qt::ElideRight, parts.name.width()),
-         0xC0C0C0, nameFont);
+         QColor(192, 192, 192), nameFont);
     text(parts.file, QFontMetrics(label).elidedText(m.fileText, Qt::ElideRight, parts.file.width()),
-         m.fileColour, label);
-    text(parts.current, m.currentText, m.currentColour, label);
+         readable(m.fileColour), label);
+    text(parts.current, m.currentText, readable(m.currentColour), label);
     if (parts.wide) {
-        text(parts.saved, m.savedText, m.savedColour, label);
-        text(parts.cue, m.cueText, m.cueColour, label);
-        text(parts.panText, m.panText, 0x80FF80, label);
+        text(parts.saved, m.savedText, readable(m.savedColour), label);
+        text(parts.cue, m.cueText, readable(m.cueColour), label);
+        text(parts.panText, m.panText, readable(0x80FF80), label);
     }
 }
 
 QColor LiveMixerStripArea::readable(uint32_t rgb)
 {
-    // The strip's colours name its state; on the strip's face each is kept, or moved in
-    // lightness with its hue kept until it reads. The labels are small: thin strokes
+    // The strip's colours name its state (light green live, dark green stored, red, yellow
+    // and cyan the actions); in the dark label wells each is kept, or moved in lightness
+    // with its hue kept until it reads. The labels are small: thin strokes
     // anti-aliased into the face never reach their full colour, so they aim higher.
     constexpr double kSmallText = kReadableContrast + 1.5;
     auto it = m_readable.constFind(rgb);
     if (it == m_readable.cend())
         it = m_readable.insert(
-            rgb, readableTextColour(liveart::stripFace(), QColor::fromRgb(QRgb(rgb)), kSmallText));
+            rgb, readableTextColour(liveart::labelWell(), QColor::fromRgb(QRgb(rgb)), kSmallText));
     return it.value();
 }
 
