@@ -462,11 +462,12 @@ void LiveMixer::showBoundsWarning(bool hit)
     m_warningShown = hit;
     for (int s = 1; s <= stripCount(); ++s) {
         MixerStrip &m = at(s);
-        if (m.entryBound)
+        if (m.entryBound) {
             m.savedColour = m.currentColour = hit ? kRed : kLightGreen;
+            tell(s);
+        }
     }
     call(captionChanged);
-    tell(0);
 }
 
 void LiveMixer::pressPan(int s, int x, int y)

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -179,6 +180,45 @@ TEST_F(LiveMixerWindowTest, EveryTextReadsOnItsFace)
         const QRect r = livemixer::masterButtonRect(livemixer::MasterButton(b));
         EXPECT_GE(textContrastIn(master, r), 4.5) << "master button " << b;
     }
+}
+
+// What a move repaints: the fader and level text of the strips it changed, not whole strips,
+// and nothing of a strip it left as it was (one that was off when a Shift grab began).
+TEST_F(LiveMixerWindowTest, AMoveRepaintsOnlyThePartsItChanged)
+{
+    LiveMixerStripArea *area = window->stripArea();
+    struct Painted : QObject
+    {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } painted;
+    area->installEventFilter(&painted);
+    QCoreApplication::processEvents();
+    const livemixer::StripParts parts = livemixer::stripParts(false);
+    const auto movedParts = [&](int s) {
+        const QPoint o = area->stripRect(s).topLeft();
+        return QRegion(parts.fader.translated(o)) + parts.current.translated(o);
+    };
+    const auto move = [&](bool shift) {
+        painted.region = QRegion();
+        const int knob = int(mixer.strip(3).knobY);
+        mixer.pressFader(3, 20, knob + 5, shift);
+        mixer.moveFader(3, 20, knob + 15);
+        mixer.releaseFader(3);
+        QCoreApplication::processEvents();
+    };
+    move(false);
+    EXPECT_FALSE(painted.region.isEmpty());
+    EXPECT_EQ(painted.region - movedParts(3), QRegion());
+    move(true); // strip 5 moves with it; strips 1, 2, 4, 6... were off and stay so
+    EXPECT_EQ(painted.region - movedParts(3) - movedParts(5), QRegion());
+    EXPECT_TRUE(painted.region.intersects(movedParts(5)));
+    area->removeEventFilter(&painted);
 }
 
 TEST_F(LiveMixerWindowTest, EscRunsOneStageOfTheStop)
