@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,6 +215,34 @@ TEST_F(RoutingMixerWindowTest, EveryTextReadsOnItsFace)
         mixer.nameTimerTick();
     ASSERT_FALSE(mixer.groupLabelBright());
     check("group pick");
+}
+
+// A Shift move over every output repaints the faders and level texts it moved, and nothing
+// under them: no bus panel is painted again.
+TEST_F(RoutingMixerWindowTest, AShiftMoveRepaintsNoPanel)
+{
+    for (int k = 1; k <= 16; ++k)
+        entry().levels[size_t(k)] = -float(k);
+    open();
+    struct Painted : QObject
+    {
+        int panels = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            panels += e->type() == QEvent::Paint;
+            return false;
+        }
+    } painted;
+    for (int b = 1; b <= 8; ++b)
+        window->panel(b)->installEventFilter(&painted);
+    QCoreApplication::processEvents();
+    painted.panels = 0;
+    mixer.pressOutput(1, true);
+    mixer.moveOutput(1, window->fader(1)->knobPixel() + 20);
+    mixer.releaseOutput(1);
+    QCoreApplication::processEvents();
+    EXPECT_LT(entry().levels[16], -16.f); // every output moved
+    EXPECT_EQ(painted.panels, 0);
 }
 
 TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
