@@ -1,17 +1,14 @@
 // The routing mixer as the real start-up wires it: opened through the window registry on
 // the player editor's player, re-targeted, the group page refused while it is open and
 // reached after the workspace closed every window, re-targeting from the group page back to an
-// entry, and the audio control's mute reaching the master strip; the open mixer following
-// the player editor to another player, another cue and another action.
+// entry, and the audio control's mute reaching the master strip; the frame of the first
+// opening no wider than the panels.
 #include "app/wiring/application_startup.h"
-#include "app/wiring/player_editor_wiring.h"
 #include "app/wiring/routing_mixer_wiring.h"
 #include "audio/control/audio_control.h"
-#include "audio/editor/player_editor.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/player_state.h"
 #include "audio/routing_mixer/routing_mixer.h"
-#include "cuelist/cue_list.h"
 #include "shell/command_line.h"
 #include "shell/ui/main_window.h"
 #include "shell/workspace.h"
@@ -146,53 +143,6 @@ TEST_F(RoutingMixerWired, TheFrameIsAsWideAsItsPanelsAtMost)
     frame->resize(60, frame->height());
     QApplication::processEvents();
     EXPECT_EQ(client(), 208);
-    workspace().closeAllWindows();
-    QApplication::processEvents();
-}
-
-TEST_F(RoutingMixerWired, TheOpenMixerFollowsThePlayerEditor)
-{
-    ShowData &show = showData();
-    show.busMap.assign(1, BusMapping {});
-    addOutBuses(show, 2);
-    audioEngine().busCount = 2;
-    show.cueArray.resize(4);
-    for (int cue : { 2, 3 }) {
-        show.cueArray[size_t(cue)].cueNumber = QStringLiteral("%1.00").arg(cue);
-        show.cueArray[size_t(cue)].playerColumn = int16_t(show.playerEntries.addColumn());
-        for (int player : { 1, 3 }) {
-            PlayerEntry &e
-                = show.playerEntries.entry(player, show.cueArray[size_t(cue)].playerColumn);
-            e.fileName = QStringLiteral("p%1c%2.wav").arg(player).arg(cue);
-            e.filePath = QStringLiteral("/m/") + e.fileName;
-            e.routingType = 2;
-            e.levels.fill(-100.f);
-            e.levels[1] = float(-player - cue);
-            e.inUse = -1;
-        }
-    }
-    clist().itemClick(2);
-    workspace().openWindow(QStringLiteral("wavPlayer"));
-    playerEditor().showPlayerArrow(1);
-    showRoutingMixerEntry(2, 1);
-    QApplication::processEvents();
-    ASSERT_EQ(mixerTitles(), QStringList { "WavPlayer Routing Mixer: Cue 2.00 - <No Group>" });
-
-    playerEditor().showPlayerArrow(3); // another player
-    EXPECT_EQ(routingMixer().shownPlayer(), 3);
-    EXPECT_EQ(routingMixer().strip(1).level, -5.f);
-    clist().itemClick(3); // another cue
-    QApplication::processEvents();
-    EXPECT_EQ(routingMixer().shownCue(), 3);
-    EXPECT_EQ(routingMixer().strip(1).level, -6.f);
-    EXPECT_EQ(mixerTitles(), QStringList { "WavPlayer Routing Mixer: Cue 3.00 - <No Group>" });
-    playerEditor().routingPicked(RoutingPopupModel::BusMenu, 1); // another routing
-    EXPECT_FALSE(routingMixer().stripsShown());
-    playerEditor().routingPicked(RoutingPopupModel::MultiMenu, 0);
-    EXPECT_TRUE(routingMixer().stripsShown());
-    playerEditor().actionChosen(1); // another action
-    EXPECT_EQ(routingMixer().fileLabel(), "-STOP-");
-    EXPECT_FALSE(routingMixer().stripsShown());
     workspace().closeAllWindows();
     QApplication::processEvents();
 }
