@@ -18,39 +18,24 @@
 #include "network/osc/control_surface_bridge.h"
 #include "network/osc/osc_link.h"
 #include "network/osc/osc_message.h"
-#include "platform/audio/decode/wav_writer.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/show_data.h"
 
 #include "bench_smoke.h"
+#include "bench_tone.h"
 #include "qt_bench_main.h"
 #include "xvfb_display.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <memory>
 
 namespace {
 
 using namespace kvx;
 
-constexpr int kRate = 48000;
-
-// 10 s of a quiet sine, the file every player plays.
-QString toneFile(const QTemporaryDir &dir)
-{
-    const QString path = dir.filePath(QStringLiteral("tone.wav"));
-    std::vector<float> frames(size_t(kRate) * 10 * 2);
-    for (size_t i = 0; i < frames.size() / 2; ++i)
-        frames[2 * i] = frames[2 * i + 1] = 0.1f * float(std::sin(double(i) * 0.05));
-    audio::WavWriter writer;
-    if (writer.open(path, kRate, 2, audio::WavSampleFormat::Pcm16))
-        writer.write(frames.data(), int64_t(frames.size() / 2));
-    writer.close();
-    return path;
-}
+constexpr int kRate = bench::kToneRate;
 
 struct Playing64
 {
@@ -71,7 +56,8 @@ struct Playing64
         show.busMap[1].deviceNumber = 1;
         engine.active().activeDriverType = 1;
         engine.asio().startOffline(kRate, 1);
-        const QString tone = toneFile(dir);
+        const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+        bench::writeTone(tone);
         show.playerEntries.redim(64, 1);
         show.cueArray.resize(3);
         show.cueArray[2].cueNumber = QStringLiteral("2.00");
@@ -81,7 +67,7 @@ struct Playing64
             e.fileName = QStringLiteral("tone.wav");
             e.filePath = tone;
             e.sampleRate = kRate;
-            e.endMarker = kRate * 10;
+            e.endMarker = kRate * bench::kToneSeconds;
             e.patch = 1;
             e.level() = -float(p % 40);
             e.inUse = -1;

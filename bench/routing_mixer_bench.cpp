@@ -10,26 +10,25 @@
 #include "audio/engine/wave_engine_asio.h"
 #include "audio/routing_mixer/routing_mixer.h"
 #include "audio/routing_mixer/ui/routing_mixer_window.h"
-#include "platform/audio/decode/wav_writer.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/routing_group_list.h"
 #include "show/show_data.h"
 
 #include "bench_smoke.h"
+#include "bench_tone.h"
 #include "qt_bench_main.h"
 #include "xvfb_display.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <memory>
 
 namespace {
 
 using namespace kvx;
 
-constexpr int kRate = 48000;
+constexpr int kRate = bench::kToneRate;
 
 struct Mixer32
 {
@@ -52,13 +51,7 @@ struct Mixer32
         engine.active().activeDriverType = 1;
         engine.asio().startOffline(kRate, 32);
         const QString tone = dir.filePath(QStringLiteral("tone.wav"));
-        std::vector<float> frames(size_t(kRate) * 10 * 2);
-        for (size_t i = 0; i < frames.size() / 2; ++i)
-            frames[2 * i] = frames[2 * i + 1] = 0.1f * float(std::sin(double(i) * 0.05));
-        audio::WavWriter writer;
-        if (writer.open(tone, kRate, 2, audio::WavSampleFormat::Pcm16))
-            writer.write(frames.data(), int64_t(frames.size() / 2));
-        writer.close();
+        bench::writeTone(tone);
         show.playerEntries.redim(64, 2);
         show.cueArray.resize(3);
         show.cueArray[2].cueNumber = QStringLiteral("2.00");
@@ -67,7 +60,7 @@ struct Mixer32
         e.fileName = QStringLiteral("tone.wav");
         e.filePath = tone;
         e.sampleRate = kRate;
-        e.endMarker = kRate * 10;
+        e.endMarker = kRate * bench::kToneSeconds;
         e.inUse = -1;
         e.routingType = 2;
         for (int k = 1; k <= 64; ++k)

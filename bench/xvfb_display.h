@@ -3,6 +3,8 @@
 // X through the xcb platform, where each repaint is also sent to the server, not into the
 // offscreen platform's memory image. Started before the Qt application exists, stopped when
 // this object goes. Without Xvfb on the machine the benchmark paints offscreen and says so.
+#include "qt_bench_main.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -84,13 +86,7 @@ template<typename App> int runPaintedWithApp(int argc, char **argv)
     std::fprintf(stderr,
                  display.up() ? "painting on a private Xvfb (xcb)\n"
                               : "no Xvfb: painting offscreen\n");
-    if (!display.up() && std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    App app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return display.up() ? runBenchmarks<App>(argc, argv) : runWithApp<App>(argc, argv);
 }
 
 } // namespace kvx::bench

@@ -138,21 +138,42 @@ TEST_F(OscInputTest, ASecondBindIsReportedAndTheFirstKeepsWorking)
     EXPECT_FALSE(m.osc.isOpen());
 }
 
+// The operations the address table reached, each as its name and arguments.
+struct CallLog
+{
+    QStringList calls;
+    std::function<void()> note(const char *name)
+    {
+        return [this, name] {
+            calls << name;
+        };
+    }
+    std::function<void(int)> noteInt(const char *name)
+    {
+        return [this, name](int v) {
+            calls << QStringLiteral("%1 %2").arg(name).arg(v);
+        };
+    }
+    template<typename T> std::function<void(int, T)> noteChannel(const char *name)
+    {
+        return [this, name](int c, T v) {
+            calls << QStringLiteral("%1 %2 %3").arg(name).arg(c).arg(v);
+        };
+    }
+};
+
 // The address table: each text-form datagram and the operation it reaches.
 TEST(OscDispatchTest, RoutesEachAddressToItsOperation)
 {
     OscDispatch d;
-    QStringList calls;
+    CallLog log;
+    QStringList &calls = log.calls;
     OscDispatch::Hooks &h = d.hooks();
     const auto note = [&](const char *name) {
-        return [&calls, name] {
-            calls << name;
-        };
+        return log.note(name);
     };
     const auto noteInt = [&](const char *name) {
-        return [&calls, name](int v) {
-            calls << QStringLiteral("%1 %2").arg(name).arg(v);
-        };
+        return log.noteInt(name);
     };
     h.go = note("go");
     h.stopPress = note("esc");
@@ -173,15 +194,9 @@ TEST(OscDispatchTest, RoutesEachAddressToItsOperation)
     h.setSystemLevel = [&](float db) {
         calls << QStringLiteral("system %1").arg(db);
     };
-    h.levelChange = [&](int c, float db) {
-        calls << QStringLiteral("level %1 %2").arg(c).arg(db);
-    };
-    h.panChange = [&](int c, float p) {
-        calls << QStringLiteral("pan %1 %2").arg(c).arg(p);
-    };
-    h.muteChange = [&](int c, int s) {
-        calls << QStringLiteral("mute %1 %2").arg(c).arg(s);
-    };
+    h.levelChange = log.noteChannel<float>("level");
+    h.panChange = log.noteChannel<float>("pan");
+    h.muteChange = log.noteChannel<int>("mute");
     h.resetMute = note("resetMute");
 
     struct Case
@@ -247,34 +262,20 @@ TEST(OscDispatchTest, RoutesEachAddressToItsOperation)
 TEST(OscDispatchTest, MixerArgumentThatIsNoNumber)
 {
     OscDispatch d;
-    QStringList calls;
+    CallLog log;
+    QStringList &calls = log.calls;
     OscDispatch::Hooks &h = d.hooks();
-    const auto note = [&](const char *name) {
-        return [&calls, name] {
-            calls << name;
-        };
-    };
-    const auto noteInt = [&](const char *name) {
-        return [&calls, name](int v) {
-            calls << QStringLiteral("%1 %2").arg(name).arg(v);
-        };
-    };
-    const auto noteChannel = [&](const char *name) {
-        return [&calls, name](int c, auto v) {
-            calls << QStringLiteral("%1 %2 %3").arg(name).arg(c).arg(v);
-        };
-    };
-    h.levelChange = noteChannel("level");
-    h.panChange = noteChannel("pan");
-    h.muteChange = noteChannel("mute");
-    h.soloChange = noteChannel("solo");
-    h.autoFade = noteInt("fade");
-    h.linkChange = noteInt("link");
-    h.resetMute = note("resetMute");
-    h.resetSolo = note("resetSolo");
-    h.restoreMixer = note("restore");
-    h.saveMixer = note("save");
-    h.createCue = note("createCue");
+    h.levelChange = log.noteChannel<float>("level");
+    h.panChange = log.noteChannel<float>("pan");
+    h.muteChange = log.noteChannel<int>("mute");
+    h.soloChange = log.noteChannel<int>("solo");
+    h.autoFade = log.noteInt("fade");
+    h.linkChange = log.noteInt("link");
+    h.resetMute = log.note("resetMute");
+    h.resetSolo = log.note("resetSolo");
+    h.restoreMixer = log.note("restore");
+    h.saveMixer = log.note("save");
+    h.createCue = log.note("createCue");
 
     const auto noArgument = [](const QString &address) {
         QByteArray bytes = address.toLatin1();

@@ -43,6 +43,26 @@ struct RoutingMixerWired : testing::Test
                 return w;
         return nullptr;
     }
+    // The show on `buses` buses, cue 2.00 holding an entry for each player of `routings`
+    // (player, routing type), every output at -100 dB.
+    static ShowData &cueTwoOn(int buses, std::initializer_list<std::pair<int, int>> routings)
+    {
+        ShowData &show = showData();
+        show.busMap.assign(1, BusMapping {});
+        addOutBuses(show, buses);
+        audioEngine().busCount = int16_t(buses);
+        show.cueArray.resize(4);
+        show.cueArray[2].cueNumber = QStringLiteral("2.00");
+        show.cueArray[2].playerColumn = int16_t(show.playerEntries.addColumn());
+        for (const auto &[player, type] : routings) {
+            PlayerEntry &e = show.playerEntries.entry(player, show.cueArray[2].playerColumn);
+            e.fileName = QStringLiteral("tone.wav");
+            e.filePath = QStringLiteral("/m/tone.wav");
+            e.routingType = int16_t(type);
+            e.levels.fill(-100.f);
+        }
+        return show;
+    }
     // The frame titles of the MDI area's windows that show the routing mixer.
     static QStringList mixerTitles()
     {
@@ -57,20 +77,7 @@ struct RoutingMixerWired : testing::Test
 
 TEST_F(RoutingMixerWired, OpenRetargetGroupPageAndMute)
 {
-    ShowData &show = showData();
-    show.busMap.assign(1, BusMapping {});
-    addOutBuses(show, 8);
-    audioEngine().busCount = 8;
-    show.cueArray.resize(4);
-    show.cueArray[2].cueNumber = QStringLiteral("2.00");
-    show.cueArray[2].playerColumn = int16_t(show.playerEntries.addColumn());
-    for (int player : { 1, 3 }) {
-        PlayerEntry &e = show.playerEntries.entry(player, show.cueArray[2].playerColumn);
-        e.fileName = QStringLiteral("tone.wav");
-        e.filePath = QStringLiteral("/m/tone.wav");
-        e.routingType = int16_t(player == 1 ? 2 : 0);
-        e.levels.fill(-100.f);
-    }
+    ShowData &show = cueTwoOn(8, { { 1, 2 }, { 3, 0 } });
     showRoutingMixerEntry(2, 1);
     QApplication::processEvents();
     EXPECT_EQ(mixerTitles(), QStringList { "WavPlayer Routing Mixer: Cue 2.00 - <No Group>" });
@@ -117,17 +124,7 @@ TEST_F(RoutingMixerWired, OpenRetargetGroupPageAndMute)
 // that and the operator cannot stretch it wider or narrower than the left section.
 TEST_F(RoutingMixerWired, TheFrameIsAsWideAsItsPanelsAtMost)
 {
-    ShowData &show = showData();
-    show.busMap.assign(1, BusMapping {});
-    addOutBuses(show, 4);
-    audioEngine().busCount = 4;
-    show.cueArray.resize(4);
-    show.cueArray[2].cueNumber = QStringLiteral("2.00");
-    show.cueArray[2].playerColumn = int16_t(show.playerEntries.addColumn());
-    PlayerEntry &e = show.playerEntries.entry(1, show.cueArray[2].playerColumn);
-    e.fileName = QStringLiteral("tone.wav");
-    e.filePath = QStringLiteral("/m/tone.wav");
-    e.routingType = 2;
+    cueTwoOn(4, { { 1, 2 } });
     showRoutingMixerEntry(2, 1);
     QApplication::processEvents();
     QMdiSubWindow *frame = mixerFrame();
