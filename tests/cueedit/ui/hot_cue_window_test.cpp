@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -227,8 +228,12 @@ TEST_F(HotCueWindowTest, OnlyACueDragLandsAndTheEditorAssignsIt)
     EXPECT_EQ(hotscene().selectedButton(), 6);
     EXPECT_EQ(d.titleBox()->text(), QStringLiteral("Cue 4 text"));
     d.titleBox()->setText(QStringLiteral("Storm"));
-    QTest::keyClicks(d.keyBox(), QStringLiteral("s"));
+    // One key: a second one replaces the first, and the box says so.
+    QTest::keyClicks(d.keyBox(), QStringLiteral("xs"));
     EXPECT_EQ(d.keyBox()->text(), QStringLiteral("S"));
+    const auto *hint = d.findChild<QLabel *>(QStringLiteral("keyHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("a new key replaces it")));
     d.pageBox()->setText(QStringLiteral("Weather"));
     // Centred across the screen, above its middle.
     EXPECT_EQ(d.pos(),
