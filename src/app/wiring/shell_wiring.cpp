@@ -222,6 +222,19 @@ void installShowHooks(MainWindow &main)
         [] { return audioEngine().players().globals.guiTimerRunning != 0; });
 }
 
+// After the shut-down: every window of the program goes, then the loop ends. The quit
+// asks each window that is still shown to close, and a tool window whose close only
+// hides it (the monitor, the capture, the editors that stay loaded) would refuse and keep
+// a process running that has already shut its devices: hidden first, none is asked.
+void endProgram(MainWindow &main)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != &main && w->isVisible())
+            w->hide();
+    }
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
 } // namespace
 
 void installShellCommands(MainWindow &main)
@@ -232,12 +245,12 @@ void installShellCommands(MainWindow &main)
     installWindowCommands(main);
     installViewOptions(main);
     installCueCommands(main);
-    main.setCloseHandler([] {
+    main.setCloseHandler([&main] {
         ShutDown &down = shutDown();
         if (!down.queryUnload())
             return false;
         down.unload();
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        endProgram(main);
         return true;
     });
 }
