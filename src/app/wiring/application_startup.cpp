@@ -126,7 +126,8 @@ void ApplicationStartup::wireServices()
         if (m_prompter)
             m_prompter->setParentWindow(&main);
         declarations::setMainWindowForDialogs(&main);
-        main.show();
+        // Where the operator left it: the show's child windows are placed inside it.
+        main.showAsStored();
         main.setEnabled(false);
     };
     s.enableMainWindow = [] {

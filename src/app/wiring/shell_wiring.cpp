@@ -15,6 +15,7 @@
 #include "shell/shut_down.h"
 #include "shell/termination_signals.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/window_presenter.h"
 #include "shell/window_commands.h"
 #include "shell/workspace.h"
 #include "show/settings/registry_controls.h"
@@ -173,6 +174,9 @@ void installLayoutHost(MainWindow &main)
     host.saveDsListView = saveOverviewView;
     host.restoreDsListView = restoreOverviewView;
     host.redrawDsList = redrawOverview;
+    host.setArranging = [&main](bool on) {
+        main.presenter().setArranging(on);
+    };
     workspace().setMenuHost(std::move(host));
 }
 
@@ -249,6 +253,7 @@ void installShellCommands(MainWindow &main)
         ShutDown &down = shutDown();
         if (!down.queryUnload())
             return false;
+        main.storeFrame(); // written with the settings
         down.unload();
         endProgram(main);
         return true;

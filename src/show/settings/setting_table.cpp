@@ -153,6 +153,11 @@ std::vector<SettingRow> appearanceTable()
             KVX_FIELD(appearance.extendedTimelineMultiplier)),
         row("showTelnet", K::Flag, num(0), KVX_FIELD(appearance.showTelnet)),
         row("altBackColour", K::Int32, num(0x3B2E20), KVX_FIELD(appearance.altBackColour), S::No),
+        row("mainWindowLeft", K::Int32, num(0), KVX_FIELD(appearance.mainWindowLeft)),
+        row("mainWindowTop", K::Int32, num(0), KVX_FIELD(appearance.mainWindowTop)),
+        row("mainWindowWidth", K::Int32, num(0), KVX_FIELD(appearance.mainWindowWidth)),
+        row("mainWindowHeight", K::Int32, num(0), KVX_FIELD(appearance.mainWindowHeight)),
+        row("mainWindowMaximised", K::Flag, num(0), KVX_FIELD(appearance.mainWindowMaximised)),
     };
 }
 

@@ -34,6 +34,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -241,6 +243,15 @@ TEST_F(WiredAtStart, AMediaPlayerRowOpensTheMediaPlayerWhoseMenuItemIsHidden)
         CueListEditing::eventRowWindow(QStringLiteral("-MP: clip.wav")));
     EXPECT_TRUE(player->isShown().value_or(false));
     EXPECT_EQ(showData().workspaceLayout.mediaPlayer.visible, -1);
+
+    // Open already but behind the cue list: the row brings it to the front.
+    QMdiArea *area = KVX().mdiArea();
+    workspace().focusWindow(QStringLiteral("clist"));
+    ASSERT_EQ(area->activeSubWindow()->widget()->objectName(), QStringLiteral("clist"));
+    clist().hooks().openModuleWindow(
+        CueListEditing::eventRowWindow(QStringLiteral("-MP: clip.wav")));
+    ASSERT_TRUE(area->activeSubWindow());
+    EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), QStringLiteral("mediaPlayer"));
 }
 
 // Last: the shut-down ends this program's run.
