@@ -281,8 +281,12 @@ void MainWindow::setToolbarImage(const QString &key, int number)
 
 void MainWindow::setToolbarTooltip(const QString &key, const QString &tooltip)
 {
-    if (QAction *button = toolbarButton(key))
+    // The text too: it is the button's name to screen readers and test tools, which would
+    // otherwise go on saying "Disable ..." of a switch that is off.
+    if (QAction *button = toolbarButton(key)) {
+        button->setText(tooltip);
         button->setToolTip(tooltip);
+    }
 }
 
 void MainWindow::toolbarButtonClick(const QString &key)

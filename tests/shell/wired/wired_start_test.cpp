@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -40,6 +41,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace kvx::test {
 namespace {
@@ -252,6 +255,35 @@ TEST_F(WiredAtStart, AMediaPlayerRowOpensTheMediaPlayerWhoseMenuItemIsHidden)
         CueListEditing::eventRowWindow(QStringLiteral("-MP: clip.wav")));
     ASSERT_TRUE(area->activeSubWindow());
     EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), QStringLiteral("mediaPlayer"));
+}
+
+// Each switch says what a click will do, in its tool tip and in the name screen readers
+// and test tools read, on and off.
+TEST_F(WiredAtStart, SwitchButtonsNameWhatAClickWillDo)
+{
+    MainWindow &main = KVX();
+    const auto name = [&main](const char *key) {
+        QWidget *button = main.toolbar()->widgetForAction(main.toolbarButton(QLatin1String(key)));
+        QAccessibleInterface *a = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    const struct
+    {
+        const char *key;
+        const char *off; // after a click from on
+        const char *on;
+    } switches[] = {
+        { "DISTRIG", "Enable incoming Triggers", "Disable incoming Triggers" },
+        { "DISMIDIOUT", "Enable MIDI Output", "Disable MIDI Output" },
+        { "DISNETOUT", "Enable Serial/Network Output", "Disable Serial/Network Output" },
+    };
+    for (const auto &s : switches) {
+        for (const char *want : { s.off, s.on }) {
+            main.toolbarButtonClick(QLatin1String(s.key));
+            EXPECT_EQ(tipOf(s.key), QLatin1String(want));
+            EXPECT_EQ(name(s.key), QLatin1String(want));
+        }
+    }
 }
 
 // Last: the shut-down ends this program's run.
