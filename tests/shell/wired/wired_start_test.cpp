@@ -257,6 +257,38 @@ TEST_F(WiredAtStart, AMediaPlayerRowOpensTheMediaPlayerWhoseMenuItemIsHidden)
     EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), QStringLiteral("mediaPlayer"));
 }
 
+// A show saved with its windows placed comes back with them where they were, inside the
+// main window as it is now.
+TEST_F(WiredAtStart, AReopenedShowPutsItsWindowsWhereTheyWere)
+{
+    QTemporaryDir dir;
+    RecordingPrompter prompter;
+    Workspace &ws = workspace();
+    ws.openWindow(QStringLiteral("Comments"));
+    ws.openWindow(QStringLiteral("clist"));
+    const TwipsRect notes { 2400, 1800, 4200, 2400 };
+    const TwipsRect list { 300, 150, 9000, 6000 };
+    ws.window(QStringLiteral("Comments"))->setGeometry(notes);
+    ws.window(QStringLiteral("clist"))->setGeometry(list);
+    const QString path = dir.filePath(QStringLiteral("placed.kvx3"));
+    prompter.paths = { path };
+    ASSERT_EQ(showCommands().mnuSaveas_Click(), ShowCommands::SaveResult::Saved);
+
+    ws.window(QStringLiteral("Comments"))->setGeometry({ 0, 0, 3000, 2000 });
+    ws.window(QStringLiteral("clist"))->setGeometry({ 900, 900, 3000, 2000 });
+    ASSERT_TRUE(showCommands().openShow(false));
+    QCoreApplication::processEvents();
+    for (const auto &[name, want] : { std::pair(QStringLiteral("Comments"), notes),
+                                      std::pair(QStringLiteral("clist"), list) }) {
+        const TwipsRect got = ws.window(name)->geometry();
+        // Twips through pixels and back: within one pixel.
+        EXPECT_NEAR(got.left, want.left, 15) << name.toStdString();
+        EXPECT_NEAR(got.top, want.top, 15) << name.toStdString();
+        EXPECT_NEAR(got.width, want.width, 15) << name.toStdString();
+        EXPECT_NEAR(got.height, want.height, 15) << name.toStdString();
+    }
+}
+
 // Each switch says what a click will do, in its tool tip and in the name screen readers
 // and test tools read, on and off.
 TEST_F(WiredAtStart, SwitchButtonsNameWhatAClickWillDo)
