@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 
@@ -81,10 +80,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("QRN Electronics"));
-    QApplication::setApplicationName(QStringLiteral("KVX Show Control"));
-    // One look on every desktop; the colour theme is applied over it.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    kvx::setProgramIdentity();
 
     // Checks under a virtual display: picture of the main window after start-up, then quit.
     const QString screenshot = commandLine.screenshotPath.isEmpty()
