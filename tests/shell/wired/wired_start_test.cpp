@@ -32,17 +32,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace kvx::test {
 namespace {
@@ -246,76 +241,6 @@ TEST_F(WiredAtStart, AMediaPlayerRowOpensTheMediaPlayerWhoseMenuItemIsHidden)
         CueListEditing::eventRowWindow(QStringLiteral("-MP: clip.wav")));
     EXPECT_TRUE(player->isShown().value_or(false));
     EXPECT_EQ(showData().workspaceLayout.mediaPlayer.visible, -1);
-
-    // Open already but behind the cue list: the row brings it to the front.
-    QMdiArea *area = KVX().mdiArea();
-    workspace().focusWindow(QStringLiteral("clist"));
-    ASSERT_EQ(area->activeSubWindow()->widget()->objectName(), QStringLiteral("clist"));
-    clist().hooks().openModuleWindow(
-        CueListEditing::eventRowWindow(QStringLiteral("-MP: clip.wav")));
-    ASSERT_TRUE(area->activeSubWindow());
-    EXPECT_EQ(area->activeSubWindow()->widget()->objectName(), QStringLiteral("mediaPlayer"));
-}
-
-// A show saved with its windows placed comes back with them where they were, inside the
-// main window as it is now.
-TEST_F(WiredAtStart, AReopenedShowPutsItsWindowsWhereTheyWere)
-{
-    QTemporaryDir dir;
-    RecordingPrompter prompter;
-    Workspace &ws = workspace();
-    ws.openWindow(QStringLiteral("Comments"));
-    ws.openWindow(QStringLiteral("clist"));
-    const TwipsRect notes { 2400, 1800, 4200, 2400 };
-    const TwipsRect list { 300, 150, 9000, 6000 };
-    ws.window(QStringLiteral("Comments"))->setGeometry(notes);
-    ws.window(QStringLiteral("clist"))->setGeometry(list);
-    const QString path = dir.filePath(QStringLiteral("placed.kvx3"));
-    prompter.paths = { path };
-    ASSERT_EQ(showCommands().mnuSaveas_Click(), ShowCommands::SaveResult::Saved);
-
-    ws.window(QStringLiteral("Comments"))->setGeometry({ 0, 0, 3000, 2000 });
-    ws.window(QStringLiteral("clist"))->setGeometry({ 900, 900, 3000, 2000 });
-    ASSERT_TRUE(showCommands().openShow(false));
-    QCoreApplication::processEvents();
-    for (const auto &[name, want] : { std::pair(QStringLiteral("Comments"), notes),
-                                      std::pair(QStringLiteral("clist"), list) }) {
-        const TwipsRect got = ws.window(name)->geometry();
-        // Twips through pixels and back: within one pixel.
-        EXPECT_NEAR(got.left, want.left, 15) << name.toStdString();
-        EXPECT_NEAR(got.top, want.top, 15) << name.toStdString();
-        EXPECT_NEAR(got.width, want.width, 15) << name.toStdString();
-        EXPECT_NEAR(got.height, want.height, 15) << name.toStdString();
-    }
-}
-
-// Each switch says what a click will do, in its tool tip and in the name screen readers
-// and test tools read, on and off.
-TEST_F(WiredAtStart, SwitchButtonsNameWhatAClickWillDo)
-{
-    MainWindow &main = KVX();
-    const auto name = [&main](const char *key) {
-        QWidget *button = main.toolbar()->widgetForAction(main.toolbarButton(QLatin1String(key)));
-        QAccessibleInterface *a = button ? QAccessible::queryAccessibleInterface(button) : nullptr;
-        return a ? a->text(QAccessible::Name) : QString();
-    };
-    const struct
-    {
-        const char *key;
-        const char *off; // after a click from on
-        const char *on;
-    } switches[] = {
-        { "DISTRIG", "Enable incoming Triggers", "Disable incoming Triggers" },
-        { "DISMIDIOUT", "Enable MIDI Output", "Disable MIDI Output" },
-        { "DISNETOUT", "Enable Serial/Network Output", "Disable Serial/Network Output" },
-    };
-    for (const auto &s : switches) {
-        for (const char *want : { s.off, s.on }) {
-            main.toolbarButtonClick(QLatin1String(s.key));
-            EXPECT_EQ(tipOf(s.key), QLatin1String(want));
-            EXPECT_EQ(name(s.key), QLatin1String(want));
-        }
-    }
 }
 
 // Last: the shut-down ends this program's run.
@@ -330,7 +255,8 @@ TEST_F(WiredAtStart, ShutDownKeepsTheMuteForTheNextRun)
 }
 
 // Quit with every tool window open: each goes, and the event loop ends (a window whose
-// close only hides it used to refuse the quit and keep the process running).
+// close only hides it used to refuse the quit and keep the process running). Here rather
+// than on the program bench: it ends the program, which the bench's tests share.
 TEST_F(WiredAtStart, QuitWithEveryToolWindowOpenEndsTheProgram)
 {
     MainWindow &main = KVX();
