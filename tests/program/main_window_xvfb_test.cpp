@@ -49,27 +49,8 @@ TEST(ProgramWindows, AToolWindowOpensInFrontWithTheFocusOverTheMainWindow)
 
     EXPECT_TRUE(XvfbProgram::waitUntil(
         [&] { return program.xdotool({ QStringLiteral("getwindowfocus") }) == tool; }, 10));
-    const auto geometry = [&](const QByteArray &id) {
-        QRect r;
-        const QString shell = program
-                                  .xdotool({ QStringLiteral("getwindowgeometry"),
-                                             QStringLiteral("--shell"), QString::fromLatin1(id) })
-                                  .value_or(QString());
-        for (const QString &line : shell.split(u'\n')) {
-            const int n = line.section(u'=', 1).toInt();
-            if (line.startsWith(u"X="))
-                r.moveLeft(n);
-            else if (line.startsWith(u"Y="))
-                r.moveTop(n);
-            else if (line.startsWith(u"WIDTH="))
-                r.setWidth(n);
-            else if (line.startsWith(u"HEIGHT="))
-                r.setHeight(n);
-        }
-        return r;
-    };
-    const QRect toolRect = geometry(tool);
-    const QRect mainRect = geometry(main);
+    const QRect toolRect = program.windowGeometry(tool);
+    const QRect mainRect = program.windowGeometry(main);
     EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(toolRect)) << toolRect.x() << "," << toolRect.y();
     EXPECT_LE((toolRect.center() - mainRect.center()).manhattanLength(), 4)
         << toolRect.x() << "," << toolRect.y();
