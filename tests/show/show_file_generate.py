@@ -220,7 +220,7 @@ def generate_version2(fmt, rng):
     return bytes(o.b), {"format": fmt, "size": len(o.b)}
 
 
-def generate(fmt, seed, n=12):
+def generate(fmt, seed, cues=None):
     rng = random.Random(seed)
     if fmt < 1300:
         return generate_version2(fmt, rng)
@@ -236,6 +236,9 @@ def generate(fmt, seed, n=12):
     o.i16(12)  # storedValue
 
     # Cues: 0 is the header; 1..n in a shuffled running order; the last slot deleted.
+    n = 12
+    if cues:
+        n = cues
     order = list(range(1, n + 1))
     rng.shuffle(order)
     nxt = {0: order[0]}
@@ -385,8 +388,8 @@ def main():
         return 2
     fmt = int(sys.argv[1])
     seed = int(sys.argv[3]) if len(sys.argv) >= 4 else 1
-    cues = int(sys.argv[4]) if len(sys.argv) == 5 else 12
-    data, summary = generate(fmt, seed, max(cues, 2))
+    cues = max(int(sys.argv[4]), 2) if len(sys.argv) == 5 else None
+    data, summary = generate(fmt, seed, cues)
     with open(sys.argv[2], "wb") as f:
         f.write(data)
     json.dump(summary, sys.stdout)

@@ -14,7 +14,6 @@
 #include <jack/ringbuffer.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <iterator>
@@ -30,6 +29,7 @@ public:
         : m_name(name)
     {
         m_queue = jack_ringbuffer_create(kQueueBytes);
+        m_stampQueue = jack_ringbuffer_create(kStamps * sizeof(jack_nframes_t) + 1);
         jack_status_t status;
         m_client = jack_client_open(
             name.c_str(), jack_options_t(JackNoStartServer | JackServerName | JackUseExactName),
@@ -47,6 +47,8 @@ public:
         end();
         if (m_queue)
             jack_ringbuffer_free(m_queue);
+        if (m_stampQueue)
+            jack_ringbuffer_free(m_stampQueue);
     }
     RawJackMidiClient(const RawJackMidiClient &) = delete;
     RawJackMidiClient &operator=(const RawJackMidiClient &) = delete;
@@ -88,8 +90,12 @@ public:
     // The frames (on the server's frame clock) the first received events arrived at.
     std::vector<jack_nframes_t> arrivalFrames() const
     {
-        const int n = std::min(received(), kStamps);
-        return { m_stamps.begin(), m_stamps.begin() + n };
+        jack_nframes_t frame = 0;
+        while (m_stampQueue
+               && jack_ringbuffer_read(m_stampQueue, reinterpret_cast<char *>(&frame), sizeof frame)
+                   == sizeof frame)
+            m_stamps.push_back(frame);
+        return m_stamps;
     }
 
 private:
@@ -125,8 +131,10 @@ private:
             const int before = self->m_received.load(std::memory_order_relaxed);
             for (int i = 0; i < count && before + i < kStamps; ++i) {
                 jack_midi_event_t event;
-                if (jack_midi_event_get(&event, in, uint32_t(i)) == 0)
-                    self->m_stamps[std::size_t(before + i)] = start + event.time;
+                const jack_nframes_t frame
+                    = jack_midi_event_get(&event, in, uint32_t(i)) == 0 ? start + event.time : 0;
+                jack_ringbuffer_write(self->m_stampQueue, reinterpret_cast<const char *>(&frame),
+                                      sizeof frame);
             }
             self->m_received.fetch_add(count, std::memory_order_acq_rel);
         }
@@ -142,7 +150,10 @@ private:
     jack_ringbuffer_t *m_queue = nullptr;
     std::atomic<bool> m_armed { false };
     static constexpr int kStamps = 64;
-    std::array<jack_nframes_t, kStamps> m_stamps {};
+    // Stamps cross from the process thread through a ring buffer too; the test's thread
+    // keeps what it has taken out.
+    jack_ringbuffer_t *m_stampQueue = nullptr;
+    mutable std::vector<jack_nframes_t> m_stamps;
     std::atomic<int> m_received { 0 };
 };
 
