@@ -40,8 +40,6 @@ int readCount(const QByteArray &digits)
     return value;
 }
 
-} // namespace
-
 // How many characters at the end of `message` (the last of a read) begin a chat code or the
 // greeting without completing it; never any of the message's own code.
 qsizetype cutCodeLength(const QByteArray &message)
@@ -58,6 +56,8 @@ qsizetype cutCodeLength(const QByteArray &message)
     }
     return 0;
 }
+
+} // namespace
 
 QList<QByteArray> splitLinkMessages(const QByteArray &input, LinkReadState &state)
 {
