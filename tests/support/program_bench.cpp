@@ -394,9 +394,11 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
     b.clock = new VirtualTimerClock;
     setPrompter(&b.prompter);
     audioEngine().wave().setDeviceLister([n = options.outputs] { return offlineDevices(n); });
-    // The integrity check's window waits for nothing on the bench.
+    // The integrity check's window waits for nothing on the bench, and answers its own
+    // questions as in a headless run (a test that clicks its buttons switches that off).
     MediaScanWindow::setStartDelayMs(0);
     MediaScanWindow::setCloseDelayMs(0);
+    MediaScanWindow::setUnattended(true);
 
     setProgramIdentity();
     registrycontrols::reportSettingsProblemsToPrompter();
