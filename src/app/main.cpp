@@ -1,8 +1,8 @@
 // kvxpro3: the show controller's entry point.
 #include "app/display_check.h"
 #include "app/wiring/application_startup.h"
+#include "app/wiring/media_wiring.h"
 #include "app/wiring/shell_wiring.h"
-#include "media/ui/media_scan_window.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "platform/ui/qt/tracing_prompter.h"
 #include "shell/command_line.h"
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
             kvx::setPrompter(&prompter);
     }
     // Nobody answers a headless run: the integrity check answers its own questions then.
-    kvx::MediaScanWindow::setUnattended(headless);
+    kvx::setMediaCheckUnattended(headless);
     // Settings read at start may need correcting; the operator hears of it once.
     kvx::registrycontrols::reportSettingsProblemsToPrompter();
 

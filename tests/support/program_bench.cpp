@@ -2,6 +2,7 @@
 
 #include "app/wiring/application_startup.h"
 #include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/media_wiring.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/wave_engine.h"
@@ -398,7 +399,7 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
     // questions as in a headless run (a test that clicks its buttons switches that off).
     MediaScanWindow::setStartDelayMs(0);
     MediaScanWindow::setCloseDelayMs(0);
-    MediaScanWindow::setUnattended(true);
+    setMediaCheckUnattended(true);
 
     setProgramIdentity();
     registrycontrols::reportSettingsProblemsToPrompter();
@@ -454,6 +455,9 @@ QString ProgramBench::path(const QString &name)
 void ProgramBench::SetUp()
 {
     ASSERT_TRUE(startProgram());
+    // A window a test left open over the main window would take what the next one does.
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window is still open";
+    ASSERT_EQ(showData().workspaceLayout.modalOpen, 0) << "a window still locks the main one";
     ASSERT_TRUE(newShow());
 }
 
@@ -767,6 +771,11 @@ QStringList ProgramBench::shownTexts()
     }
     out.removeAll(QString());
     return out;
+}
+
+QWidget *ProgramBench::cueListView()
+{
+    return cueListWindow().listView();
 }
 
 QStringList ProgramBench::openWindows()

@@ -24,7 +24,7 @@
 //       chainCues(show, 2);
 //       addAudioCue(show, 1, tone("a.wav", 2.0));      // cue 1.00 plays a.wav on bus 1
 //       ASSERT_TRUE(openShow(show));                   // saved, then File > Open Show...
-//       ASSERT_TRUE(press("clist", "Space"));          // a real key event in the cue list
+//       ASSERT_TRUE(press(cueListView(), "Space"));    // a real key event in the cue list
 //       advance(300);                                  // 300 ms of clock and of sound
 //       EXPECT_EQ(currentCueNumber(), "1.00");
 //       EXPECT_GT(peakDb(1, nowMs() - 100), -20.0);    // bus 1 played in the last 100 ms
@@ -41,8 +41,10 @@
 // - Commands: command("mnuOpen") runs a menu item or tool-bar button by its name, refusing
 //   one the operator could not reach (hidden or disabled, or in a disabled menu).
 // - Keys: press(window, keys) activates a window (by its registry or object name, e.g.
-//   "clist", "wavPlayer", or by its caption) as a click on it would, then sends the keys
-//   to the widget that has the focus; press(widget, keys) focuses that very widget first.
+//   "clist", "wavPlayer", or by its caption) as a click on its caption would, then sends the
+//   keys to whatever widget Qt gave the focus (which may be the window's frame: what its
+//   keys do then is the window's own business); press(widget, keys) is a click into that
+//   widget first, e.g. press(cueListView(), "Space") fires a GO from the list.
 // - Time and sound: advance(ms) steps the clock and renders that much sound; rendered(bus)
 //   and peakDb(bus, sinceMs) read what a bus played (kSilenceDb for nothing at all).
 // - Boxes: prompter().answer(title, answer), choosePath(title, path), enterText(...)
@@ -238,6 +240,9 @@ public:
     static QStringList listedRows();
     // The window by registry or object name, else by caption; null when none exists.
     static QWidget *window(const QString &nameOrCaption);
+    // The cue list's table (made when there is none): press(cueListView(), "Space") is a
+    // key pressed after a click into the list.
+    static QWidget *cueListView();
     // The captions of the windows on screen (top-level and inside the main window).
     static QStringList openWindows();
     // Every text the windows on screen show: captions, labels, boxes, buttons, lists and

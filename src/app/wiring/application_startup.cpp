@@ -213,7 +213,7 @@ void ApplicationStartup::onFinished()
 {
     // Every module has installed its commands by now: the rest say they are not built,
     // and a command installed under a name no menu item has is a fault worth a line.
-    installUnavailableCommands(KVX());
+    m_unavailable = installUnavailableCommands(KVX());
     for (const QString &id : misspeltCommandIds(KVX()))
         std::fprintf(stderr, "kvxpro3: command installed for unknown menu item %s\n",
                      qPrintable(id));

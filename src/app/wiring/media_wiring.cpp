@@ -45,6 +45,8 @@ void processEvents()
 
 MediaManagerWindow &manager();
 
+} // namespace
+
 MediaList &mediaList()
 {
     static MediaList list(showData(), kShowPlayers,
@@ -82,6 +84,8 @@ MediaActions &mediaActions()
     }();
     return actions;
 }
+
+namespace {
 
 // Created on first use over the main window; it locks the main window while open.
 MediaManagerWindow &manager()
@@ -130,6 +134,11 @@ void scanShowMedia(bool searchShowFolder)
     MediaScanWindow::scanShow(mediaScan(), searchShowFolder, shellState().showFilePath, &KVX());
     show.workspaceLayout.validatemedia.loaded = 0;
     show.workspaceLayout.validatemedia.visible = 0;
+}
+
+void setMediaCheckUnattended(bool on)
+{
+    MediaScanWindow::setUnattended(on);
 }
 
 MediaManagerWindow *mediaManagerWindow()

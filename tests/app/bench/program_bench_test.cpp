@@ -41,7 +41,7 @@ TEST_F(Bench, SpaceInTheCueListPlaysItsSoundAndThreeEscapesSilenceIt)
     ASSERT_TRUE(openShow(show));
     EXPECT_EQ(listedCues(), (QStringList { "0.00", "1.00", "2.00" }));
 
-    ASSERT_TRUE(press("clist", "Space"));
+    ASSERT_TRUE(press(cueListView(), "Space"));
     advance(400);
     EXPECT_EQ(currentCueNumber(), "1.00");
     // Half full scale on bus 2, nothing on bus 1.

@@ -5,7 +5,6 @@
 
 #include "app/wiring/media_wiring.h"
 #include "media/media_scan.h"
-#include "media/ui/media_scan_window.h"
 #include "platform/ui/qt/tracing_prompter.h"
 
 #include <QCoreApplication>
@@ -20,7 +19,7 @@ struct TracedPrompts : ProgramBench
     void TearDown() override
     {
         setPrompter(&prompter());
-        MediaScanWindow::setUnattended(true);
+        setMediaCheckUnattended(true);
     }
 };
 
@@ -31,7 +30,7 @@ TEST_F(TracedPrompts, TheIntegrityCheckStillWaitsForTheOperator)
     addAudioCue(show, 1, path(QStringLiteral("missing.wav"))); // never written
 
     // kvxpro3 with KVX_TRACE_PROMPTS set and no headless prompter.
-    MediaScanWindow::setUnattended(false);
+    setMediaCheckUnattended(false);
     TracingPrompter tracing(prompter());
     setPrompter(&tracing);
 

@@ -66,9 +66,10 @@ struct ShowReplacement : ProgramBench
     void openTheOldShow(bool expanded)
     {
         ASSERT_TRUE(openShow(oldShow(), QStringLiteral("OLDshow.kvx3")));
-        if ((settings().general.expandedView != 0) != expanded)
+        if ((settings().general.expandedView != 0) != expanded) {
             ASSERT_TRUE(command(QStringLiteral("mnuQExpand")));
-        ASSERT_TRUE(press("clist", "Space, Space"));
+        }
+        ASSERT_TRUE(press(cueListView(), "Space, Space"));
         ASSERT_EQ(currentCueNumber(), "7772.00");
         for (const char *window :
              { "mnuComments", "mnuDsplayer", "mnuDslist", "mnuHotScene", "mnuTimeline",
@@ -154,8 +155,9 @@ TEST_F(ShowReplacement, EveryWayOfReplacingTheShowLeavesNothingOfTheOldOneOnScre
         }
     }
     ASSERT_TRUE(newShow());
-    if ((settings().general.expandedView != 0) != expandedBefore)
+    if ((settings().general.expandedView != 0) != expandedBefore) {
         EXPECT_TRUE(command(QStringLiteral("mnuQExpand")));
+    }
 }
 
 } // namespace
