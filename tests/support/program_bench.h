@@ -9,10 +9,13 @@
 //
 // Writing a test on the bench
 // ---------------------------
-// Put the test in a folder of tests/ with a WIDGETS marker and derive the fixture from
-// ProgramBench. The program starts once per test program (its singletons allow one); each
-// test begins on a new show (File > New > Show), with the boxes forgotten, every window
-// closed and the clock where the last test left it. Drive it the operator's way:
+// Put the test in a folder of tests/ with a WIDGETS marker and a GROUP file holding
+// "app_bench" (it joins the one bench program: one start for all) and derive the fixture
+// from ProgramBench. The program starts once per test program (its singletons allow one);
+// each test begins on a new show (File > New > Show), with the boxes and the sound
+// forgotten, every window closed and the clock where the last test left it; settings a
+// test changes it puts back itself. Test sources of one program are compiled together, so
+// fixture names must differ across files. Drive it the operator's way:
 //
 //   #include "support/program_bench.h"
 //
@@ -51,7 +54,12 @@
 //   script them; prompter().boxes() and titles() read back every box shown, in order.
 //   A box nobody scripted takes its default button and is listed on stderr.
 // - What is shown: currentCue(), currentCueNumber(), listedCues(), listedRows(),
-//   window(name), openWindows(), shownTexts(); dropFiles(widget, paths) drops files.
+//   window(name), openWindows(), shownTexts() (widgets that draw their own text are not
+//   read); dropFiles(widget, paths) drops files.
+// - The integrity check after an open answers its own questions on the bench (as in a
+//   headless run); setMediaCheckUnattended(false) (app/wiring/media_wiring.h) makes it wait
+//   for its buttons to be clicked. startup() is the program's ApplicationStartup (its
+//   services, the commands that say they are not available).
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
 #include "support/qt_printers.h"
