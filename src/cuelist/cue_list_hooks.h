@@ -92,8 +92,9 @@ struct CueListHooks
     std::function<bool(int player)> dsListSelect; // wavPlayer.dsListSelect
 
     // --- Editing the show ------------------------------------------------------------------
-    // An edit changed the show. optional: nothing keeps track of unsaved changes (the save
-    // question is asked whenever a show is open); tests count edits through it.
+    // An edit changed the show. optional: the save question compares the show with what it
+    // was when opened, saved or made (ShowCommands::showChanged), so no edit needs telling;
+    // tests count edits through it.
     Action showEdited;
     Action showEdit; // Edit.showedit: opens the cue editor in the mode clist().editMode()
     std::function<int(int sourceCue)> pasteNewCue; // Edit.pasteNewCue: the new cue, 0 none

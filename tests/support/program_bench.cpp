@@ -16,6 +16,7 @@
 #include "platform/timer/virtual_timer_clock.h"
 #include "shell/command_line.h"
 #include "shell/shell_state.h"
+#include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
@@ -509,16 +510,11 @@ QString ProgramBench::tone(const QString &name, double seconds, double hz, doubl
     return file;
 }
 
-namespace {
-
-// The save question of a command that replaces the show, answered No when one is open.
-void declineSaving()
+void ProgramBench::declineSaving()
 {
-    if (!shellState().showFileName.isEmpty())
-        ProgramBench::prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+    if (!shellState().showFileName.isEmpty() && showCommands().showChanged())
+        prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
 }
-
-} // namespace
 
 testing::AssertionResult ProgramBench::newShow()
 {

@@ -208,6 +208,10 @@ public:
     static QString tone(const QString &name, double seconds, double hz = 440.0,
                         double amplitude = 0.5);
 
+    // The save question ("Close File") of the next command that replaces the show answered
+    // No, when that command will ask it (a show is open and changed since it was opened,
+    // saved or made).
+    static void declineSaving();
     // File > New > Show, answering No to the save question; boxes and sound forgotten.
     static testing::AssertionResult newShow();
     // Writes `show` to the bench folder as `name` and opens it through File > Open Show.

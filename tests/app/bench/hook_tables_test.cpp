@@ -439,12 +439,9 @@ TEST_F(HookTables, EveryMenuItemAndToolBarButtonActs)
     EXPECT_TRUE(misspeltCommandIds(KVX()).isEmpty())
         << misspeltCommandIds(KVX()).join(u' ').toStdString();
 
-    // "Record New MIDI Sequence" is built by the quick sequence recording of the tool bar
-    // (its own issue); until it lands the button says it is not available.
-    const QStringList pending = { QStringLiteral("RECORDSEQ") };
     for (const ToolbarButtonEntry &b : toolbarTable()) {
         const QString key = QLatin1String(b.key);
-        if (key.isEmpty() || pending.contains(key))
+        if (key.isEmpty())
             continue;
         const QString item = toolbarMenuCommand(key);
         const bool acts = item.isEmpty()

@@ -89,7 +89,7 @@ TEST_F(ShowReplacement, EveryWayOfReplacingTheShowLeavesNothingOfTheOldOneOnScre
             for (int i = 1; i <= 4; ++i)
                 settings().general.recent[size_t(i)] = newShowFile(i);
             KVX().recentlistupdate(false);
-            prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+            declineSaving();
             return command(QStringLiteral("mnuRecentFile(%1)").arg(k));
         };
     };
@@ -108,21 +108,21 @@ TEST_F(ShowReplacement, EveryWayOfReplacingTheShowLeavesNothingOfTheOldOneOnScre
         { "recent show 4", recent(4), "new4.kvx3", cuesOf(4) },
         { "a show file dropped on the main window",
           [this] {
-              prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+              declineSaving();
               return dropFiles(&KVX(), { newShowFile(3) });
           },
           "new3.kvx3", cuesOf(3) },
         { "File > New > Show", [] { return newShow(); }, newShowFileName(), { "0.00" } },
         { "File > New > Cuelist",
           [this] {
-              prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+              declineSaving();
               return command(QStringLiteral("mnuNewCue"));
           },
           newShowFileName(),
           { "0.00" } },
         { "File > Close Show",
           [this] {
-              prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+              declineSaving();
               return command(QStringLiteral("mnuClose"));
           },
           QString(),
