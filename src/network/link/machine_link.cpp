@@ -1,11 +1,11 @@
 #include "network/link/machine_link.h"
 
+#include "network/local_address.h"
 #include "network/udp_datagram.h"
 #include "platform/text/windows_1252.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 
-#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -20,27 +20,6 @@ const QString kHeader = QStringLiteral("Connected machines");
 bool on(qint16 flag)
 {
     return flag != 0;
-}
-
-// Addresses read off sockets may come as IPv4-mapped IPv6; compare them as IPv4.
-QHostAddress plain(const QHostAddress &address)
-{
-    bool ok = false;
-    const quint32 v4 = address.toIPv4Address(&ok);
-    return ok ? QHostAddress(v4) : address;
-}
-
-// The address slaves should connect to when the discovery socket is bound to every
-// interface: the first non-loopback IPv4 address of this machine.
-QString ownAddress(const QHostAddress &bound)
-{
-    if (bound != QHostAddress::AnyIPv4 && bound != QHostAddress::Any)
-        return plain(bound).toString();
-    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            return a.toString();
-    }
-    return QHostAddress(QHostAddress::LocalHost).toString();
 }
 
 } // namespace
@@ -250,8 +229,8 @@ void MachineLink::openDiscoveryListener()
     if (m_discovery->bind(m_bindAddress, linkPort(),
                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         m_masterAddressText = settings().network.netListenAddress.isEmpty()
-            ? ownAddress(m_discovery->localAddress())
-            : plain(listenAddress()).toString();
+            ? shownLocalAddress(m_discovery->localAddress())
+            : plainAddress(listenAddress()).toString();
 }
 
 void MachineLink::searchOnce()
@@ -295,18 +274,18 @@ void MachineLink::onDiscoveryData()
         const QHostAddress advertised(text::fromWindows1252(datagram.mid(8)));
         // Only a master that answers for itself is followed, so a stray datagram cannot
         // point this machine somewhere else.
-        if (advertised.isNull() || plain(advertised) != plain(source))
+        if (advertised.isNull() || plainAddress(advertised) != plainAddress(source))
             continue;
         // A slave with a link keeps it: only a slave whose link is down searches, so a host
         // that merely announces itself cannot take a live link over.
         if (slaveState() != 0) {
-            if (plain(advertised) != m_followedMaster && !m_secondMasterLogged) {
+            if (plainAddress(advertised) != m_followedMaster && !m_secondMasterLogged) {
                 m_secondMasterLogged = true;
                 if (m_hooks.log)
                     m_hooks.log(
                         QStringLiteral("Machine link: a second master at %1 was ignored "
                                        "while connected to %2")
-                            .arg(plain(advertised).toString(), m_followedMaster.toString()));
+                            .arg(plainAddress(advertised).toString(), m_followedMaster.toString()));
             }
             continue;
         }
@@ -325,7 +304,7 @@ void MachineLink::slaveconnect(const QString &connectaddress)
                QStringLiteral("Unable to Connect to Master Machine (%1)").arg(connectaddress));
         return;
     }
-    m_followedMaster = plain(address);
+    m_followedMaster = plainAddress(address);
     m_masterReadState = {};
     m_secondMasterLogged = false;
     m_slaveSocket = new QTcpSocket(this);
@@ -367,7 +346,7 @@ void MachineLink::onNewConnection()
         m_slaves.insert(index, socket);
         socket->write(link::kGreeting);
         m_slaveOrder.append(index);
-        m_slaveAddresses.insert(index, plain(socket->peerAddress()).toString());
+        m_slaveAddresses.insert(index, plainAddress(socket->peerAddress()).toString());
         connect(socket, &QTcpSocket::readyRead, this, [this, index] { onMasterSideData(index); });
         connect(socket, &QTcpSocket::disconnected, this,
                 [this, index] { onSlaveSocketGone(index); });
