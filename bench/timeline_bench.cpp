@@ -1,7 +1,7 @@
 // The cue timeline with 64 ten-minute stereo tracks whose peak files exist: opening the cue
 // (every peak file read) beside a plain read of the same files, and one 40 ms cursor tick
-// with its repaint of a 1920 px track area; and one auto-scroll step of a dragged clip over
-// 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels.
+// with the repaint it causes in a 1920 px track area; and one auto-scroll step of a dragged
+// clip over 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels.
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/peak_file.h"
@@ -10,6 +10,7 @@
 #include "audio/timeline/timeline_model.h"
 #include "audio/timeline/timeline_mouse.h"
 #include "audio/timeline/ui/timeline_window.h"
+#include "platform/timer/virtual_timer_clock.h"
 #include "show/player_entry_table.h"
 #include "support/run_program.h"
 
@@ -21,8 +22,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -78,17 +82,40 @@ Fixture &fixture()
     return f;
 }
 
+// Opening a cue as the running program does: its one model shows the cue again, every
+// track refilled from its entry and every peak file read again.
 void BM_OpenCue64Tracks(benchmark::State &state)
 {
     Fixture &f = fixture();
+    kvx::TimelineModel m(f.entries, kTracks);
+    f.open(m);
     for (auto _ : state) {
-        kvx::TimelineModel m(f.entries, kTracks);
         f.open(m);
         benchmark::DoNotOptimize(m.peaks(kTracks));
     }
     state.counters["scans"] = f.scans;
 }
-BENCHMARK(BM_OpenCue64Tracks)->Unit(benchmark::kMillisecond)->Iterations(kvx::bench::iterations(5));
+BENCHMARK(BM_OpenCue64Tracks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(20));
+
+// The first opening of a run: a new model, whose peak rows the kernel must first give pages.
+void BM_FirstOpenCue64Tracks(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    std::optional<kvx::TimelineModel> m;
+    for (auto _ : state) {
+        m.emplace(f.entries, kTracks);
+        f.open(*m);
+        benchmark::DoNotOptimize(m->peaks(kTracks));
+        state.PauseTiming(); // the model's end is no part of the opening
+        m.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpenCue64Tracks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(5));
 
 // The tracks filled from their entries alone (each file's figures asked of the engine).
 void BM_FillTracksOnly64(benchmark::State &state)
@@ -118,9 +145,26 @@ BENCHMARK(BM_PlainReadOfThePeakFiles)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kvx::bench::iterations(5));
 
+// The pixels of the track area that paint events covered.
+struct PaintedPixels : QObject
+{
+    int64_t pixels = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                pixels += int64_t(r.width()) * r.height();
+        return false;
+    }
+};
+
+// One tick of the cursor timer on the timer service's clock, and the repaint the event
+// loop then does: the two columns the line leaves and enters, the clock's readout, and the
+// whole view when follow mode turns a page (every 1920 px, 19.2 s of play).
 void BM_CursorTick64Tracks1920(benchmark::State &state)
 {
     Fixture &f = fixture();
+    kvx::VirtualTimerClock clock;
     kvx::TimelineModel m(f.entries, kTracks);
     kvx::TimelineWindow w(m);
     w.resize(1920 + kvx::TimelineWindow::kStripWidth + 40, 1000);
@@ -129,20 +173,27 @@ void BM_CursorTick64Tracks1920(benchmark::State &state)
     w.showCueTracks(QStringLiteral(" 1 - Bench"));
     m.view.setTrackHeightLevel(10);
     w.redrawTracks();
+    QCoreApplication::processEvents();
+    PaintedPixels painted;
+    w.trackArea()->installEventFilter(&painted);
     m.playbackStarted();
-    QImage canvas(w.trackArea()->size(), QImage::Format_RGB32);
+    int64_t ticks = 0;
     for (auto _ : state) {
-        if (m.cursorTick(40)) // follow mode turned a page: every picture is redrawn
-            w.redrawTracks();
-        QPainter p(&canvas);
-        w.paintArea(p);
+        clock.advance(kvx::TimelineModel::kCursorIntervalMs);
+        QCoreApplication::processEvents();
+        ++ticks;
     }
+    const int64_t areaPixels = int64_t(w.trackArea()->width()) * w.trackArea()->height();
     state.counters["width"] = m.view.canvasWidth;
     state.counters["rows"] = m.view.lastVisibleTrack - m.view.firstVisibleTrack + 1;
+    state.counters["area_px_per_tick"]
+        = double(painted.pixels) / double(std::max<int64_t>(ticks, 1));
+    state.counters["area_share"]
+        = double(painted.pixels) / double(std::max<int64_t>(ticks * areaPixels, 1));
 }
 BENCHMARK(BM_CursorTick64Tracks1920)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kvx::bench::iterations(500));
+    ->Iterations(kvx::bench::iterations(1000));
 
 struct HeldButton : kvx::TimelineMouse
 {
@@ -173,6 +224,7 @@ void BM_AutoScrollStep25Tracks1920(benchmark::State &state)
     QImage canvas(1920, 25 * m.view.trackPitch, QImage::Format_RGB32);
     editing.editor.press(1, 1, 0, 10, 30, m.track(1)->imageWidth, 38, 0);
     editing.editor.move(1, 1900 - m.track(1)->imageLeft, 30, 0); // at the right edge
+    const int64_t columnsBefore = w.pictures().columnsPainted();
     for (auto _ : state) {
         if (editing.editor.autoScrollDirection() == 0) {
             state.PauseTiming();
@@ -180,14 +232,16 @@ void BM_AutoScrollStep25Tracks1920(benchmark::State &state)
             editing.editor.startAutoScroll(2);
             state.ResumeTiming();
         }
-        // One step: the view and the clip move 100 px, every visible picture is repainted
-        // and the area is painted.
+        // One step: the view and the clip move 100 px, every visible picture follows and the
+        // area is painted.
         editing.editor.autoScrollTick();
         QPainter p(&canvas);
-        w.paintArea(p);
+        w.paintArea(p, canvas.rect());
     }
     state.counters["rows"] = m.view.lastVisibleTrack - m.view.firstVisibleTrack + 1;
     state.counters["width"] = m.view.canvasWidth;
+    state.counters["columns_per_step"]
+        = double(w.pictures().columnsPainted() - columnsBefore) / double(state.iterations());
 }
 BENCHMARK(BM_AutoScrollStep25Tracks1920)
     ->Unit(benchmark::kMicrosecond)

@@ -63,22 +63,29 @@ SelectedPlayerPanel::SelectedPlayerPanel(TimelineModel &model, QWidget *parent)
 
 void SelectedPlayerPanel::setBoxColour(const char *colour)
 {
+    const QString style = QStringLiteral("background-color: %1;").arg(QLatin1String(colour));
+    // Every drag step fills the panel again: a style sheet set anew costs a restyle.
     for (QLineEdit *b : { m_fadeIn, m_fadeOut })
-        b->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(colour)));
+        if (b->styleSheet() != style)
+            b->setStyleSheet(style);
 }
 
 void SelectedPlayerPanel::showSelectedPlayer(int track)
 {
     const SelectedPlayerTexts s = SelectedPlayer::texts(m_model, track);
-    m_file->setText(s.fileName);
-    m_trimStart->setText(s.trimStart);
-    m_trimEnd->setText(s.trimEnd);
-    m_loopIn->setText(s.loopIn);
-    m_loopOut->setText(s.loopOut);
-    m_playCount->setText(s.playCount);
-    m_total->setText(s.totalLength);
-    m_fadeIn->setText(s.fadeIn);
-    m_fadeOut->setText(s.fadeOut);
+    const auto show = [](auto *w, const QString &text) {
+        if (w->text() != text)
+            w->setText(text);
+    };
+    show(m_file, s.fileName);
+    show(m_trimStart, s.trimStart);
+    show(m_trimEnd, s.trimEnd);
+    show(m_loopIn, s.loopIn);
+    show(m_loopOut, s.loopOut);
+    show(m_playCount, s.playCount);
+    show(m_total, s.totalLength);
+    show(m_fadeIn, s.fadeIn);
+    show(m_fadeOut, s.fadeOut);
     m_fadeIn->setEnabled(s.filled);
     m_fadeOut->setEnabled(s.filled);
     setBoxColour(s.filled ? "#c0c0c0" : "#a7b3b8");

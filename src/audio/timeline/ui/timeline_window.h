@@ -6,9 +6,8 @@
 // destroyed label. UI thread.
 #include "audio/timeline/timeline_model.h"
 #include "audio/timeline/track_routing_menu.h"
-#include "widgets/gdi_surface.h"
+#include "audio/timeline/ui/track_pictures.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -19,13 +18,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class QTimer;
 
 namespace kvx {
 
 class ExplorerPane;
 class SelectedPlayerPanel;
 class TrackAreaDrops;
+class TrackAreaPainter;
 class TimelineEditing;
 class TimelineStripColumn;
 class TrackAreaMouse;
@@ -67,20 +66,19 @@ public:
     void showRoutingMenu(int track);
 
     const QImage &trackImage(int track) const;
+    const TrackPictures &pictures() const { return m_pictures; }
     QPushButton *playButton() const { return m_play; }
     QLabel *cursorTimeBox() const { return m_timeBox; }
     QLabel *cueDescription() const { return m_cue; }
     QWidget *trackArea() const { return m_area; }
     QWidget *ruler() const { return m_ruler; }
-    const TimelineWindowColours &colours() const { return m_colours; }
+    const TimelineWindowColours &colours() const;
     // The scan caption of a track while its peak file is written; empty otherwise.
     QString scanText(int track) const;
 
-    void paintArea(QPainter &p) const;
-    void paintRuler(QPainter &p) const;
+    // Paints the part `exposed` of the track area.
+    void paintArea(QPainter &p, const QRect &exposed);
     void rulerClicked(int x);
-    // A click on the track rows: selects the track under it and places the cursor.
-    void trackClicked(int x, int y);
     void areaResized();
 
     // Builds the routing menu of a track; unset: no menu.
@@ -102,7 +100,7 @@ private:
     class ScanProgress;
     void repaintTrack(int n);
     void loadPeaks(int n);
-    void cursorTimerTick();
+    void cursorMoved(int32_t previousViewPixel, bool pageTurned);
     void updateScrollBars();
     void showCursorTime();
 
@@ -116,8 +114,8 @@ private:
     TrackAreaMouse *m_areaMouse = nullptr;
     TrackAreaDrops *m_areaDrops = nullptr;
     ExplorerPane *m_explorer = nullptr;
-    TimelineWindowColours m_colours;
-    std::vector<GdiSurface> m_images; // 0 unused
+    TrackPictures m_pictures;
+    std::unique_ptr<TrackAreaPainter> m_painter;
     std::vector<QString> m_scanText;
     QLabel *m_cue = nullptr;
     QLabel *m_timeBox = nullptr;
@@ -131,8 +129,6 @@ private:
     QWidget *m_area = nullptr;
     QScrollBar *m_hScroll = nullptr;
     QScrollBar *m_vScroll = nullptr;
-    QTimer *m_timer = nullptr;
-    QElapsedTimer m_clock;
     bool m_cancelScan = false;
 };
 
