@@ -270,10 +270,8 @@ TimelineWindow &window()
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
         frame->setWindowTitle(g_window->windowTitle());
         frame->setGeometry(0, 0, 1000, 600);
-        QObject::connect(g_window, &TimelineWindow::refreshRequested, [] {
-            timelineModel().commandStopPlayback();
-            showTimeline();
-        });
+        QObject::connect(g_window, &TimelineWindow::refreshRequested,
+                         [] { refreshTimelineView(); });
         QObject::connect(g_window, &TimelineWindow::closed, [] {
             layout().visible = 0;
             layout().loaded = 0;
@@ -351,6 +349,14 @@ void showTimeline()
     } else {
         w.showCueTracks(cueText(cue));
     }
+}
+
+void refreshTimelineView()
+{
+    if (!shown())
+        return;
+    timelineModel().commandStopPlayback();
+    showTimeline();
 }
 
 void closeTimelineWaveDisplay(int track)

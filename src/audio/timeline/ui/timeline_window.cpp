@@ -377,6 +377,8 @@ void TimelineWindow::setExplorerVisible(bool visible)
 
 void TimelineWindow::trackChanged(int n)
 {
+    // A track refilled from its entry (another window changed it) reads its peaks again.
+    loadPeaks(n);
     repaintTrack(n);
     m_stripColumn->showDelay(n);
     // A new entry (a drop, a copy) brings its own level; a fader drag is already there.

@@ -8,6 +8,7 @@
 #include "audio/wave_editor/wave_editor.h"
 #include "audio/wave_editor/wave_time_text.h"
 #include "audio/wave_editor/wave_view_math.h"
+#include "platform/call_hook.h"
 #include "platform/numeric/numeric.h"
 #include "widgets/editable_grid.h"
 
@@ -304,8 +305,10 @@ QWidget *WaveEditorWindow::markerRow(WaveMarker m, const QString &label, const Q
     row->setContentsMargins(0, 0, 0, 0);
     const int i = int(m);
     auto r = std::make_unique<MarkerRow>();
+    // Both boxes only show the marker: it moves by the buttons, keys and arrows.
     r->samples = new QLineEdit(w);
     r->samples->setObjectName(QLatin1String(kSampleNames[i]));
+    r->samples->setReadOnly(true);
     r->time = new QLineEdit(w);
     r->time->setObjectName(QLatin1String(kTimeNames[i]));
     r->time->setReadOnly(true);
@@ -329,15 +332,6 @@ QWidget *WaveEditorWindow::markerRow(WaveMarker m, const QString &label, const Q
     connect(timeDown, &QToolButton::clicked, this, [this, m] { spin(m, true, -1); });
     connect(timeUp, &QToolButton::clicked, this, [this, m] { spin(m, true, +1); });
     connect(set, &QPushButton::clicked, this, [this, m] { setMarkerFromCursor(m); });
-    QLineEdit *samples = r->samples;
-    connect(samples, &QLineEdit::editingFinished, this, [this, m, samples] {
-        m_editor.markers().setText(m, samples->text());
-        if (m == WaveMarker::Start)
-            m_editor.markers().correctStartText();
-        else if (m == WaveMarker::End)
-            m_editor.markers().correctEndText();
-        samples->setText(m_editor.markers().sampleText(m));
-    });
     if (m != WaveMarker::Start && m != WaveMarker::End) {
         const int loop = m == WaveMarker::Loop2In || m == WaveMarker::Loop2Out ? 2 : 1;
         for (QWidget *c :
@@ -511,20 +505,30 @@ void WaveEditorWindow::buildMenu()
 
 void WaveEditorWindow::copyStartMarkers()
 {
-    if (m_viewReady)
-        m_editor.copyStartMarkers();
+    if (!m_viewReady)
+        return;
+    m_editor.copyStartMarkers();
+    callHook(hooks.entriesCopied);
+    // Every track of the cue may have moved its start: the close redraws the whole timeline.
+    m_openedFrom = kWholeTimeline;
 }
 
 void WaveEditorWindow::copyEndMarkers()
 {
-    if (m_viewReady)
-        m_editor.copyEndMarkers();
+    if (!m_viewReady)
+        return;
+    m_editor.copyEndMarkers();
+    callHook(hooks.entriesCopied);
+    m_openedFrom = kWholeTimeline;
 }
 
 void WaveEditorWindow::copyLoopSettings()
 {
-    if (m_viewReady)
-        m_editor.copyLoopSettings();
+    // The timeline draws no loops: what the close redraws stays as it was.
+    if (!m_viewReady)
+        return;
+    m_editor.copyLoopSettings();
+    callHook(hooks.entriesCopied);
 }
 
 bool WaveEditorWindow::displayWave(int player, int column)

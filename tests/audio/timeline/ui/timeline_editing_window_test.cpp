@@ -185,6 +185,25 @@ TEST_F(TimelineEditingWindow, AClickOnAClipSelectsItAloneAndFillsThePanel)
     EXPECT_EQ(w->selectedPanel()->fileLabel()->text(), QStringLiteral("[2] second.wav"));
 }
 
+TEST_F(TimelineEditingWindow, AnEntryChangedElsewhereKeepsItsWaveformAndHandles)
+{
+    // As the wave editor's close and the player editor tell it: the entry has a new end
+    // and a fade-in; the track is refilled and drawn with its waveform and handle.
+    PlayerEntry &e = entries.entry(1, 1);
+    e.endMarker = 3 * 44100;
+    e.fadeTime() = 1.0f;
+    model.wavPlayerDataChanged(1);
+    const TimelineTrack &t = *model.track(1);
+    EXPECT_TRUE(t.peaksLoaded);
+    EXPECT_EQ(t.drawWidth, 300);
+    EXPECT_TRUE(t.fadeInMarkShown);
+    const QImage img = w->trackImage(1);
+    ASSERT_EQ(img.width(), 300);
+    const uint32_t wave = 0x000080u; // track 1's waveform, RGB(0,0,128)
+    EXPECT_EQ(img.pixel(200, img.height() / 4) & 0xFFFFFFu, wave);
+    EXPECT_EQ(img.pixel(99, img.height() / 2 - 1) & 0xFFFFFFu, wave); // the fade-in handle
+}
+
 TEST_F(TimelineEditingWindow, ATypedFadeMovesItsHandle)
 {
     QTest::mouseClick(w->trackArea(), Qt::LeftButton, Qt::NoModifier,
