@@ -356,6 +356,9 @@ void TimelineWindow::build()
         m_panel->showSelectedPlayer(track);
         m_stripColumn->layoutStrips();
     };
+    // Every control of the window: the window sees its keys first.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
     showCursorTime();
 }
 
@@ -475,10 +478,12 @@ const TimelineWindowColours &TimelineWindow::colours() const
     return m_painter->colours;
 }
 
-void TimelineWindow::setDarkTheme(bool dark)
+void TimelineWindow::updateColourTheme(bool dark)
 {
     m_painter->colours = TimelineWindowColours::forTheme(dark);
-    update();
+    m_explorer->applyTheme(dark);
+    m_area->update();
+    m_ruler->update();
 }
 
 void TimelineWindow::showCueTracks(const QString &description)
@@ -613,26 +618,43 @@ void TimelineWindow::cursorMoved(int32_t before, bool pageTurned)
     showCursorTime();
 }
 
+bool TimelineWindow::windowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Space:
+        m_model.togglePlayback();
+        return true;
+    case Qt::Key_Delete:
+        // A text box keeps its own Delete: correcting a fade time never clears a player.
+        if (qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            return false;
+        m_editing->commands.deleteSelectedPlayer();
+        return true;
+    case Qt::Key_Escape:
+        if (m_model.scanning())
+            m_cancelScan = true; // the scan stops and the track stays without its waveform
+        else
+            callHook(escapePressed);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TimelineWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space) {
-        m_model.togglePlayback();
+    if (windowKey(event->key()))
         event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Delete) {
-        // A text box keeps its own Delete: correcting a fade time never clears a player.
-        if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-            m_editing->commands.deleteSelectedPlayer();
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && m_model.scanning()) {
-        m_cancelScan = true; // the scan stops and the track stays without its waveform
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool TimelineWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched != this
+        && windowKey(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TimelineWindow::closeEvent(QCloseEvent *event)

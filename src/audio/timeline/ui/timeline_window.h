@@ -48,7 +48,9 @@ public:
     void showNoCue();
     // Playback state changed in the model: button colour and cursor timer.
     void playStateChanged();
-    void setDarkTheme(bool dark);
+    // The window colours of the dark or the light theme, followed at once: lanes, grid,
+    // cursor and the explorer pane; the clips keep theirs until the window opens again.
+    void updateColourTheme(bool dark);
     // Re-places and repaints the pictures of every track (peaks as loaded).
     void redrawTracks();
     // One track's clip, strip and, when selected, the panel show its changed entry.
@@ -86,6 +88,8 @@ public:
     std::function<void(int parent)> routingSubmenuClosed;
     std::function<void(int item)> routingItemClicked;
     std::function<void(int track)> routingMixerRequested;
+    // Escape, wherever the focus is in the window: one stage of the cue list's stop.
+    std::function<void()> escapePressed;
 
 signals:
     void closed();
@@ -94,6 +98,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The window's keys come here before the control with the focus sees them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -103,6 +109,8 @@ private:
     void cursorMoved(int32_t previousViewPixel, bool pageTurned);
     void updateScrollBars();
     void showCursorTime();
+    // Space, Delete and Escape; true when the key was taken.
+    bool windowKey(int key);
 
     void build();
 

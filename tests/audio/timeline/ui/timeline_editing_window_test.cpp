@@ -220,6 +220,30 @@ TEST_F(TimelineEditingWindow, ATypedFadeMovesItsHandle)
     EXPECT_EQ(img.pixel(120, between) & 0xFFFFFFu, 0x000020u);
 }
 
+TEST_F(TimelineEditingWindow, SpaceAndEscapeActWhereverTheFocusIs)
+{
+    model.services.playFromCursor = [this](int, int64_t, int) {
+        model.playbackStarted();
+    };
+    int stops = 0;
+    w->escapePressed = [&stops] {
+        ++stops;
+    };
+    model.selectTrack(1);
+    QLineEdit *fadeOut = w->selectedPanel()->fadeOutBox();
+    const QString before = fadeOut->text();
+    // Typed into a fade box, Space plays and stops, and Escape stops the cue list, before
+    // the box sees either.
+    QTest::keyClick(fadeOut, Qt::Key_Space);
+    EXPECT_TRUE(model.playing());
+    QTest::keyClick(fadeOut, Qt::Key_Space);
+    EXPECT_FALSE(model.playing());
+    QTest::keyClick(fadeOut, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(fadeOut->text(), before);
+}
+
 TEST_F(TimelineEditingWindow, FadeBoxesAndDeleteWithATextBoxFocused)
 {
     model.selectTrack(1);
