@@ -2,7 +2,9 @@
 
 #include "audio/timeline/selected_player.h"
 #include "audio/timeline/timeline_model.h"
+#include "widgets/contrast.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -63,7 +65,12 @@ SelectedPlayerPanel::SelectedPlayerPanel(TimelineModel &model, QWidget *parent)
 
 void SelectedPlayerPanel::setBoxColour(const char *colour)
 {
-    const QString style = QStringLiteral("background-color: %1;").arg(QLatin1String(colour));
+    // The boxes' own greys in both themes, with a text colour that reads on them.
+    const QColor face { QLatin1String(colour) };
+    const QColor text
+        = readableTextColour(face, QApplication::palette(m_fadeIn).color(QPalette::Text));
+    const QString style
+        = QStringLiteral("background-color: %1; color: %2;").arg(face.name(), text.name());
     // Every drag step fills the panel again: a style sheet set anew costs a restyle.
     for (QLineEdit *b : { m_fadeIn, m_fadeOut })
         if (b->styleSheet() != style)
@@ -106,7 +113,7 @@ bool SelectedPlayerPanel::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        box->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
+        box->setStyleSheet(QStringLiteral("background-color: #ffffff; color: #000000;"));
         // After the focus event, or the click that gave the focus places the caret.
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
         break;

@@ -13,6 +13,7 @@
 #include "audio/timeline/ui/track_strip_widget.h"
 #include "platform/call_hook.h"
 #include "show/settings/settings.h"
+#include "widgets/contrast.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -72,9 +73,16 @@ protected:
     }
 };
 
+// The button keeps its face colour and takes a caption colour that reads on it.
 void setButtonColour(QPushButton *b, uint32_t rgb)
 {
-    b->setStyleSheet(QStringLiteral("background-color: %1").arg(colourOf(rgb).name()));
+    const QColor face = colourOf(rgb);
+    const QColor text
+        = readableTextColour(face, QApplication::palette(b).color(QPalette::ButtonText));
+    // With a border of its own the face is drawn flat, in exactly its colour.
+    b->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: 1px solid #808080; "
+                                    "border-radius: 3px; padding: 3px 10px")
+                         .arg(face.name(), text.name()));
 }
 
 // The pane's state carries from one opening of the window to the next.
@@ -141,8 +149,9 @@ void TimelineWindow::build()
     m_painter->colours = TimelineWindowColours::forTheme(true);
 
     auto *top = new QHBoxLayout;
+    // The cue's heading has a row of its own: beside the buttons a long one was cut off.
     m_cue = new QLabel(this);
-    m_cue->setMinimumWidth(240);
+    m_cue->setObjectName(QStringLiteral("cueDescription"));
     m_play = new QPushButton(QStringLiteral("Play"), this);
     m_play->setToolTip(QStringLiteral("Play Cue from Cursor Position"));
     m_stop = new QPushButton(QStringLiteral("Stop"), this);
@@ -181,8 +190,8 @@ void TimelineWindow::build()
             std::max(130, fm.horizontalAdvance(QStringLiteral("000:00.00")) + 8), fm.height() + 4);
     }
     for (QWidget *w :
-         std::initializer_list<QWidget *> { m_cue, refresh, m_play, m_stop, m_restart, m_follow,
-                                            zoomIn, zoomNormal, zoomOut, m_length, m_timeBox }) {
+         std::initializer_list<QWidget *> { refresh, m_play, m_stop, m_restart, m_follow, zoomIn,
+                                            zoomNormal, zoomOut, m_length, m_timeBox }) {
         w->setFocusPolicy(Qt::NoFocus);
         top->addWidget(w);
     }
@@ -288,6 +297,7 @@ void TimelineWindow::build()
     bottom->addWidget(adjust);
     bottom->addWidget(showExplorer);
     auto *outer = new QVBoxLayout(this);
+    outer->addWidget(m_cue);
     outer->addLayout(top);
     outer->addLayout(grid, 1);
     outer->addLayout(bottom);
@@ -489,6 +499,7 @@ void TimelineWindow::updateColourTheme(bool dark)
 void TimelineWindow::showCueTracks(const QString &description)
 {
     m_cue->setText(description);
+    m_cue->setToolTip(description);
     m_area->setVisible(true);
     m_ruler->setVisible(true);
     for (QPushButton *b : { m_play, m_stop, m_restart })

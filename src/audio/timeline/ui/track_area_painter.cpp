@@ -2,6 +2,7 @@
 
 #include "audio/timeline/clip_editor.h"
 #include "audio/timeline/ui/track_pictures.h"
+#include "widgets/contrast.h"
 
 #include <QPainter>
 #include <QRegion>
@@ -88,7 +89,7 @@ void TrackAreaPainter::paintArea(QPainter &p, const QRect &exposed, int areaHeig
             p.drawImage(QPoint(at.left() + 7, at.top() + at.height() - 21), stamp,
                         QRect(0, 0, stampWidth, stamp.height()));
         if (size_t(n) < scanTexts.size() && !scanTexts[size_t(n)].isEmpty()) {
-            p.setPen(Qt::white);
+            p.setPen(readableTextColour(colourOf(t->clipColour), Qt::white));
             p.drawText(at.left() + 6, y + 40, scanTexts[size_t(n)]);
         }
     }

@@ -10,6 +10,7 @@
 #include "audio/wave_editor/wave_view_math.h"
 #include "platform/call_hook.h"
 #include "platform/numeric/numeric.h"
+#include "widgets/contrast.h"
 #include "widgets/editable_grid.h"
 
 #include <QApplication>
@@ -65,6 +66,17 @@ private:
     QPushButton *m_cancel;
     const bool &m_cancelled;
 };
+
+// A lit button: its face colour, and a caption colour that reads on it in either theme.
+QString faceStyle(const QPushButton *b, const QColor &face)
+{
+    const QColor text
+        = readableTextColour(face, QApplication::palette(b).color(QPalette::ButtonText));
+    // With a border of its own the face is drawn flat, in exactly its colour.
+    return QStringLiteral("background-color: %1; color: %2; border: 1px solid #808080; "
+                          "border-radius: 3px; padding: 3px 10px")
+        .arg(face.name(), text.name());
+}
 
 QToolButton *arrow(const QString &name, Qt::ArrowType type, QWidget *parent)
 {
@@ -876,7 +888,7 @@ void WaveEditorWindow::startEditorPlayback(int mode)
         const QSignalBlocker block(m_scroll);
         m_scroll->setValue(m_editor.viewStart / 10);
     }
-    m_play->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192)"));
+    m_play->setStyleSheet(faceStyle(m_play, QColor(192, 255, 192)));
     m_timer->start();
     m_wave->setFocus();
 }
@@ -902,7 +914,7 @@ void WaveEditorWindow::auditionTick()
     if (t == WaveAudition::Tick::Same)
         return;
     m_loopActive->setStyleSheet(
-        m_audition->inLoop() ? QStringLiteral("background-color: rgb(128, 255, 255)") : QString());
+        m_audition->inLoop() ? faceStyle(m_loopActive, QColor(128, 255, 255)) : QString());
     if (t == WaveAudition::Tick::Ended) {
         m_timer->stop();
         m_play->setStyleSheet(QString());
