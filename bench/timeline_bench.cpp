@@ -1,7 +1,9 @@
 // The cue timeline with 64 ten-minute stereo tracks whose peak files exist: opening the cue
 // (every peak file read) beside a plain read of the same files, and one 40 ms cursor tick
 // with the repaint it causes in a 1920 px track area; and one auto-scroll step of a dragged
-// clip over 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels.
+// clip over 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels. Last,
+// the running program's CPU with 64 players playing, with and without the timeline.
+#include "../tests/audio/engine/engine_test_util.h"
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/peak_file.h"
@@ -12,7 +14,13 @@
 #include "audio/timeline/ui/timeline_window.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/player_entry_table.h"
+#include "show/show_data.h"
+#include "show/show_file_writer.h"
+#include "show/startup.h"
+#include "support/program_settings.h"
 #include "support/run_program.h"
+#include "support/show_buses.h"
+#include "support/xvfb_program.h"
 
 #include "bench_smoke.h"
 #include "qt_bench_main.h"
@@ -26,7 +34,13 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -209,7 +223,8 @@ void openScrollWindow(kvx::TimelineModel &m, kvx::TimelineWindow &w)
     fixture().open(m);
     w.showCueTracks(QStringLiteral(" 1 - Bench"));
     m.view.setTrackHeightLevel(10);
-    m.view.setCanvas(1920, 25 * m.view.trackPitch);
+    w.trackArea()->setFixedSize(1920, 25 * m.view.trackPitch); // the view follows its area
+    QCoreApplication::processEvents();
     w.redrawTracks();
 }
 
@@ -221,7 +236,7 @@ void BM_AutoScrollStep25Tracks1920(benchmark::State &state)
     kvx::TimelineEditing editing(m, button);
     kvx::TimelineWindow w(m, editing);
     openScrollWindow(m, w);
-    QImage canvas(1920, 25 * m.view.trackPitch, QImage::Format_RGB32);
+    QImage canvas(w.trackArea()->size(), QImage::Format_RGB32);
     editing.editor.press(1, 1, 0, 10, 30, m.track(1)->imageWidth, 38, 0);
     editing.editor.move(1, 1900 - m.track(1)->imageLeft, 30, 0); // at the right edge
     const int64_t columnsBefore = w.pictures().columnsPainted();
@@ -263,9 +278,169 @@ BENCHMARK(BM_PlainCopyOf25Tracks1920)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kvx::bench::iterations(300));
 
+// --- the running program -------------------------------------------------------------------
+
+// kvxpro3 under Xvfb on a private dummy JACK server (48 kHz, 256-frame periods) with one cue
+// of 64 players, each a one-minute stereo tone whose peak file exists, 100 ms apart on the
+// time line. The program's CPU (all its threads, from /proc) is read over --seconds while
+// the 64 players play from a GO of the cue list with the timeline closed, then while they
+// play from the timeline opened on the cue, in follow mode. Counters in percent of one core:
+// cuelist_cpu_pct, timeline_cpu_pct and timeline_extra_pct (their difference), and the UI
+// thread's share of each, cuelist_ui_pct and timeline_ui_pct.
+int g_seconds = 20;
+
+// CPU time so far in seconds, user and system time together, of the program (all its
+// threads) or of one of its threads; -1 when it is gone.
+double cpuSeconds(qint64 pid, qint64 thread = 0)
+{
+    QFile stat(thread ? QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(thread)
+                      : QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name (which may hold blanks): utime and stime are the
+    // 12th and 13th of them.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 13)
+        return -1;
+    return double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+struct ProgramWithTimeline
+{
+    QTemporaryDir dir;
+    kvx::test::JackTestServer server { 2, 256, 48000, "kvxtlcpu_" };
+    std::unique_ptr<kvx::test::XvfbProgram> program;
+    std::string error;
+
+    bool fail(const std::string &why)
+    {
+        error = why;
+        return false;
+    }
+
+    bool start()
+    {
+        if (std::strlen(KVX_PROGRAM) == 0)
+            return fail("built without the programs");
+        if (!server.up())
+            return fail("jackd did not start");
+        const QString base = dir.filePath(QStringLiteral("tone.wav"));
+        if (!kvx::test::runProgram("sox",
+                                   { "-n", "-r", "48000", "-c", "2", "-b", "16", base, "synth",
+                                     "60", "sine", "440", "vol", "0.05" }))
+            return fail("sox did not make the tone");
+        kvx::PeakFileWriter::writePeakFile(base, false, nullptr);
+        kvx::PeakFileData peaks;
+        if (!kvx::PeakFile::read(kvx::PeakFile::pathFor(base), peaks))
+            return fail("the tone's peak file was not made");
+        kvx::ShowData show;
+        kvx::Startup::initNewProgramShow(show, false);
+        kvx::test::addOutBuses(show, 1);
+        show.cueArray.resize(2);
+        show.cueArray[0].nextCue = 1;
+        kvx::CueRecord &c = show.cueArray[1];
+        c.cueNumber = QStringLiteral("1.00");
+        c.description = QStringLiteral("Sixty-four players");
+        c.nextCue = kvx::NO_NEXT_CUE;
+        c.listRow = 2;
+        c.playerColumn = int16_t(show.playerEntries.addColumn());
+        for (int p = 1; p <= kTracks; ++p) {
+            const QString name = QStringLiteral("track%1.wav").arg(p);
+            const QString link = dir.filePath(name);
+            QFile::link(base, link);
+            peaks.header.audioPath = link;
+            peaks.header.fileDate = kvx::AudioFileCheck::fileDateText(link);
+            kvx::PeakFile::write(kvx::PeakFile::pathFor(link), peaks);
+            kvx::PlayerEntry &e = show.playerEntries.entry(p, c.playerColumn);
+            e.fileName = name;
+            e.filePath = link;
+            e.inUse = -1;
+            e.sampleRate = 48000;
+            e.lengthSeconds = 60;
+            e.endMarker = 48000 * 60;
+            e.waitTime = float(p * 100);
+            e.patch = 1;
+        }
+        const QString showPath = dir.filePath(QStringLiteral("show.kvx3"));
+        if (kvx::saveShowFile(show, showPath) != -1
+            || !kvx::test::writeProgramSettings(dir.filePath(QStringLiteral("settings.ini")),
+                                                [](kvx::Settings &s) { kvx::test::useJack(s); }))
+            return fail("the show or its settings were not written");
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
+        program = std::make_unique<kvx::test::XvfbProgram>(QStringLiteral(KVX_PROGRAM), dir.path(),
+                                                           QStringList { showPath }, env);
+        if (!program->up())
+            return fail("the program did not start: " + program->errors().toStdString());
+        const QByteArray main = program->waitForWindow(QStringLiteral("KVX Show Control"));
+        if (main.isEmpty() || !program->settled() || !program->startSession()
+            || !program->session("windowfocus --sync " + main))
+            return fail("the main window did not come up and take the keys");
+        return true;
+    }
+
+    bool keys(const QByteArray &keys) { return program->session("key --delay 100 " + keys); }
+
+    // The program's CPU and its UI thread's, in percent of one core over `seconds`, after a
+    // second to settle.
+    std::pair<double, double> cpuPercentOver(int seconds)
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const qint64 pid = program->pid();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuSeconds(pid), u0 = cpuSeconds(pid, pid);
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const double c1 = cpuSeconds(pid), u1 = cpuSeconds(pid, pid);
+        const double wall
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (c0 < 0 || c1 < 0 || u0 < 0 || u1 < 0)
+            return { -1, -1 };
+        return { 100.0 * (c1 - c0) / wall, 100.0 * (u1 - u0) / wall };
+    }
+};
+
+void BM_FollowModeCpuXvfb(benchmark::State &state)
+{
+    ProgramWithTimeline run;
+    if (!run.start()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    const int seconds = kvx::bench::smoke() ? 1 : g_seconds;
+    std::pair<double, double> cuelist, timeline;
+    for (auto _ : state) {
+        // The cue list's GO plays the 64 players; three Escapes end them.
+        if (!run.keys("space")) {
+            state.SkipWithError("the GO was not pressed");
+            return;
+        }
+        cuelist = run.cpuPercentOver(seconds);
+        run.keys("Escape Escape Escape");
+        // The timeline on the cue, and Space in it: the same players, and the cursor paging
+        // after them.
+        if (!run.keys("shift+F8") || !run.program->settled() || !run.keys("space")) {
+            state.SkipWithError("the timeline did not open and play");
+            return;
+        }
+        timeline = run.cpuPercentOver(seconds);
+        run.keys("space");
+    }
+    state.counters["cuelist_cpu_pct"] = cuelist.first;
+    state.counters["timeline_cpu_pct"] = timeline.first;
+    state.counters["timeline_extra_pct"] = timeline.first - cuelist.first;
+    state.counters["cuelist_ui_pct"] = cuelist.second;
+    state.counters["timeline_ui_pct"] = timeline.second;
+    run.program->quit();
+}
+BENCHMARK(BM_FollowModeCpuXvfb)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--seconds="))
+            g_seconds = std::max(1, QByteArray(argv[i]).mid(10).toInt());
     return kvx::bench::runWithApp<QApplication>(argc, argv);
 }

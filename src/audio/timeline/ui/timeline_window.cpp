@@ -3,6 +3,7 @@
 #include "audio/engine/peak_file_writer.h"
 #include "audio/timeline/local_file_system.h"
 #include "audio/timeline/timeline_editing.h"
+#include "audio/timeline/ui/cursor_time_box.h"
 #include "audio/timeline/ui/explorer_pane.h"
 #include "audio/timeline/ui/selected_player_panel.h"
 #include "audio/timeline/ui/timeline_adjust_dialog.h"
@@ -57,9 +58,12 @@ protected:
         QPainter p(this);
         if (!paint)
             return;
-        // Each part on its own: the two columns of a cursor step are far apart after a jump.
-        for (const QRect &r : e->region())
+        // Each part on its own, clipped to its rectangle: two columns far apart after a jump
+        // would otherwise be drawn through a clip of two parts, many times slower.
+        for (const QRect &r : e->region()) {
+            p.setClipRect(r);
             paint(p, r);
+        }
     }
     void mousePressEvent(QMouseEvent *e) override
     {
@@ -173,22 +177,7 @@ void TimelineWindow::build()
     m_length->addItems({ QStringLiteral("15 min"), QStringLiteral("30 min"),
                          QStringLiteral("1 hour"), QStringLiteral("2 hour"),
                          QStringLiteral("3 hour") });
-    m_timeBox = new QLabel(this);
-    {
-        // Rewritten every cursor tick: no style sheet to apply, and a fixed size so that a
-        // new text asks no layout of the window.
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSize(18);
-        m_timeBox->setFont(f);
-        QPalette pal = m_timeBox->palette();
-        pal.setColor(QPalette::WindowText, QColor(192, 255, 192));
-        pal.setColor(QPalette::Window, QColor(0, 64, 0));
-        m_timeBox->setPalette(pal);
-        m_timeBox->setAutoFillBackground(true);
-        const QFontMetrics fm(f);
-        m_timeBox->setFixedSize(
-            std::max(130, fm.horizontalAdvance(QStringLiteral("000:00.00")) + 8), fm.height() + 4);
-    }
+    m_timeBox = new CursorTimeBox(this);
     for (QWidget *w :
          std::initializer_list<QWidget *> { refresh, m_play, m_stop, m_restart, m_follow, zoomIn,
                                             zoomNormal, zoomOut, m_length, m_timeBox }) {
@@ -580,7 +569,7 @@ void TimelineWindow::updateScrollBars()
 
 void TimelineWindow::paintArea(QPainter &p, const QRect &exposed)
 {
-    m_painter->paintArea(p, exposed, m_area->height(), m_scanText);
+    m_painter->paintArea(p, exposed, m_area->size(), m_scanText);
 }
 
 void TimelineWindow::rulerClicked(int x)
@@ -619,9 +608,13 @@ void TimelineWindow::cursorMoved(int32_t before, bool pageTurned)
         updateScrollBars();
         redrawTracks();
     } else {
-        // Only the two columns the line leaves and enters are painted again.
+        // Only the columns the line leaves and enters are painted again: one rectangle over
+        // both for a step (a few pixels), as the painter copies into one part far faster.
         const int after = m_model.view.cursorViewPixel();
-        if (after != before) {
+        if (std::abs(after - before) <= 8) {
+            m_area->update(std::min(before, after), 0, std::abs(after - before) + 1,
+                           m_area->height());
+        } else {
             m_area->update(before, 0, 1, m_area->height());
             m_area->update(after, 0, 1, m_area->height());
         }

@@ -33,8 +33,62 @@ TrackAreaPainter::TrackAreaPainter(const TimelineModel &model, const ClipEditor 
 {
 }
 
-void TrackAreaPainter::paintArea(QPainter &p, const QRect &exposed, int areaHeight,
+std::vector<int64_t> TrackAreaPainter::sceneKey(QSize area,
+                                                const std::vector<QString> &scanTexts) const
+{
+    const TimelineView &v = m_model.view;
+    std::vector<int64_t> key { area.width(),
+                               area.height(),
+                               v.viewStartPx,
+                               v.canvasWidth,
+                               v.verticalValue,
+                               v.trackPitch,
+                               v.firstVisibleTrack,
+                               v.lastVisibleTrack,
+                               colours.laneBack,
+                               colours.grid,
+                               int64_t(m_pictures.generation()) };
+    for (int n = std::max(1, v.firstVisibleTrack);
+         n <= std::min(v.lastVisibleTrack, m_model.trackCount()); ++n) {
+        const TimelineTrack *t = m_model.track(n);
+        key.push_back(t ? (int64_t(t->imageLeft) << 8) | (t->hasData << 2) | (t->imageVisible << 1)
+                              | int64_t(m_editor.trackMarked(n))
+                        : 0);
+        key.push_back(size_t(n) < scanTexts.size() ? qHash(scanTexts[size_t(n)]) : 0);
+    }
+    return key;
+}
+
+void TrackAreaPainter::paintArea(QPainter &p, const QRect &exposed, QSize area,
                                  const std::vector<QString> &scanTexts)
+{
+    // The area without its cursor is kept as one picture while nothing in it changes: a
+    // cursor step then copies two columns of it. A whole repaint (a scroll, a page turned)
+    // draws straight and leaves the keeping to the next step.
+    const std::vector<int64_t> key = sceneKey(area, scanTexts);
+    const QRect whole(QPoint(0, 0), area);
+    if (key == m_sceneKey && m_scene.size() == area) {
+        p.drawImage(exposed.topLeft(), m_scene, exposed);
+    } else if (exposed.contains(whole)) {
+        paintScene(p, exposed, scanTexts);
+        m_sceneKey.clear();
+    } else {
+        if (m_scene.size() != area)
+            m_scene = QImage(area, QImage::Format_RGB32);
+        QPainter scene(&m_scene);
+        paintScene(scene, whole, scanTexts);
+        m_sceneKey = key;
+        p.drawImage(exposed.topLeft(), m_scene, exposed);
+    }
+    // The cursor lies over the pictures; they are never repainted for it.
+    const TimelineView &v = m_model.view;
+    const int cx = v.cursorViewPixel();
+    if (cx >= 0 && cx <= v.canvasWidth && cx >= exposed.left() && cx <= exposed.right())
+        p.fillRect(cx, 0, 1, area.height(), colourOf(colours.cursor));
+}
+
+void TrackAreaPainter::paintScene(QPainter &p, const QRect &exposed,
+                                  const std::vector<QString> &scanTexts)
 {
     const TimelineView &v = m_model.view;
     const int first = std::max(1, v.firstVisibleTrack);
@@ -81,22 +135,18 @@ void TrackAreaPainter::paintArea(QPainter &p, const QRect &exposed, int areaHeig
         const QRect at(QPoint(t->imageLeft + 1, y + 1), m_pictures.size(n));
         if (!at.intersects(exposed))
             continue;
-        m_pictures.draw(p, n, at.topLeft());
+        m_pictures.draw(p, n, at.topLeft(), exposed);
         // The name stamp sits in the picture's bottom-left corner, over the waveform.
         const QImage &stamp = m_pictures.nameStamp(n, t->fileName, t->nameWidth);
-        const int stampWidth = std::min(stamp.width(), at.width() - 7);
-        if (t->nameWidth > 0 && stampWidth > 0)
-            p.drawImage(QPoint(at.left() + 7, at.top() + at.height() - 21), stamp,
-                        QRect(0, 0, stampWidth, stamp.height()));
+        const QRect stampAt(at.left() + 7, at.top() + at.height() - 21,
+                            std::min(stamp.width(), at.width() - 7), stamp.height());
+        if (t->nameWidth > 0 && stampAt.width() > 0 && stampAt.intersects(exposed))
+            p.drawImage(stampAt.topLeft(), stamp, QRect(QPoint(0, 0), stampAt.size()));
         if (size_t(n) < scanTexts.size() && !scanTexts[size_t(n)].isEmpty()) {
             p.setPen(readableTextColour(colourOf(t->clipColour), Qt::white));
             p.drawText(at.left() + 6, y + 40, scanTexts[size_t(n)]);
         }
     }
-    // The cursor lies over the pictures; they are never repainted for it.
-    const int cx = v.cursorViewPixel();
-    if (cx >= 0 && cx <= v.canvasWidth && cx >= exposed.left() && cx <= exposed.right())
-        p.fillRect(cx, 0, 1, areaHeight, colourOf(colours.cursor));
 }
 
 const QImage &TrackAreaPainter::rulerLabel(int64_t second)

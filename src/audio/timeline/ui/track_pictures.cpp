@@ -78,6 +78,8 @@ void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
         return;
     Picture &pic = m_pictures[size_t(n)];
     if (!t.imageVisible || t.imageWidth <= 0) {
+        if (pic.valid)
+            ++m_generation;
         pic = Picture();
         return;
     }
@@ -94,6 +96,7 @@ void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
             = std::min<int64_t>(int64_t(pic.firstClipPx) + pic.width, int64_t(first) + w);
         if (first == pic.firstClipPx && w == pic.width)
             return;
+        ++m_generation;
         if (hi > lo) {
             const int64_t moved = int64_t(first) - pic.firstClipPx;
             pic.origin = int(((int64_t(pic.origin) + moved) % cap + cap) % cap);
@@ -106,6 +109,7 @@ void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
         }
     }
     // Drawn whole, into a ring as wide as the view so that it can grow as it scrolls.
+    ++m_generation;
     pic = Picture();
     pic.ring = QImage(std::max(w, view.canvasWidth), key.trackHeight, QImage::Format_RGB32);
     pic.width = w;
@@ -116,7 +120,7 @@ void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
     ++m_wholePaints;
 }
 
-void TrackPictures::draw(QPainter &p, int n, QPoint at) const
+void TrackPictures::draw(QPainter &p, int n, QPoint at, const QRect &clip) const
 {
     if (n < 1 || size_t(n) >= m_pictures.size())
         return;
@@ -124,11 +128,23 @@ void TrackPictures::draw(QPainter &p, int n, QPoint at) const
     const int cap = pic.ring.width();
     if (!pic.valid || cap <= 0)
         return;
-    const int head = std::min(pic.width, cap - pic.origin);
+    // Only what is asked for is copied: the painter copies a whole source rectangle before
+    // it clips, and a cursor step asks for one column.
     const int h = pic.ring.height();
-    p.drawImage(at, pic.ring, QRect(pic.origin, 0, head, h));
-    if (head < pic.width)
-        p.drawImage(at + QPoint(head, 0), pic.ring, QRect(0, 0, pic.width - head, h));
+    const QRect wanted = QRect(at, QSize(pic.width, h)).intersected(clip);
+    if (wanted.isEmpty())
+        return;
+    const int head = std::min(pic.width, cap - pic.origin); // columns before the ring wraps
+    const auto part = [&](int from, int to, int ringX) {
+        // Picture columns [from, to) lie in the ring from column ringX on.
+        const int l = std::max(from, wanted.left() - at.x());
+        const int r = std::min(to, wanted.right() + 1 - at.x());
+        if (l < r)
+            p.drawImage(QPoint(at.x() + l, wanted.top()), pic.ring,
+                        QRect(ringX + (l - from), wanted.top() - at.y(), r - l, wanted.height()));
+    };
+    part(0, head, pic.origin);
+    part(head, pic.width, 0);
 }
 
 const QImage &TrackPictures::image(int n) const
@@ -140,7 +156,7 @@ const QImage &TrackPictures::image(int n) const
     if (!pic.straightMade) {
         pic.straight = QImage(pic.width, pic.ring.height(), QImage::Format_RGB32);
         QPainter p(&pic.straight);
-        draw(p, n, QPoint(0, 0));
+        draw(p, n, QPoint(0, 0), pic.straight.rect());
         pic.straightMade = true;
     }
     return pic.straight;
@@ -163,6 +179,7 @@ const QImage &TrackPictures::nameStamp(int n, const QString &name, int32_t width
     width = std::clamp(width, 0, kStampWidth);
     if (s.name == name && s.width == width)
         return s.image;
+    ++m_generation;
     s.name = name;
     s.width = width;
     s.image = QImage(std::max(width, 1), kStampHeight, QImage::Format_RGB32);

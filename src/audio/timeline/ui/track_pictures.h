@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <vector>
@@ -27,8 +28,8 @@ public:
 
     // Brings the picture of track `n` up to its placement in `view`.
     void update(int n, TimelineTrack &t, const TrackPeaks &peaks, const TimelineView &view);
-    // Draws the picture with its top left at `at`.
-    void draw(QPainter &p, int n, QPoint at) const;
+    // Draws the part inside `clip` of the picture whose top left is at `at`.
+    void draw(QPainter &p, int n, QPoint at, const QRect &clip) const;
     // The picture as last brought up, as one image; empty for a hidden one or a track out
     // of range.
     const QImage &image(int n) const;
@@ -36,6 +37,8 @@ public:
     // White Arial 8.25 pt on dark grey, `width` pixels of a box 283 wide.
     const QImage &nameStamp(int n, const QString &name, int32_t width);
 
+    // Counts every change of any picture or stamp.
+    uint64_t generation() const { return m_generation; }
     // Pictures drawn whole, and columns drawn in all, since the window opened.
     int wholePaints() const { return m_wholePaints; }
     int64_t columnsPainted() const { return m_columnsPainted; }
@@ -79,6 +82,7 @@ private:
     std::vector<Stamp> m_stamps;
     int m_wholePaints = 0;
     int64_t m_columnsPainted = 0;
+    uint64_t m_generation = 0;
 };
 
 } // namespace kvx

@@ -56,6 +56,8 @@ TrackStripWidget::TrackStripWidget(int track, QWidget *parent)
 {
     setFixedSize(kWidth, kHeight);
     setObjectName(QStringLiteral("timelineTrackpanel"));
+    // It paints all its pixels: a meter step repaints the well and nothing behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_name = caption(QStringLiteral("Player %1").arg(track), QRect(8, 5, 83, 16),
                      QStringLiteral("bold 9pt 'Arial Black'"), QColor(192, 192, 192), this);
     m_patch = caption(QStringLiteral("\u25BC"), QRect(91, 6, 19, 17), QStringLiteral("8pt 'Arial'"),
@@ -165,7 +167,8 @@ void TrackStripWidget::paintEvent(QPaintEvent *e)
         p.setBrush(kCaptionBox);
         p.drawRect(5, 27, 40, 17);
         p.drawRect(70, 27, 40, 17);
-        p.setPen(readableTextColour(kStripBack, QColor(160, 160, 160)));
+        static const QColor kWaitText = readableTextColour(kStripBack, QColor(160, 160, 160));
+        p.setPen(kWaitText);
         p.drawText(QRect(45, 28, 25, 16), Qt::AlignCenter, QStringLiteral("Wait"));
     }
     // The meter well and its two bars: green, yellow from 45 px, red at the top row.
