@@ -143,6 +143,21 @@ void takeArrays(PeakFileData &d, PeakFileData &out)
     d.band2Max.swap(out.band2Max);
 }
 
+// The header and the first array bound of a file of `fileBytes` bytes that begins with
+// `bytes`; `at` is where the bound stands.
+bool readHeadAndBound(const QByteArray &bytes, qint64 fileBytes, PeakFileData &d, qsizetype &at,
+                      int32_t &upper, QString *error)
+{
+    BinaryReader r(bytes);
+    if (!readHead(r, bytes, d, error))
+        return false;
+    at = r.position();
+    upper = r.readInt32();
+    if (!r.ok())
+        upper = -1;
+    return boundFits(upper, fileBytes - at - 4, d, error);
+}
+
 bool arraysCutShort(QString *error)
 {
     if (error && error->isEmpty())
@@ -154,16 +169,11 @@ bool arraysCutShort(QString *error)
 
 bool decode(const QByteArray &bytes, PeakFileData &out, QString *error)
 {
-    BinaryReader r(bytes);
     PeakFileData d;
     takeArrays(d, out);
-    if (!readHead(r, bytes, d, error))
-        return false;
-    const qsizetype at = r.position();
-    int32_t upper = r.readInt32();
-    if (!r.ok())
-        upper = -1;
-    if (!boundFits(upper, r.remaining(), d, error))
+    qsizetype at = 0;
+    int32_t upper = 0;
+    if (!readHeadAndBound(bytes, bytes.size(), d, at, upper, error))
         return false;
     BinaryReader arrays(QByteArrayView(bytes).sliced(at));
     if (!readBand(arrays, upper, d.band1Min, error) || !readBand(arrays, upper, d.band1Max, error)
@@ -198,16 +208,11 @@ bool read(const QString &peakPath, PeakFileData &out, QString *error)
     head.resize(qsizetype(got));
     if (size <= kHeadBytes || got < kHeadBytes)
         return decode(head, out, error);
-    BinaryReader r(head);
     PeakFileData d;
     takeArrays(d, out);
-    if (!readHead(r, head, d, error))
-        return false;
-    const qsizetype at = r.position();
-    int32_t upper = r.readInt32();
-    if (!r.ok())
-        upper = -1;
-    if (!boundFits(upper, size - at - 4, d, error))
+    qsizetype at = 0;
+    int32_t upper = 0;
+    if (!readHeadAndBound(head, size, d, at, upper, error))
         return false;
     if (!f.seek(at))
         return arraysCutShort(error);
