@@ -1,8 +1,9 @@
 // The cue timeline with 64 ten-minute stereo tracks whose peak files exist: opening the cue
 // (every peak file read) beside a plain read of the same files, and one 40 ms cursor tick
 // with the repaint it causes in a 1920 px track area; and one auto-scroll step of a dragged
-// clip over 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels. Last,
-// the running program's CPU with 64 players playing, with and without the timeline.
+// clip over 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels. The
+// windows paint on a private Xvfb, as the program does. Last, the running program's CPU
+// with 64 players playing, with and without the timeline.
 #include "../tests/audio/engine/engine_test_util.h"
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
@@ -24,6 +25,7 @@
 
 #include "bench_smoke.h"
 #include "qt_bench_main.h"
+#include "xvfb_display.h"
 
 #include <benchmark/benchmark.h>
 
@@ -442,5 +444,5 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]).startsWith("--seconds="))
             g_seconds = std::max(1, QByteArray(argv[i]).mid(10).toInt());
-    return kvx::bench::runWithApp<QApplication>(argc, argv);
+    return kvx::bench::runPaintedWithApp<QApplication>(argc, argv);
 }

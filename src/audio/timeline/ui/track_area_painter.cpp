@@ -4,6 +4,7 @@
 #include "audio/timeline/ui/track_pictures.h"
 #include "widgets/contrast.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
@@ -67,18 +68,32 @@ void TrackAreaPainter::paintArea(QPainter &p, const QRect &exposed, QSize area,
     // draws straight and leaves the keeping to the next step.
     const std::vector<int64_t> key = sceneKey(area, scanTexts);
     const QRect whole(QPoint(0, 0), area);
-    if (key == m_sceneKey && m_scene.size() == area) {
+    // The scene in the format of what it is copied onto: another one makes the painter
+    // convert the whole scene for every copy, however small.
+    const QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QImage::Format format = target && target->devType() == QInternal::Image
+        ? static_cast<const QImage *>(target)->format()
+        : QImage::Format_RGB32;
+    const auto copyScene = [&] {
+        const QPainter::CompositionMode mode = p.compositionMode();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(exposed.topLeft(), m_scene, exposed);
+        p.setCompositionMode(mode);
+    };
+    if (key == m_sceneKey && m_scene.size() == area && m_scene.format() == format) {
+        copyScene();
     } else if (exposed.contains(whole)) {
         paintScene(p, exposed, scanTexts);
         m_sceneKey.clear();
     } else {
-        if (m_scene.size() != area)
-            m_scene = QImage(area, QImage::Format_RGB32);
+        if (m_scene.size() != area || m_scene.format() != format)
+            m_scene = QImage(area, format);
+        m_scene.fill(colourOf(colours.laneBack));
         QPainter scene(&m_scene);
         paintScene(scene, whole, scanTexts);
+        scene.end();
         m_sceneKey = key;
-        p.drawImage(exposed.topLeft(), m_scene, exposed);
+        copyScene();
     }
     // The cursor lies over the pictures; they are never repainted for it.
     const TimelineView &v = m_model.view;
