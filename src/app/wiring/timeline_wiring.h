@@ -22,6 +22,12 @@ void closeTimelineWaveDisplay(int track);
 // While the timeline is shown: its playback stopped and the cue selected in the cue list
 // shown, every track drawn again.
 void refreshTimelineView();
+// A player's entry of the selected cue changed: the timeline, when it shows that cue, reads
+// the player's track again.
+void timelinePlayerChanged(int player);
+// The stored level of `player`'s entry in `cue` changed: the track's fader follows it while
+// the timeline shows that cue.
+void updateTimelineLevel(int player, int cue);
 // Null until first opened.
 TimelineWindow *timelineWindow();
 

@@ -37,9 +37,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace kvx::test {
 namespace {
@@ -263,6 +265,39 @@ TEST_F(WiredAtStart, ShutDownKeepsTheMuteForTheNextRun)
     settings().audio.systemMuted = 0;
     registrycontrols::readSettings(registrycontrols::SettingsSection::Audio);
     EXPECT_TRUE(outputSwitches().systemMuted()); // the next run starts muted
+}
+
+// Quit with every tool window open: each goes, and the event loop ends (a window whose
+// close only hides it used to refuse the quit and keep the process running). Here rather
+// than on the program bench: it ends the program, which the bench's tests share.
+TEST_F(WiredAtStart, QuitWithEveryToolWindowOpenEndsTheProgram)
+{
+    MainWindow &main = KVX();
+    main.show();
+    for (const char *id :
+         { "mnuComments",        "mnuHotScene",       "mnuExtTrig",     "mnuSysCommand",
+           "mnuClock",           "mnuClockTriggers",  "mnuMessaging",   "mnuTransport",
+           "mnuGoButton",        "mnuDsplayer",       "mnuDslist",      "mnuDSMixer",
+           "mnuToneGen",         "mnuSysLevel",       "mnuControl",     "mnuShowControl",
+           "mnuMidiSeq",         "mnuMachineControl", "mnuMidiMonitor", "mnuCueTrigTable",
+           "mnuTimecodeCapture", "mnuTimecode",       "mnuSerial",      "mnuTelnet" })
+        main.click(QLatin1String(id));
+    const auto shown = [] {
+        QStringList names;
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                names << w->objectName() + u'/' + w->windowTitle();
+        return names;
+    };
+    ASSERT_GE(shown().size(), 15) << shown().join(u' ').toStdString();
+
+    RecordingPrompter prompter;
+    prompter.answers = { PromptAnswer::No }; // "Do you want to save ...?"
+    QTimer::singleShot(0, &main, [&main] { main.click(QStringLiteral("mnuQuit")); });
+    // Only reached when the quit did not end the loop.
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u' ').toStdString();
 }
 
 } // namespace
