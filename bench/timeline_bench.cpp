@@ -1,7 +1,10 @@
 // The cue timeline with 64 ten-minute stereo tracks whose peak files exist: opening the cue
 // (every peak file read) beside a plain read of the same files, and one 40 ms cursor tick
-// with its repaint of a 1920 px track area; and one auto-scroll step of a dragged clip over
-// 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels.
+// with the repaint it causes in a 1920 px track area; and one auto-scroll step of a dragged
+// clip over 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels. The
+// windows paint on a private Xvfb, as the program does. Last, the running program's CPU
+// with 64 players playing, with and without the timeline.
+#include "../tests/audio/engine/engine_test_util.h"
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/peak_file.h"
@@ -10,19 +13,36 @@
 #include "audio/timeline/timeline_model.h"
 #include "audio/timeline/timeline_mouse.h"
 #include "audio/timeline/ui/timeline_window.h"
+#include "platform/timer/virtual_timer_clock.h"
 #include "show/player_entry_table.h"
+#include "show/show_data.h"
+#include "show/show_file_writer.h"
+#include "show/startup.h"
+#include "support/program_settings.h"
 #include "support/run_program.h"
+#include "support/show_buses.h"
+#include "support/xvfb_program.h"
 
 #include "bench_smoke.h"
 #include "qt_bench_main.h"
+#include "xvfb_display.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -78,17 +98,40 @@ Fixture &fixture()
     return f;
 }
 
+// Opening a cue as the running program does: its one model shows the cue again, every
+// track refilled from its entry and every peak file read again.
 void BM_OpenCue64Tracks(benchmark::State &state)
 {
     Fixture &f = fixture();
+    kvx::TimelineModel m(f.entries, kTracks);
+    f.open(m);
     for (auto _ : state) {
-        kvx::TimelineModel m(f.entries, kTracks);
         f.open(m);
         benchmark::DoNotOptimize(m.peaks(kTracks));
     }
     state.counters["scans"] = f.scans;
 }
-BENCHMARK(BM_OpenCue64Tracks)->Unit(benchmark::kMillisecond)->Iterations(kvx::bench::iterations(5));
+BENCHMARK(BM_OpenCue64Tracks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(20));
+
+// The first opening of a run: a new model, whose peak rows the kernel must first give pages.
+void BM_FirstOpenCue64Tracks(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    std::optional<kvx::TimelineModel> m;
+    for (auto _ : state) {
+        m.emplace(f.entries, kTracks);
+        f.open(*m);
+        benchmark::DoNotOptimize(m->peaks(kTracks));
+        state.PauseTiming(); // the model's end is no part of the opening
+        m.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpenCue64Tracks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(5));
 
 // The tracks filled from their entries alone (each file's figures asked of the engine).
 void BM_FillTracksOnly64(benchmark::State &state)
@@ -118,9 +161,26 @@ BENCHMARK(BM_PlainReadOfThePeakFiles)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kvx::bench::iterations(5));
 
+// The pixels of the track area that paint events covered.
+struct PaintedPixels : QObject
+{
+    int64_t pixels = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                pixels += int64_t(r.width()) * r.height();
+        return false;
+    }
+};
+
+// One tick of the cursor timer on the timer service's clock, and the repaint the event
+// loop then does: the two columns the line leaves and enters, the clock's readout, and the
+// whole view when follow mode turns a page (every 1920 px, 19.2 s of play).
 void BM_CursorTick64Tracks1920(benchmark::State &state)
 {
     Fixture &f = fixture();
+    kvx::VirtualTimerClock clock;
     kvx::TimelineModel m(f.entries, kTracks);
     kvx::TimelineWindow w(m);
     w.resize(1920 + kvx::TimelineWindow::kStripWidth + 40, 1000);
@@ -129,20 +189,27 @@ void BM_CursorTick64Tracks1920(benchmark::State &state)
     w.showCueTracks(QStringLiteral(" 1 - Bench"));
     m.view.setTrackHeightLevel(10);
     w.redrawTracks();
+    QCoreApplication::processEvents();
+    PaintedPixels painted;
+    w.trackArea()->installEventFilter(&painted);
     m.playbackStarted();
-    QImage canvas(w.trackArea()->size(), QImage::Format_RGB32);
+    int64_t ticks = 0;
     for (auto _ : state) {
-        if (m.cursorTick(40)) // follow mode turned a page: every picture is redrawn
-            w.redrawTracks();
-        QPainter p(&canvas);
-        w.paintArea(p);
+        clock.advance(kvx::TimelineModel::kCursorIntervalMs);
+        QCoreApplication::processEvents();
+        ++ticks;
     }
+    const int64_t areaPixels = int64_t(w.trackArea()->width()) * w.trackArea()->height();
     state.counters["width"] = m.view.canvasWidth;
     state.counters["rows"] = m.view.lastVisibleTrack - m.view.firstVisibleTrack + 1;
+    state.counters["area_px_per_tick"]
+        = double(painted.pixels) / double(std::max<int64_t>(ticks, 1));
+    state.counters["area_share"]
+        = double(painted.pixels) / double(std::max<int64_t>(ticks * areaPixels, 1));
 }
 BENCHMARK(BM_CursorTick64Tracks1920)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kvx::bench::iterations(500));
+    ->Iterations(kvx::bench::iterations(1000));
 
 struct HeldButton : kvx::TimelineMouse
 {
@@ -158,7 +225,8 @@ void openScrollWindow(kvx::TimelineModel &m, kvx::TimelineWindow &w)
     fixture().open(m);
     w.showCueTracks(QStringLiteral(" 1 - Bench"));
     m.view.setTrackHeightLevel(10);
-    m.view.setCanvas(1920, 25 * m.view.trackPitch);
+    w.trackArea()->setFixedSize(1920, 25 * m.view.trackPitch); // the view follows its area
+    QCoreApplication::processEvents();
     w.redrawTracks();
 }
 
@@ -170,9 +238,10 @@ void BM_AutoScrollStep25Tracks1920(benchmark::State &state)
     kvx::TimelineEditing editing(m, button);
     kvx::TimelineWindow w(m, editing);
     openScrollWindow(m, w);
-    QImage canvas(1920, 25 * m.view.trackPitch, QImage::Format_RGB32);
+    QImage canvas(w.trackArea()->size(), QImage::Format_RGB32);
     editing.editor.press(1, 1, 0, 10, 30, m.track(1)->imageWidth, 38, 0);
     editing.editor.move(1, 1900 - m.track(1)->imageLeft, 30, 0); // at the right edge
+    const int64_t columnsBefore = w.pictures().columnsPainted();
     for (auto _ : state) {
         if (editing.editor.autoScrollDirection() == 0) {
             state.PauseTiming();
@@ -180,14 +249,16 @@ void BM_AutoScrollStep25Tracks1920(benchmark::State &state)
             editing.editor.startAutoScroll(2);
             state.ResumeTiming();
         }
-        // One step: the view and the clip move 100 px, every visible picture is repainted
-        // and the area is painted.
+        // One step: the view and the clip move 100 px, every visible picture follows and the
+        // area is painted.
         editing.editor.autoScrollTick();
         QPainter p(&canvas);
-        w.paintArea(p);
+        w.paintArea(p, canvas.rect());
     }
     state.counters["rows"] = m.view.lastVisibleTrack - m.view.firstVisibleTrack + 1;
     state.counters["width"] = m.view.canvasWidth;
+    state.counters["columns_per_step"]
+        = double(w.pictures().columnsPainted() - columnsBefore) / double(state.iterations());
 }
 BENCHMARK(BM_AutoScrollStep25Tracks1920)
     ->Unit(benchmark::kMicrosecond)
@@ -209,9 +280,169 @@ BENCHMARK(BM_PlainCopyOf25Tracks1920)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kvx::bench::iterations(300));
 
+// --- the running program -------------------------------------------------------------------
+
+// kvxpro3 under Xvfb on a private dummy JACK server (48 kHz, 256-frame periods) with one cue
+// of 64 players, each a one-minute stereo tone whose peak file exists, 100 ms apart on the
+// time line. The program's CPU (all its threads, from /proc) is read over --seconds while
+// the 64 players play from a GO of the cue list with the timeline closed, then while they
+// play from the timeline opened on the cue, in follow mode. Counters in percent of one core:
+// cuelist_cpu_pct, timeline_cpu_pct and timeline_extra_pct (their difference), and the UI
+// thread's share of each, cuelist_ui_pct and timeline_ui_pct.
+int g_seconds = 20;
+
+// CPU time so far in seconds, user and system time together, of the program (all its
+// threads) or of one of its threads; -1 when it is gone.
+double cpuSeconds(qint64 pid, qint64 thread = 0)
+{
+    QFile stat(thread ? QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(thread)
+                      : QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name (which may hold blanks): utime and stime are the
+    // 12th and 13th of them.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 13)
+        return -1;
+    return double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+struct ProgramWithTimeline
+{
+    QTemporaryDir dir;
+    kvx::test::JackTestServer server { 2, 256, 48000, "kvxtlcpu_" };
+    std::unique_ptr<kvx::test::XvfbProgram> program;
+    std::string error;
+
+    bool fail(const std::string &why)
+    {
+        error = why;
+        return false;
+    }
+
+    bool start()
+    {
+        if (std::strlen(KVX_PROGRAM) == 0)
+            return fail("built without the programs");
+        if (!server.up())
+            return fail("jackd did not start");
+        const QString base = dir.filePath(QStringLiteral("tone.wav"));
+        if (!kvx::test::runProgram("sox",
+                                   { "-n", "-r", "48000", "-c", "2", "-b", "16", base, "synth",
+                                     "60", "sine", "440", "vol", "0.05" }))
+            return fail("sox did not make the tone");
+        kvx::PeakFileWriter::writePeakFile(base, false, nullptr);
+        kvx::PeakFileData peaks;
+        if (!kvx::PeakFile::read(kvx::PeakFile::pathFor(base), peaks))
+            return fail("the tone's peak file was not made");
+        kvx::ShowData show;
+        kvx::Startup::initNewProgramShow(show, false);
+        kvx::test::addOutBuses(show, 1);
+        show.cueArray.resize(2);
+        show.cueArray[0].nextCue = 1;
+        kvx::CueRecord &c = show.cueArray[1];
+        c.cueNumber = QStringLiteral("1.00");
+        c.description = QStringLiteral("Sixty-four players");
+        c.nextCue = kvx::NO_NEXT_CUE;
+        c.listRow = 2;
+        c.playerColumn = int16_t(show.playerEntries.addColumn());
+        for (int p = 1; p <= kTracks; ++p) {
+            const QString name = QStringLiteral("track%1.wav").arg(p);
+            const QString link = dir.filePath(name);
+            QFile::link(base, link);
+            peaks.header.audioPath = link;
+            peaks.header.fileDate = kvx::AudioFileCheck::fileDateText(link);
+            kvx::PeakFile::write(kvx::PeakFile::pathFor(link), peaks);
+            kvx::PlayerEntry &e = show.playerEntries.entry(p, c.playerColumn);
+            e.fileName = name;
+            e.filePath = link;
+            e.inUse = -1;
+            e.sampleRate = 48000;
+            e.lengthSeconds = 60;
+            e.endMarker = 48000 * 60;
+            e.waitTime = float(p * 100);
+            e.patch = 1;
+        }
+        const QString showPath = dir.filePath(QStringLiteral("show.kvx3"));
+        if (kvx::saveShowFile(show, showPath) != -1
+            || !kvx::test::writeProgramSettings(dir.filePath(QStringLiteral("settings.ini")),
+                                                [](kvx::Settings &s) { kvx::test::useJack(s); }))
+            return fail("the show or its settings were not written");
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
+        program = std::make_unique<kvx::test::XvfbProgram>(QStringLiteral(KVX_PROGRAM), dir.path(),
+                                                           QStringList { showPath }, env);
+        if (!program->up())
+            return fail("the program did not start: " + program->errors().toStdString());
+        const QByteArray main = program->waitForWindow(QStringLiteral("KVX Show Control"));
+        if (main.isEmpty() || !program->settled() || !program->startSession()
+            || !program->session("windowfocus --sync " + main))
+            return fail("the main window did not come up and take the keys");
+        return true;
+    }
+
+    bool keys(const QByteArray &keys) { return program->session("key --delay 100 " + keys); }
+
+    // The program's CPU and its UI thread's, in percent of one core over `seconds`, after a
+    // second to settle.
+    std::pair<double, double> cpuPercentOver(int seconds)
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const qint64 pid = program->pid();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = cpuSeconds(pid), u0 = cpuSeconds(pid, pid);
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const double c1 = cpuSeconds(pid), u1 = cpuSeconds(pid, pid);
+        const double wall
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (c0 < 0 || c1 < 0 || u0 < 0 || u1 < 0)
+            return { -1, -1 };
+        return { 100.0 * (c1 - c0) / wall, 100.0 * (u1 - u0) / wall };
+    }
+};
+
+void BM_FollowModeCpuXvfb(benchmark::State &state)
+{
+    ProgramWithTimeline run;
+    if (!run.start()) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    const int seconds = kvx::bench::smoke() ? 1 : g_seconds;
+    std::pair<double, double> cuelist, timeline;
+    for (auto _ : state) {
+        // The cue list's GO plays the 64 players; three Escapes end them.
+        if (!run.keys("space")) {
+            state.SkipWithError("the GO was not pressed");
+            return;
+        }
+        cuelist = run.cpuPercentOver(seconds);
+        run.keys("Escape Escape Escape");
+        // The timeline on the cue, and Space in it: the same players, and the cursor paging
+        // after them.
+        if (!run.keys("shift+F8") || !run.program->settled() || !run.keys("space")) {
+            state.SkipWithError("the timeline did not open and play");
+            return;
+        }
+        timeline = run.cpuPercentOver(seconds);
+        run.keys("space");
+    }
+    state.counters["cuelist_cpu_pct"] = cuelist.first;
+    state.counters["timeline_cpu_pct"] = timeline.first;
+    state.counters["timeline_extra_pct"] = timeline.first - cuelist.first;
+    state.counters["cuelist_ui_pct"] = cuelist.second;
+    state.counters["timeline_ui_pct"] = timeline.second;
+    run.program->quit();
+}
+BENCHMARK(BM_FollowModeCpuXvfb)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return kvx::bench::runWithApp<QApplication>(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--seconds="))
+            g_seconds = std::max(1, QByteArray(argv[i]).mid(10).toInt());
+    return kvx::bench::runPaintedWithApp<QApplication>(argc, argv);
 }

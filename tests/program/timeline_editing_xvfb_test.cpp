@@ -27,7 +27,7 @@ namespace {
 
 // Points of the main window (measured on the screenshots): the lower half of track 1's clip,
 // 140 pixels after its start at 1.00 s; the window's Files button.
-constexpr int kClipX = 420, kClipY = 200;
+constexpr int kClipX = 420, kClipY = 225;
 constexpr int kFilesX = 956, kFilesY = 623;
 
 ShowData oneClipShow(const QString &file)

@@ -20,7 +20,7 @@ using namespace kvx::test;
 namespace {
 
 // A point on the time ruler in the main window (measured on the screenshot).
-constexpr QPoint kRulerClick { 600, 140 };
+constexpr QPoint kRulerClick { 600, 160 };
 
 ShowData timelineShow(const QStringList &files)
 {
@@ -89,8 +89,8 @@ TEST(ProgramTimeline, EightTrackCueInTheDarkTheme)
 
     // Space plays from the cursor (the play button turns light green) and stops again. Only
     // the button row left of the clock is looked at: the cursor may have followed the play
-    // past the clips, and the button's green is a gradient.
-    const QRect buttonRow(0, 88, 880, 32);
+    // past the clips.
+    const QRect buttonRow(0, 110, 720, 32);
     const char *green = "g-r>0.03 && g-b>0.03";
     EXPECT_EQ(XvfbProgram::pixelsWhere(shot, green, buttonRow), 0);
     // The playing view redraws every cursor tick, so the program is not idle: the button is

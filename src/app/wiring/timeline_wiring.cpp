@@ -1,4 +1,5 @@
 #include "app/wiring/timeline_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/expanded_view_wiring.h"
 #include "app/wiring/live_mixer_wiring.h"
 #include "app/wiring/player_editor_wiring.h"
@@ -22,7 +23,9 @@
 #include "audio/timeline/ui/track_area_mouse.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_expanded.h"
+#include "cuelist/cue_list_operator.h"
 #include "midi/ports/midi_in.h"
+#include "platform/call_hook.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
@@ -48,6 +51,8 @@ std::unique_ptr<TimelineModel> g_model;
 std::unique_ptr<TimelineEditing> g_editing;
 std::unique_ptr<TrackRoutingMenu> g_routingMenu;
 QPointer<TimelineWindow> g_window;
+// The window's meters are refreshed from its load to its close.
+bool g_ready = false;
 
 WindowLayout &layout()
 {
@@ -271,13 +276,21 @@ TimelineWindow &window()
         frame->setAttribute(Qt::WA_DeleteOnClose, false);
         frame->setWindowTitle(g_window->windowTitle());
         frame->setGeometry(0, 0, 1000, 600);
-        QObject::connect(g_window, &TimelineWindow::refreshRequested, [] {
-            timelineModel().commandStopPlayback();
-            showTimeline();
-        });
+        QObject::connect(g_window, &TimelineWindow::refreshRequested,
+                         [] { refreshTimelineView(); });
+        g_window->escapePressed = [] {
+            cueListOperator().stopEverything();
+        };
         QObject::connect(g_window, &TimelineWindow::closed, [] {
+            g_ready = false;
             layout().visible = 0;
             layout().loaded = 0;
+            // A routing mixer opened from a strip goes with the window, unless the player
+            // editor still shows its player.
+            WorkspaceLayout &all = showData().workspaceLayout;
+            if (all.routingMixer.visible != 0 && all.wavPlayer.visible == 0)
+                if (const ModuleWindow *mixer = workspace().window(QStringLiteral("routingMixer")))
+                    callHook(mixer->unload);
         });
     }
     return *g_window;
@@ -339,11 +352,12 @@ void showTimeline()
     if (!m.mayShow(cue, column, number, shown() && g_window && g_window->isVisible()))
         return;
     TimelineWindow &w = window();
-    w.setDarkTheme(settings().appearance.darkTheme != 0);
+    w.updateColourTheme(settings().appearance.darkTheme != 0);
     w.parentWidget()->show();
     w.show();
     layout().loaded = -1;
     layout().visible = -1;
+    g_ready = true;
     m.showCue(cue, column);
     if (cue == 0) {
         // The header cue has no tracks to play from.
@@ -352,6 +366,14 @@ void showTimeline()
     } else {
         w.showCueTracks(cueText(cue));
     }
+}
+
+void refreshTimelineView()
+{
+    if (!shown())
+        return;
+    timelineModel().commandStopPlayback();
+    showTimeline();
 }
 
 void closeTimelineWaveDisplay(int track)
@@ -413,7 +435,7 @@ void wireTimeline(StartupServices &s)
         return layout().loaded != 0;
     };
     v.timelineReady = [] {
-        return !g_window.isNull();
+        return g_ready && !g_window.isNull();
     };
     v.timelineVisible = shown;
     v.timelineStopPlayback = [] {
@@ -489,6 +511,10 @@ void wireTimeline(StartupServices &s)
     s.mainWindowShown.add(wiringorder::timeline, [] {
         KVX().setClickHandler(QStringLiteral("mnuTimeline"), [] { showTimeline(); });
         installTrackMenu(KVX());
+        // A new dark theme is followed at once while the window is loaded.
+        KVX().setColourOperation(
+            QStringLiteral("timeline"), [] { return g_window && layout().loaded != 0; },
+            [] { g_window->updateColourTheme(settings().appearance.darkTheme != 0); });
     });
 }
 

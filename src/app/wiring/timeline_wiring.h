@@ -19,6 +19,9 @@ TimelineEditing &timelineEditing();
 void showTimeline();
 // The wave editor opened on `track` from the timeline closed: the track is drawn again.
 void closeTimelineWaveDisplay(int track);
+// While the timeline is shown: its playback stopped and the cue selected in the cue list
+// shown, every track drawn again.
+void refreshTimelineView();
 // A player's entry of the selected cue changed: the timeline, when it shows that cue, reads
 // the player's track again.
 void timelinePlayerChanged(int player);

@@ -78,15 +78,21 @@ WaveEditorWindow &waveEditorWindow()
             workspace().lockMainToolbar();
         };
         h.closed = [](int openedFrom) {
-            // Opened from the timeline on a player: its track shows the new markers.
-            if (openedFrom > 0)
-                closeTimelineWaveDisplay(openedFrom);
             showData().workspaceLayout.waveDisplay.loaded = 0;
             showData().workspaceLayout.waveDisplay.visible = 0;
             workspace().unlockMainToolbar();
             if (audioControl().views.wavPlayerLoaded && audioControl().views.wavPlayerLoaded()
                 && audioControl().views.updateWavPlayer)
                 audioControl().views.updateWavPlayer(false, 1);
+            audioControl().refreshPlayerDisplays(false, 0);
+            // After a copy to all players every track may have changed; else only the one
+            // the editor was opened on from the timeline.
+            if (openedFrom == WaveEditorWindow::kWholeTimeline)
+                refreshTimelineView();
+            else if (openedFrom > 0)
+                closeTimelineWaveDisplay(openedFrom);
+        };
+        h.entriesCopied = [] {
             audioControl().refreshPlayerDisplays(false, 0);
         };
     }

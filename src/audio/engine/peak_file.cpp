@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,8 +49,9 @@ bool readBand(BinaryReader &r, int32_t upper, std::vector<int16_t> &band, QStrin
         return false;
     }
     band.resize(size_t(upper) + 1);
-    for (auto &v : band)
-        v = r.readInt16();
+    // In one piece: value by value the reading took thirty times as long as the file's
+    // bytes took to arrive.
+    r.readInt16s(band.data(), qsizetype(band.size()));
     return r.ok();
 }
 
@@ -86,10 +91,11 @@ QByteArray encode(const PeakFileData &d)
     return w.ok() ? out : QByteArray();
 }
 
-bool decode(const QByteArray &bytes, PeakFileData &out, QString *error)
+namespace {
+
+// The header and the writer's last point index.
+bool readHead(BinaryReader &r, const QByteArray &bytes, PeakFileData &d, QString *error)
 {
-    BinaryReader r(bytes);
-    PeakFileData d;
     PeakFileHeader &h = d.header;
     h.magic = bytes.left(kMagicSize);
     char magic[kMagicSize];
@@ -114,10 +120,13 @@ bool decode(const QByteArray &bytes, PeakFileData &out, QString *error)
             *error = QStringLiteral("header cut short");
         return false;
     }
-    // The first bound decides the sizes; four arrays of it must fit in what is left.
-    const qsizetype at = r.position();
-    const int32_t upper = r.readInt32();
-    if (!r.ok() || upper < 0 || (qint64(upper) + 1) * 2 * 4 + 12 > r.remaining()) {
+    return true;
+}
+
+// The first bound decides the sizes; four arrays of it must fit in what is left after it.
+bool boundFits(int32_t upper, qint64 bytesLeft, const PeakFileData &d, QString *error)
+{
+    if (upper < 0 || (qint64(upper) + 1) * 2 * 4 + 12 > bytesLeft) {
         if (error)
             *error = QStringLiteral("point count larger than the file");
         return false;
@@ -127,14 +136,56 @@ bool decode(const QByteArray &bytes, PeakFileData &out, QString *error)
             *error = QStringLiteral("last point outside the arrays");
         return false;
     }
+    return true;
+}
+
+// The caller's arrays are written over in place: a view re-reading its peak files then
+// neither clears nor maps fresh memory for each.
+void takeArrays(PeakFileData &d, PeakFileData &out)
+{
+    d.band1Min.swap(out.band1Min);
+    d.band1Max.swap(out.band1Max);
+    d.band2Min.swap(out.band2Min);
+    d.band2Max.swap(out.band2Max);
+}
+
+// The header and the first array bound of a file of `fileBytes` bytes that begins with
+// `bytes`; `at` is where the bound stands.
+bool readHeadAndBound(const QByteArray &bytes, qint64 fileBytes, PeakFileData &d, qsizetype &at,
+                      int32_t &upper, QString *error)
+{
+    BinaryReader r(bytes);
+    if (!readHead(r, bytes, d, error))
+        return false;
+    at = r.position();
+    upper = r.readInt32();
+    if (!r.ok())
+        upper = -1;
+    return boundFits(upper, fileBytes - at - 4, d, error);
+}
+
+bool arraysCutShort(QString *error)
+{
+    if (error && error->isEmpty())
+        *error = QStringLiteral("point arrays cut short");
+    return false;
+}
+
+} // namespace
+
+bool decode(const QByteArray &bytes, PeakFileData &out, QString *error)
+{
+    PeakFileData d;
+    takeArrays(d, out);
+    qsizetype at = 0;
+    int32_t upper = 0;
+    if (!readHeadAndBound(bytes, bytes.size(), d, at, upper, error))
+        return false;
     BinaryReader arrays(QByteArrayView(bytes).sliced(at));
     if (!readBand(arrays, upper, d.band1Min, error) || !readBand(arrays, upper, d.band1Max, error)
         || !readBand(arrays, upper, d.band2Min, error)
-        || !readBand(arrays, upper, d.band2Max, error)) {
-        if (error && error->isEmpty())
-            *error = QStringLiteral("point arrays cut short");
-        return false;
-    }
+        || !readBand(arrays, upper, d.band2Max, error))
+        return arraysCutShort(error);
     out = std::move(d);
     return true;
 }
@@ -147,7 +198,49 @@ bool read(const QString &peakPath, PeakFileData &out, QString *error)
             *error = f.errorString();
         return false;
     }
-    return decode(f.readAll(), out, error);
+    // The header (its three texts are at most 64 KiB each) comes into a buffer kept from
+    // one file to the next; the arrays of a larger file go from the file straight into
+    // their place, with no copy between.
+    constexpr qint64 kHeadBytes = 256 * 1024;
+    thread_local QByteArray head;
+    const qint64 size = f.size();
+    head.resize(qsizetype(std::clamp<qint64>(size, 0, kHeadBytes)));
+    const qint64 got = f.read(head.data(), head.size());
+    if (got < 0) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    head.resize(qsizetype(got));
+    if (size <= kHeadBytes || got < kHeadBytes)
+        return decode(head, out, error);
+    PeakFileData d;
+    takeArrays(d, out);
+    qsizetype at = 0;
+    int32_t upper = 0;
+    if (!readHeadAndBound(head, size, d, at, upper, error))
+        return false;
+    if (!f.seek(at))
+        return arraysCutShort(error);
+    for (std::vector<int16_t> *band : { &d.band1Min, &d.band1Max, &d.band2Min, &d.band2Max }) {
+        int32_t stored = 0;
+        if (f.read(reinterpret_cast<char *>(&stored), 4) != 4
+            || qFromLittleEndian(stored) != upper) {
+            if (error)
+                *error = QStringLiteral("point arrays of different sizes");
+            return false;
+        }
+        band->resize(size_t(upper) + 1);
+        const qint64 bytes = qint64(band->size()) * 2;
+        if (f.read(reinterpret_cast<char *>(band->data()), bytes) != bytes)
+            return arraysCutShort(error);
+        if constexpr (std::endian::native != std::endian::little) {
+            for (int16_t &v : *band)
+                v = qFromLittleEndian(v);
+        }
+    }
+    out = std::move(d);
+    return true;
 }
 
 bool write(const QString &peakPath, const PeakFileData &data, QString *error)

@@ -54,7 +54,8 @@ QString pathFor(const QString &audioPath);
 
 QByteArray encode(const PeakFileData &data);
 // Reads `bytes`; false (with a reason) when a stored count or text length runs past the
-// end, or the counts contradict each other. The magic is not required.
+// end, or the counts contradict each other. The magic is not required. The arrays `out`
+// already holds are reused for their memory; a failed read may leave them empty.
 bool decode(const QByteArray &bytes, PeakFileData &out, QString *error = nullptr);
 bool read(const QString &peakPath, PeakFileData &out, QString *error = nullptr);
 

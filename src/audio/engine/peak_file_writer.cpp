@@ -83,7 +83,7 @@ int32_t PeakFileWriter::peakFileFormat(const QString &audioPath, PeakFileFormat 
     if (!AudioFileCheck::isPresent(audioPath))
         return -1;
     PeakScanner scanner;
-    if (scanner.open(audioPath) != 0 || scanner.prepare(QString()) != 0)
+    if (scanner.open(audioPath) != 0 || scanner.measure(QString()) != 0)
         return -1;
     out = scanner.format();
     return 0;

@@ -59,6 +59,15 @@ int32_t PeakScanner::open(const QString &audioPath)
 
 int32_t PeakScanner::prepare(const QString &fileDate)
 {
+    if (const int32_t r = measure(fileDate); r != 0)
+        return r;
+    m_data.sizePoints(int32_t(m_totalFrames / m_data.header.framesPerPoint));
+    m_data.lastPointIndex = -1;
+    return 0;
+}
+
+int32_t PeakScanner::measure(const QString &fileDate)
+{
     if (!m_decoder)
         return kStageFigures;
     const audio::DecoderInfo &info = m_decoder->info();
@@ -87,8 +96,6 @@ int32_t PeakScanner::prepare(const QString &fileDate)
     h.samplesPerPoint = int16_t(h.channels * h.framesPerPoint);
     if (h.framesPerPoint <= 0)
         return kStageFigures;
-    m_data.sizePoints(int32_t(m_totalFrames / h.framesPerPoint));
-    m_data.lastPointIndex = -1;
     return 0;
 }
 
@@ -152,7 +159,8 @@ PeakFileFormat PeakScanner::format() const
     f.sampleRate = m_data.header.sampleRate;
     f.totalFrames = m_data.header.totalFrames;
     f.framesPerPoint = m_data.header.framesPerPoint;
-    f.pointCount = m_data.upperBound();
+    // The arrays' upper bound, sized or not.
+    f.pointCount = f.framesPerPoint > 0 ? int32_t(m_totalFrames / f.framesPerPoint) : -1;
     return f;
 }
 

@@ -37,6 +37,8 @@ public:
     int32_t open(const QString &audioPath);
     // Fills the header (with `fileDate`) and sizes the arrays; 0 or kStageFigures.
     int32_t prepare(const QString &fileDate);
+    // Fills the header only: enough for format(), with no arrays to clear.
+    int32_t measure(const QString &fileDate);
     // Scans the whole file into the arrays. `donePoints` counts the points stored so far;
     // setting `cancel` stops the scan (kCancelled). 0 when it finished.
     int32_t scan(const std::atomic<bool> *cancel = nullptr,

@@ -169,9 +169,7 @@ void ClipEditor::move(int n, int x, int y, int screenX)
 
 void ClipEditor::redrawDraggedTrack(int n)
 {
-    m_model.placeTrack(n);
-    // Writes the pre-wait and tells the window.
-    m_commands.updateTrackDelay(n);
+    m_commands.redrawDraggedTrack(n);
     m_stepPending = false;
 }
 

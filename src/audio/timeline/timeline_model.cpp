@@ -5,6 +5,7 @@
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/peak_file.h"
 #include "audio/engine/peak_file_writer.h"
+#include "platform/timer/periodic_timer.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 #include "show/player_entry_table.h"
@@ -24,11 +25,15 @@ constexpr uint32_t rgb(int r, int g, int b)
 
 } // namespace
 
-TimelineModel::TimelineModel(PlayerEntryTable &entries, int trackCount)
+TimelineModel::TimelineModel(PlayerEntryTable &entries, int trackCount, TimerService *timers)
     : m_entries(entries)
     , m_tracks(size_t(std::max(0, trackCount)) + 1)
     , m_peaks(size_t(std::max(0, trackCount)) + 1)
+    , m_timers(timers ? timers : &timerService())
+    , m_cursorTimer(std::make_unique<PeriodicTimer>(m_timers))
 {
+    m_cursorTimer->setIntervalMs(kCursorIntervalMs);
+    m_cursorTimer->setTimeoutHandler([this] { cursorTick(); });
     view.trackCount = std::max(0, trackCount);
     view.setTrackHeightLevel(TimelineView::kNormalLevel);
     services.fileFigures = [](const QString &path) {
@@ -42,6 +47,8 @@ TimelineModel::TimelineModel(PlayerEntryTable &entries, int trackCount)
         return PeakFileWriter::writePeakFile(path, false, progress);
     };
 }
+
+TimelineModel::~TimelineModel() = default;
 
 TimelineTrack *TimelineModel::track(int n)
 {
@@ -150,9 +157,8 @@ bool TimelineModel::readPeakFile(int n, const QString &path)
     TimelineTrack *t = track(n);
     if (!t)
         return false;
-    PeakFileData data;
+    PeakFileData data = takePeakArrays(n);
     if (!PeakFile::read(path, data)) {
-        t->peaksLoaded = false;
         declarations::showErrorBox(QStringLiteral("timeline loadpeakfile"),
                                    QStringLiteral("Unable to load peak file"),
                                    QStringLiteral("Timeline"));
@@ -160,6 +166,19 @@ bool TimelineModel::readPeakFile(int n, const QString &path)
     }
     adoptPeaks(n, data);
     return true;
+}
+
+PeakFileData TimelineModel::takePeakArrays(int n)
+{
+    // Read into the arrays of the last reading: a cue shown again costs no fresh memory.
+    PeakFileData data;
+    TrackPeaks &p = m_peaks[size_t(n)];
+    data.band1Min = std::move(p.lower1);
+    data.band1Max = std::move(p.upper1);
+    data.band2Min = std::move(p.lower2);
+    data.band2Max = std::move(p.upper2);
+    m_tracks[size_t(n)].peaksLoaded = false;
+    return data;
 }
 
 void TimelineModel::adoptPeaks(int n, PeakFileData &data)
@@ -171,6 +190,7 @@ void TimelineModel::adoptPeaks(int n, PeakFileData &data)
     p.lower2 = std::move(data.band2Min);
     p.upper2 = std::move(data.band2Max);
     p.channels = data.header.channels;
+    ++p.generation;
     t->peaksLoaded = true;
 }
 
@@ -186,8 +206,8 @@ void TimelineModel::loadTrackPeaks(int n, PeakProgress *progress)
     if (!scan) {
         // A peak file left from another file or an older copy would show the wrong
         // waveform; a damaged one is set aside and made again; one that could not be set
-        // aside is reported by the read below.
-        PeakFileData data;
+        // aside is reported by the read below. The track's arrays are read into again.
+        PeakFileData data = takePeakArrays(n);
         if (PeakFile::readOrSetAside(t->peakFilePath, data, setAside)) {
             scan = data.header.audioPath != t->filePath
                 || data.header.fileDate != AudioFileCheck::fileDateText(t->filePath);
@@ -250,6 +270,13 @@ void TimelineModel::playbackStarted()
 void TimelineModel::setPlayState(PlayState state)
 {
     m_play = state;
+    if (state == PlayState::Playing) {
+        m_playStartClockMs = m_timers->nowMs();
+        m_playStartCursorMs = view.cursorPositionMs;
+        m_cursorTimer->setEnabled(true);
+    } else {
+        m_cursorTimer->stop();
+    }
     callHook(services.playStateChanged);
 }
 
@@ -288,14 +315,18 @@ void TimelineModel::togglePlayback()
         commandStartPlayback();
 }
 
-std::optional<int32_t> TimelineModel::cursorTick(int64_t elapsedMs)
+void TimelineModel::cursorTick()
 {
-    const auto page = view.tickCursor(elapsedMs, playing());
+    // Derived from the start each time: summing the ticks' elapsed times dropped each
+    // tick's fraction of a millisecond, and the cursor fell behind the sound.
+    const int64_t elapsed = m_timers->nowMs() - m_playStartClockMs;
+    const int32_t before = view.cursorViewPixel();
+    const auto page = view.moveCursorTo(m_playStartCursorMs + elapsed, playing());
     if (page) {
         view.scrollTo(*page);
         placeAll();
     }
-    return page;
+    callHook(services.cursorMoved, before, page.has_value());
 }
 
 void TimelineModel::placeCursor(double x)
@@ -360,14 +391,20 @@ void TimelineModel::applyTrackTheme(int theme)
 
 void TimelineModel::selectTrack(int n)
 {
+    m_selected = track(n) ? n : 0;
     for (int i = 1; i <= trackCount(); ++i) {
         TimelineTrack &t = m_tracks[size_t(i)];
         const bool chosen = i == n;
+        const uint32_t clip = chosen ? t.highlightClipColour : t.normalClipColour;
+        const uint32_t wave = chosen ? t.highlightWaveColour : t.normalWaveColour;
+        if (t.highlighted == chosen && t.clipColour == clip && t.waveColour == wave)
+            continue;
         t.highlighted = chosen;
-        t.clipColour = chosen ? t.highlightClipColour : t.normalClipColour;
-        t.waveColour = chosen ? t.highlightWaveColour : t.normalWaveColour;
+        t.clipColour = clip;
+        t.waveColour = wave;
+        callHook(services.trackChanged, i);
     }
-    m_selected = track(n) ? n : 0;
+    callHook(services.trackSelected, m_selected);
 }
 
 TimelineWindowColours TimelineWindowColours::forTheme(bool dark)

@@ -8,11 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kvx {
 
 class PeakProgress;
+class PeriodicTimer;
+class TimerService;
 struct PeakFileData;
 class PlayerEntryTable;
 struct PlayerEntry;
@@ -39,6 +42,12 @@ struct TimelineServices
     std::function<void(int track)> trackChanged;
     // The view moved by itself (auto-scroll): every picture is redrawn.
     std::function<void()> viewScrolled;
+    // A track was selected (0: none): the panel and the strips' names show it. The clips
+    // whose colours changed were told through trackChanged first.
+    std::function<void(int track)> trackSelected;
+    // The cursor timer moved the cursor: from `previousViewPixel`, or a page turned (the
+    // view moved and every picture is placed again).
+    std::function<void(int32_t previousViewPixel, bool pageTurned)> cursorMoved;
 };
 
 class TimelineModel
@@ -46,7 +55,11 @@ class TimelineModel
 public:
     enum class PlayState { Stopped, Starting, Playing };
 
-    TimelineModel(PlayerEntryTable &entries, int trackCount);
+    static constexpr int64_t kCursorIntervalMs = 40;
+
+    // The cursor timer runs on `timers` (the program's timer service when null).
+    TimelineModel(PlayerEntryTable &entries, int trackCount, TimerService *timers = nullptr);
+    ~TimelineModel();
 
     TimelineServices services;
     TimelineView view;
@@ -102,8 +115,9 @@ public:
     void windowClosed();
     // Space: stop while playing, else start.
     void togglePlayback();
-    // The cursor timer's tick: the new view start when follow mode turns a page.
-    std::optional<int32_t> cursorTick(int64_t elapsedMs);
+    // The cursor timer's tick: the cursor where the clock says the players are (the
+    // position playback started from plus the time since), and the page follow mode turns.
+    void cursorTick();
     // A click on the ruler while playing plays again from there.
     void placeCursor(double x);
 
@@ -112,7 +126,8 @@ public:
     void applyTrackTheme(int theme);
 
     // Makes `n` the selected track: its clip takes the highlight colours, every other
-    // clip its normal ones. 0 selects none.
+    // clip its normal ones; each clip that changed and the selection are told. 0 selects
+    // none.
     void selectTrack(int n);
     int selectedTrack() const { return m_selected; }
 
@@ -131,8 +146,14 @@ private:
     int m_selected = 0;
     void setPlayState(PlayState state);
     void adoptPeaks(int n, PeakFileData &data);
+    PeakFileData takePeakArrays(int n);
 
     PlayState m_play = PlayState::Stopped;
+    TimerService *m_timers;
+    std::unique_ptr<PeriodicTimer> m_cursorTimer;
+    // Where and when playback started: the cursor is always derived from these.
+    int64_t m_playStartClockMs = 0;
+    int64_t m_playStartCursorMs = 0;
 };
 
 // The window colours of the dark or light theme.

@@ -17,6 +17,7 @@ struct TrackPeaks
 {
     std::vector<int16_t> lower1, upper1, lower2, upper2;
     int16_t channels = 0;
+    uint32_t generation = 0; // counts every read, so a kept picture knows it is stale
 };
 
 struct TimelineTrack

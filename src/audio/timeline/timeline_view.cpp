@@ -66,9 +66,9 @@ void TimelineView::setCursorFromPixel(double x)
     cursorPositionMs = nearest((x + viewStartPx) * kMsPerPixel);
 }
 
-std::optional<int32_t> TimelineView::tickCursor(int64_t elapsedMs, bool playing)
+std::optional<int32_t> TimelineView::moveCursorTo(int64_t ms, bool playing)
 {
-    cursorPositionMs += elapsedMs;
+    cursorPositionMs = ms;
     cursorPixel = nearest(double(cursorPositionMs) / kMsPerPixel);
     if (cursorPixel <= viewEndPx() || !followCursor || !playing)
         return std::nullopt;

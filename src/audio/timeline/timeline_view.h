@@ -52,9 +52,9 @@ public:
 
     // A click at x pixels from the left of the visible rows.
     void setCursorFromPixel(double x);
-    // Advances the cursor by `elapsedMs`; in follow mode while playing a cursor that left
-    // the view on the right gives the new view start (a page, in steps of 10 px).
-    std::optional<int32_t> tickCursor(int64_t elapsedMs, bool playing);
+    // Moves the cursor to `ms`; in follow mode while playing a cursor that left the view on
+    // the right gives the new view start (a page, in steps of 10 px).
+    std::optional<int32_t> moveCursorTo(int64_t ms, bool playing);
     int32_t cursorViewPixel() const { return cursorPixel - viewStartPx; }
 
     // A ruler label of `hundredths` (one per pixel): "mm:ss".

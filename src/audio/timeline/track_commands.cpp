@@ -48,6 +48,12 @@ void TrackCommands::updateTrackDelay(int track)
     callHook(m_model.services.trackChanged, track);
 }
 
+void TrackCommands::redrawDraggedTrack(int track)
+{
+    m_model.placeTrack(track);
+    updateTrackDelay(track);
+}
+
 void TrackCommands::updateEntryLength(int track)
 {
     const TimelineTrack *t = m_model.track(track);

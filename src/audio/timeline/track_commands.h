@@ -52,6 +52,9 @@ public:
     // --- kept in step by every edit ------------------------------------------------------
     // The entry's pre-wait from the clip start, and the strip's delay caption.
     void updateTrackDelay(int track);
+    // A track edited in place (a drag step, typed fades): placed over the view again, its
+    // pre-wait written, and its picture, strip and panel redrawn.
+    void redrawDraggedTrack(int track);
     // The entry's length fields and trimmed flag from its markers.
     void updateEntryLength(int track);
     // The file pixel under the cursor, 0 when the cursor is not over the clip.

@@ -81,11 +81,16 @@ bool WaveEditor::openOnPeaks(int player, int column)
 
 void WaveEditor::clampToFile()
 {
+    // A position before the file's start is as far outside it as one past its end (a show
+    // may carry one from an older edit): both are treated as the rules treat the latter.
     PlayerEntry &e = working();
     const int32_t l = m_peaks.frames();
-    if (e.endMarker == 0)
+    const auto outside = [l](int32_t pos) {
+        return pos < 0 || pos > l;
+    };
+    if (e.endMarker == 0 || e.endMarker < 0)
         e.endMarker = l;
-    if (e.startMarker > l)
+    if (outside(e.startMarker))
         e.startMarker = 0;
     if (e.endMarker > l)
         e.endMarker = l;
@@ -93,7 +98,7 @@ void WaveEditor::clampToFile()
          { std::pair { &e.loop1Start, &e.loop1Enabled }, std::pair { &e.loop1End, &e.loop1Enabled },
            std::pair { &e.loop2Start, &e.loop2Enabled },
            std::pair { &e.loop2End, &e.loop2Enabled } }) {
-        if (*pos > l) {
+        if (outside(*pos)) {
             *pos = 0;
             *type = 0;
         }
@@ -101,7 +106,7 @@ void WaveEditor::clampToFile()
     bool removed = false;
     for (int i = 0; i < WaveEventList::kMaxEvents; ++i) {
         CueEvent &ev = e.cueEvents[size_t(i)];
-        if (ev.position > l) {
+        if (outside(ev.position)) {
             ev.position = 0;
             ev.eventType = 0;
             ev.enabled = 0;
@@ -260,16 +265,25 @@ void WaveEditor::overviewClick(double x)
 void WaveEditor::copyStartMarkers()
 {
     PlayerEntryChecks(m_show, m_playerCount).applyStartToAllPlayers(m_player, m_column);
+    showMessage(PromptIcon::Information, QStringLiteral("Copy Start Marker"),
+                QStringLiteral("Start Marker position copied to all active players in cue where "
+                               "possible."));
 }
 
 void WaveEditor::copyEndMarkers()
 {
     PlayerEntryChecks(m_show, m_playerCount).applyEndToAllPlayers(m_player, m_column);
+    showMessage(PromptIcon::Information, QStringLiteral("Copy End Marker"),
+                QStringLiteral("End Marker position copied to all active players in cue where "
+                               "possible."));
 }
 
 void WaveEditor::copyLoopSettings()
 {
     PlayerEntryChecks(m_show, m_playerCount).applyLoopsToAllPlayers(m_player, m_column);
+    showMessage(PromptIcon::Information, QStringLiteral("Copy Loop Settings"),
+                QStringLiteral("Loop Settings copied to all active players in cue where "
+                               "possible."));
 }
 
 } // namespace kvx

@@ -71,7 +71,7 @@ public:
     void overviewClick(double x);
     int32_t scrollMaximum() const;
 
-    // The working copy's start, end or loops onto the cue's other players.
+    // The working copy's start, end or loops onto the cue's other players, said in a box.
     void copyStartMarkers();
     void copyEndMarkers();
     void copyLoopSettings();

@@ -4,6 +4,7 @@
 #include "audio/wave_editor/wave_time_text.h"
 #include "audio/wave_editor/wave_view_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -72,7 +73,11 @@ double WaveMarkerSet::value(WaveMarker m) const
 
 void WaveMarkerSet::store(WaveMarker m)
 {
-    field(m) = WaveTimeText::wholeFrames(m_text[idx(m)]);
+    const int32_t frames = WaveTimeText::wholeFrames(m_text[idx(m)]);
+    const int32_t kept = std::clamp(frames, 0, std::max(m_frames, 0));
+    field(m) = kept;
+    if (kept != frames)
+        m_text[idx(m)] = QString::number(kept);
 }
 
 bool WaveMarkerSet::setFromCursor(WaveMarker m, const QString &cursorSamples, int32_t cursorPos)
@@ -239,25 +244,9 @@ void WaveMarkerSet::recomputeLength()
     const int32_t s = WaveTimeText::playSeconds(m_entry->startMarker, m_entry->endMarker, m_rate);
     m_entry->lengthSeconds = int16_t(s % 60);
     m_entry->lengthMinutes = int16_t(s / 60);
-    m_entry->trimmed = value(WaveMarker::Start) == 0 && value(WaveMarker::End) == m_frames
-        ? int16_t(0)
-        : int16_t(-1);
-}
-
-void WaveMarkerSet::correctStartText()
-{
-    QString &t = m_text[idx(WaveMarker::Start)];
-    if (t.trimmed().isEmpty() || value(WaveMarker::Start) < 0
-        || value(WaveMarker::Start) > value(WaveMarker::End))
-        t = QStringLiteral("0");
-}
-
-void WaveMarkerSet::correctEndText()
-{
-    QString &t = m_text[idx(WaveMarker::End)];
-    if (t.trimmed().isEmpty() || value(WaveMarker::Start) > value(WaveMarker::End)
-        || value(WaveMarker::End) > m_frames)
-        t = QString::number(m_frames);
+    // From the entry, which every box agrees with: what is saved is what is judged.
+    m_entry->trimmed
+        = m_entry->startMarker == 0 && m_entry->endMarker == m_frames ? int16_t(0) : int16_t(-1);
 }
 
 } // namespace kvx

@@ -54,12 +54,8 @@ public:
     QString playCountOnLeave(int loop, const QString &text);
     // True when the loop is in use and its out is not after its in.
     bool loopOrderInvalid(int loop) const;
-    // Play length and the trimmed flag after the start or end moved.
+    // Play length and the trimmed flag of the working entry after the start or end moved.
     void recomputeLength();
-    // Corrections of the sample boxes when they lose the focus (texts only).
-    void setText(WaveMarker m, const QString &text) { m_text[idx(m)] = text; }
-    void correctStartText();
-    void correctEndText();
 
     static WaveMarker loopIn(int loop)
     {
@@ -73,6 +69,8 @@ public:
 private:
     static size_t idx(WaveMarker m) { return size_t(m); }
     int32_t &field(WaveMarker m);
+    // The box's value into the entry, kept inside the file (the box then shows what was
+    // stored).
     void store(WaveMarker m);
 
     PlayerEntry *m_entry = nullptr;

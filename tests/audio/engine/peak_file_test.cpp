@@ -350,3 +350,54 @@ TEST(PeakFileFormat, NameTakesKpfInPlaceOfTheLastThreeCharacters)
     EXPECT_EQ(PeakFile::pathFor("/a/song.wav"), "/a/song.kpf");
     EXPECT_EQ(PeakFile::pathFor("/a/song.flac"), "/a/song.fkpf");
 }
+
+TEST(PeakFileFormat, ALargeFileReadsAsItsBytesDecode)
+{
+    // Past the header's buffer the arrays are read from the file into their place: the same
+    // answers as decoding the bytes, for a good file and for each kind of damage, also into
+    // arrays left from an earlier read.
+    PeakFileData d;
+    d.header.audioPath = QStringLiteral("/show/long.wav");
+    const int32_t upper = 99999;
+    d.sizePoints(upper);
+    for (int32_t i = 0; i <= upper; ++i) {
+        d.band1Min[size_t(i)] = int16_t(i % 300);
+        d.band2Max[size_t(i)] = int16_t(-(i % 200));
+    }
+    d.lastPointIndex = upper;
+    const QByteArray good = PeakFile::encode(d);
+    const qsizetype bandBytes = 4 + 2 * (qsizetype(upper) + 1);
+    const qsizetype firstBound = good.size() - 4 * bandBytes;
+    const auto withInt = [&good](qsizetype at, int32_t v) {
+        QByteArray b = good;
+        memcpy(b.data() + at, &v, 4);
+        return b;
+    };
+    const std::pair<const char *, QByteArray> cases[] = {
+        { "whole", good },
+        { "cut in the last array", good.left(good.size() - 3) },
+        { "cut in the second array", good.left(firstBound + bandBytes + 100) },
+        { "count beyond the file", withInt(firstBound, upper + 10) },
+        { "third array of another size", withInt(firstBound + 2 * bandBytes, upper - 1) },
+        { "last point beyond the arrays", withInt(firstBound - 4, upper + 1) },
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.kpf"));
+    for (const auto &[what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+        PeakFileData decoded, read = d; // `read` holds arrays of the right size already
+        QString decodeWhy, readWhy;
+        const bool decodes = PeakFile::decode(bytes, decoded, &decodeWhy);
+        EXPECT_EQ(PeakFile::read(path, read, &readWhy), decodes);
+        EXPECT_EQ(readWhy, decodeWhy);
+        if (decodes) {
+            EXPECT_EQ(read, d);
+            EXPECT_EQ(decoded, d);
+        }
+    }
+    EXPECT_TRUE(PeakFile::decode(good, d)); // bytes of the whole file
+}

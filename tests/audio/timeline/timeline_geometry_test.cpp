@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+
 using namespace kvx;
 
 namespace {
@@ -154,10 +159,10 @@ TEST(TimelineView, FollowModePagesOnlyWhilePlaying)
     TimelineView v;
     v.setCanvas(500, 300);
     v.cursorPositionMs = 4990; // pixel 499
-    EXPECT_FALSE(v.tickCursor(40, false).has_value());
-    EXPECT_EQ(v.tickCursor(40, true), std::optional<int32_t>(500)); // 5070 ms -> pixel 507
+    EXPECT_FALSE(v.moveCursorTo(5030, false).has_value());
+    EXPECT_EQ(v.moveCursorTo(5070, true), std::optional<int32_t>(500)); // pixel 507
     v.followCursor = false;
-    EXPECT_FALSE(v.tickCursor(40, true).has_value());
+    EXPECT_FALSE(v.moveCursorTo(5110, true).has_value());
 }
 
 TEST(TimelineView, PicturePlacement)
@@ -304,4 +309,39 @@ TEST(TimelineModel, RestartAndCursorPlacementWhilePlaying)
     m.windowClosed();
     EXPECT_FALSE(m.playing());
     EXPECT_EQ(stops, stopsBefore);
+}
+
+TEST(TimelineModel, TheCursorKeepsTimeWithTheClock)
+{
+    // The one test on the real steady clock, since that is what it checks: over three
+    // seconds of play the cursor moves as far as the clock. Each tick is compared with the
+    // clock as it runs, so a tick the machine made late changes nothing.
+    using Clock = std::chrono::steady_clock;
+    PlayerEntryTable entries;
+    entries.redim(4, 1);
+    TimelineModel m(entries, 4);
+    m.view.setCanvas(100000, 300);
+    m.showCue(1, 1);
+    m.view.cursorPositionMs = 1230;
+    m.services.playFromCursor = [&m](int, int64_t, int) {
+        m.playbackStarted();
+    };
+    std::vector<std::pair<Clock::time_point, int64_t>> ticks;
+    m.services.cursorMoved = [&](int32_t, bool) {
+        ticks.emplace_back(Clock::now(), m.view.cursorPositionMs);
+    };
+    m.commandStartPlayback();
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    m.commandStopPlayback();
+    ASSERT_GE(ticks.size(), 2u);
+    const double clockMs
+        = std::chrono::duration<double, std::milli>(ticks.back().first - ticks.front().first)
+              .count();
+    ASSERT_GT(clockMs, 1000.0);
+    const double cursorMs = double(ticks.back().second - ticks.front().second);
+    EXPECT_LT(std::abs(cursorMs - clockMs), clockMs * 0.001)
+        << "cursor " << cursorMs << " ms against the clock's " << clockMs << " ms";
+    EXPECT_EQ(m.view.cursorPositionMs, ticks.back().second); // a stop leaves it where it was
 }

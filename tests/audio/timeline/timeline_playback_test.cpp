@@ -113,6 +113,29 @@ TEST_F(TimelinePlaybackTest, FadeInAndLoopAllStartWhereTheCursorFindsThem)
     EXPECT_EQ(control.startPlan()[1].startFrames, kRate); // 1000 ms into its third pass
 }
 
+TEST_F(TimelinePlaybackTest, TheCursorRunsOnTheClockThroughPagesAndRestarts)
+{
+    put(1, 1, ramp("ramp.wav", 2 * kRate), 1);
+    model.view.setCanvas(1000, 300);
+    int pages = 0;
+    model.services.cursorMoved = [&pages](int32_t, bool page) {
+        pages += page;
+    };
+    playFrom(9500);
+    run(600);
+    // Follow mode turned the page at the right edge, on the same clock.
+    EXPECT_EQ(model.view.cursorPositionMs, 10100);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(model.view.viewStartPx, 1000);
+    // A click while playing plays again from there, and the cursor runs on from it.
+    model.placeCursor(500); // 15000 ms
+    run(400);
+    EXPECT_EQ(model.view.cursorPositionMs, 15400);
+    model.commandStopPlayback();
+    run(400);
+    EXPECT_EQ(model.view.cursorPositionMs, 15400);
+}
+
 TEST_F(TimelinePlaybackTest, AStopOfAllPlayersElsewhereEndsTimelinePlayback)
 {
     put(1, 1, ramp("ramp.wav", 2 * kRate), 1);

@@ -206,6 +206,15 @@ TEST_F(Markers, SpinnersStepByAHundredthOrAFrameWithinTheirLimits)
         EXPECT_EQ(set.value(c.marker), c.after)
             << int(c.marker) << (c.time ? " time" : " frame") << " " << c.direction;
     }
+    // A marker that lay outside the file is stored back inside it, and its box says so.
+    entry.loop1Start = -500;
+    entry.loop1End = kFrames + 7;
+    set.load(entry, 44100, kFrames, 441);
+    set.spin(I, false, +1);
+    set.spin(O, false, -1);
+    EXPECT_EQ(entry.loop1Start, 0);
+    EXPECT_EQ(set.sampleText(I), QStringLiteral("0"));
+    EXPECT_EQ(entry.loop1End, kFrames);
     // A frame step inside one hundredth needs no repaint.
     entry.startMarker = 1000;
     entry.endMarker = kFrames;
@@ -348,6 +357,31 @@ TEST_F(WaveOpen, MakesThePeakFileClampsMarkersAndSaysOnceThatEventsWereRemoved)
     EXPECT_EQ(show.playerEntries.at(2, 1).startMarker, 0);
     EXPECT_EQ(show.playerEntries.at(2, 1).cueEvents[1].position, 44100 * 4);
     EXPECT_EQ(show.playerEntries.at(2, 1).cueEvents[2].enabled, 0);
+}
+
+TEST_F(WaveOpen, PositionsBeforeTheFileAreTreatedAsThoseAfterIt)
+{
+    PlayerEntry &e = show.playerEntries.entry(2, 1);
+    e.startMarker = -3;
+    e.endMarker = -1;
+    e.loop1Enabled = 1;
+    e.loop1Start = -499;
+    e.loop1End = 44100;
+    e.cueEvents[0] = CueEvent { -1, 1, 0, 0, 0, -1, {}, -1 };
+    WaveEditor editor(show, kShowPlayers);
+    ASSERT_TRUE(editor.open(2, 1, nullptr));
+    const PlayerEntry &w = editor.working();
+    EXPECT_EQ(w.startMarker, 0);
+    EXPECT_EQ(w.endMarker, 441000);
+    EXPECT_EQ(w.loop1Start, 0);
+    EXPECT_EQ(w.loop1Enabled, 0);
+    EXPECT_EQ(w.loop1End, 44100);
+    EXPECT_EQ(w.cueEvents[0].enabled, 0);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    // The close judges the trim from what it writes back, whatever a box shows.
+    editor.working().startMarker = 500;
+    ASSERT_TRUE(editor.close());
+    EXPECT_EQ(show.playerEntries.at(2, 1).trimmed, -1);
 }
 
 TEST_F(WaveOpen, AChangedAudioFileRemakesItsPeakFile)

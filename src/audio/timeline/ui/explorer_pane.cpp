@@ -108,6 +108,31 @@ QTreeWidgetItem *ExplorerPane::addItem(QTreeWidgetItem *parent, int node)
     return item;
 }
 
+void ExplorerPane::applyTheme(bool dark)
+{
+    const QColor back(48, 48, 48), fore(224, 224, 224);
+    QPalette tree = m_tree->palette();
+    QPalette list = m_list->palette();
+    if (dark) {
+        tree.setColor(QPalette::Text, fore);
+        tree.setColor(QPalette::HighlightedText, back);
+        tree.setColor(QPalette::Base, back);
+        tree.setColor(QPalette::Highlight, Qt::white);
+        list.setColor(QPalette::Text, fore);
+        list.setColor(QPalette::Base, back);
+    } else {
+        const QPalette system = QApplication::palette();
+        tree.setColor(QPalette::Text, Qt::black);
+        tree.setColor(QPalette::HighlightedText, Qt::white);
+        tree.setColor(QPalette::Base, system.color(QPalette::Window));
+        tree.setColor(QPalette::Highlight, system.color(QPalette::Highlight));
+        list.setColor(QPalette::Text, Qt::black);
+        list.setColor(QPalette::Base, Qt::white);
+    }
+    m_tree->setPalette(tree);
+    m_list->setPalette(list);
+}
+
 void ExplorerPane::initWinExplorer()
 {
     m_filling = true;

@@ -34,6 +34,8 @@ public:
 
     // Builds the drives and opens the folder selected last.
     void initWinExplorer();
+    // The folder tree's and the file list's colours of the dark or the light theme.
+    void applyTheme(bool dark);
     ExplorerModel &model() const { return *m_model; }
     QTreeWidget *tree() const { return m_tree; }
     QListWidget *list() const { return m_list; }

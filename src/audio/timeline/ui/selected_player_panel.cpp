@@ -2,7 +2,9 @@
 
 #include "audio/timeline/selected_player.h"
 #include "audio/timeline/timeline_model.h"
+#include "widgets/contrast.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -63,22 +65,34 @@ SelectedPlayerPanel::SelectedPlayerPanel(TimelineModel &model, QWidget *parent)
 
 void SelectedPlayerPanel::setBoxColour(const char *colour)
 {
+    // The boxes' own greys in both themes, with a text colour that reads on them.
+    const QColor face { QLatin1String(colour) };
+    const QColor text
+        = readableTextColour(face, QApplication::palette(m_fadeIn).color(QPalette::Text));
+    const QString style
+        = QStringLiteral("background-color: %1; color: %2;").arg(face.name(), text.name());
+    // Every drag step fills the panel again: a style sheet set anew costs a restyle.
     for (QLineEdit *b : { m_fadeIn, m_fadeOut })
-        b->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(colour)));
+        if (b->styleSheet() != style)
+            b->setStyleSheet(style);
 }
 
 void SelectedPlayerPanel::showSelectedPlayer(int track)
 {
     const SelectedPlayerTexts s = SelectedPlayer::texts(m_model, track);
-    m_file->setText(s.fileName);
-    m_trimStart->setText(s.trimStart);
-    m_trimEnd->setText(s.trimEnd);
-    m_loopIn->setText(s.loopIn);
-    m_loopOut->setText(s.loopOut);
-    m_playCount->setText(s.playCount);
-    m_total->setText(s.totalLength);
-    m_fadeIn->setText(s.fadeIn);
-    m_fadeOut->setText(s.fadeOut);
+    const auto show = [](auto *w, const QString &text) {
+        if (w->text() != text)
+            w->setText(text);
+    };
+    show(m_file, s.fileName);
+    show(m_trimStart, s.trimStart);
+    show(m_trimEnd, s.trimEnd);
+    show(m_loopIn, s.loopIn);
+    show(m_loopOut, s.loopOut);
+    show(m_playCount, s.playCount);
+    show(m_total, s.totalLength);
+    show(m_fadeIn, s.fadeIn);
+    show(m_fadeOut, s.fadeOut);
     m_fadeIn->setEnabled(s.filled);
     m_fadeOut->setEnabled(s.filled);
     setBoxColour(s.filled ? "#c0c0c0" : "#a7b3b8");
@@ -99,7 +113,7 @@ bool SelectedPlayerPanel::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
-        box->setStyleSheet(QStringLiteral("background-color: #ffffff;"));
+        box->setStyleSheet(QStringLiteral("background-color: #ffffff; color: #000000;"));
         // After the focus event, or the click that gave the focus places the caret.
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
         break;

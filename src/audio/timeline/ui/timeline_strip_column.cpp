@@ -4,6 +4,7 @@
 #include "audio/timeline/timeline_model.h"
 #include "audio/timeline/ui/track_strip_widget.h"
 #include "platform/call_hook.h"
+#include "widgets/contrast.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -39,6 +40,11 @@ TimelineStripColumn::TimelineStripColumn(TimelineModel &model, TimelineEditing &
     m_master = new QWidget;
     m_master->setFixedSize(166, 25);
     m_master->setObjectName(QStringLiteral("resetTracks"));
+    // The strips' grey in both themes: its captions are white.
+    m_master->setAutoFillBackground(true);
+    QPalette back = m_master->palette();
+    back.setColor(QPalette::Window, QColor(102, 102, 102));
+    m_master->setPalette(back);
     auto *word = new QLabel(QStringLiteral("RESET"), m_master);
     word->setGeometry(4, 5, 40, 15);
     word->setStyleSheet(QStringLiteral("color: white; font: bold 8pt 'Arial';"));
@@ -71,12 +77,14 @@ void TimelineStripColumn::layoutStrips()
     for (int n = 1; n <= m_model.trackCount(); ++n) {
         TrackStripWidget *s = m_strips[size_t(n)];
         const bool inView = n >= v.firstVisibleTrack && n <= v.lastVisibleTrack;
-        if (inView)
-            s->move(0, v.trackTop(n) + (v.trackPitch - TrackStripWidget::kHeight) / 2);
-        s->setVisible(inView);
+        // Every redraw of the view comes here: only what changed is touched.
+        const QPoint at(0, v.trackTop(n) + (v.trackPitch - TrackStripWidget::kHeight) / 2);
+        if (inView && s->pos() != at)
+            s->move(at);
+        if (s->isHidden() == inView)
+            s->setVisible(inView);
         const TimelineTrack *t = m_model.track(n);
-        s->setName(QStringLiteral("Player %1").arg(n), t && t->hasData,
-                   n == m_model.selectedTrack());
+        s->setNameColour(t && t->hasData, n == m_model.selectedTrack());
     }
 }
 
@@ -112,8 +120,9 @@ void TimelineStripColumn::refreshCueStrips()
 void TimelineStripColumn::setMasterButton(QLabel *label, bool on, const QString &onColour,
                                           const QString &offColour)
 {
-    label->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial'; color: white; background: %1;")
-                             .arg(on ? onColour : offColour));
+    const QColor face(on ? onColour : offColour);
+    label->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial'; color: %1; background: %2;")
+                             .arg(readableTextColour(face, Qt::white).name(), face.name()));
 }
 
 void TimelineStripColumn::updateMuteState()

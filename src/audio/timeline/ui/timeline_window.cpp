@@ -3,16 +3,18 @@
 #include "audio/engine/peak_file_writer.h"
 #include "audio/timeline/local_file_system.h"
 #include "audio/timeline/timeline_editing.h"
+#include "audio/timeline/ui/cursor_time_box.h"
 #include "audio/timeline/ui/explorer_pane.h"
 #include "audio/timeline/ui/selected_player_panel.h"
 #include "audio/timeline/ui/timeline_adjust_dialog.h"
 #include "audio/timeline/ui/timeline_strip_column.h"
 #include "audio/timeline/ui/track_area_drops.h"
 #include "audio/timeline/ui/track_area_mouse.h"
-#include "audio/timeline/ui/track_painter.h"
+#include "audio/timeline/ui/track_area_painter.h"
 #include "audio/timeline/ui/track_strip_widget.h"
 #include "platform/call_hook.h"
 #include "show/settings/settings.h"
+#include "widgets/contrast.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,18 +46,24 @@ QColor colourOf(uint32_t c)
 class Surface : public QWidget
 {
 public:
-    std::function<void(QPainter &)> paint;
+    std::function<void(QPainter &, const QRect &exposed)> paint;
     std::function<void(int x, int y)> press;
     std::function<void()> resized;
 
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *e) override
     {
         QPainter p(this);
-        if (paint)
-            paint(p);
+        if (!paint)
+            return;
+        // Each part on its own, clipped to its rectangle: two columns far apart after a jump
+        // would otherwise be drawn through a clip of two parts, many times slower.
+        for (const QRect &r : e->region()) {
+            p.setClipRect(r);
+            paint(p, r);
+        }
     }
     void mousePressEvent(QMouseEvent *e) override
     {
@@ -69,9 +77,16 @@ protected:
     }
 };
 
+// The button keeps its face colour and takes a caption colour that reads on it.
 void setButtonColour(QPushButton *b, uint32_t rgb)
 {
-    b->setStyleSheet(QStringLiteral("background-color: %1").arg(colourOf(rgb).name()));
+    const QColor face = colourOf(rgb);
+    const QColor text
+        = readableTextColour(face, QApplication::palette(b).color(QPalette::ButtonText));
+    // With a border of its own the face is drawn flat, in exactly its colour.
+    b->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: 1px solid #808080; "
+                                    "border-radius: 3px; padding: 3px 10px")
+                         .arg(face.name(), text.name()));
 }
 
 // The pane's state carries from one opening of the window to the next.
@@ -114,7 +129,7 @@ TimelineWindow::TimelineWindow(TimelineModel &model, QWidget *parent)
     , m_model(model)
     , m_ownEditing(std::make_unique<TimelineEditing>(model, TrackAreaMouse::systemMouse()))
     , m_editing(m_ownEditing.get())
-    , m_images(size_t(model.trackCount()) + 1)
+    , m_pictures(model.trackCount())
     , m_scanText(size_t(model.trackCount()) + 1)
 {
     build();
@@ -124,7 +139,7 @@ TimelineWindow::TimelineWindow(TimelineModel &model, TimelineEditing &editing, Q
     : QWidget(parent)
     , m_model(model)
     , m_editing(&editing)
-    , m_images(size_t(model.trackCount()) + 1)
+    , m_pictures(model.trackCount())
     , m_scanText(size_t(model.trackCount()) + 1)
 {
     build();
@@ -134,11 +149,13 @@ void TimelineWindow::build()
 {
     setWindowTitle(QStringLiteral("WavPlayer Timeline View"));
     setFocusPolicy(Qt::StrongFocus);
-    m_colours = TimelineWindowColours::forTheme(true);
+    m_painter = std::make_unique<TrackAreaPainter>(m_model, m_editing->editor, m_pictures);
+    m_painter->colours = TimelineWindowColours::forTheme(true);
 
     auto *top = new QHBoxLayout;
+    // The cue's heading has a row of its own: beside the buttons a long one was cut off.
     m_cue = new QLabel(this);
-    m_cue->setMinimumWidth(240);
+    m_cue->setObjectName(QStringLiteral("cueDescription"));
     m_play = new QPushButton(QStringLiteral("Play"), this);
     m_play->setToolTip(QStringLiteral("Play Cue from Cursor Position"));
     m_stop = new QPushButton(QStringLiteral("Stop"), this);
@@ -160,13 +177,10 @@ void TimelineWindow::build()
     m_length->addItems({ QStringLiteral("15 min"), QStringLiteral("30 min"),
                          QStringLiteral("1 hour"), QStringLiteral("2 hour"),
                          QStringLiteral("3 hour") });
-    m_timeBox = new QLabel(this);
-    m_timeBox->setMinimumWidth(130);
-    m_timeBox->setStyleSheet(
-        QStringLiteral("font: 18pt 'Arial'; color: #c0ffc0; background-color: #004000;"));
+    m_timeBox = new CursorTimeBox(this);
     for (QWidget *w :
-         std::initializer_list<QWidget *> { m_cue, refresh, m_play, m_stop, m_restart, m_follow,
-                                            zoomIn, zoomNormal, zoomOut, m_length, m_timeBox }) {
+         std::initializer_list<QWidget *> { refresh, m_play, m_stop, m_restart, m_follow, zoomIn,
+                                            zoomNormal, zoomOut, m_length, m_timeBox }) {
         w->setFocusPolicy(Qt::NoFocus);
         top->addWidget(w);
     }
@@ -176,8 +190,9 @@ void TimelineWindow::build()
 
     auto *ruler = new Surface(this);
     ruler->setFixedHeight(kRulerHeight);
-    ruler->paint = [this](QPainter &p) {
-        paintRuler(p);
+    ruler->setAttribute(Qt::WA_OpaquePaintEvent);
+    ruler->paint = [this](QPainter &p, const QRect &exposed) {
+        m_painter->paintRuler(p, exposed, m_ruler->width(), kRulerHeight);
     };
     ruler->press = [this](int x, int) {
         rulerClicked(x);
@@ -192,8 +207,10 @@ void TimelineWindow::build()
     m_strips = strips;
     auto *area = new Surface(this);
     area->setMinimumSize(200, 100);
-    area->paint = [this](QPainter &p) {
-        paintArea(p);
+    // It paints every pixel of what it is asked to: nothing behind it is painted first.
+    area->setAttribute(Qt::WA_OpaquePaintEvent);
+    area->paint = [this](QPainter &p, const QRect &exposed) {
+        paintArea(p, exposed);
     };
     area->resized = [this] {
         areaResized();
@@ -201,7 +218,7 @@ void TimelineWindow::build()
     m_area = area;
     m_areaMouse = new TrackAreaMouse(m_model, *m_editing, area);
     m_areaMouse->pictureHeight = [this](int n) {
-        return trackImage(n).height();
+        return m_pictures.size(n).height();
     };
     m_areaMouse->cursorPlaced = [this] {
         setFocus();
@@ -260,7 +277,8 @@ void TimelineWindow::build()
     m_panel = new SelectedPlayerPanel(m_model, this);
     connect(m_panel, &SelectedPlayerPanel::fadesApplied, this, [this](int track) {
         callHook(m_model.services.fadeCorrected, track);
-        trackChanged(track);
+        // The handles move with the fades: placed again, as after a drag step.
+        m_editing->commands.redrawDraggedTrack(track);
     });
     // Beside the selected player panel: the top row keeps its buttons and clock.
     auto *bottom = new QHBoxLayout;
@@ -268,15 +286,12 @@ void TimelineWindow::build()
     bottom->addWidget(adjust);
     bottom->addWidget(showExplorer);
     auto *outer = new QVBoxLayout(this);
+    outer->addWidget(m_cue);
     outer->addLayout(top);
     outer->addLayout(grid, 1);
     outer->addLayout(bottom);
     resize(1000, 600);
 
-    m_timer = new QTimer(this);
-    m_timer->setInterval(40);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, [this] { cursorTimerTick(); });
     connect(m_play, &QPushButton::clicked, this, [this] { m_model.commandStartPlayback(); });
     connect(m_stop, &QPushButton::clicked, this, [this] { m_model.commandStopPlayback(); });
     connect(m_restart, &QPushButton::clicked, this, [this] {
@@ -333,6 +348,16 @@ void TimelineWindow::build()
         updateScrollBars();
         redrawTracks();
     };
+    m_model.services.cursorMoved = [this](int32_t before, bool pageTurned) {
+        cursorMoved(before, pageTurned);
+    };
+    m_model.services.trackSelected = [this](int track) {
+        m_panel->showSelectedPlayer(track);
+        m_stripColumn->layoutStrips();
+    };
+    // Every control of the window: the window sees its keys first.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
     showCursorTime();
 }
 
@@ -341,6 +366,8 @@ TimelineWindow::~TimelineWindow()
     m_model.services.playStateChanged = nullptr;
     m_model.services.trackChanged = nullptr;
     m_model.services.viewScrolled = nullptr;
+    m_model.services.cursorMoved = nullptr;
+    m_model.services.trackSelected = nullptr;
     m_editing->editor.showTrackMenu = nullptr;
     m_editing->editor.startPlayerDrag = nullptr;
 }
@@ -352,6 +379,8 @@ void TimelineWindow::setExplorerVisible(bool visible)
 
 void TimelineWindow::trackChanged(int n)
 {
+    // A track refilled from its entry (another window changed it) reads its peaks again.
+    loadPeaks(n);
     repaintTrack(n);
     m_stripColumn->showDelay(n);
     // A new entry (a drop, a copy) brings its own level; a fader drag is already there.
@@ -435,8 +464,7 @@ void TimelineWindow::showRoutingMenu(int track)
 
 const QImage &TimelineWindow::trackImage(int track) const
 {
-    static const QImage kNone;
-    return track >= 1 && track < int(m_images.size()) ? m_images[size_t(track)].image() : kNone;
+    return m_pictures.image(track);
 }
 
 QString TimelineWindow::scanText(int track) const
@@ -444,15 +472,23 @@ QString TimelineWindow::scanText(int track) const
     return track >= 1 && track < int(m_scanText.size()) ? m_scanText[size_t(track)] : QString();
 }
 
-void TimelineWindow::setDarkTheme(bool dark)
+const TimelineWindowColours &TimelineWindow::colours() const
 {
-    m_colours = TimelineWindowColours::forTheme(dark);
-    update();
+    return m_painter->colours;
+}
+
+void TimelineWindow::updateColourTheme(bool dark)
+{
+    m_painter->colours = TimelineWindowColours::forTheme(dark);
+    m_explorer->applyTheme(dark);
+    m_area->update();
+    m_ruler->update();
 }
 
 void TimelineWindow::showCueTracks(const QString &description)
 {
     m_cue->setText(description);
+    m_cue->setToolTip(description);
     m_area->setVisible(true);
     m_ruler->setVisible(true);
     for (QPushButton *b : { m_play, m_stop, m_restart })
@@ -493,7 +529,7 @@ void TimelineWindow::repaintTrack(int n)
     TimelineTrack *t = m_model.track(n);
     const TrackPeaks *peaks = m_model.peaks(n);
     if (t && peaks)
-        m_images[size_t(n)] = TrackPainter::paint(*t, *peaks, m_model.view);
+        m_pictures.update(n, *t, *peaks, m_model.view);
 }
 
 void TimelineWindow::redrawTracks()
@@ -531,57 +567,9 @@ void TimelineWindow::updateScrollBars()
     m_vScroll->setValue(v.verticalValue);
 }
 
-void TimelineWindow::paintArea(QPainter &p) const
+void TimelineWindow::paintArea(QPainter &p, const QRect &exposed)
 {
-    const TimelineView &v = m_model.view;
-    p.fillRect(m_area->rect(), colourOf(m_colours.laneBack));
-    for (int n = v.firstVisibleTrack; n <= v.lastVisibleTrack; ++n) {
-        const int y = v.trackTop(n);
-        p.setPen(colourOf(m_colours.grid));
-        for (int x = 0; x <= v.canvasWidth; ++x)
-            if ((x + v.viewStartPx) % TimelineView::kGridSpacing == 0)
-                p.drawLine(x, y, x, y + v.trackPitch - 1);
-        p.drawRect(0, y, v.canvasWidth - 1, v.trackPitch);
-        if (m_editing->editor.trackMarked(n)) {
-            // A player is being dragged: only an empty track takes the drop.
-            p.fillRect(0, y, v.canvasWidth, v.trackPitch,
-                       QBrush(QColor(255, 0, 0), Qt::DiagCrossPattern));
-        }
-        const TimelineTrack *t = m_model.track(n);
-        if (t && t->hasData && t->imageVisible) {
-            p.drawImage(t->imageLeft + 1, y + 1, m_images[size_t(n)].image());
-            p.setPen(Qt::white);
-            p.drawText(t->imageLeft + 8, y + v.trackHeight - 8, t->fileName);
-            if (!m_scanText[size_t(n)].isEmpty())
-                p.drawText(t->imageLeft + 6, y + 40, m_scanText[size_t(n)]);
-        }
-    }
-    // The cursor lies over the pictures; they are never repainted for it.
-    const int cx = v.cursorViewPixel();
-    if (cx >= 0 && cx <= v.canvasWidth) {
-        p.setPen(colourOf(m_colours.cursor));
-        p.drawLine(cx, 0, cx, m_area->height());
-    }
-}
-
-void TimelineWindow::paintRuler(QPainter &p) const
-{
-    const TimelineView &v = m_model.view;
-    p.fillRect(m_ruler->rect(), QColor(102, 102, 102));
-    p.setPen(Qt::white);
-    QFont f(QStringLiteral("Arial Narrow"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
-    p.setFont(f);
-    for (int i = 0; i < m_ruler->width(); ++i) {
-        const int64_t px = int64_t(v.viewStartPx) + i;
-        if (px % 100 == 0) {
-            p.drawLine(i, kRulerHeight, i, 0);
-            p.drawText(i + 5, 12, TimelineView::rulerLabel(px));
-        } else if (px % 10 == 0) {
-            p.drawLine(i, kRulerHeight, i, 13);
-        }
-    }
+    m_painter->paintArea(p, exposed, m_area->size(), m_scanText);
 }
 
 void TimelineWindow::rulerClicked(int x)
@@ -594,18 +582,6 @@ void TimelineWindow::rulerClicked(int x)
     m_area->update();
 }
 
-void TimelineWindow::trackClicked(int x, int y)
-{
-    if (!m_model.cueShown())
-        return;
-    const int n = m_model.view.trackAt(y);
-    if (n > 0 && n != m_model.selectedTrack()) {
-        m_model.selectTrack(n);
-        redrawTracks();
-    }
-    rulerClicked(x);
-}
-
 void TimelineWindow::showCursorTime()
 {
     m_timeBox->setText(m_model.view.cursorText());
@@ -615,59 +591,74 @@ void TimelineWindow::playStateChanged()
 {
     switch (m_model.playState()) {
     case TimelineModel::PlayState::Stopped:
-        m_timer->stop();
         setButtonColour(m_play, kButtonGrey);
         break;
     case TimelineModel::PlayState::Starting:
         setButtonColour(m_play, kLightYellow);
         break;
     case TimelineModel::PlayState::Playing:
-        if (!m_timer->isActive()) {
-            m_clock.start();
-            m_timer->start();
-        }
         setButtonColour(m_play, kLightGreen);
         break;
     }
 }
 
-void TimelineWindow::cursorTimerTick()
+void TimelineWindow::cursorMoved(int32_t before, bool pageTurned)
 {
-    // The elapsed time of the monotonic clock, so a late tick never loses time.
-    const int64_t elapsed = m_clock.restart();
-    const int before = m_model.view.cursorViewPixel();
-    if (m_model.cursorTick(elapsed)) {
+    if (pageTurned) {
         updateScrollBars();
         redrawTracks();
     } else {
-        // Only the two columns the line leaves and enters are painted again.
+        // Only the columns the line leaves and enters are painted again: one rectangle over
+        // both for a step (a few pixels), as the painter copies into one part far faster.
         const int after = m_model.view.cursorViewPixel();
-        m_area->update(before - 1, 0, 3, m_area->height());
-        m_area->update(after - 1, 0, 3, m_area->height());
+        if (std::abs(after - before) <= 8) {
+            m_area->update(std::min(before, after), 0, std::abs(after - before) + 1,
+                           m_area->height());
+        } else {
+            m_area->update(before, 0, 1, m_area->height());
+            m_area->update(after, 0, 1, m_area->height());
+        }
     }
     showCursorTime();
 }
 
+bool TimelineWindow::windowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Space:
+        m_model.togglePlayback();
+        return true;
+    case Qt::Key_Delete:
+        // A text box keeps its own Delete: correcting a fade time never clears a player.
+        if (qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            return false;
+        m_editing->commands.deleteSelectedPlayer();
+        return true;
+    case Qt::Key_Escape:
+        if (m_model.scanning())
+            m_cancelScan = true; // the scan stops and the track stays without its waveform
+        else
+            callHook(escapePressed);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TimelineWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space) {
-        m_model.togglePlayback();
+    if (windowKey(event->key()))
         event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Delete) {
-        // A text box keeps its own Delete: correcting a fade time never clears a player.
-        if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-            m_editing->commands.deleteSelectedPlayer();
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && m_model.scanning()) {
-        m_cancelScan = true; // the scan stops and the track stays without its waveform
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool TimelineWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched != this
+        && windowKey(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void TimelineWindow::closeEvent(QCloseEvent *event)

@@ -6,9 +6,8 @@
 // destroyed label. UI thread.
 #include "audio/timeline/timeline_model.h"
 #include "audio/timeline/track_routing_menu.h"
-#include "widgets/gdi_surface.h"
+#include "audio/timeline/ui/track_pictures.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -19,13 +18,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class QTimer;
 
 namespace kvx {
 
 class ExplorerPane;
 class SelectedPlayerPanel;
 class TrackAreaDrops;
+class TrackAreaPainter;
 class TimelineEditing;
 class TimelineStripColumn;
 class TrackAreaMouse;
@@ -49,7 +48,9 @@ public:
     void showNoCue();
     // Playback state changed in the model: button colour and cursor timer.
     void playStateChanged();
-    void setDarkTheme(bool dark);
+    // The window colours of the dark or the light theme, followed at once: lanes, grid,
+    // cursor and the explorer pane; the clips keep theirs until the window opens again.
+    void updateColourTheme(bool dark);
     // Re-places and repaints the pictures of every track (peaks as loaded).
     void redrawTracks();
     // One track's clip, strip and, when selected, the panel show its changed entry.
@@ -67,20 +68,19 @@ public:
     void showRoutingMenu(int track);
 
     const QImage &trackImage(int track) const;
+    const TrackPictures &pictures() const { return m_pictures; }
     QPushButton *playButton() const { return m_play; }
     QLabel *cursorTimeBox() const { return m_timeBox; }
     QLabel *cueDescription() const { return m_cue; }
     QWidget *trackArea() const { return m_area; }
     QWidget *ruler() const { return m_ruler; }
-    const TimelineWindowColours &colours() const { return m_colours; }
+    const TimelineWindowColours &colours() const;
     // The scan caption of a track while its peak file is written; empty otherwise.
     QString scanText(int track) const;
 
-    void paintArea(QPainter &p) const;
-    void paintRuler(QPainter &p) const;
+    // Paints the part `exposed` of the track area.
+    void paintArea(QPainter &p, const QRect &exposed);
     void rulerClicked(int x);
-    // A click on the track rows: selects the track under it and places the cursor.
-    void trackClicked(int x, int y);
     void areaResized();
 
     // Builds the routing menu of a track; unset: no menu.
@@ -88,6 +88,8 @@ public:
     std::function<void(int parent)> routingSubmenuClosed;
     std::function<void(int item)> routingItemClicked;
     std::function<void(int track)> routingMixerRequested;
+    // Escape, wherever the focus is in the window: one stage of the cue list's stop.
+    std::function<void()> escapePressed;
 
 signals:
     void closed();
@@ -96,15 +98,19 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The window's keys come here before the control with the focus sees them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     class ScanProgress;
     void repaintTrack(int n);
     void loadPeaks(int n);
-    void cursorTimerTick();
+    void cursorMoved(int32_t previousViewPixel, bool pageTurned);
     void updateScrollBars();
     void showCursorTime();
+    // Space, Delete and Escape; true when the key was taken.
+    bool windowKey(int key);
 
     void build();
 
@@ -116,8 +122,8 @@ private:
     TrackAreaMouse *m_areaMouse = nullptr;
     TrackAreaDrops *m_areaDrops = nullptr;
     ExplorerPane *m_explorer = nullptr;
-    TimelineWindowColours m_colours;
-    std::vector<GdiSurface> m_images; // 0 unused
+    TrackPictures m_pictures;
+    std::unique_ptr<TrackAreaPainter> m_painter;
     std::vector<QString> m_scanText;
     QLabel *m_cue = nullptr;
     QLabel *m_timeBox = nullptr;
@@ -131,8 +137,6 @@ private:
     QWidget *m_area = nullptr;
     QScrollBar *m_hScroll = nullptr;
     QScrollBar *m_vScroll = nullptr;
-    QTimer *m_timer = nullptr;
-    QElapsedTimer m_clock;
     bool m_cancelScan = false;
 };
 

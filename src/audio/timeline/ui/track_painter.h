@@ -18,6 +18,14 @@ public:
     // The picture of track `t` as it stands over the view (imageWidth x trackHeight);
     // an empty surface when the picture is hidden.
     static GdiSurface paint(TimelineTrack &t, const TrackPeaks &peaks, const TimelineView &view);
+    // Columns [from, to) of that picture alone: the same pixels the whole picture has there.
+    static GdiSurface paintColumns(const TimelineTrack &t, const TrackPeaks &peaks,
+                                   const TimelineView &view, int from, int to);
+    // Whether the fade-in and the fade-out handles lie on the picture in this view.
+    static bool fadeInShown(const TimelineTrack &t, const TimelineView &view);
+    static bool fadeOutShown(const TimelineTrack &t, const TimelineView &view);
+    // Whether a clip with loop 1 set shows its passes unrolled in this view.
+    static bool drawsLoopPasses(const TimelineTrack &t, const TimelineView &view);
     // The clip's back colour: grey for a disabled clip that is not selected.
     static uint32_t backColour(const TimelineTrack &t);
     // Redraws one column over the back colour, as the cursor leaves it.
@@ -25,7 +33,9 @@ public:
                              const TimelineView &view, int x);
 
 private:
-    static void drawColumn(GdiSurface &s, const TimelineTrack &t, const TrackPeaks &peaks,
+    // The surface's pixels, looked up once for all the columns of a picture.
+    struct Pixels;
+    static void drawColumn(const Pixels &s, const TimelineTrack &t, const TrackPeaks &peaks,
                            const TimelineView &view, int x, int32_t clipPx, int64_t k,
                            uint32_t colour, bool shaped = true);
     // A clip with loop 1 set, unrolled: head, the passes of the loop, tail; no fade

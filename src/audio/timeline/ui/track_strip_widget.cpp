@@ -1,11 +1,13 @@
 #include "audio/timeline/ui/track_strip_widget.h"
 
 #include "audio/timeline/track_strips.h"
+#include "widgets/contrast.h"
 #include "widgets/knob_canvas.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace kvx {
@@ -13,6 +15,14 @@ namespace kvx {
 namespace {
 
 const QColor kLitGreen(128, 255, 128), kDimGreen(0, 128, 0);
+// The strips' own back colour in both themes, and the boxes of the level and delay.
+const QColor kStripBack(102, 102, 102), kCaptionBox(20, 20, 20);
+
+// A caption's colour where it reads on its face; the face keeps its colour.
+QString textOn(const QColor &face, const QColor &preferred)
+{
+    return readableTextColour(face, preferred).name();
+}
 
 KnobArt stripFaderArt()
 {
@@ -46,6 +56,8 @@ TrackStripWidget::TrackStripWidget(int track, QWidget *parent)
 {
     setFixedSize(kWidth, kHeight);
     setObjectName(QStringLiteral("timelineTrackpanel"));
+    // It paints all its pixels: a meter step repaints the well and nothing behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_name = caption(QStringLiteral("Player %1").arg(track), QRect(8, 5, 83, 16),
                      QStringLiteral("bold 9pt 'Arial Black'"), QColor(192, 192, 192), this);
     m_patch = caption(QStringLiteral("\u25BC"), QRect(91, 6, 19, 17), QStringLiteral("8pt 'Arial'"),
@@ -79,12 +91,16 @@ TrackStripWidget::TrackStripWidget(int track, QWidget *parent)
     setSolo(false);
 }
 
-void TrackStripWidget::setName(const QString &name, bool hasData, bool selected)
+void TrackStripWidget::setNameColour(bool hasData, bool selected)
 {
-    m_name->setText(name);
-    const QColor c = selected ? QColor(255, 255, 0)
-        : hasData             ? QColor(Qt::white)
-                              : QColor(192, 192, 192);
+    const QColor c = readableTextColour(kStripBack,
+                                        selected      ? QColor(255, 255, 0)
+                                            : hasData ? QColor(Qt::white)
+                                                      : QColor(192, 192, 192));
+    // Every view change comes here for all the strips; a new style sheet costs a restyle.
+    if (c == m_nameColour)
+        return;
+    m_nameColour = c;
     m_name->setStyleSheet(
         QStringLiteral("font: bold 9pt 'Arial Black'; color: %1; background: transparent;")
             .arg(c.name()));
@@ -104,7 +120,7 @@ void TrackStripWidget::setDelay(const QString &text, bool hasData)
     m_delayLit = int(hasData);
     const QString style
         = QStringLiteral("font: 8pt 'Arial Narrow'; color: %1; background: transparent;")
-              .arg((hasData ? kLitGreen : kDimGreen).name());
+              .arg(textOn(kCaptionBox, hasData ? kLitGreen : kDimGreen));
     m_delay->setStyleSheet(style);
     m_level->setStyleSheet(style);
 }
@@ -115,8 +131,9 @@ void TrackStripWidget::setMute(bool on)
         return;
     m_muteStyled = true;
     m_muteOn = on;
-    m_mute->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial'; color: white; background: %1;")
-                              .arg(on ? QStringLiteral("#ff0000") : QStringLiteral("#600000")));
+    const QColor face = on ? QColor(255, 0, 0) : QColor(0x60, 0, 0);
+    m_mute->setStyleSheet(QStringLiteral("font: bold 8pt 'Arial'; color: %1; background: %2;")
+                              .arg(textOn(face, Qt::white), face.name()));
 }
 
 void TrackStripWidget::setSolo(bool on)
@@ -125,8 +142,9 @@ void TrackStripWidget::setSolo(bool on)
         return;
     m_soloStyled = true;
     m_soloOn = on;
-    m_solo->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: white; background: %1;")
-                              .arg(on ? QStringLiteral("#00ff00") : QStringLiteral("#006000")));
+    const QColor face = on ? QColor(0, 255, 0) : QColor(0, 0x60, 0);
+    m_solo->setStyleSheet(QStringLiteral("font: bold 9pt 'Arial'; color: %1; background: %2;")
+                              .arg(textOn(face, Qt::white), face.name()));
 }
 
 void TrackStripWidget::setMeter(int left, int right)
@@ -138,17 +156,22 @@ void TrackStripWidget::setMeter(int left, int right)
     update(152, 5, 9, 63);
 }
 
-void TrackStripWidget::paintEvent(QPaintEvent *)
+void TrackStripWidget::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
-    p.setPen(QColor(30, 30, 30));
-    p.setBrush(QColor(20, 20, 20));
-    p.drawRect(5, 27, 40, 17);
-    p.drawRect(70, 27, 40, 17);
-    p.setPen(QColor(160, 160, 160));
-    p.drawText(QRect(45, 28, 25, 16), Qt::AlignCenter, QStringLiteral("Wait"));
-    // The meter well and its two bars: green, yellow from 45 px, red at the top row.
     const QRect well(152, 5, 9, 63);
+    // A meter step repaints the well alone, many times a second on every strip in view.
+    if (!well.contains(e->rect())) {
+        p.fillRect(e->rect(), kStripBack);
+        p.setPen(QColor(30, 30, 30));
+        p.setBrush(kCaptionBox);
+        p.drawRect(5, 27, 40, 17);
+        p.drawRect(70, 27, 40, 17);
+        static const QColor kWaitText = readableTextColour(kStripBack, QColor(160, 160, 160));
+        p.setPen(kWaitText);
+        p.drawText(QRect(45, 28, 25, 16), Qt::AlignCenter, QStringLiteral("Wait"));
+    }
+    // The meter well and its two bars: green, yellow from 45 px, red at the top row.
     p.fillRect(well, QColor(16, 16, 16));
     const auto bar = [&p, well](int x, int h) {
         for (int row = 0; row < h; ++row) {

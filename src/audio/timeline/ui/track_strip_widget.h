@@ -22,7 +22,8 @@ public:
     TrackStripWidget(int track, QWidget *parent = nullptr);
 
     int track() const { return m_track; }
-    void setName(const QString &name, bool hasData, bool selected);
+    // The name "Player n" in yellow while selected, white with a file, grey without.
+    void setNameColour(bool hasData, bool selected);
     // Caption of the level set (the knob stands at `knobX`, 1..95) and of the delay.
     void setLevel(const QString &text, int knobX);
     void setDelay(const QString &text, bool hasData);

@@ -8,7 +8,9 @@
 #include "audio/wave_editor/wave_editor.h"
 #include "audio/wave_editor/wave_time_text.h"
 #include "audio/wave_editor/wave_view_math.h"
+#include "platform/call_hook.h"
 #include "platform/numeric/numeric.h"
+#include "widgets/contrast.h"
 #include "widgets/editable_grid.h"
 
 #include <QApplication>
@@ -64,6 +66,17 @@ private:
     QPushButton *m_cancel;
     const bool &m_cancelled;
 };
+
+// A lit button: its face colour, and a caption colour that reads on it in either theme.
+QString faceStyle(const QPushButton *b, const QColor &face)
+{
+    const QColor text
+        = readableTextColour(face, QApplication::palette(b).color(QPalette::ButtonText));
+    // With a border of its own the face is drawn flat, in exactly its colour.
+    return QStringLiteral("background-color: %1; color: %2; border: 1px solid #808080; "
+                          "border-radius: 3px; padding: 3px 10px")
+        .arg(face.name(), text.name());
+}
 
 QToolButton *arrow(const QString &name, Qt::ArrowType type, QWidget *parent)
 {
@@ -304,8 +317,10 @@ QWidget *WaveEditorWindow::markerRow(WaveMarker m, const QString &label, const Q
     row->setContentsMargins(0, 0, 0, 0);
     const int i = int(m);
     auto r = std::make_unique<MarkerRow>();
+    // Both boxes only show the marker: it moves by the buttons, keys and arrows.
     r->samples = new QLineEdit(w);
     r->samples->setObjectName(QLatin1String(kSampleNames[i]));
+    r->samples->setReadOnly(true);
     r->time = new QLineEdit(w);
     r->time->setObjectName(QLatin1String(kTimeNames[i]));
     r->time->setReadOnly(true);
@@ -329,15 +344,6 @@ QWidget *WaveEditorWindow::markerRow(WaveMarker m, const QString &label, const Q
     connect(timeDown, &QToolButton::clicked, this, [this, m] { spin(m, true, -1); });
     connect(timeUp, &QToolButton::clicked, this, [this, m] { spin(m, true, +1); });
     connect(set, &QPushButton::clicked, this, [this, m] { setMarkerFromCursor(m); });
-    QLineEdit *samples = r->samples;
-    connect(samples, &QLineEdit::editingFinished, this, [this, m, samples] {
-        m_editor.markers().setText(m, samples->text());
-        if (m == WaveMarker::Start)
-            m_editor.markers().correctStartText();
-        else if (m == WaveMarker::End)
-            m_editor.markers().correctEndText();
-        samples->setText(m_editor.markers().sampleText(m));
-    });
     if (m != WaveMarker::Start && m != WaveMarker::End) {
         const int loop = m == WaveMarker::Loop2In || m == WaveMarker::Loop2Out ? 2 : 1;
         for (QWidget *c :
@@ -511,20 +517,30 @@ void WaveEditorWindow::buildMenu()
 
 void WaveEditorWindow::copyStartMarkers()
 {
-    if (m_viewReady)
-        m_editor.copyStartMarkers();
+    if (!m_viewReady)
+        return;
+    m_editor.copyStartMarkers();
+    callHook(hooks.entriesCopied);
+    // Every track of the cue may have moved its start: the close redraws the whole timeline.
+    m_openedFrom = kWholeTimeline;
 }
 
 void WaveEditorWindow::copyEndMarkers()
 {
-    if (m_viewReady)
-        m_editor.copyEndMarkers();
+    if (!m_viewReady)
+        return;
+    m_editor.copyEndMarkers();
+    callHook(hooks.entriesCopied);
+    m_openedFrom = kWholeTimeline;
 }
 
 void WaveEditorWindow::copyLoopSettings()
 {
-    if (m_viewReady)
-        m_editor.copyLoopSettings();
+    // The timeline draws no loops: what the close redraws stays as it was.
+    if (!m_viewReady)
+        return;
+    m_editor.copyLoopSettings();
+    callHook(hooks.entriesCopied);
 }
 
 bool WaveEditorWindow::displayWave(int player, int column)
@@ -872,7 +888,7 @@ void WaveEditorWindow::startEditorPlayback(int mode)
         const QSignalBlocker block(m_scroll);
         m_scroll->setValue(m_editor.viewStart / 10);
     }
-    m_play->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192)"));
+    m_play->setStyleSheet(faceStyle(m_play, QColor(192, 255, 192)));
     m_timer->start();
     m_wave->setFocus();
 }
@@ -898,7 +914,7 @@ void WaveEditorWindow::auditionTick()
     if (t == WaveAudition::Tick::Same)
         return;
     m_loopActive->setStyleSheet(
-        m_audition->inLoop() ? QStringLiteral("background-color: rgb(128, 255, 255)") : QString());
+        m_audition->inLoop() ? faceStyle(m_loopActive, QColor(128, 255, 255)) : QString());
     if (t == WaveAudition::Tick::Ended) {
         m_timer->stop();
         m_play->setStyleSheet(QString());

@@ -34,7 +34,11 @@ struct WaveEditorWindowHooks
 {
     std::function<bool()> loop2Enabled;
     std::function<void()> opened; // lock the main window
-    std::function<void(int openedFrom)> closed; // unlock, refresh the other views
+    // Unlock, refresh the other views; `openedFrom` is the timeline's track to draw again,
+    // kWholeTimeline after a copy to all players, 0 for none.
+    std::function<void(int openedFrom)> closed;
+    // A copy changed other players' entries: the player displays show them.
+    std::function<void()> entriesCopied;
     // The main window's menu for the wave view; false (or unset): the window's own copy.
     std::function<bool(QPoint global)> popupMenu;
 };
@@ -42,6 +46,8 @@ struct WaveEditorWindowHooks
 class WaveEditorWindow : public QWidget
 {
 public:
+    static constexpr int kWholeTimeline = 999;
+
     // `audition` may be null (no audio control): the transport then does nothing.
     WaveEditorWindow(WaveEditor &editor, WaveAudition *audition, QWidget *parent = nullptr);
     ~WaveEditorWindow() override;

@@ -150,6 +150,100 @@ TEST_F(TimelineEditingWindow, MouseDragOnTheLowerHalfMovesTheClip)
     EXPECT_EQ(w->selectedPanel()->fileLabel()->text(), QStringLiteral("[1] tone.wav"));
 }
 
+TEST_F(TimelineEditingWindow, AClickOnAClipSelectsItAloneAndFillsThePanel)
+{
+    PlayerEntry second = entries.at(1, 1);
+    second.fileName = QStringLiteral("second.wav");
+    entries.set(2, 1, second);
+    model.showCue(2, 1);
+    w->showCueTracks(QStringLiteral(" 2 - Edit"));
+    QWidget *area = w->trackArea();
+    const auto upperHalf = [this](int n) {
+        return QPoint(model.track(n)->imageLeft + 100, model.view.trackTop(n) + 20);
+    };
+    const auto back = [this](int n) {
+        const QImage img = w->trackImage(n);
+        return img.pixel(img.width() / 2, img.height() / 2 - 1) & 0xFFFFFFu;
+    };
+    const uint32_t normal1 = back(1), normal2 = back(2);
+    ASSERT_EQ(w->selectedPanel()->fileLabel()->text(), QStringLiteral("<No File Selected>"));
+
+    // A left click in the upper half places the cursor and selects the clip.
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, upperHalf(1));
+    EXPECT_EQ(model.selectedTrack(), 1);
+    EXPECT_EQ(back(1), 0x000020u); // the highlight back, RGB(0,0,32)
+    EXPECT_EQ(w->selectedPanel()->fileLabel()->text(), QStringLiteral("[1] tone.wav"));
+    EXPECT_TRUE(w->selectedPanel()->fadeInBox()->isEnabled());
+    EXPECT_TRUE(w->selectedPanel()->fadeOutBox()->isEnabled());
+
+    // A right click on another clip leaves that one selected, and only that one.
+    editing.editor.showTrackMenu = nullptr;
+    QTest::mouseClick(area, Qt::RightButton, Qt::NoModifier, upperHalf(2));
+    EXPECT_EQ(model.selectedTrack(), 2);
+    EXPECT_EQ(back(1), normal1);
+    EXPECT_NE(back(2), normal2);
+    EXPECT_EQ(w->selectedPanel()->fileLabel()->text(), QStringLiteral("[2] second.wav"));
+}
+
+TEST_F(TimelineEditingWindow, AnEntryChangedElsewhereKeepsItsWaveformAndHandles)
+{
+    // As the wave editor's close and the player editor tell it: the entry has a new end
+    // and a fade-in; the track is refilled and drawn with its waveform and handle.
+    PlayerEntry &e = entries.entry(1, 1);
+    e.endMarker = 3 * 44100;
+    e.fadeTime() = 1.0f;
+    model.wavPlayerDataChanged(1);
+    const TimelineTrack &t = *model.track(1);
+    EXPECT_TRUE(t.peaksLoaded);
+    EXPECT_EQ(t.drawWidth, 300);
+    EXPECT_TRUE(t.fadeInMarkShown);
+    const QImage img = w->trackImage(1);
+    ASSERT_EQ(img.width(), 300);
+    const uint32_t wave = 0x000080u; // track 1's waveform, RGB(0,0,128)
+    EXPECT_EQ(img.pixel(200, img.height() / 4) & 0xFFFFFFu, wave);
+    EXPECT_EQ(img.pixel(99, img.height() / 2 - 1) & 0xFFFFFFu, wave); // the fade-in handle
+}
+
+TEST_F(TimelineEditingWindow, ATypedFadeMovesItsHandle)
+{
+    QTest::mouseClick(w->trackArea(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(model.track(1)->imageLeft + 100, model.view.trackTop(1) + 20));
+    ASSERT_EQ(model.selectedTrack(), 1);
+    QLineEdit *fadeIn = w->selectedPanel()->fadeInBox();
+    fadeIn->setText(QStringLiteral("1"));
+    QTest::keyClick(fadeIn, Qt::Key_Return);
+    ASSERT_EQ(model.track(1)->fadeInEnd, 100);
+    // The handle's line stands at the fade's end, between the two channels' bands.
+    const QImage img = w->trackImage(1);
+    const int between = img.height() / 2 - 1;
+    EXPECT_EQ(img.pixel(99, between) & 0xFFFFFFu, 0xC0C0FFu); // the highlight wave colour
+    EXPECT_EQ(img.pixel(120, between) & 0xFFFFFFu, 0x000020u);
+}
+
+TEST_F(TimelineEditingWindow, SpaceAndEscapeActWhereverTheFocusIs)
+{
+    model.services.playFromCursor = [this](int, int64_t, int) {
+        model.playbackStarted();
+    };
+    int stops = 0;
+    w->escapePressed = [&stops] {
+        ++stops;
+    };
+    model.selectTrack(1);
+    QLineEdit *fadeOut = w->selectedPanel()->fadeOutBox();
+    const QString before = fadeOut->text();
+    // Typed into a fade box, Space plays and stops, and Escape stops the cue list, before
+    // the box sees either.
+    QTest::keyClick(fadeOut, Qt::Key_Space);
+    EXPECT_TRUE(model.playing());
+    QTest::keyClick(fadeOut, Qt::Key_Space);
+    EXPECT_FALSE(model.playing());
+    QTest::keyClick(fadeOut, Qt::Key_Escape);
+    QTest::keyClick(w, Qt::Key_Escape);
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(fadeOut->text(), before);
+}
+
 TEST_F(TimelineEditingWindow, FadeBoxesAndDeleteWithATextBoxFocused)
 {
     model.selectTrack(1);

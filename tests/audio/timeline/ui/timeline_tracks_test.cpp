@@ -8,6 +8,7 @@
 #include "audio/timeline/timeline_model.h"
 #include "audio/timeline/ui/timeline_window.h"
 #include "audio/timeline/ui/track_painter.h"
+#include "audio/timeline/ui/track_pictures.h"
 #include "platform/ui/prompter.h"
 #include "show/player_entry_table.h"
 #include "support/run_program.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace kvx;
 
@@ -207,8 +209,8 @@ TEST_F(TimelineTracks, WindowPlaysFromTheCursorAndOutlivesItsClosing)
     EXPECT_EQ(t.imageLeft, 250);
     EXPECT_EQ(w->trackImage(1).height(), 74);
 
-    // A click on the track's row selects it: its clip takes the highlight back colour.
-    w->trackClicked(300, 10);
+    // A click on the track's clip selects it: its clip takes the highlight back colour.
+    QTest::mouseClick(w->trackArea(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
     EXPECT_EQ(model.selectedTrack(), 1);
     EXPECT_EQ(pixelAt(w->trackImage(1), 100, 72), rgb(0, 0, 32));
     w->rulerClicked(37);
@@ -301,4 +303,51 @@ TEST_F(TimelineTracks, ALoopedClipShowsItsPassesUnrolled)
         EXPECT_EQ(pixelAt(img, end, 72), wave);
         EXPECT_EQ(pixelAt(img, end + 50, 72), rgb(192, 192, 255));
     }
+}
+
+TEST_F(TimelineTracks, KeptPicturesMatchPicturesDrawnWhole)
+{
+    // A scroll keeps what stays in view and draws only what comes in: after every step the
+    // kept picture is pixel for pixel the one drawn whole, with fades whose handles come
+    // and go at the edges, a clip whose start crosses the left edge, and a loop-all clip.
+    put(1, square("a.wav", 2, "12"), 1500);
+    entries.entry(1, 1).fadeTime() = 0.6f;
+    entries.entry(1, 1).fadeOutTime = 2.25f;
+    put(2, square("b.wav", 1, "3"));
+    entries.entry(2, 1).loopAll = -1;
+    entries.entry(2, 1).fadeTime() = 0.3f;
+    model.view.setCanvas(500, 600);
+    model.showCue(1, 1);
+    model.loadTrackPeaks(1, nullptr);
+    model.loadTrackPeaks(2, nullptr);
+    model.selectTrack(1);
+    TrackPictures pictures(16);
+    const int32_t starts[] = { 0, 37, 137, 150, 151, 260, 640, 1200, 1090, 1180, 1390, 1400, 10 };
+    int stepsWithoutWholePaint = 0;
+    for (const int32_t start : starts) {
+        model.view.scrollTo(start);
+        for (int n : { 1, 2 }) {
+            SCOPED_TRACE(testing::Message() << "view at " << start << ", track " << n);
+            model.placeTrack(n);
+            TimelineTrack &t = *model.track(n);
+            const int before = pictures.wholePaints();
+            pictures.update(n, t, *model.peaks(n), model.view);
+            stepsWithoutWholePaint += pictures.wholePaints() == before;
+            TimelineTrack fresh = t;
+            const QImage whole = TrackPainter::paint(fresh, *model.peaks(n), model.view).image();
+            ASSERT_EQ(pictures.image(n).size(), whole.size());
+            EXPECT_TRUE(pictures.image(n) == whole);
+            EXPECT_EQ(t.fadeInMarkShown, fresh.fadeInMarkShown);
+            EXPECT_EQ(t.fadeOutMarkShown, fresh.fadeOutMarkShown);
+        }
+    }
+    // Only the first picture, the jumps past a whole view and the steps where a handle or
+    // the clip's start crosses an edge are drawn whole: ten of the twenty-six.
+    EXPECT_EQ(stepsWithoutWholePaint, 16);
+    // A changed clip is drawn whole.
+    model.selectTrack(2);
+    model.placeTrack(1);
+    const int before = pictures.wholePaints();
+    pictures.update(1, *model.track(1), *model.peaks(1), model.view);
+    EXPECT_EQ(pictures.wholePaints(), before + 1);
 }

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,77 @@ TEST_F(WaveWindow, OpensOnTheEntryAndWritesItBackWhenClosed)
     EXPECT_EQ(back.cueEvents[1].enabled, -1);
     EXPECT_EQ(back.trimmed, -1);
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(WaveWindow, TheMarkerBoxesOnlyShowTheirMarkers)
+{
+    // Typing into any of the twelve boxes changes neither the box nor the marker; the
+    // arrows move the marker, and never out of the file.
+    show.playerEntries.entry(2, 1).loop1Start = 2;
+    ASSERT_TRUE(window.displayWave(2, 1));
+    child<QTabWidget>("markerTabs")->setCurrentIndex(1);
+    const PlayerEntry before = editor.working();
+    for (const char *name : { "startPt", "endPt", "inPt", "outPt", "in2Pt", "out2Pt", "startTime",
+                              "endTime", "inTime", "outTime", "in2Time", "out2Time" }) {
+        SCOPED_TRACE(name);
+        auto *box = child<QLineEdit>(name);
+        const QString shown = box->text();
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("-500"));
+        QTest::keyClick(box, Qt::Key_Return);
+        box->clearFocus();
+        EXPECT_EQ(box->text(), shown);
+    }
+    EXPECT_EQ(editor.working(), before);
+    auto *down = child<QToolButton>("inPtFrameDown");
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(editor.working().loop1Start, 0);
+    EXPECT_EQ(child<QLineEdit>("inPt")->text(), QStringLiteral("0"));
+    ASSERT_TRUE(window.close());
+    EXPECT_EQ(show.playerEntries.at(2, 1).loop1Start, 0);
+}
+
+TEST_F(WaveWindow, CopiesToAllPlayersSaySoAndRedrawTheWholeTimelineAtTheClose)
+{
+    struct Copy
+    {
+        void (WaveEditorWindow::*copy)();
+        const char *title, *text;
+        int closedWith;
+    };
+    const Copy copies[] = {
+        { &WaveEditorWindow::copyLoopSettings, "Copy Loop Settings",
+          "Loop Settings copied to all active players in cue where possible.", 2 },
+        { &WaveEditorWindow::copyStartMarkers, "Copy Start Marker",
+          "Start Marker position copied to all active players in cue where possible.",
+          WaveEditorWindow::kWholeTimeline },
+        { &WaveEditorWindow::copyEndMarkers, "Copy End Marker",
+          "End Marker position copied to all active players in cue where possible.",
+          WaveEditorWindow::kWholeTimeline },
+    };
+    int copied = 0, closedWith = -1;
+    window.hooks.entriesCopied = [&copied] {
+        ++copied;
+    };
+    window.hooks.closed = [&closedWith](int from) {
+        closedWith = from;
+    };
+    for (const Copy &c : copies) {
+        SCOPED_TRACE(c.title);
+        prompter.messages.clear();
+        // Opened from the timeline on player 2's track.
+        ASSERT_TRUE(window.displayWaveFromTimeline(2, 1, 0));
+        const int before = copied;
+        (window.*c.copy)();
+        EXPECT_EQ(copied, before + 1);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, QLatin1String(c.title));
+        EXPECT_EQ(prompter.messages[0].text, QLatin1String(c.text));
+        EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Information);
+        ASSERT_TRUE(window.close());
+        EXPECT_EQ(closedWith, c.closedWith);
+    }
 }
 
 TEST_F(WaveWindow, ARefusedLoopKeepsTheWindowOpen)

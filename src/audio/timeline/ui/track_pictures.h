@@ -1,0 +1,88 @@
+#pragma once
+// The clip pictures of the timeline's tracks, kept from one paint to the next: a picture
+// whose clip is unchanged is kept, a scroll draws only the columns that came into view, and
+// only a changed clip (colours, markers, fades, peaks, height) is drawn whole. A picture is
+// held as a ring of columns as wide as the view, so a scroll moves no pixels: the ring's
+// start moves. Also the file-name stamps, drawn once per name. UI thread.
+#include "audio/timeline/timeline_track.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+class QPainter;
+
+namespace kvx {
+
+class TimelineView;
+
+class TrackPictures
+{
+public:
+    static constexpr int kStampWidth = 283, kStampHeight = 14;
+
+    explicit TrackPictures(int trackCount);
+
+    // Brings the picture of track `n` up to its placement in `view`.
+    void update(int n, TimelineTrack &t, const TrackPeaks &peaks, const TimelineView &view);
+    // Draws the part inside `clip` of the picture whose top left is at `at`.
+    void draw(QPainter &p, int n, QPoint at, const QRect &clip) const;
+    // The picture as last brought up, as one image; empty for a hidden one or a track out
+    // of range.
+    const QImage &image(int n) const;
+    QSize size(int n) const;
+    // White Arial 8.25 pt on dark grey, `width` pixels of a box 283 wide.
+    const QImage &nameStamp(int n, const QString &name, int32_t width);
+
+    // Counts every change of any picture or stamp.
+    uint64_t generation() const { return m_generation; }
+    // Pictures drawn whole, and columns drawn in all, since the window opened.
+    int wholePaints() const { return m_wholePaints; }
+    int64_t columnsPainted() const { return m_columnsPainted; }
+
+private:
+    // Everything a picture's pixels depend on but the columns in view.
+    struct Key
+    {
+        bool peaksLoaded, disabled, highlighted, loopAll, startsLeftOfView, fadeInShown,
+            fadeOutShown, passesDrawn;
+        int16_t loopType, loopPasses, channels;
+        uint32_t clipColour, waveColour, peaksGeneration;
+        int32_t startMarkerPx, endMarkerPx, drawWidth, fadeInEnd, fadeOutStart, loopStartPx,
+            loopLengthPx, extraLoopsPx, fadeInMarkPx, fadeOutMarkPx;
+        int trackHeight, level;
+        bool operator==(const Key &) const = default;
+    };
+    struct Picture
+    {
+        QImage ring; // columns of the picture from `origin` on, wrapping at the end
+        int origin = 0;
+        int width = 0;
+        Key key {};
+        bool valid = false;
+        int32_t firstClipPx = 0; // the clip pixel in the picture's column 0
+        mutable QImage straight; // the picture unwrapped, made when asked for
+        mutable bool straightMade = false;
+    };
+    struct Stamp
+    {
+        QImage image;
+        QString name;
+        int32_t width = -1;
+    };
+    static Key keyOf(const TimelineTrack &t, const TrackPeaks &peaks, const TimelineView &view);
+    // Draws the picture's columns [from, to) into the ring.
+    void paintInto(Picture &pic, const TimelineTrack &t, const TrackPeaks &peaks,
+                   const TimelineView &view, int from, int to);
+
+    std::vector<Picture> m_pictures; // 0 unused
+    std::vector<Stamp> m_stamps;
+    int m_wholePaints = 0;
+    int64_t m_columnsPainted = 0;
+    uint64_t m_generation = 0;
+};
+
+} // namespace kvx
