@@ -2,9 +2,9 @@
 // The "Validate Show Integrity..." window: shows the media check's log, status and prompt,
 // forwards the five answers, and closes itself after a clean end. Modal; UI thread.
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -12,6 +12,7 @@ class QTimer;
 namespace kvx {
 
 class MediaScan;
+class ScanLogView;
 
 class MediaScanWindow : public QDialog
 {
@@ -29,12 +30,15 @@ public:
     // with errors "OK", each said on stderr as the headless prompter says its questions.
     static void setUnattended(bool on);
 
-    QListWidget *checkedList() const { return m_list; }
+    ScanLogView *checkedList() const { return m_list; }
 
 protected:
     void reject() override;
 
 private:
+    // The check calls for a refresh after every line: while it walks, one runs every
+    // 50 ms at most, however many were asked for; a prompt or the end shows at once.
+    void scheduleRefresh();
     void refresh();
 
     MediaScan &m_scan;
@@ -43,7 +47,7 @@ private:
     QLabel *m_path = nullptr;
     QLabel *m_requiredBy = nullptr;
     QLabel *m_question = nullptr;
-    QListWidget *m_list = nullptr;
+    ScanLogView *m_list = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_search = nullptr;
     QPushButton *m_folder = nullptr;
@@ -52,6 +56,8 @@ private:
     QPushButton *m_cancel = nullptr;
     QTimer *m_startTimer = nullptr;
     QTimer *m_closeTimer = nullptr;
+    QTimer *m_refreshTimer = nullptr;
+    QElapsedTimer m_sinceRefresh;
 };
 
 } // namespace kvx

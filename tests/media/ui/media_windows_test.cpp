@@ -9,6 +9,7 @@
 #include "media/ui/media_manager_window.h"
 #include "media/ui/media_options_tabs.h"
 #include "media/ui/media_scan_window.h"
+#include "media/ui/scan_log_view.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -46,12 +48,9 @@ TEST_F(MediaWindowsTest, ScanWindowClosesItselfAfterACleanCheck)
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (auto *list = qApp->activeModalWidget()
-                ? qApp->activeModalWidget()->findChild<QListWidget *>("checkedlist")
-                : nullptr) {
-            shown.clear();
-            for (int i = 0; i < list->count(); ++i)
-                shown << list->item(i)->text();
-        }
+                ? qApp->activeModalWidget()->findChild<ScanLogView *>("checkedlist")
+                : nullptr)
+            shown = list->lines();
     });
     probe.start(1);
     MediaScanWindow::scanShow(scan, true, path("show.kvx3"));
@@ -79,6 +78,37 @@ TEST_F(MediaWindowsTest, ScanWindowWaitsForAnAnswer)
     MediaScanWindow::scanShow(scan, false, path("show.kvx3"));
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(scan.state(), MediaScan::State::Closed);
+}
+
+// Cancel is live while the walk runs (the other answers are not), and Yes closes the
+// window with the walk half done.
+TEST_F(MediaWindowsTest, ScanWindowCancelsWhileTheWalkRuns)
+{
+    for (int c = 1; c <= 3; ++c)
+        put(addCue(QString::number(c)), 1, tone(QStringLiteral("t%1.wav").arg(c)));
+    prompter.answers = { PromptAnswer::Yes, PromptAnswer::Ok };
+    MediaScanServices services
+        = engineMediaScanServices(show, kShowPlayers, [this] { return systemRate; });
+    MediaScan *walking = nullptr;
+    QStringList enabledWhileWalking;
+    services.processEvents = [&] {
+        QCoreApplication::processEvents();
+        auto *window = qApp->activeModalWidget();
+        if (!window || walking->state() != MediaScan::State::Walking)
+            return;
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (b->isEnabled())
+                enabledWhileWalking << b->text();
+        if (auto *cancel = window->findChild<QPushButton *>("Cancel");
+            cancel && cancel->isEnabled())
+            cancel->click();
+    };
+    MediaScan check(show, kShowPlayers, services);
+    walking = &check;
+    MediaScanWindow::scanShow(check, false, path("show.kvx3"));
+    EXPECT_EQ(enabledWhileWalking, QStringList({ "&Cancel Integrity Check" }));
+    EXPECT_EQ(check.state(), MediaScan::State::Closed);
+    EXPECT_LT(check.logCount(), 3);
 }
 
 TEST_F(MediaWindowsTest, ManagerListsAndPrints)
