@@ -33,6 +33,7 @@
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
+#include "shell/startup_timing.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/workspace.h"
@@ -49,7 +50,6 @@
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 namespace kvx {
 
@@ -57,10 +57,22 @@ ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
     : QObject(parent)
     , m_prompter(prompter)
 {
+    // On already here, so the wiring itself is measured.
+    if (qEnvironmentVariableIsSet("KVX_STARTUP_TIMING"))
+        setReportTiming(true);
+    startupTiming().mark(QStringLiteral("wiring begins (libraries loaded, application made)"));
     wireServices();
     m_sequence
         = std::make_unique<StartupSequence>(shellState(), settings(), showData(), m_services);
     m_sequence->setFinishedHandler([this] { onFinished(); });
+    startupTiming().mark(QStringLiteral("wiring ended"));
+}
+
+void ApplicationStartup::setReportTiming(bool on)
+{
+    m_reportTiming = on;
+    if (on && !startupTiming().enabled())
+        startupTiming().setEnabled(true);
 }
 
 ApplicationStartup::~ApplicationStartup()
@@ -71,7 +83,8 @@ ApplicationStartup::~ApplicationStartup()
 bool ApplicationStartup::start(const QString &commandLine, const QString &workingDir)
 {
     if (m_reportTiming)
-        m_startMs = millisecondsSinceProcessStart();
+        m_startMs = startupTiming().now();
+    startupTiming().mark(QStringLiteral("entry reached"));
     return m_sequence->start(commandLine, workingDir);
 }
 
@@ -160,9 +173,11 @@ void ApplicationStartup::wireServices()
         return QFileInfo(path).isFile();
     };
     s.openShow = [](bool checkMedia) {
+        startupTiming().mark(QStringLiteral("show opens"));
         // A file the reader refuses has been reported by it; the program stays on a new
         // show, which is no failure of the start-up.
         showCommands().openShow(checkMedia);
+        startupTiming().mark(QStringLiteral("show open, its cues in the list"));
         return true;
     };
 
@@ -217,10 +232,15 @@ void ApplicationStartup::onFinished()
         std::fprintf(stderr, "kvxpro3: command installed for unknown menu item %s\n",
                      qPrintable(id));
     if (m_reportTiming) {
+        const StartupTiming &timing = startupTiming();
+        const double ended = timing.now();
+        for (const QString &line : timing.stageLines())
+            std::fprintf(stderr, "kvxpro3: start-up stage %s\n", qPrintable(line));
+        // The timers' waits are the start-up's design; the rest is the program's own work.
         std::fprintf(stderr,
                      "kvxpro3: start-up ended %.0f ms after the process started "
-                     "(entry reached at %.0f ms)\n",
-                     millisecondsSinceProcessStart(), m_startMs);
+                     "(entry reached at %.0f ms); timers %d ms, own work %.0f ms\n",
+                     ended, m_startMs, timing.timersMs(), ended - timing.timersMs());
         std::fprintf(stderr, "kvxpro3: main window caption \"%s\"\n",
                      qPrintable(KVX().windowTitle()));
     }
@@ -254,29 +274,6 @@ void ApplicationStartup::saveScreenshot()
     p.end();
     if (!shot.save(m_screenshotPath, "PNG"))
         std::fprintf(stderr, "kvxpro3: cannot write %s\n", qPrintable(m_screenshotPath));
-}
-
-double millisecondsSinceProcessStart()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray statText = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    const qsizetype close = statText.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = statText.mid(close + 2).split(' ');
-    // starttime is field 22 of the whole line, so index 19 after pid and comm.
-    if (fields.size() < 20)
-        return -1;
-    const double startTicks = fields.at(19).toDouble();
-    const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
-    const double upSeconds = uptime.readAll().split(' ').value(0).toDouble();
-    if (ticksPerSecond <= 0)
-        return -1;
-    return (upSeconds - startTicks / ticksPerSecond) * 1000.0;
 }
 
 } // namespace kvx

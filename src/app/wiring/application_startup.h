@@ -31,8 +31,8 @@ public:
     // After stage three: save a picture of the main window (with its caption above) to
     // `path` and quit. Used for checks under a virtual display.
     void setScreenshotPath(const QString &path) { m_screenshotPath = path; }
-    // After stage three: print the start-up time to stderr.
-    void setReportTiming(bool on) { m_reportTiming = on; }
+    // After stage three: print the start-up time and its stages to stderr.
+    void setReportTiming(bool on);
 
 signals:
     void finished();
@@ -51,9 +51,5 @@ private:
     bool m_reportTiming = false;
     double m_startMs = -1; // when start() was called, since the process started
 };
-
-// Milliseconds since this process started, from the kernel's process start time (10 ms
-// resolution); -1 when unknown.
-double millisecondsSinceProcessStart();
 
 } // namespace kvx

@@ -15,6 +15,7 @@
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
+#include "shell/startup_timing.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
 #include "shell/workspace.h"
@@ -132,7 +133,15 @@ void scanShowMedia(bool searchShowFolder)
     // (scripted runs and tests): it then answers them itself and says so on stderr.
     MediaScanWindow::setUnattended(qEnvironmentVariableIsSet("KVX_HEADLESS_PROMPTER")
                                    || !dynamic_cast<QtPrompter *>(&prompter()));
+    startupTiming().mark(QStringLiteral("media check begins"));
+    startupTiming().timerWait(QStringLiteral("media check's start timer"),
+                              MediaScanWindow::kStartDelayMs);
     MediaScanWindow::scanShow(mediaScan(), searchShowFolder, shellState().showFilePath, &KVX());
+    if (mediaScan().state() == MediaScan::State::DoneClean)
+        startupTiming().timerWaited(QStringLiteral("media check's close timer"),
+                                    MediaScanWindow::closeDelayMs());
+    startupTiming().mark(
+        QStringLiteral("media check ended: %1 entries").arg(mediaScan().logCount()));
     show.workspaceLayout.validatemedia.loaded = 0;
     show.workspaceLayout.validatemedia.visible = 0;
 }

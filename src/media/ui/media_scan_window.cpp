@@ -36,6 +36,11 @@ void MediaScanWindow::setCloseDelayMs(int ms)
     g_closeDelayMs = ms;
 }
 
+int MediaScanWindow::closeDelayMs()
+{
+    return g_closeDelayMs;
+}
+
 void MediaScanWindow::setUnattended(bool on)
 {
     g_unattended = on;
@@ -97,13 +102,16 @@ MediaScanWindow::MediaScanWindow(MediaScan &scan, QWidget *parent)
 
     m_startTimer = new QTimer(this);
     m_startTimer->setSingleShot(true);
-    m_startTimer->setInterval(200);
+    m_startTimer->setInterval(kStartDelayMs);
+    // The window's two waits are its design: a coarse timer may fire 5 % early or late.
+    m_startTimer->setTimerType(Qt::PreciseTimer);
     connect(m_startTimer, &QTimer::timeout, this, [this] { m_scan.start(); });
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setSingleShot(true);
     connect(m_refreshTimer, &QTimer::timeout, this, &MediaScanWindow::refresh);
     m_closeTimer = new QTimer(this);
     m_closeTimer->setSingleShot(true);
+    m_closeTimer->setTimerType(Qt::PreciseTimer);
     connect(m_closeTimer, &QTimer::timeout, this, &QDialog::accept);
     m_scan.changed = [this] {
         scheduleRefresh();

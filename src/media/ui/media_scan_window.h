@@ -26,6 +26,9 @@ public:
                          QWidget *parent = nullptr);
     // The self-close after a clean end (2 s); tests shorten it.
     static void setCloseDelayMs(int ms);
+    static int closeDelayMs();
+    // The walk starts this long after the window opens.
+    static constexpr int kStartDelayMs = 200;
     // Scripted runs with no one to answer: each prompt is answered "Ignore" and the end
     // with errors "OK", each said on stderr as the headless prompter says its questions.
     static void setUnattended(bool on);
