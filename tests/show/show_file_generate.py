@@ -147,12 +147,17 @@ def counted(o, name, n, long_form=False):
 
 def routing_groups(o, n, body):
     """Groups 0..n-1 with random levels and links, as a sound list: "<No Group>" first, all
-    in use, chained in index order (the reader repairs any other list)."""
+    in use, chained in index order (the reader repairs any other list). Links are flags
+    (-1 or 0) and levels dB values, as the reader requires of records in step."""
+    outputs = (body - 6) // 6
     o.upper(n - 1)
     for g in range(n):
         o.string("<No Group>" if g == 0 else None)
         o.i16(-1)
-        o.fixed(body - 6)
+        for _ in range(outputs):
+            o.i16(o.rng.choice([0, -1]))
+        for _ in range(outputs):
+            o.b += struct.pack("<f", o.rng.choice([-100.0, 0.0, round(o.rng.uniform(-99, 10), 1)]))
         o.i16(g + 1 if g + 1 < n else 99)
         o.i16(g - 1 if g > 0 else 99)
 
