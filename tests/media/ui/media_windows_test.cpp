@@ -10,6 +10,7 @@
 #include "media/ui/media_options_tabs.h"
 #include "media/ui/media_scan_window.h"
 #include "media/ui/scan_log_view.h"
+#include "support/pixel_contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,45 @@ TEST_F(MediaWindowsTest, ManagerListsAndPrints)
     // The missing file's row: its size and rate unknown. (Its path is cut at the column's
     // width, which follows the list's font, so the path itself is checked on the list above.)
     EXPECT_TRUE(page.contains(QStringLiteral("????"))) << page.toStdString();
+}
+
+// The media folder box: black, or red for a folder that is not there, as the light theme
+// has them; on the dark theme's faces its text still reads.
+TEST_F(MediaWindowsTest, MediaFolderTextReadsInEitherTheme)
+{
+    MediaList list(show, kShowPlayers, { {}, [this] { return systemRate; }, {} });
+    MediaActions actions(show, kShowPlayers, engineMediaCopyServices(), MediaActionHost {});
+    const QPalette light = QApplication::palette();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPalette p = light;
+        if (dark) { // as the main window sets the dark theme
+            p.setColor(QPalette::Window, QColor(48, 48, 48));
+            p.setColor(QPalette::Base, QColor(48, 48, 48).darker(130));
+            p.setColor(QPalette::Text, QColor(224, 224, 224));
+        }
+        QApplication::setPalette(p);
+        for (const QString &folder : { QString(), path("gone") }) {
+            show.mediaLocation = folder;
+            MediaManagerWindow window(list);
+            window.attachOptions(show, actions, 48000);
+            window.show();
+            QLineEdit *box = window.options()->mediaLocationText();
+            for (int i = 0; i < window.tabs()->count(); ++i)
+                if (window.tabs()->widget(i)->isAncestorOf(box))
+                    window.tabs()->setCurrentIndex(i);
+            const QColor text = box->palette().color(QPalette::Text);
+            if (!dark) {
+                EXPECT_EQ(text, folder.isEmpty() ? QColor(0, 0, 0) : QColor(255, 0, 0));
+                continue;
+            }
+            const QImage picture = box->grab().toImage();
+            EXPECT_GE(textContrastIn(picture, picture.rect().adjusted(2, 2, -2, -2)),
+                      kReadableContrast)
+                << box->text().toStdString();
+        }
+    }
+    QApplication::setPalette(light);
 }
 
 // "Update Media Folder" from its tab: the copy runs on the worker while the window waits,
