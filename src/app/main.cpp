@@ -1,17 +1,16 @@
 // kvxpro3: the show controller's entry point.
 #include "app/display_check.h"
+#include "app/wiring/application_startup.h"
+#include "app/wiring/shell_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/command_line.h"
 #include "shell/operations_log.h"
-#include "app/wiring/application_startup.h"
-#include "app/wiring/shell_wiring.h"
 #include "shell/termination_signals.h"
 #include "show/settings/registry_controls.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 
@@ -69,10 +68,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("QRN Electronics"));
-    QApplication::setApplicationName(QStringLiteral("KVX Show Control"));
-    // One look on every desktop; the colour theme is applied over it.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    kvx::setProgramIdentity();
 
     QStringList arguments = app.arguments().mid(1);
     // Checks under a virtual display: picture of the main window after start-up, then quit.

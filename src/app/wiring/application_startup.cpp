@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 
@@ -274,6 +275,13 @@ void ApplicationStartup::saveScreenshot()
     p.end();
     if (!shot.save(m_screenshotPath, "PNG"))
         std::fprintf(stderr, "kvxpro3: cannot write %s\n", qPrintable(m_screenshotPath));
+}
+
+void setProgramIdentity()
+{
+    QApplication::setOrganizationName(QStringLiteral("QRN Electronics"));
+    QApplication::setApplicationName(QStringLiteral("KVX Show Control"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 } // namespace kvx

@@ -52,4 +52,8 @@ private:
     double m_startMs = -1; // when start() was called, since the process started
 };
 
+// The application's names (where the settings and folders live) and its one look on every
+// desktop; the colour theme is applied over it. Called once the QApplication exists.
+void setProgramIdentity();
+
 } // namespace kvx

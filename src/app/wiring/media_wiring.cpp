@@ -135,7 +135,7 @@ void scanShowMedia(bool searchShowFolder)
                                    || !dynamic_cast<QtPrompter *>(&prompter()));
     startupTiming().mark(QStringLiteral("media check begins"));
     startupTiming().timerWait(QStringLiteral("media check's start timer"),
-                              MediaScanWindow::kStartDelayMs);
+                              MediaScanWindow::startDelayMs());
     MediaScanWindow::scanShow(mediaScan(), searchShowFolder, shellState().showFilePath, &KVX());
     if (mediaScan().state() == MediaScan::State::DoneClean)
         startupTiming().timerWaited(QStringLiteral("media check's close timer"),

@@ -93,6 +93,16 @@ void PlayerEditor::updateWavPlayer(bool specific, int player)
     m_shownColumn
         = m_show.cueArray.empty() ? 0 : m_show.cueArray[size_t(selectedCue())].playerColumn;
     showPlayerData();
+    retargetRoutingMixer(false);
+}
+
+void PlayerEditor::retargetRoutingMixer(bool multiPicked)
+{
+    const int cue = selectedCue();
+    const std::vector<CueRecord> &cues = m_show.cueArray;
+    const int column = cue >= 0 && size_t(cue) < cues.size() ? cues[size_t(cue)].playerColumn : 0;
+    if (hooks.retargetRoutingMixer)
+        hooks.retargetRoutingMixer(m_shownPlayer, column, cue, multiPicked);
 }
 
 void PlayerEditor::dsListSelect(int player)
@@ -495,6 +505,7 @@ void PlayerEditor::routingPicked(int submenu, int key)
     }
     storeEntryFromControls();
     scheduleListRefresh(false);
+    retargetRoutingMixer(submenu == RoutingPopupModel::MultiMenu);
     changed();
 }
 

@@ -40,6 +40,10 @@ struct PlayerEditorHooks
     std::function<void(int player, int column)> openExternalEditor;
     std::function<void(int player, int column)> openWaveEditor;
     std::function<void(int player, int column, int cue)> openRoutingMixer;
+    // An open routing mixer follows the shown entry: after each refresh, action change and
+    // routing pick (`multiPicked`: Multi was picked here, so the mixer tells no group
+    // change back). Passed over while the mixer is closed.
+    std::function<void(int player, int column, int cue, bool multiPicked)> retargetRoutingMixer;
     std::function<void()> stopAudition;
     std::function<void(int player)> timelineDataChanged;
     // The compact cue list's mark of an auto-following cue.
@@ -171,6 +175,7 @@ private:
     void refreshNow();
     void refreshTick();
     void changed();
+    void retargetRoutingMixer(bool multiPicked);
     void untickAfterAction();
     void blinkTick();
 

@@ -169,9 +169,12 @@ int16_t WaveEngine::openOutputDevices()
         audio::AudioError err = audio::AudioError::Device;
         audio::DeviceId id = 0;
         if (dev.deviceNumber >= 1 && size_t(dev.deviceNumber) <= list.size()) {
-            // A 10 ms period keeps the ALSA latency near that of the original's devices.
-            err = lib.openAlsaDevice(list[size_t(dev.deviceNumber - 1)].driver, rate, id,
-                                     std::max(64, rate / 100));
+            const std::string &driver = list[size_t(dev.deviceNumber - 1)].driver;
+            // A listed offline device renders when its caller advances it (the program
+            // bench); a 10 ms period keeps the ALSA latency near that of the original's.
+            err = driver == kOfflineDriver
+                ? lib.openOfflineDevice(rate, 2, id)
+                : lib.openAlsaDevice(driver, rate, id, std::max(64, rate / 100));
             if (err == audio::AudioError::Ok)
                 err = lib.device(id)->start();
         }

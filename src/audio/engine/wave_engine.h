@@ -23,8 +23,11 @@ public:
 
     explicit WaveEngine(AudioEngine &engine);
 
-    // The output devices the driver offers, device 1 first (the ALSA PCMs by default).
+    // The output devices the driver offers, device 1 first (the ALSA PCMs by default). A
+    // device whose driver is kOfflineDriver opens as a stereo offline device, rendered by
+    // whoever lists it.
     void setDeviceLister(DeviceLister lister) { m_lister = std::move(lister); }
+    static constexpr const char *kOfflineDriver = "offline";
 
     // --- start-up and shut-down --------------------------------------------------------
     // Program start: the back-end probe. Errors are reported by the probe and ignored.

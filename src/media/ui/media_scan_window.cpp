@@ -19,6 +19,7 @@ namespace kvx {
 namespace {
 
 int g_closeDelayMs = 2000;
+int g_startDelayMs = 200;
 bool g_unattended = false;
 
 QPushButton *button(const char *name, const QString &caption, const QString &tip, QWidget *parent)
@@ -36,9 +37,19 @@ void MediaScanWindow::setCloseDelayMs(int ms)
     g_closeDelayMs = ms;
 }
 
+void MediaScanWindow::setStartDelayMs(int ms)
+{
+    g_startDelayMs = ms;
+}
+
 int MediaScanWindow::closeDelayMs()
 {
     return g_closeDelayMs;
+}
+
+int MediaScanWindow::startDelayMs()
+{
+    return g_startDelayMs;
 }
 
 void MediaScanWindow::setUnattended(bool on)
@@ -102,7 +113,7 @@ MediaScanWindow::MediaScanWindow(MediaScan &scan, QWidget *parent)
 
     m_startTimer = new QTimer(this);
     m_startTimer->setSingleShot(true);
-    m_startTimer->setInterval(kStartDelayMs);
+    m_startTimer->setInterval(g_startDelayMs);
     // The window's two waits are its design: a coarse timer may fire 5 % early or late.
     m_startTimer->setTimerType(Qt::PreciseTimer);
     connect(m_startTimer, &QTimer::timeout, this, [this] { m_scan.start(); });
