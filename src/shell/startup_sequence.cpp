@@ -112,6 +112,10 @@ void StartupSequence::startupStage1()
     m_show.seqPlayerCount = 4;
     startupTiming().timerWait(QStringLiteral("splash timer 1"), kSplashTimer1Ms);
     m_timer1.setEnabled(true);
+    if (m_services.wireProgram) {
+        m_services.wireProgram();
+        startupTiming().mark(QStringLiteral("main window made and modules wired"));
+    }
 }
 
 void StartupSequence::splashTimer1()

@@ -61,12 +61,11 @@ ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
     // On already here, so the wiring itself is measured.
     if (qEnvironmentVariableIsSet("KVX_STARTUP_TIMING"))
         setReportTiming(true);
-    startupTiming().mark(QStringLiteral("wiring begins (libraries loaded, application made)"));
+    startupTiming().mark(QStringLiteral("libraries loaded, application made"));
     wireServices();
     m_sequence
         = std::make_unique<StartupSequence>(shellState(), settings(), showData(), m_services);
     m_sequence->setFinishedHandler([this] { onFinished(); });
-    startupTiming().mark(QStringLiteral("wiring ended"));
 }
 
 void ApplicationStartup::setReportTiming(bool on)
@@ -92,11 +91,11 @@ bool ApplicationStartup::start(const QString &commandLine, const QString &workin
 void ApplicationStartup::wireServices()
 {
     StartupServices &s = m_services;
-    // The shell's own commands go in first; modules wired below may replace them.
-    installShellCommands(KVX());
-    // Windows that only hide when closed are really closed once the program ends.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
-                     [] { declarations::setProgramExiting(true); });
+    // What the start-up needs up to the splash; the main window and the modules are put
+    // together while the splash's first timer runs.
+    s.wireProgram = [this] {
+        wireProgram();
+    };
     s.processEvents = [] {
         QCoreApplication::processEvents();
     };
@@ -133,6 +132,16 @@ void ApplicationStartup::wireServices()
         m_splash->deleteLater();
         m_splash = nullptr;
     };
+}
+
+void ApplicationStartup::wireProgram()
+{
+    StartupServices &s = m_services;
+    // The shell's own commands go in first; modules wired below may replace them.
+    installShellCommands(KVX());
+    // Windows that only hide when closed are really closed once the program ends.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                     [] { declarations::setProgramExiting(true); });
 
     s.showMainWindow = [this] {
         MainWindow &main = KVX();

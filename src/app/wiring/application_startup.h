@@ -39,6 +39,7 @@ signals:
 
 private:
     void wireServices();
+    void wireProgram();
     void onFinished();
     void saveScreenshot();
 
