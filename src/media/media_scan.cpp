@@ -116,6 +116,8 @@ void MediaScan::pass(int cue, int player)
     if (player > m_playerCount)
         player = kMediaPlayer;
     m_state = State::Walking;
+    // The rate cannot change while the modal check runs: read once a pass, not per file.
+    m_systemRate = m_services.systemSampleRate ? m_services.systemSampleRate() : 0.0;
     m_requiredBy.clear();
     m_question.clear();
     notify(); // the buttons go off before the walk goes on
@@ -200,8 +202,7 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
         return false;
     }
     const int32_t rate = test.sampleRate;
-    const double system = m_services.systemSampleRate ? m_services.systemSampleRate() : 0.0;
-    if (system != double(rate))
+    if (m_systemRate != double(rate))
         m_rateDiffers = true;
     if (entry.sampleRate == 0 && rate > 0) {
         entry.sampleRate = rate;

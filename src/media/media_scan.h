@@ -145,6 +145,7 @@ private:
     QString m_autoSearchFolder;
     QString m_lastSearchFolder;
     bool m_rateDiffers = false;
+    double m_systemRate = 0.0;
     bool m_rateChanged = false;
     bool m_showChanged = false;
 
