@@ -143,6 +143,17 @@ GeneratedShow &generated(int cues, bool shared)
     return *g;
 }
 
+// The check over the program's services, pending events processed between files.
+MediaScan programCheck(GeneratedShow &g)
+{
+    MediaScanServices services
+        = engineMediaScanServices(*g.show, kShowPlayers, [] { return 48000.0; });
+    services.processEvents = [] {
+        QCoreApplication::processEvents();
+    };
+    return MediaScan(*g.show, kShowPlayers, std::move(services));
+}
+
 // The check as Open runs it: the program's services, its window on screen (offscreen)
 // drawing every refresh, pending events processed between files.
 void BM_MediaCheckWithWindow(benchmark::State &state)
@@ -152,12 +163,7 @@ void BM_MediaCheckWithWindow(benchmark::State &state)
         state.SkipWithError("the files could not be made");
         return;
     }
-    MediaScanServices services
-        = engineMediaScanServices(*g.show, kShowPlayers, [] { return 48000.0; });
-    services.processEvents = [] {
-        QCoreApplication::processEvents();
-    };
-    MediaScan scan(*g.show, kShowPlayers, std::move(services));
+    MediaScan scan = programCheck(g);
     int64_t lines = 0;
     for (auto _ : state) {
         MediaScanWindow window(scan);
@@ -226,12 +232,7 @@ void BM_ScanWindowWithLongLog(benchmark::State &state)
         state.SkipWithError("the files could not be made");
         return;
     }
-    MediaScanServices services
-        = engineMediaScanServices(*g.show, kShowPlayers, [] { return 48000.0; });
-    services.processEvents = [] {
-        QCoreApplication::processEvents();
-    };
-    MediaScan scan(*g.show, kShowPlayers, std::move(services));
+    MediaScan scan = programCheck(g);
     MediaScanWindow window(scan);
     scan.load(true, g.files.first());
     window.show();

@@ -35,6 +35,7 @@ VERSION2 = {  # records of version-2 shows (".kvx")
     "PlayerSnapshot": "S 6 406 1072 S",
 }
 BELOW_7F = bytes(i % 0x7F for i in range(256))
+LEVELS = [-100.0, 0.0, -6.0, -12.5, 3.0, -40.0, -99.9, 10.0]  # dB values a group may hold
 LEGACY = {  # 33-output forms of formats 1370 and 1380
     "LegacyPlayerEntry": "S S 8 S 2 14 198 278 22 24 33x(CueEvent) 4",
     "LegacyRoutingGroup": "S 204",
@@ -157,7 +158,7 @@ def routing_groups(o, n, body):
         for _ in range(outputs):
             o.i16(o.rng.choice([0, -1]))
         for _ in range(outputs):
-            o.b += struct.pack("<f", o.rng.choice([-100.0, 0.0, round(o.rng.uniform(-99, 10), 1)]))
+            o.b += struct.pack("<f", o.rng.choice(LEVELS))
         o.i16(g + 1 if g + 1 < n else 99)
         o.i16(g - 1 if g > 0 else 99)
 
