@@ -228,7 +228,9 @@ int32_t AudioFileCheck::fitEntryToFile(PlayerEntry &entry, int32_t rate, int64_t
     }
     entry.lengthSeconds = int16_t(seconds % 60);
     entry.lengthMinutes = int16_t(std::min(seconds / 60, 32767));
-    entry.fileDateTime = fileDate;
+    // Mostly the date it holds already: kept so, rather than replaced by an equal copy.
+    if (entry.fileDateTime != fileDate)
+        entry.fileDateTime = fileDate;
     if (entry.loop1Start > length) {
         entry.loop1Start = 0;
         entry.loop1Enabled = 0;
