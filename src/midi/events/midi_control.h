@@ -61,6 +61,7 @@ public:
         std::function<void()> updateCuelist; // clist.UpdateCuelist
     };
     void setCueListViews(CueListViews views);
+    const CueListViews &cueListViews() const { return m_views; }
 
     // --- Opening and refresh -------------------------------------------------------------
     // The window's load: lists filled, port A chosen, no kind or device selected.
@@ -129,6 +130,8 @@ private:
     enum class ReadFor { Store, Test, Favourite };
     std::optional<MidiEvent> readEditorEvent(ReadFor purpose);
     int val1Number(const QString &kind) const;
+    // The boxes show the values as they are stored: a note by its list entry, numbers plain.
+    void showValues(int value1, int value2);
     void channelFlags(int device, bool &notes, bool &fromZero) const;
     void setPortText(const QString &port);
     void selectDevice(int position);

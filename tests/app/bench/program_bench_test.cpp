@@ -10,6 +10,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
+#include "show/show_data.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -41,7 +42,7 @@ TEST_F(Bench, SpaceInTheCueListPlaysItsSoundAndThreeEscapesSilenceIt)
     ASSERT_TRUE(openShow(show));
     EXPECT_EQ(listedCues(), (QStringList { "0.00", "1.00", "2.00" }));
 
-    ASSERT_TRUE(press("clist", "Space"));
+    ASSERT_TRUE(press(cueListView(), "Space"));
     advance(400);
     EXPECT_EQ(currentCueNumber(), "1.00");
     // Half full scale on bus 2, nothing on bus 1.
@@ -65,7 +66,7 @@ TEST_F(Bench, CommandsRunByNameOnlyWhereTheOperatorCanReachThem)
     EXPECT_EQ(settings().general.expandedView != 0, expanded);
 
     // No show open: Save is in a disabled menu; an empty recent slot is hidden.
-    prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+    declineSaving();
     ASSERT_TRUE(command(QStringLiteral("mnuClose")));
     EXPECT_TRUE(shellState().showFileName.isEmpty());
     const testing::AssertionResult save = command(QStringLiteral("mnuSave"));
@@ -81,7 +82,8 @@ TEST_F(Bench, CommandsRunByNameOnlyWhereTheOperatorCanReachThem)
 
 TEST_F(Bench, BoxesAreAnsweredFromTheScriptAndKept)
 {
-    // Cancel keeps the show; the box is kept as it was shown.
+    // A changed show is offered for saving; Cancel keeps it; the box is kept as it was shown.
+    showData().cueArray[0].description = QStringLiteral("changed");
     prompter().answer(QStringLiteral("Close File"), PromptAnswer::Cancel);
     ASSERT_TRUE(command(QStringLiteral("mnuClose")));
     EXPECT_EQ(shellState().showFileName, newShowFileName());
