@@ -111,7 +111,9 @@ TEST_F(MediaWindowsTest, ScanWindowCancelsWhileTheWalkRuns)
     };
     MediaScan check(show, kShowPlayers, services);
     walking = &check;
+    MediaScanWindow::setStartDelayMs(10);
     MediaScanWindow::scanShow(check, false, path("show.kvx3"));
+    MediaScanWindow::setStartDelayMs(200);
     EXPECT_EQ(enabledWhileWalking, QStringList({ "&Cancel Integrity Check" }));
     EXPECT_EQ(check.state(), MediaScan::State::Closed);
     EXPECT_LT(check.logCount(), 3);
