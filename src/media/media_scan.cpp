@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <chrono>
 #include <cmath>
 
 namespace kvx {
@@ -90,6 +91,8 @@ void MediaScan::start()
 
 void MediaScan::validateShowMedia(int cue, int player)
 {
+    if (closed())
+        return;
     m_resume = Position { cue, player };
     if (!m_walking)
         runWalk();
@@ -98,11 +101,12 @@ void MediaScan::validateShowMedia(int cue, int player)
 void MediaScan::runWalk()
 {
     m_walking = true;
-    while (m_resume) {
+    while (m_resume && !closed()) {
         const Position at = *m_resume;
         m_resume.reset();
         pass(at.cue, at.player);
     }
+    m_resume.reset();
     m_walking = false;
     notify();
 }
@@ -112,6 +116,8 @@ void MediaScan::pass(int cue, int player)
     if (player > m_playerCount)
         player = kMediaPlayer;
     m_state = State::Walking;
+    // The rate cannot change while the modal check runs: read once a pass, not per file.
+    m_systemRate = m_services.systemSampleRate ? m_services.systemSampleRate() : 0.0;
     m_requiredBy.clear();
     m_question.clear();
     notify(); // the buttons go off before the walk goes on
@@ -130,7 +136,8 @@ void MediaScan::pass(int cue, int player)
             fail();
             return;
         }
-        events();
+        if (!events())
+            return;
         m_status = QStringLiteral("Checking cue ") + m_show.cueArray[size_t(cue)].cueNumber;
         m_pathText.clear();
         const int column = columnOf(cue);
@@ -143,10 +150,10 @@ void MediaScan::pass(int cue, int player)
             }
         }
         m_currentPlayer = kMediaPlayer;
-        events();
+        if (!events())
+            return;
         if (m_show.cueArray[size_t(cue)].mediaPlayerEvent != 0 && !testMediaFile(cue))
             return;
-        events();
         if (m_progressMax > m_progressValue)
             ++m_progressValue;
         cue = m_show.cueArray[size_t(cue)].nextCue;
@@ -164,14 +171,22 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
     m_pathText = entry.filePath;
     bool entryChanged = false;
     QString okTag = QStringLiteral("[OK]");
-    if (diskFileMissing(entry.filePath)) {
+    const FileFacts *facts = lookAt(entry.filePath);
+    if (!facts)
+        return false; // the check was cancelled
+    if (!facts->present) {
         const QString candidate = applyUsePath(entry.filePath);
-        if (candidate != entry.filePath && !diskFileMissing(candidate)) {
+        facts = candidate != entry.filePath ? lookAt(candidate) : facts;
+        if (!facts)
+            return false;
+        if (facts->present) {
             entry.filePath = candidate;
             m_showChanged = true;
             okTag = QStringLiteral("[FIXED]");
         } else {
             if (!m_showFolder.isEmpty() && m_searchShowFolder && autoLocateShowLocation())
+                return false;
+            if (closed())
                 return false;
             if (!m_autoSearchFolder.isEmpty())
                 autoLocate();
@@ -180,14 +195,14 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
             return false;
         }
     }
-    const MediaFileTest test = testOf(entry.filePath);
+    // Nothing below looks at another file, so the table keeps this entry where it is.
+    const MediaFileTest &test = *facts->test;
     if (test.value < 1) {
         prompt(PlayerUnusable);
         return false;
     }
     const int32_t rate = test.sampleRate;
-    const double system = m_services.systemSampleRate ? m_services.systemSampleRate() : 0.0;
-    if (system != double(rate))
+    if (m_systemRate != double(rate))
         m_rateDiffers = true;
     if (entry.sampleRate == 0 && rate > 0) {
         entry.sampleRate = rate;
@@ -208,9 +223,9 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
         showMessage(PromptIcon::Warning, QStringLiteral("File Changed"),
                     QStringLiteral("Some or all markers cannot be applied to file: \n")
                         + entry.fileName);
-        addLog(entry.filePath + QStringLiteral("[CHANGED]"));
+        addLog(entry.filePath, QStringLiteral("[CHANGED]"));
     } else {
-        addLog(entry.filePath + (entryChanged ? QStringLiteral("[CHANGED]") : okTag));
+        addLog(entry.filePath, entryChanged ? QStringLiteral("[CHANGED]") : okTag);
     }
     return true;
 }
@@ -225,7 +240,7 @@ bool MediaScan::testMediaFile(int cue)
     MediaFileEvent &event = m_show.mediaEvents[size_t(index)];
     m_pathText = event.filePath;
     if (!diskFileMissing(event.filePath)) {
-        addLog(event.filePath + QStringLiteral(" [OK]"));
+        addLog(event.filePath, QStringLiteral(" [OK]"));
         return true;
     }
     const QString candidate = applyUsePath(event.filePath);
@@ -233,7 +248,7 @@ bool MediaScan::testMediaFile(int cue)
         event.filePath = candidate;
         m_showChanged = true;
         // Logged, unlike the old habit: the operator should see every path that moved.
-        addLog(candidate + QStringLiteral(" [FIXED]"));
+        addLog(candidate, QStringLiteral(" [FIXED]"));
         return true;
     }
     m_currentCue = cue;
@@ -318,7 +333,7 @@ bool MediaScan::autoLocateShowLocation()
         return false;
     entryInHand().filePath = found;
     m_showChanged = true;
-    addLog(found + QStringLiteral(" [FIXED]"));
+    addLog(found, QStringLiteral(" [FIXED]"));
     validateShowMedia(m_currentCue, m_currentPlayer + 1);
     return true;
 }
@@ -345,7 +360,7 @@ void MediaScan::autoLocate()
     else
         entryInHand().filePath = found;
     m_showChanged = true;
-    addLog(found + QStringLiteral(" [FIXED]"));
+    addLog(found, QStringLiteral(" [FIXED]"));
     m_usePathFolder = pathFolder(found);
     resumeAfterInHand();
 }
@@ -424,7 +439,7 @@ void MediaScan::searchPlayerFileManually()
     }
     entryInHand().filePath = chosen;
     m_showChanged = true;
-    addLog(chosen + QStringLiteral(" [FIXED]"));
+    addLog(chosen, QStringLiteral(" [FIXED]"));
     askUsePath(chosen);
     validateShowMedia(m_currentCue, m_currentPlayer + 1);
 }
@@ -440,7 +455,7 @@ void MediaScan::searchMediaFileManually()
     const int index = m_show.cueArray[size_t(m_currentCue)].mediaPlayerEvent;
     m_show.mediaEvents[size_t(index)].filePath = chosen;
     m_showChanged = true;
-    addLog(chosen + QStringLiteral(" [FIXED]"));
+    addLog(chosen, QStringLiteral(" [FIXED]"));
     askUsePath(chosen);
     validateShowMedia(m_show.cueArray[size_t(m_currentCue)].nextCue, 1);
 }
@@ -462,9 +477,9 @@ void MediaScan::ignoreClicked()
         return;
     const QString head = QStringLiteral("!! Cue ") + cueNumber(m_currentCue) + QStringLiteral(": ");
     if (m_currentPlayer == kMediaPlayer) {
-        addLog(head + inHandPath() + QStringLiteral(" [MISSING]"));
+        addLog(head + inHandPath(), QStringLiteral(" [MISSING]"));
     } else {
-        addLog(head + inHandPath() + QStringLiteral("[MISSING]"));
+        addLog(head + inHandPath(), QStringLiteral("[MISSING]"));
     }
     resumeAfterInHand();
     // A folder search that failed for one file is taken up again for the next ones.
@@ -480,14 +495,14 @@ void MediaScan::removeClicked()
     CueRecord &cue = m_show.cueArray[size_t(m_currentCue)];
     if (m_currentPlayer == kMediaPlayer) {
         MediaFileEvent &event = m_show.mediaEvents[size_t(cue.mediaPlayerEvent)];
-        addLog(head + event.filePath + QStringLiteral(" [REMOVED]"));
+        addLog(head + event.filePath, QStringLiteral(" [REMOVED]"));
         event.fileName.clear();
         event.filePath.clear();
         event.length = 0.0;
         m_show.mediaEventFreeList.push_back(cue.mediaPlayerEvent);
         cue.mediaPlayerEvent = 0;
     } else {
-        addLog(head + entryInHand().filePath + QStringLiteral("[REMOVED]"));
+        addLog(head + entryInHand().filePath, QStringLiteral("[REMOVED]"));
         if (m_services.clearPlayerEntry)
             m_services.clearPlayerEntry(m_currentPlayer, cue.playerColumn, m_currentCue);
     }
@@ -502,7 +517,7 @@ void MediaScan::removeClicked()
 
 void MediaScan::cancelClicked()
 {
-    if (m_state != State::Prompt)
+    if (!cancelLive())
         return;
     if (showMessage(PromptIcon::Question, QStringLiteral("Validating Files"),
                     QStringLiteral("Quit searching for Files? (not recommended)"),
@@ -545,13 +560,31 @@ bool MediaScan::diskFileMissing(const QString &path)
     return !present;
 }
 
-MediaFileTest MediaScan::testOf(const QString &path)
+const MediaScan::FileFacts *MediaScan::lookAt(const QString &path)
 {
+    static const FileFacts missing;
+    if (closed())
+        return nullptr;
+    if (path.isEmpty())
+        return &missing;
+    // A file already looked at costs a table look-up: no events are due for that.
+    const auto it = m_facts.constFind(path);
+    if (it != m_facts.constEnd() && it->test)
+        return &*it;
+    if (!events())
+        return nullptr;
+    MediaFileTest test;
+    if (m_services.verifyAudioFile)
+        test = m_services.verifyAudioFile(path);
+    else
+        test.present = QFileInfo(path).isFile();
+    // Only a file seen present is remembered; a missing one may come back meanwhile.
+    if (!test.present)
+        return &missing;
     FileFacts &facts = m_facts[path];
-    if (!facts.test)
-        facts.test
-            = m_services.verifyAudioFile ? m_services.verifyAudioFile(path) : MediaFileTest {};
-    return *facts.test;
+    facts.present = true;
+    facts.test = std::move(test);
+    return &facts;
 }
 
 int32_t MediaScan::checkOf(const QString &path)
@@ -559,10 +592,25 @@ int32_t MediaScan::checkOf(const QString &path)
     return m_services.checkAudioFile ? m_services.checkAudioFile(path) : 0;
 }
 
-void MediaScan::addLog(const QString &line)
+void MediaScan::addLog(const QString &text, const QString &tag)
 {
-    m_log.append(line);
+    m_log.push_back({ text, tag });
     notify();
+}
+
+QStringList MediaScan::log() const
+{
+    QStringList lines;
+    lines.reserve(qsizetype(m_log.size()));
+    for (size_t i = 0; i < m_log.size(); ++i)
+        lines << logLine(qsizetype(i));
+    return lines;
+}
+
+QString MediaScan::logLine(qsizetype i) const
+{
+    const LogLine &line = m_log.at(size_t(i));
+    return line.text + line.tag;
 }
 
 void MediaScan::notify()
@@ -571,10 +619,16 @@ void MediaScan::notify()
         changed();
 }
 
-void MediaScan::events()
+bool MediaScan::events()
 {
-    if (m_services.processEvents)
+    // Often enough that the window repaints and Cancel answers at once; the files of a
+    // big show are looked at between the turns without waiting on the event loop.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_services.processEvents && now - m_lastEvents >= kEventsEvery) {
+        m_lastEvents = now;
         m_services.processEvents();
+    }
+    return !closed();
 }
 
 bool MediaScan::validCue(int cue) const

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
+#include <vector>
 
 namespace kvx {
 
@@ -42,16 +44,24 @@ public:
     void searchFolderClicked();
     void ignoreClicked();
     void removeClicked();
+    // Also while the walk runs: the operator may end a long check at any time.
     void cancelClicked();
 
     // The texts of the window.
     State state() const { return m_state; }
-    const QStringList &log() const { return m_log; }
+    QStringList log() const;
+    qsizetype logCount() const { return qsizetype(m_log.size()); }
+    QString logLine(qsizetype i) const;
     QString statusText() const { return m_status; } // Label2
     QString pathText() const { return m_pathText; } // Label3
     QString requiredByText() const { return m_requiredBy; } // Label4
     QString questionText() const { return m_question; } // Label5
     bool promptShown() const { return m_state == State::Prompt; }
+    // Cancel answers before the walk, while it runs and at a prompt.
+    bool cancelLive() const
+    {
+        return m_state == State::Loaded || m_state == State::Walking || m_state == State::Prompt;
+    }
     QString searchCaption() const;
     int progressValue() const { return m_progressValue; }
     int progressMaximum() const { return m_progressMax; }
@@ -98,11 +108,18 @@ private:
     QString chooseMatchingFile(const QString &fileName, bool playerFile, bool &cancelled);
 
     bool diskFileMissing(const QString &path);
-    MediaFileTest testOf(const QString &path);
+    // A player file's presence and test, looked at once per check while it is there; null
+    // when the check was cancelled meanwhile.
+    const FileFacts *lookAt(const QString &path);
     int32_t checkOf(const QString &path);
-    void addLog(const QString &line);
+    // One line of the log: the path (or text) and its tag, joined when the line is read,
+    // so a big show's check copies no path for its log.
+    void addLog(const QString &text, const QString &tag);
     void notify();
-    void events();
+    // Pending window events, at most every few milliseconds; false once the check has been
+    // cancelled.
+    bool events();
+    bool closed() const { return m_state == State::Closed; }
 
     bool validCue(int cue) const;
     int columnOf(int cue) const;
@@ -129,10 +146,16 @@ private:
     QString m_autoSearchFolder;
     QString m_lastSearchFolder;
     bool m_rateDiffers = false;
+    double m_systemRate = 0.0;
     bool m_rateChanged = false;
     bool m_showChanged = false;
 
-    QStringList m_log;
+    struct LogLine
+    {
+        QString text;
+        QString tag;
+    };
+    std::vector<LogLine> m_log;
     QString m_status;
     QString m_pathText;
     QString m_requiredBy;
@@ -142,6 +165,8 @@ private:
 
     std::optional<Position> m_resume;
     bool m_walking = false;
+    static constexpr std::chrono::milliseconds kEventsEvery { 10 };
+    std::chrono::steady_clock::time_point m_lastEvents {};
     // One look at each distinct path per check: a show using a file in many cues opens it once.
     QHash<QString, FileFacts> m_facts;
 };

@@ -11,18 +11,23 @@ namespace kvx {
 
 struct PlayerEntry;
 
-// One file test: `value` is the engine's result code when that is not 0, else the length
-// in whole seconds (shorter than a second counts 1, empty 0); the rate in Hz.
+// One look at a player file: whether it is there (an ordinary, visible file) and, when it
+// is, the file test: `value` is the engine's result code when that is not 0, else the length
+// in whole seconds (shorter than a second counts 1, empty 0); the rate in Hz; the file's
+// date as entries keep it.
 struct MediaFileTest
 {
+    bool present = false;
     int32_t value = 0;
     int32_t sampleRate = 0;
     int64_t frames = 0;
+    QString fileDate;
 };
 
 struct MediaScanServices
 {
     std::function<bool(const QString &path)> isPresent; // an ordinary, visible file
+    // Presence and the file test in one look (one stat, one header read for a plain WAV).
     std::function<MediaFileTest(const QString &path)> verifyAudioFile;
     std::function<int32_t(const QString &path)> checkAudioFile; // seconds, or a code < 1
     // Fits the entry to its file as the test found it: 0 nothing corrected, else the last

@@ -3,6 +3,7 @@
 #include "platform/ui/prompter.h"
 #include "shell/command_line.h"
 #include "shell/shell_state.h"
+#include "shell/startup_timing.h"
 #include "show/declarations.h"
 #include "show/file_operations.h"
 #include "show/settings/settings.h"
@@ -76,6 +77,7 @@ bool StartupSequence::loadStartupSettings()
         doEvents();
     }
     m_state.settingsPending = false;
+    startupTiming().mark(QStringLiteral("settings read"));
     const bool otherCopy = m_services.anotherInstanceRunning && m_services.anotherInstanceRunning();
     if (otherCopy && !m_settings.general.allowMultipleInstances) {
         m_state.refusedCopy = true;
@@ -108,12 +110,19 @@ void StartupSequence::startupStage1()
     m_show.playerSlots = 64;
     m_show.maxPlayers = 64;
     m_show.seqPlayerCount = 4;
+    startupTiming().timerWait(QStringLiteral("splash timer 1"), kSplashTimer1Ms);
     m_timer1.setEnabled(true);
+    if (m_services.wireProgram) {
+        m_services.wireProgram();
+        startupTiming().mark(QStringLiteral("main window made and modules wired"));
+    }
 }
 
 void StartupSequence::splashTimer1()
 {
+    startupTiming().mark(QStringLiteral("splash timer 1 fired"));
     m_services.showMainWindowDisabled();
+    startupTiming().mark(QStringLiteral("main window shown, disabled"));
     call(m_services.focusSplash);
     if (m_services.setSplashStatus)
         m_services.setSplashStatus(QStringLiteral("Status: Loading Program Settings...."));
@@ -125,15 +134,18 @@ void StartupSequence::startupStage2()
     // Stage two has no error path of its own: a service that fails has reported itself,
     // and the program comes up without it.
     run(m_services.startAudioSystem);
+    startupTiming().mark(QStringLiteral("audio engine started"));
     run(m_services.initShowData);
     run(m_services.initProgramData);
     run(m_services.initConnectedMachines);
     m_show.showStoredValue = 10;
+    startupTiming().timerWait(QStringLiteral("splash timer 2"), kSplashTimer2Ms);
     m_timer2.setEnabled(true);
 }
 
 void StartupSequence::splashTimer2()
 {
+    startupTiming().mark(QStringLiteral("splash timer 2 fired"));
     startupStage3();
 }
 
@@ -155,6 +167,7 @@ void StartupSequence::startupStage3()
         if (!m_services.loadServiceWindow(window))
             return failed();
     }
+    startupTiming().mark(QStringLiteral("service windows loaded"));
     if (!run(m_services.initRemoteControl))
         return failed();
     doEvents();
@@ -170,6 +183,7 @@ void StartupSequence::startupStage3()
         return failed();
     if (m_settings.general.useDefaultTemplate && !run(m_services.updateComments))
         return failed();
+    startupTiming().mark(QStringLiteral("windows placed, cue list drawn"));
     doEvents();
     if (!run(m_services.preloadEditor) || !run(m_services.setStaticWindows))
         return failed();
@@ -189,6 +203,7 @@ void StartupSequence::startupStage3()
     call(m_services.unloadSplash);
     if (m_services.setBusyCursor)
         m_services.setBusyCursor(false);
+    startupTiming().mark(QStringLiteral("editor, joystick and network roles ready"));
 
     const QString namedShow = showPathFromCommandLine(m_commandLine, m_workingDir);
     if (!namedShow.isEmpty()) {

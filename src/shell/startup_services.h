@@ -19,6 +19,9 @@ struct StartupServices
 
     // Let queued events run (a do-events step).
     std::function<void()> processEvents;
+    // The program's own making (the main window built hidden, the modules wired), run once
+    // stage one has set the splash's first timer going, so that its wait covers the work.
+    std::function<void()> wireProgram;
     std::function<bool(registrycontrols::SettingsSection)> readSettings;
     std::function<bool()> anotherInstanceRunning;
     std::function<void(bool busy)> setBusyCursor;

@@ -1,5 +1,8 @@
 #include "show/routing_group_list.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kvx {
 
 namespace {
@@ -88,6 +91,31 @@ std::optional<QString> checkRoutingGroups(std::vector<RoutingGroup> &groups, QSt
                            .arg(groups.size())
                            .arg(kRoutingGroupUpperBound + 1);
         return std::nullopt;
+    }
+
+    // A name whose stored length is wrong takes in the numbers after it, or gives up its
+    // last letters to them, and puts every later field out of step: a flag then holds
+    // something else than -1 or 0, a level is no number a level can be (a sliver of another
+    // float), or the name holds the bytes of numbers. Such a list cannot be repaired.
+    const auto isFlag = [](int16_t v) {
+        return v == 0 || v == -1;
+    };
+    const auto isLevel = [](float v) {
+        return std::isfinite(v) && std::fpclassify(v) != FP_SUBNORMAL;
+    };
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const RoutingGroup &group = groups[g];
+        const bool binaryName = std::any_of(group.groupName.cbegin(), group.groupName.cend(),
+                                            [](QChar c) { return c.unicode() < 0x20; });
+        if (!isFlag(group.inUse) || binaryName
+            || !std::all_of(group.outputLinks.cbegin(), group.outputLinks.cend(), isFlag)
+            || !std::all_of(group.outputLevels.cbegin(), group.outputLevels.cend(), isLevel)) {
+            if (refusal)
+                *refusal = QStringLiteral("the name of routing group %1 does not end where its "
+                                          "stored length says")
+                               .arg(g);
+            return std::nullopt;
+        }
     }
 
     QStringList repaired;

@@ -33,7 +33,8 @@ int16_t routingGroupPosition(const std::vector<RoutingGroup> &groups, int group)
 // Checks a list read from a show and repairs what can be repaired: element 0, links out of
 // range, a chain that loops or leaves groups in use behind (they join at the end in index
 // order), free slots. Returns what was repaired (empty when the list was sound), or no
-// value with `refusal` set when the list cannot be used (no element 0, too many slots).
+// value with `refusal` set when the list cannot be used (no element 0, too many slots, a
+// record out of step with its name's stored length).
 std::optional<QString> checkRoutingGroups(std::vector<RoutingGroup> &groups, QString *refusal);
 
 } // namespace kvx

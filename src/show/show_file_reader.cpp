@@ -106,6 +106,14 @@ void readStoredPlayerEntries(BinaryReader &r, ShowData &s, int storedUpper)
     }
 }
 
+// The second line of the refusal: what is wrong with the file, when the reader knows.
+QString reasonLine(const QString &reason)
+{
+    if (reason.isEmpty())
+        return {};
+    return QStringLiteral("\n") + reason.at(0).toUpper() + reason.mid(1) + QLatin1Char('.');
+}
+
 } // namespace
 
 ShowFileReader::ShowFileReader(ShowData &show)
@@ -135,8 +143,9 @@ void ShowFileReader::applyOlderFormatDefaults(ShowData &show, int16_t storedValu
 ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
 {
     BinaryReader r(bytes);
+    m_section.clear();
     auto failed = [&]() {
-        m_errorText = r.errorText();
+        m_errorText = m_section.isEmpty() ? r.errorText() : m_section;
         return Result::ReadError;
     };
 
@@ -240,22 +249,27 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
     readCounted(r, s.busMap);
     if (!r.ok())
         return failed();
-    // Only a list that passes the check below replaces the one held.
+    // Only a list that passes the check below replaces the one held. What stops the read
+    // here is said to be in the routing groups.
     const auto checkGroups = [&]() {
         QString refusal;
-        const std::optional<QString> repaired = checkRoutingGroups(s.routingGroups, &refusal);
-        if (!repaired)
+        const std::optional<QString> repaired
+            = r.ok() ? checkRoutingGroups(s.routingGroups, &refusal) : std::nullopt;
+        if (!r.ok())
+            refusal = r.errorText();
+        if (!repaired) {
             r.fail(BinaryError::BadCount, refusal);
-        else
+            m_section = QStringLiteral("the routing groups are damaged: ") + refusal;
+        } else {
             m_repairText = *repaired;
+        }
     };
 
     // The routing and player block: the current one from 1410 on, its older form in 1400,
     // the 32-output form in 1370 and 1380, none in any other older number.
     if (format >= 1410 || format == 1400) {
         readCounted(r, s.routingGroups);
-        if (r.ok())
-            checkGroups();
+        checkGroups();
         r.readInt16(); // the player-table size; the table always has 64 players
         const int lastColumn = readLastColumn(r);
         const int storedUpper = r.readUpperBound(0);
@@ -292,8 +306,7 @@ ShowFileReader::Result ShowFileReader::read(QByteArrayView bytes, ShowData &s)
                 g.outputLinks[k] = 0;
             }
         }
-        if (r.ok())
-            checkGroups();
+        checkGroups();
         const int lastColumn = readLastColumn(r);
         if (!r.ok())
             return failed();
@@ -404,7 +417,7 @@ int16_t ShowFileReader::loadShowFile(const QString &path)
         return 0;
     case Result::ReadError:
         showMessage(PromptIcon::Critical, QStringLiteral("File Error"),
-                    QStringLiteral("Could not open file ") + path);
+                    QStringLiteral("Could not open file ") + path + reasonLine(m_errorText));
         return 0;
     }
 

@@ -51,6 +51,7 @@ private:
     int16_t m_storedValueRead = 0;
     QString m_errorText;
     QString m_repairText;
+    QString m_section; // the section a read stopped in, with its reason
 };
 
 // Shorthand for ShowFileReader(show).loadShowFile(path).

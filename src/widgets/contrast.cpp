@@ -8,6 +8,9 @@ namespace kvx {
 
 namespace {
 
+// Below this luminance a face counts as dark: text on it is made lighter, not darker.
+constexpr double kDarkFace = 0.18;
+
 double linear(double channel)
 {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
@@ -34,11 +37,12 @@ QColor readableTextColour(const QColor &background, const QColor &preferred, dou
         return preferred;
     // Move the text away from the face: lighter on a dark face, darker on a light one, in
     // small steps of HSL lightness so the hue stays recognisable.
-    const bool darkFace = relativeLuminance(background) < 0.18;
+    const bool darkFace = relativeLuminance(background) < kDarkFace;
     const QColor hsl = preferred.toHsl();
     for (int step = 1; step <= 100; ++step) {
-        const double lightness = darkFace ? hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 100.0
-                                          : hsl.lightnessF() * (1.0 - step / 100.0);
+        const double lightness = darkFace
+            ? hsl.lightnessF() + (1.0 - hsl.lightnessF()) * step / 100.0
+            : hsl.lightnessF() * (1.0 - step / 100.0);
         const QColor candidate
             = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), float(lightness)).toRgb();
         if (contrastRatio(background, candidate) >= minimum)
@@ -47,6 +51,13 @@ QColor readableTextColour(const QColor &background, const QColor &preferred, dou
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
     return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
+}
+
+QColor themedTextColour(const QColor &background, const QColor &lightThemeColour)
+{
+    return relativeLuminance(background) < kDarkFace
+        ? readableTextColour(background, lightThemeColour)
+        : lightThemeColour;
 }
 
 } // namespace kvx

@@ -21,4 +21,8 @@ double contrastRatio(const QColor &a, const QColor &b);
 QColor readableTextColour(const QColor &background, const QColor &preferred,
                           double minimum = kReadableContrast);
 
+// A colour the light theme sets for text: as it is on a light face, and on a dark face (the
+// dark theme's) the nearest colour of its hue that reads there.
+QColor themedTextColour(const QColor &background, const QColor &lightThemeColour);
+
 } // namespace kvx

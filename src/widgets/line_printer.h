@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 namespace kvx {
 
@@ -16,6 +18,7 @@ public:
         , m_painter(painter)
         , m_dpi(printer.resolution())
         , m_pageHeight(printer.pageLayout().paintRectPixels(m_dpi).height())
+        , m_pageWidth(printer.pageLayout().paintRectPixels(m_dpi).width())
     {
     }
 
@@ -51,12 +54,37 @@ public:
         newLine();
         text(twips, s);
     }
+    // A text that may hold line breaks: each of its lines at `twips`, wrapped at the right
+    // edge of the printable area (between words where it can, else anywhere).
+    void wrappedLines(const QString &s, int twips)
+    {
+        static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+        const double left = twips * m_dpi / 1440.0;
+        const double width = std::max(1.0, m_pageWidth - left);
+        for (const QString &part : s.split(breaks)) {
+            QTextLayout layout(part, m_painter.font(), &m_printer);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            bool any = false;
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                l.setLineWidth(width);
+                line(part.mid(l.textStart(), l.textLength()).trimmed(), twips);
+                any = true;
+            }
+            layout.endLayout();
+            if (!any)
+                line({}, twips);
+        }
+    }
 
 private:
     QPrinter &m_printer;
     QPainter &m_painter;
     const int m_dpi;
     const double m_pageHeight;
+    const double m_pageWidth;
     double m_lineHeight = 0;
     double m_ascent = 0;
     double m_y = 0;

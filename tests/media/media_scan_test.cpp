@@ -266,6 +266,75 @@ TEST_F(MediaScanTest, HiddenFileOrFolderCountsAsMissing)
     EXPECT_EQ(scan.pathText(), path("dir.wav"));
 }
 
+// The check of a big show may be ended at any time: Cancel answers while the walk runs,
+// and a No lets it go on.
+TEST_F(MediaScanTest, CancelWhileTheWalkRuns)
+{
+    for (int c = 1; c <= 3; ++c)
+        put(addCue(QString::number(c)), 1, tone(QStringLiteral("t%1.wav").arg(c)));
+    for (const PromptAnswer answer : { PromptAnswer::Yes, PromptAnswer::No }) {
+        SCOPED_TRACE(answer == PromptAnswer::Yes ? "Yes" : "No");
+        prompter.messages.clear();
+        prompter.answers = { answer, PromptAnswer::Ok };
+        MediaScanServices services
+            = engineMediaScanServices(show, kShowPlayers, [this] { return systemRate; });
+        MediaScan *walking = nullptr;
+        bool asked = false;
+        // The operator presses Cancel the first time the walk lets events run.
+        services.processEvents = [&] {
+            if (!asked && walking->state() == State::Walking) {
+                asked = true;
+                walking->cancelClicked();
+            }
+        };
+        MediaScan check(show, kShowPlayers, services);
+        walking = &check;
+        check.load(true, path("show.kvx3"));
+        EXPECT_TRUE(check.cancelLive());
+        check.start();
+        EXPECT_TRUE(asked);
+        if (answer == PromptAnswer::Yes) {
+            EXPECT_EQ(check.state(), State::Closed);
+            EXPECT_LT(check.logCount(), 3);
+            EXPECT_EQ(messageTitles(), QStringList({ "Validating Files", "KVX" }));
+        } else {
+            EXPECT_EQ(check.state(), State::DoneClean);
+            EXPECT_EQ(check.logCount(), 3);
+        }
+        EXPECT_FALSE(check.cancelLive());
+    }
+}
+
+// However many entries name a file, it is looked at once; a missing one each time (it may
+// have come back meanwhile).
+TEST_F(MediaScanTest, EachDistinctFileIsLookedAtOnce)
+{
+    const QString shared = tone("shared.wav");
+    const QString other = tone("other.wav");
+    for (int c = 1; c <= 4; ++c) {
+        const int cue = addCue(QString::number(c));
+        for (int p = 1; p <= 8; ++p)
+            put(cue, p, p == 8 ? other : shared);
+        put(cue, 9, path("gone.wav"));
+    }
+    QHash<QString, int> looks;
+    MediaScanServices services
+        = engineMediaScanServices(show, kShowPlayers, [this] { return systemRate; });
+    services.verifyAudioFile = [&looks, look = services.verifyAudioFile](const QString &p) {
+        ++looks[p];
+        return look(p);
+    };
+    MediaScan check(show, kShowPlayers, services);
+    check.load(false, path("show.kvx3"));
+    check.start();
+    while (check.state() == State::Prompt)
+        check.ignoreClicked();
+    EXPECT_EQ(check.logCount(), 4 * 9);
+    EXPECT_EQ(looks.value(shared), 1);
+    EXPECT_EQ(looks.value(other), 1);
+    EXPECT_EQ(looks.value(path("gone.wav")), 4);
+}
+
 // --- the folder search --------------------------------------------------------------------
 
 struct TreeCase

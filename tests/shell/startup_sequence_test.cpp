@@ -50,6 +50,7 @@ struct Harness
             calls << (busy ? "busy" : "notBusy");
         };
         s.showSplash = note("showSplash");
+        s.wireProgram = note("wireProgram");
         s.setSplashStatus = [this](const QString &t) {
             calls << "status:" + t;
         };
@@ -147,6 +148,9 @@ TEST(StartupSequence, RunsTheStagesInOrderOnTheSplashTimers)
     EXPECT_EQ(h.show.maxPlayers, 64);
     EXPECT_EQ(h.show.seqPlayerCount, 4);
     EXPECT_GE(h.doEvents, 6);
+    // The program is made once the splash is up and its timer runs: the wait covers it.
+    EXPECT_GT(h.indexOf("wireProgram"), h.indexOf("showSplash"));
+    EXPECT_EQ(h.calls.count("wireProgram"), 1);
 
     // Stage two waits for the first timer (600 ms).
     h.clock.advance(599);

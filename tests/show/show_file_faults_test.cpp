@@ -106,7 +106,9 @@ TEST(ShowFileFaults, FileShrinkingWhileOpenedIsAReadErrorNeverACrash)
         if (loadShowFile(*show, path) == 0) {
             ++failed;
             EXPECT_EQ(prompter.messages.size(), before + 1);
-            EXPECT_EQ(prompter.messages.back().text, QStringLiteral("Could not open file ") + path);
+            EXPECT_TRUE(prompter.messages.back().text.startsWith(
+                QStringLiteral("Could not open file ") + path + QLatin1Char('\n')))
+                << prompter.messages.back().text.toStdString();
         }
     }
     stop = true;

@@ -36,6 +36,7 @@ VERSION2 = {  # records of version-2 shows (".kvx")
     "PlayerSnapshot": "S 6 406 1072 S",
 }
 BELOW_7F = bytes(i % 0x7F for i in range(256))
+LEVELS = [-100.0, 0.0, -6.0, -12.5, 3.0, -40.0, -99.9, 10.0]  # dB values a group may hold
 LEGACY = {  # 33-output forms of formats 1370 and 1380
     "LegacyPlayerEntry": "S S 8 S 2 14 198 278 22 24 33x(CueEvent) 4",
     "LegacyRoutingGroup": "S 204",
@@ -148,12 +149,17 @@ def counted(o, name, n, long_form=False):
 
 def routing_groups(o, n, body):
     """Groups 0..n-1 with random levels and links, as a sound list: "<No Group>" first, all
-    in use, chained in index order (the reader repairs any other list)."""
+    in use, chained in index order (the reader repairs any other list). Links are flags
+    (-1 or 0) and levels dB values, as the reader requires of records in step."""
+    outputs = (body - 6) // 6
     o.upper(n - 1)
     for g in range(n):
         o.string("<No Group>" if g == 0 else None)
         o.i16(-1)
-        o.fixed(body - 6)
+        for _ in range(outputs):
+            o.i16(o.rng.choice([0, -1]))
+        for _ in range(outputs):
+            o.b += struct.pack("<f", o.rng.choice(LEVELS))
         o.i16(g + 1 if g + 1 < n else 99)
         o.i16(g - 1 if g > 0 else 99)
 

@@ -232,7 +232,10 @@ TEST(ShowFileReader, DamagedFilesFailWholeAndReportThePath)
     ASSERT_EQ(l.messages.size(), 1u);
     EXPECT_EQ(l.messages[0].title, QStringLiteral("File Error"));
     EXPECT_TRUE(l.messages[0].text.startsWith(QStringLiteral("Could not open file /")));
-    EXPECT_TRUE(l.messages[0].text.endsWith(QStringLiteral("show.kvx3")));
+    // The path, then on a line of its own what is wrong.
+    EXPECT_TRUE(
+        l.messages[0].text.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral("show.kvx3")));
+    EXPECT_FALSE(l.messages[0].text.section(QLatin1Char('\n'), 1).isEmpty());
 
     // A stored entry for player 65 lies outside the table. The last stored entry is
     // player 64's; its player number sits 6 bytes before the sections that follow it.
@@ -486,6 +489,10 @@ TEST(ShowFileReader, DamagedRoutingGroupListsAreRepairedOrRefused)
         if (!c.loads) {
             ASSERT_EQ(l.messages.size(), 1u);
             EXPECT_EQ(l.messages[0].icon, PromptIcon::Critical);
+            EXPECT_TRUE(l.messages[0].text.contains(
+                QStringLiteral("\nThe routing groups are damaged: a routing group list of 120 "
+                               "slots (at most 99).")))
+                << l.messages[0].text.toStdString();
             continue;
         }
         const std::vector<RoutingGroup> &read = l.show->routingGroups;
@@ -496,15 +503,38 @@ TEST(ShowFileReader, DamagedRoutingGroupListsAreRepairedOrRefused)
         EXPECT_EQ(l.messages.empty(), std::string(c.fault) == "sound") << l.messages.size();
     }
 
-    // A name whose length runs past the file: a clear refusal, the show unchanged.
-    auto show = showWithGroups(2);
-    show->routingGroups[1].groupName = QStringLiteral("ZZLONGNAMEZZ");
-    QByteArray bytes = fileBytes(*show);
-    const qsizetype at = bytes.indexOf("ZZLONGNAMEZZ");
-    ASSERT_GT(at, 2);
-    bytes[at - 2] = char(0xF0);
-    bytes[at - 1] = char(0xFF);
-    Loaded l = load(bytes);
-    EXPECT_EQ(l.result, ShowFileReader::Result::ReadError);
-    EXPECT_EQ(l.show->routingGroups.size(), 1u);
+    // A damaged name length: the refusal says what is wrong, and the show is unchanged.
+    const struct
+    {
+        uint16_t length;
+        const char *reason;
+    } lengths[] = {
+        { 0xFFF0,
+          "The routing groups are damaged: a text of 65520 bytes runs past the end of "
+          "the file at byte " },
+        { 12 + 2,
+          "The routing groups are damaged: the name of routing group 1 does not end "
+          "where its stored length says." },
+        { 12 - 2,
+          "The routing groups are damaged: the name of routing group 1 does not end "
+          "where its stored length says." },
+    };
+    for (const auto &damaged : lengths) {
+        SCOPED_TRACE(damaged.length);
+        auto show = showWithGroups(2);
+        show->routingGroups[1].groupName = QStringLiteral("ZZLONGNAMEZZ");
+        QByteArray bytes = fileBytes(*show);
+        const qsizetype at = bytes.indexOf("ZZLONGNAMEZZ");
+        ASSERT_GT(at, 2);
+        qToLittleEndian<uint16_t>(damaged.length, bytes.data() + at - 2);
+        Loaded l = load(bytes);
+        EXPECT_EQ(l.result, ShowFileReader::Result::ReadError);
+        EXPECT_EQ(l.show->routingGroups.size(), 1u);
+        ASSERT_EQ(l.messages.size(), 1u);
+        EXPECT_TRUE(l.messages[0].text.startsWith(QStringLiteral("Could not open file /")));
+        EXPECT_TRUE(l.messages[0]
+                        .text.section(QLatin1Char('\n'), 1)
+                        .startsWith(QLatin1String(damaged.reason)))
+            << l.messages[0].text.toStdString();
+    }
 }

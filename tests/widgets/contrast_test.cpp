@@ -46,6 +46,18 @@ TEST(Contrast, ATextColourReadsOnItsFaceAndKeepsItsHue)
     }
 }
 
+// A light theme's colour stays what it is on a light face, even where it reads poorly
+// there, and reads on a dark one.
+TEST(Contrast, ThemedTextKeepsTheLightThemesColours)
+{
+    for (const QColor &colour : { QColor(255, 0, 0), QColor(0, 128, 0), QColor(255, 128, 255) }) {
+        EXPECT_EQ(themedTextColour(Qt::white, colour), colour);
+        EXPECT_EQ(themedTextColour(QColor(240, 240, 240), colour), colour);
+        EXPECT_GE(contrastRatio(QColor(48, 48, 48), themedTextColour(QColor(48, 48, 48), colour)),
+                  kReadableContrast);
+    }
+}
+
 TEST(Contrast, PixelContrastFindsTheFaceAndTheTextDrawnOnIt)
 {
     QImage image(60, 20, QImage::Format_RGB32);

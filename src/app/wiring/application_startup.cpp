@@ -33,6 +33,7 @@
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
+#include "shell/startup_timing.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/workspace.h"
@@ -50,7 +51,6 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 namespace kvx {
 
@@ -58,10 +58,21 @@ ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
     : QObject(parent)
     , m_prompter(prompter)
 {
+    // On already here, so the wiring itself is measured.
+    if (qEnvironmentVariableIsSet("KVX_STARTUP_TIMING"))
+        setReportTiming(true);
+    startupTiming().mark(QStringLiteral("libraries loaded, application made"));
     wireServices();
     m_sequence
         = std::make_unique<StartupSequence>(shellState(), settings(), showData(), m_services);
     m_sequence->setFinishedHandler([this] { onFinished(); });
+}
+
+void ApplicationStartup::setReportTiming(bool on)
+{
+    m_reportTiming = on;
+    if (on && !startupTiming().enabled())
+        startupTiming().setEnabled(true);
 }
 
 ApplicationStartup::~ApplicationStartup()
@@ -72,18 +83,19 @@ ApplicationStartup::~ApplicationStartup()
 bool ApplicationStartup::start(const QString &commandLine, const QString &workingDir)
 {
     if (m_reportTiming)
-        m_startMs = millisecondsSinceProcessStart();
+        m_startMs = startupTiming().now();
+    startupTiming().mark(QStringLiteral("entry reached"));
     return m_sequence->start(commandLine, workingDir);
 }
 
 void ApplicationStartup::wireServices()
 {
     StartupServices &s = m_services;
-    // The shell's own commands go in first; modules wired below may replace them.
-    installShellCommands(KVX());
-    // Windows that only hide when closed are really closed once the program ends.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
-                     [] { declarations::setProgramExiting(true); });
+    // What the start-up needs up to the splash; the main window and the modules are put
+    // together while the splash's first timer runs.
+    s.wireProgram = [this] {
+        wireProgram();
+    };
     s.processEvents = [] {
         QCoreApplication::processEvents();
     };
@@ -120,6 +132,16 @@ void ApplicationStartup::wireServices()
         m_splash->deleteLater();
         m_splash = nullptr;
     };
+}
+
+void ApplicationStartup::wireProgram()
+{
+    StartupServices &s = m_services;
+    // The shell's own commands go in first; modules wired below may replace them.
+    installShellCommands(KVX());
+    // Windows that only hide when closed are really closed once the program ends.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                     [] { declarations::setProgramExiting(true); });
 
     s.showMainWindow = [this] {
         MainWindow &main = KVX();
@@ -162,9 +184,11 @@ void ApplicationStartup::wireServices()
         return QFileInfo(path).isFile();
     };
     s.openShow = [](bool checkMedia) {
+        startupTiming().mark(QStringLiteral("show opens"));
         // A file the reader refuses has been reported by it; the program stays on a new
         // show, which is no failure of the start-up.
         showCommands().openShow(checkMedia);
+        startupTiming().mark(QStringLiteral("show open, its cues in the list"));
         return true;
     };
 
@@ -223,10 +247,15 @@ void ApplicationStartup::onFinished()
         std::fprintf(stderr, "kvxpro3: command installed for unknown menu item %s\n",
                      qPrintable(id));
     if (m_reportTiming) {
+        const StartupTiming &timing = startupTiming();
+        const double ended = timing.now();
+        for (const QString &line : timing.stageLines())
+            std::fprintf(stderr, "kvxpro3: start-up stage %s\n", qPrintable(line));
+        // The timers' waits are the start-up's design; the rest is the program's own work.
         std::fprintf(stderr,
                      "kvxpro3: start-up ended %.0f ms after the process started "
-                     "(entry reached at %.0f ms)\n",
-                     millisecondsSinceProcessStart(), m_startMs);
+                     "(entry reached at %.0f ms); timers %d ms, own work %.0f ms\n",
+                     ended, m_startMs, timing.timersMs(), ended - timing.timersMs());
         std::fprintf(stderr, "kvxpro3: main window caption \"%s\"\n",
                      qPrintable(KVX().windowTitle()));
     }
@@ -267,29 +296,6 @@ void setProgramIdentity()
     QApplication::setOrganizationName(QStringLiteral("QRN Electronics"));
     QApplication::setApplicationName(QStringLiteral("KVX Show Control"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-}
-
-double millisecondsSinceProcessStart()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray statText = stat.readAll();
-    // Fields after the command name, which is in parentheses and may hold blanks.
-    const qsizetype close = statText.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = statText.mid(close + 2).split(' ');
-    // starttime is field 22 of the whole line, so index 19 after pid and comm.
-    if (fields.size() < 20)
-        return -1;
-    const double startTicks = fields.at(19).toDouble();
-    const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
-    const double upSeconds = uptime.readAll().split(' ').value(0).toDouble();
-    if (ticksPerSecond <= 0)
-        return -1;
-    return (upSeconds - startTicks / ticksPerSecond) * 1000.0;
 }
 
 } // namespace kvx

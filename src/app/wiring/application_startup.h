@@ -32,8 +32,8 @@ public:
     // After stage three: save a picture of the main window (with its caption above) to
     // `path` and quit. Used for checks under a virtual display.
     void setScreenshotPath(const QString &path) { m_screenshotPath = path; }
-    // After stage three: print the start-up time to stderr.
-    void setReportTiming(bool on) { m_reportTiming = on; }
+    // After stage three: print the start-up time and its stages to stderr.
+    void setReportTiming(bool on);
 
     // The menu items no module installed a command for: they say "not available in this
     // version". Known once the start-up has ended.
@@ -44,6 +44,7 @@ signals:
 
 private:
     void wireServices();
+    void wireProgram();
     void onFinished();
     void saveScreenshot();
 
@@ -61,9 +62,5 @@ private:
 // The application's names (where the settings and folders live) and its one look on every
 // desktop; the colour theme is applied over it. Called once the QApplication exists.
 void setProgramIdentity();
-
-// Milliseconds since this process started, from the kernel's process start time (10 ms
-// resolution); -1 when unknown.
-double millisecondsSinceProcessStart();
 
 } // namespace kvx

@@ -16,6 +16,7 @@
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/shut_down.h"
+#include "shell/startup_timing.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
 #include "shell/workspace.h"
@@ -133,7 +134,15 @@ void scanShowMedia(bool searchShowFolder)
 {
     ShowData &show = showData();
     show.workspaceLayout.validatemedia.loaded = -1;
+    startupTiming().mark(QStringLiteral("media check begins"));
+    startupTiming().timerWait(QStringLiteral("media check's start timer"),
+                              MediaScanWindow::startDelayMs());
     MediaScanWindow::scanShow(mediaScan(), searchShowFolder, shellState().showFilePath, &KVX());
+    if (mediaScan().state() == MediaScan::State::DoneClean)
+        startupTiming().timerWaited(QStringLiteral("media check's close timer"),
+                                    MediaScanWindow::closeDelayMs());
+    startupTiming().mark(
+        QStringLiteral("media check ended: %1 entries").arg(mediaScan().logCount()));
     show.workspaceLayout.validatemedia.loaded = 0;
     show.workspaceLayout.validatemedia.visible = 0;
 }

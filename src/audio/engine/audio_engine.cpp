@@ -73,8 +73,10 @@ EngineSettings EngineSettings::fromStored(const AudioSettings &stored)
     s.activeBufferSize = stored.bufferSize;
     s.activeDriverType = stored.driverType;
     s.activeAsioDevice = stored.asioDevice;
+    // Codes 1 to 5, as the set-up window offers them ("64KB" to "1024KB"): a 5 chosen there
+    // is kept, not turned into 3 at the next start.
     s.activeAsioFileBuffer
-        = (stored.asioFileBuffer >= 1 && stored.asioFileBuffer <= 4) ? stored.asioFileBuffer : 3;
+        = (stored.asioFileBuffer >= 1 && stored.asioFileBuffer <= 5) ? stored.asioFileBuffer : 3;
     s.activeAsioBufferSize
         = (stored.asioBufferSize >= 1 && stored.asioBufferSize <= 7) ? stored.asioBufferSize : 4;
     s.activeAsioMultipleThread = stored.asioMultipleThread;

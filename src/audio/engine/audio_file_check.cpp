@@ -2,11 +2,14 @@
 
 #include "audio/control/player_entry.h"
 #include "platform/audio/decode/decoder.h"
+#include "platform/audio/decode/wav_header.h"
 #include "platform/numeric/numeric.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace kvx {
@@ -82,9 +85,21 @@ bool AudioFileCheck::isPresentByStamp(const QString &path, const FileStamp &stam
 
 QString AudioFileCheck::fileDateText(const FileStamp &stamp)
 {
-    // As QFileInfo::lastModified() has it: milliseconds, local time.
-    return QDateTime::fromMSecsSinceEpoch(stamp.modifiedNs / 1000000)
-        .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    // As QFileInfo::lastModified() has it, in local time; through localtime_r, which reads
+    // the zone once, where QDateTime looks at /etc/localtime again for every file.
+    int64_t seconds = stamp.modifiedNs / 1000000000;
+    if (stamp.modifiedNs % 1000000000 < 0)
+        --seconds;
+    const time_t t = time_t(seconds);
+    struct tm local;
+    if (!localtime_r(&t, &local))
+        return QDateTime::fromMSecsSinceEpoch(stamp.modifiedNs / 1000000)
+            .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday,
+                  local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
+                  local.tm_sec);
+    return QString::fromLatin1(text);
 }
 
 QString AudioFileCheck::fileDateText(const QString &path)
@@ -101,10 +116,34 @@ int32_t AudioFileCheck::wholeSeconds(double seconds)
 
 AudioFileInfo AudioFileCheck::verifyAudioFile(const QString &path)
 {
+    FileStamp stamp;
+    return verifyAudioFile(path, stamp);
+}
+
+AudioFileInfo AudioFileCheck::verifyAudioFile(const QString &path, FileStamp &stamp)
+{
     AudioFileInfo info;
     info.result = AudioFileResult::CannotOpen;
-    if (!isPresent(path))
+    const audio::FileLook look = audio::lookAtAudioFile(path);
+    stamp = look.stamp;
+    if (!isPresentByStamp(path, stamp))
         return info;
+    if (const auto &wav = look.wav) {
+        if (uint64_t(wav->frames) * uint64_t(wav->channels) * 4u > kMaxDecodedBytes) {
+            info.result = AudioFileResult::TooLong;
+            return info;
+        }
+        info.isWav = -1;
+        info.isFloatWav = wav->isFloat ? -1 : 0;
+        info.bits = wav->bits;
+        info.sampleRate = wav->sampleRate;
+        info.streamType = wav->isFloat ? AudioStreamType::WavFloat : AudioStreamType::WavPcm;
+        info.channels = wav->channels;
+        info.lengthFrames = int32_t(std::min<int64_t>(wav->frames, INT32_MAX));
+        info.lengthSeconds = wholeSeconds(double(wav->frames) / wav->sampleRate);
+        info.result = AudioFileResult::Playable;
+        return info;
+    }
     audio::DecodeError error = audio::DecodeError::None;
     auto decoder = audio::openDecoder(path, &error);
     if (!decoder) {
@@ -159,6 +198,12 @@ int32_t AudioFileCheck::verifyEntryFile(PlayerEntry &entry)
 
 int32_t AudioFileCheck::fitEntryToFile(PlayerEntry &entry, int32_t rate, int64_t frames64)
 {
+    return fitEntryToFile(entry, rate, frames64, fileDateText(entry.filePath));
+}
+
+int32_t AudioFileCheck::fitEntryToFile(PlayerEntry &entry, int32_t rate, int64_t frames64,
+                                       const QString &fileDate)
+{
     const int32_t length = int32_t(std::min<int64_t>(frames64, INT32_MAX));
     const double fileSeconds = rate > 0 ? double(frames64) / rate : 0.0;
     int32_t result = 0;
@@ -183,7 +228,9 @@ int32_t AudioFileCheck::fitEntryToFile(PlayerEntry &entry, int32_t rate, int64_t
     }
     entry.lengthSeconds = int16_t(seconds % 60);
     entry.lengthMinutes = int16_t(std::min(seconds / 60, 32767));
-    entry.fileDateTime = fileDateText(entry.filePath);
+    // Mostly the date it holds already: kept so, rather than replaced by an equal copy.
+    if (entry.fileDateTime != fileDate)
+        entry.fileDateTime = fileDate;
     if (entry.loop1Start > length) {
         entry.loop1Start = 0;
         entry.loop1Enabled = 0;

@@ -19,6 +19,9 @@ class AudioFileCheck
 public:
     // Result code, format and length of the file at `path` (waveEngine.verifyAudioFile).
     static AudioFileInfo verifyAudioFile(const QString &path);
+    // The same in one look at the file, whose stamp it fills in: a plain WAV is read from its
+    // header, anything else through the decoder.
+    static AudioFileInfo verifyAudioFile(const QString &path, FileStamp &stamp);
     // Length in whole seconds when the file can be played, else its negative code.
     static int32_t checkAudioFile(const QString &path);
     // Sample rate in Hz; 0 when the file cannot be opened.
@@ -30,6 +33,9 @@ public:
     // The same correction from a file's rate and frame count already known (the media
     // check has just opened the file).
     static int32_t fitEntryToFile(PlayerEntry &entry, int32_t rate, int64_t frames);
+    // ... with the file's date text known too (from the stamp of that look).
+    static int32_t fitEntryToFile(PlayerEntry &entry, int32_t rate, int64_t frames,
+                                  const QString &fileDate);
 
     // A path that names an ordinary, visible file.
     static bool isPresent(const QString &path);

@@ -36,14 +36,22 @@ MediaScanServices engineMediaScanServices(ShowData &show, int playerCount,
     // A hidden file counts as missing here as it does for the engine: one rule for both.
     s.isPresent = &AudioFileCheck::isPresent;
     s.verifyAudioFile = [](const QString &path) {
-        const AudioFileInfo info = AudioFileCheck::verifyAudioFile(path);
-        return MediaFileTest { info.result != 0 ? info.result : info.lengthSeconds, info.sampleRate,
-                               info.lengthFrames };
+        MediaFileTest test;
+        FileStamp stamp;
+        const AudioFileInfo info = AudioFileCheck::verifyAudioFile(path, stamp);
+        test.present = AudioFileCheck::isPresentByStamp(path, stamp);
+        if (!test.present)
+            return test;
+        test.value = info.result != 0 ? info.result : info.lengthSeconds;
+        test.sampleRate = info.sampleRate;
+        test.frames = info.lengthFrames;
+        test.fileDate = AudioFileCheck::fileDateText(stamp);
+        return test;
     };
     s.checkAudioFile = &AudioFileCheck::checkAudioFile;
     // The check has just read the file: its rate and length are not read a second time.
     s.verifyEntryFile = [](PlayerEntry &entry, const MediaFileTest &test) {
-        return AudioFileCheck::fitEntryToFile(entry, test.sampleRate, test.frames);
+        return AudioFileCheck::fitEntryToFile(entry, test.sampleRate, test.frames, test.fileDate);
     };
     s.rescaleEntryMarkers = [](PlayerEntry &entry, int32_t rate) {
         PlayerEntryChecks::rescaleEntryMarkers(entry, rate);

@@ -130,8 +130,35 @@ void HotCueWindow::paintButton(PkButtonMod *b, const HotButton &h, bool marked)
     f.setPointSize(std::max(1, int(h.fontSize)));
     f.setBold(h.fontBold != 0);
     f.setItalic(h.fontItalic != 0);
-    b->setFont(f);
     b->setCaption(h.caption);
+    fitCaptionFont(b, f);
+}
+
+void HotCueWindow::fitCaptionFont(PkButtonMod *b, QFont font)
+{
+    // The button's own font where the caption fits its face; on a grid too narrow for it
+    // (the static page halves every button) smaller, down to 6 pt, so the caption is never
+    // cut at both ends. A button not placed yet keeps its font until it is.
+    constexpr int kSmallest = 6;
+    const double width = b->width() - 6;
+    const double height = b->height() - 4;
+    const auto fits = [&](const QFont &f) {
+        const QFontMetricsF metrics(f);
+        return metrics.horizontalAdvance(b->Caption()) <= width && metrics.height() <= height;
+    };
+    if (width < 8 || height < 6 || font.pointSize() <= kSmallest || fits(font)) {
+        b->setFont(font);
+        return;
+    }
+    const QFontMetricsF metrics(font);
+    const double scale = std::min(width / std::max(1.0, metrics.horizontalAdvance(b->Caption())),
+                                  height / std::max(1.0, metrics.height()));
+    int size = std::max(kSmallest, int(std::floor(font.pointSize() * scale)));
+    font.setPointSize(size);
+    // Text does not scale quite in step with its size: a few points more at most.
+    for (int step = 0; step < 4 && size > kSmallest && !fits(font); ++step)
+        font.setPointSize(--size);
+    b->setFont(font);
 }
 
 void HotCueWindow::updateButtons()
@@ -174,6 +201,8 @@ void HotCueWindow::fitButtonsToWindow()
         place(m_main[size_t(i)], g.main[size_t(i)]);
         place(m_static[size_t(i)], g.statics[size_t(i)]);
     }
+    // The captions' fonts follow the buttons' new size.
+    updateButtons();
 }
 
 void HotCueWindow::keyPressEvent(QKeyEvent *e)

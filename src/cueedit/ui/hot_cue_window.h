@@ -2,6 +2,7 @@
 // The hot-cue window "Hot Cues": the main grid of twenty buttons for the page on show, the
 // static grid beside or below it and a two-panel status bar. It paints HotCuePages and
 // forwards presses, keys and cue drops to it. UI thread only.
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -47,6 +48,7 @@ protected:
 
 private:
     void paintButton(PkButtonMod *b, const HotButton &h, bool marked);
+    void fitCaptionFont(PkButtonMod *b, QFont font);
     void fitButtonsToWindow();
 
     HotCuePages &m_pages;

@@ -1,5 +1,7 @@
 #include "cuelist/ui/cue_list_window.h"
 
+#include "widgets/contrast.h"
+
 #include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_layout.h"
@@ -90,12 +92,15 @@ class CueListWindow::StyleProxy : public QIdentityProxyModel
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QFont font;
+    QColor face = Qt::white; // the list's face: the rows' colours read on it in either theme
 
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role == Qt::ForegroundRole) {
             const QVariant c = QIdentityProxyModel::data(index, CueListModel::TextColourRole);
-            return c.isValid() ? QVariant(colourOfRgb(uint32_t(c.toLongLong()))) : QVariant();
+            return c.isValid()
+                ? QVariant(themedTextColour(face, colourOfRgb(uint32_t(c.toLongLong()))))
+                : QVariant();
         }
         if (role == Qt::FontRole) {
             if (!QIdentityProxyModel::data(index, CueListModel::BoldRole).toBool())
@@ -371,6 +376,7 @@ void CueListWindow::updateColours()
         p.setColor(QPalette::Text, Qt::black);
     }
     m_table->setPalette(p);
+    m_proxy->face = p.color(QPalette::Base);
     m_op.refreshCuelist();
 }
 

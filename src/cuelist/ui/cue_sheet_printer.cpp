@@ -43,8 +43,9 @@ bool printCueSheet(QPrinter &printer, const CueSheet &sheet)
         if (!b.page.isEmpty())
             out.text(kPage, QStringLiteral("P: ") + b.page);
         out.setFont(10);
+        // Notes keep their line breaks; a line too long for the page goes on below.
         for (const QString &l : b.lines)
-            out.line(l, kDescription);
+            out.wrappedLines(l, kDescription);
     }
     out.line({});
     out.setFont(8);

@@ -1,7 +1,8 @@
 #pragma once
 // The cue sheet on paper: the title in bold and underlined, each cue's line in bold with
-// its link, link time and page in columns, the rest of its block indented below, and a
-// small footer after the last block. Pages follow one another with no header. UI thread.
+// its link, link time and page in columns, the rest of its block indented below (line by
+// line, wrapped at the page's edge), and a small footer after the last block. Pages
+// follow one another with no header. UI thread.
 class QPrinter;
 class QWidget;
 

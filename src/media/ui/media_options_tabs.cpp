@@ -1,5 +1,7 @@
 #include "media/ui/media_options_tabs.h"
 
+#include "widgets/contrast.h"
+
 #include "show/show_data.h"
 
 #include <QCheckBox>
@@ -184,9 +186,10 @@ void MediaOptionsTabs::showLocation()
     const QString folder = m_show.mediaLocation;
     m_location->setText(folder.isEmpty() ? kNoLocation : folder);
     QPalette p = m_location->palette();
-    p.setColor(QPalette::Text,
-               !folder.isEmpty() && !QFileInfo(folder).isDir() ? QColor(255, 0, 0)
-                                                               : QColor(0, 0, 0));
+    // Red for a folder that is not there, black otherwise; readable on the dark theme's face.
+    const QColor colour
+        = !folder.isEmpty() && !QFileInfo(folder).isDir() ? QColor(255, 0, 0) : QColor(0, 0, 0);
+    p.setColor(QPalette::Text, themedTextColour(p.color(QPalette::Base), colour));
     m_location->setPalette(p);
 }
 

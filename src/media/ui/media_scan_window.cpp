@@ -1,11 +1,11 @@
 #include "media/ui/media_scan_window.h"
 
 #include "media/media_scan.h"
+#include "media/ui/scan_log_view.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -22,9 +22,10 @@ int g_closeDelayMs = 2000;
 int g_startDelayMs = 200;
 bool g_unattended = false;
 
-QPushButton *button(const QString &caption, const QString &tip, QWidget *parent)
+QPushButton *button(const char *name, const QString &caption, const QString &tip, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     return b;
 }
@@ -39,6 +40,16 @@ void MediaScanWindow::setCloseDelayMs(int ms)
 void MediaScanWindow::setStartDelayMs(int ms)
 {
     g_startDelayMs = ms;
+}
+
+int MediaScanWindow::closeDelayMs()
+{
+    return g_closeDelayMs;
+}
+
+int MediaScanWindow::startDelayMs()
+{
+    return g_startDelayMs;
 }
 
 void MediaScanWindow::setUnattended(bool on)
@@ -65,18 +76,20 @@ MediaScanWindow::MediaScanWindow(MediaScan &scan, QWidget *parent)
     for (QLabel *l : { m_status, m_requiredBy, m_question })
         l->setTextFormat(Qt::PlainText);
     m_question->setWordWrap(true);
-    m_list = new QListWidget(this);
+    m_list = new ScanLogView(this);
     m_list->setObjectName(QStringLiteral("checkedlist"));
+    m_list->setLines([this] { return m_scan.logCount(); },
+                     [this](qsizetype i) { return m_scan.logLine(i); });
     m_progress = new QProgressBar(this);
-    m_search = button(QStringLiteral("Manually &Search..."),
+    m_search = button("Search", QStringLiteral("Manually &Search..."),
                       QStringLiteral("Auto-Search the Computer for the File"), this);
-    m_folder = button(QStringLiteral("Auto Search &Folder..."),
+    m_folder = button("sFolder", QStringLiteral("Auto Search &Folder..."),
                       QStringLiteral("Specifiy a folder to find the File in"), this);
-    m_ignore = button(QStringLiteral("&Ignore This File"),
+    m_ignore = button("Ignore", QStringLiteral("&Ignore This File"),
                       QStringLiteral("Ignore This File from the Show"), this);
-    m_remove = button(QStringLiteral("&Remove From Show"),
+    m_remove = button("Remove", QStringLiteral("&Remove From Show"),
                       QStringLiteral("Remove this File from the Show"), this);
-    m_cancel = button(QStringLiteral("&Cancel Integrity Check"),
+    m_cancel = button("Cancel", QStringLiteral("&Cancel Integrity Check"),
                       QStringLiteral("Cancel Searching For Missing Files"), this);
 
     auto *layout = new QVBoxLayout(this);
@@ -101,12 +114,18 @@ MediaScanWindow::MediaScanWindow(MediaScan &scan, QWidget *parent)
     m_startTimer = new QTimer(this);
     m_startTimer->setSingleShot(true);
     m_startTimer->setInterval(g_startDelayMs);
+    // The window's two waits are its design: a coarse timer may fire 5 % early or late.
+    m_startTimer->setTimerType(Qt::PreciseTimer);
     connect(m_startTimer, &QTimer::timeout, this, [this] { m_scan.start(); });
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    connect(m_refreshTimer, &QTimer::timeout, this, &MediaScanWindow::refresh);
     m_closeTimer = new QTimer(this);
     m_closeTimer->setSingleShot(true);
+    m_closeTimer->setTimerType(Qt::PreciseTimer);
     connect(m_closeTimer, &QTimer::timeout, this, &QDialog::accept);
     m_scan.changed = [this] {
-        refresh();
+        scheduleRefresh();
     };
 }
 
@@ -115,15 +134,24 @@ MediaScanWindow::~MediaScanWindow()
     m_scan.changed = nullptr;
 }
 
+void MediaScanWindow::scheduleRefresh()
+{
+    constexpr qint64 kWalkingRefreshMs = 50;
+    if (m_scan.state() != MediaScan::State::Walking) {
+        m_refreshTimer->start(0);
+    } else if (!m_refreshTimer->isActive()) {
+        const qint64 since
+            = m_sinceRefresh.isValid() ? m_sinceRefresh.elapsed() : kWalkingRefreshMs;
+        m_refreshTimer->start(int(std::max<qint64>(0, kWalkingRefreshMs - since)));
+    }
+}
+
 void MediaScanWindow::refresh()
 {
+    m_sinceRefresh.start();
+    m_refreshTimer->stop();
     const MediaScan::State state = m_scan.state();
-    // New lines only: a big show's log is not rebuilt for each file.
-    const QStringList &log = m_scan.log();
-    for (int i = m_list->count(); i < log.size(); ++i)
-        m_list->addItem(log[i]);
-    if (m_list->count() > 0)
-        m_list->scrollToBottom();
+    m_list->linesChanged();
     m_status->setText(m_scan.statusText());
     m_path->setText(m_scan.pathText());
     m_requiredBy->setText(m_scan.requiredByText());
@@ -136,10 +164,12 @@ void MediaScanWindow::refresh()
     const bool errors = state == MediaScan::State::DoneErrors;
     m_search->setText(m_scan.searchCaption());
     m_search->setEnabled(prompt || errors);
-    for (QPushButton *b : { m_folder, m_ignore, m_remove, m_cancel }) {
+    for (QPushButton *b : { m_folder, m_ignore, m_remove }) {
         b->setEnabled(prompt);
         b->setVisible(!errors);
     }
+    m_cancel->setEnabled(m_scan.cancelLive());
+    m_cancel->setVisible(!errors);
     if (g_unattended && (prompt || errors)) {
         std::fprintf(stderr, "[Validate Show Integrity] %s %s %s -> %s\n",
                      qPrintable(m_scan.statusText()), qPrintable(m_scan.pathText()),

@@ -2,9 +2,9 @@
 // The "Validate Show Integrity..." window: shows the media check's log, status and prompt,
 // forwards the five answers, and closes itself after a clean end. Modal; UI thread.
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -12,6 +12,7 @@ class QTimer;
 namespace kvx {
 
 class MediaScan;
+class ScanLogView;
 
 class MediaScanWindow : public QDialog
 {
@@ -27,16 +28,21 @@ public:
     // window show first (200 ms); tests shorten them.
     static void setCloseDelayMs(int ms);
     static void setStartDelayMs(int ms);
+    static int closeDelayMs();
+    static int startDelayMs();
     // Scripted runs with no one to answer: each prompt is answered "Ignore" and the end
     // with errors "OK", each said on stderr as the headless prompter says its questions.
     static void setUnattended(bool on);
 
-    QListWidget *checkedList() const { return m_list; }
+    ScanLogView *checkedList() const { return m_list; }
 
 protected:
     void reject() override;
 
 private:
+    // The check calls for a refresh after every line: while it walks, one runs every
+    // 50 ms at most, however many were asked for; a prompt or the end shows at once.
+    void scheduleRefresh();
     void refresh();
 
     MediaScan &m_scan;
@@ -45,7 +51,7 @@ private:
     QLabel *m_path = nullptr;
     QLabel *m_requiredBy = nullptr;
     QLabel *m_question = nullptr;
-    QListWidget *m_list = nullptr;
+    ScanLogView *m_list = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_search = nullptr;
     QPushButton *m_folder = nullptr;
@@ -54,6 +60,8 @@ private:
     QPushButton *m_cancel = nullptr;
     QTimer *m_startTimer = nullptr;
     QTimer *m_closeTimer = nullptr;
+    QTimer *m_refreshTimer = nullptr;
+    QElapsedTimer m_sinceRefresh;
 };
 
 } // namespace kvx

@@ -349,7 +349,7 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
 
     AudioSettings stored;
     stored.sampleRate = 22050;
-    stored.asioFileBuffer = 5;
+    stored.asioFileBuffer = 6;
     stored.asioBufferSize = 9;
     stored.bufferSize = 3;
     devices({ pcm("default", "null") });
@@ -377,6 +377,12 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
     engine.startAudioSystem(stored);
     EXPECT_EQ(engine.active().activeSampleRate, 96000.f);
     EXPECT_EQ(engine.active().activeAsioFileBuffer, 4);
+    // "1024KB", the set-up window's last choice, stays at the next start.
+    stored.asioFileBuffer = 5;
+    engine.startAudioSystem(stored);
+    EXPECT_EQ(engine.active().activeAsioFileBuffer, 5);
+    EXPECT_EQ(stored.asioFileBuffer, 5);
+    EXPECT_EQ(engine.asio().fileBufferBytes(), 1048576);
 }
 
 TEST_F(WaveEngineTest, ADeviceThatFailsWhilePlayingIsReportedOnce)

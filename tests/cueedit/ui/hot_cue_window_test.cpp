@@ -179,6 +179,11 @@ TEST_F(HotCueWindowTest, KeysTypedInTheCueListFireHotButtonsThroughTheOperations
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Hot Cues - New Page [Static Page 4]"));
     EXPECT_GE(w.staticButton(0)->x(), w.mainButton(3)->x() + w.mainButton(3)->width() - 1);
     saveScreenshot(w, QStringLiteral("hot_cue_window_static.png"));
+    // Every caption fits its button, the half-size static ones too.
+    for (int i = 0; i < 20; ++i)
+        for (PkButtonMod *b : { w.mainButton(i), w.staticButton(i) })
+            EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->Caption()), b->width() - 6)
+                << b->objectName().toStdString() << " " << b->Caption().toStdString();
     QTest::mousePress(w.staticButton(0), Qt::LeftButton);
     QTest::mouseRelease(w.staticButton(0), Qt::LeftButton);
     EXPECT_EQ(clist().state().currentCueIndex, 5);

@@ -1,6 +1,7 @@
 // The cue list's windows driven like an operator: keys on the list, clicks on rows and
 // buttons, the go-to-cue dialog, the notepad and the small transport windows.
 #include "../cue_list_fixture.h"
+#include "cuelist/cue_event_lines.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "cuelist/ui/cue_list_window.h"
@@ -11,6 +12,7 @@
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
+#include "support/pixel_contrast.h"
 #include "support/recording_control.h"
 #include "twenty_cue_show.h"
 #include "widgets/pk_button_mod.h"
@@ -441,6 +443,40 @@ TEST_F(CueListWindowTest, TwentyCueShowFromTheGenerator)
     QApplication::processEvents();
     EXPECT_TRUE(window.grab().save(QStringLiteral(KVX_BINARY_DIR "/cuelist_twenty_cues.png")));
     list.setCueArray(&cues);
+}
+
+// The event rows' colours are the light theme's; on the dark theme's face each kind's text
+// still reads, its hue kept.
+TEST_F(CueListWindowTest, EventRowsReadInTheDarkTheme)
+{
+    const uint32_t kinds[]
+        = { eventcolour::kSerial,      eventcolour::kMidi,    eventcolour::kMsc,
+            eventcolour::kMediaPlayer, eventcolour::kTrigger, eventcolour::kCommand };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        settings().appearance.darkTheme = dark ? -1 : 0;
+        window.updateColours(); // the list is written again
+        const int first = rows.rowCount();
+        for (const uint32_t colour : kinds) {
+            M::Row r;
+            r.kind = M::RowKind::Event;
+            r.cells[M::Description] = QStringLiteral("-MID: Note On 60 Vel: 100 Desk");
+            r.textColour = colour;
+            r.key = QStringLiteral("EV%1").arg(colour);
+            ASSERT_TRUE(rows.appendRow(r));
+        }
+        for (int i = 0; i < int(std::size(kinds)); ++i) {
+            const QModelIndex cell = table()->model()->index(first + i, M::Description);
+            const QColor shown = table()->model()->data(cell, Qt::ForegroundRole).value<QColor>();
+            if (!dark) {
+                EXPECT_EQ(shown.rgb(), QColor(QRgb(kinds[i])).rgb()) << i; // the light theme's own
+                continue;
+            }
+            table()->scrollTo(cell);
+            const QImage picture = table()->viewport()->grab().toImage();
+            EXPECT_GE(textContrastIn(picture, table()->visualRect(cell)), kReadableContrast) << i;
+        }
+    }
 }
 
 } // namespace

@@ -149,5 +149,42 @@ TEST_F(CueSheetPrintTest, LongShowFlowsOntoFurtherPagesWithoutRepeatingTheTitle)
     EXPECT_EQ(footer->page, lastPage);
 }
 
+// Notes print line by line at the block's indent, and a line too long for the page goes on
+// below it, every word kept.
+TEST_F(CueSheetPrintTest, NotesKeepTheirLinesAndWrapAtThePageEdge)
+{
+    plainShow(1);
+    QStringList ids;
+    for (int i = 1; i <= 60; ++i)
+        ids << QStringLiteral("w%1").arg(i, 2, 10, QLatin1Char('0'));
+    cues[0].notes = QStringLiteral("Stand by house lights.\r\nWait for FOH clearance.\n\n")
+        + ids.join(QLatin1Char(' '));
+    const std::vector<Word> ws = words(printToPdf());
+    const Word *stand = find(ws, QStringLiteral("Stand"));
+    const Word *wait = find(ws, QStringLiteral("Wait"));
+    const Word *notes = find(ws, QStringLiteral("Notes:"));
+    ASSERT_TRUE(stand && wait && notes);
+    EXPECT_TRUE(onLine(ws, *notes, QStringLiteral("Stand")));
+    EXPECT_GT(wait->y, stand->y + 5);
+    EXPECT_NEAR(wait->x, notes->x, 1.0);
+    const Word *first = find(ws, QStringLiteral("w01"));
+    const Word *last = find(ws, QStringLiteral("w60"));
+    ASSERT_TRUE(first && last);
+    EXPECT_GT(first->y, wait->y + 5); // after the empty line
+    EXPECT_GT(last->y, first->y + 5); // wrapped
+    double right = 0;
+    const Word *wrapped = nullptr; // the first word on the note's second line
+    for (const QString &w : ids) {
+        const Word *found = find(ws, w);
+        ASSERT_NE(found, nullptr) << w.toStdString();
+        right = std::max(right, found->x);
+        if (!wrapped && found->y > first->y + 5)
+            wrapped = found;
+    }
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_NEAR(wrapped->x, notes->x, 1.0) << "a wrapped line starts at the indent too";
+    EXPECT_LT(right, 612.0 - 20); // inside a Letter or A4 page
+}
+
 } // namespace
 } // namespace kvx::test

@@ -9,6 +9,8 @@
 #include "media/ui/media_manager_window.h"
 #include "media/ui/media_options_tabs.h"
 #include "media/ui/media_scan_window.h"
+#include "media/ui/scan_log_view.h"
+#include "support/pixel_contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -51,12 +54,9 @@ TEST_F(MediaWindowsTest, ScanWindowClosesItselfAfterACleanCheck)
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (auto *list = qApp->activeModalWidget()
-                ? qApp->activeModalWidget()->findChild<QListWidget *>("checkedlist")
-                : nullptr) {
-            shown.clear();
-            for (int i = 0; i < list->count(); ++i)
-                shown << list->item(i)->text();
-        }
+                ? qApp->activeModalWidget()->findChild<ScanLogView *>("checkedlist")
+                : nullptr)
+            shown = list->lines();
     });
     probe.start(1);
     MediaScanWindow::scanShow(scan, true, path("show.kvx3"));
@@ -84,6 +84,39 @@ TEST_F(MediaWindowsTest, ScanWindowWaitsForAnAnswer)
     MediaScanWindow::scanShow(scan, false, path("show.kvx3"));
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(scan.state(), MediaScan::State::Closed);
+}
+
+// Cancel is live while the walk runs (the other answers are not), and Yes closes the
+// window with the walk half done.
+TEST_F(MediaWindowsTest, ScanWindowCancelsWhileTheWalkRuns)
+{
+    for (int c = 1; c <= 3; ++c)
+        put(addCue(QString::number(c)), 1, tone(QStringLiteral("t%1.wav").arg(c)));
+    prompter.answers = { PromptAnswer::Yes, PromptAnswer::Ok };
+    MediaScanServices services
+        = engineMediaScanServices(show, kShowPlayers, [this] { return systemRate; });
+    MediaScan *walking = nullptr;
+    QStringList enabledWhileWalking;
+    services.processEvents = [&] {
+        QCoreApplication::processEvents();
+        auto *window = qApp->activeModalWidget();
+        if (!window || walking->state() != MediaScan::State::Walking)
+            return;
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (b->isEnabled())
+                enabledWhileWalking << b->text();
+        if (auto *cancel = window->findChild<QPushButton *>("Cancel");
+            cancel && cancel->isEnabled())
+            cancel->click();
+    };
+    MediaScan check(show, kShowPlayers, services);
+    walking = &check;
+    MediaScanWindow::setStartDelayMs(10);
+    MediaScanWindow::scanShow(check, false, path("show.kvx3"));
+    MediaScanWindow::setStartDelayMs(200);
+    EXPECT_EQ(enabledWhileWalking, QStringList({ "&Cancel Integrity Check" }));
+    EXPECT_EQ(check.state(), MediaScan::State::Closed);
+    EXPECT_LT(check.logCount(), 3);
 }
 
 TEST_F(MediaWindowsTest, ManagerListsAndPrints)
@@ -133,6 +166,45 @@ TEST_F(MediaWindowsTest, ManagerListsAndPrints)
     // The missing file's row: its size and rate unknown. (Its path is cut at the column's
     // width, which follows the list's font, so the path itself is checked on the list above.)
     EXPECT_TRUE(page.contains(QStringLiteral("????"))) << page.toStdString();
+}
+
+// The media folder box: black, or red for a folder that is not there, as the light theme
+// has them; on the dark theme's faces its text still reads.
+TEST_F(MediaWindowsTest, MediaFolderTextReadsInEitherTheme)
+{
+    MediaList list(show, kShowPlayers, { {}, [this] { return systemRate; }, {} });
+    MediaActions actions(show, kShowPlayers, engineMediaCopyServices(), MediaActionHost {});
+    const QPalette light = QApplication::palette();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPalette p = light;
+        if (dark) { // as the main window sets the dark theme
+            p.setColor(QPalette::Window, QColor(48, 48, 48));
+            p.setColor(QPalette::Base, QColor(48, 48, 48).darker(130));
+            p.setColor(QPalette::Text, QColor(224, 224, 224));
+        }
+        QApplication::setPalette(p);
+        for (const QString &folder : { QString(), path("gone") }) {
+            show.mediaLocation = folder;
+            MediaManagerWindow window(list);
+            window.attachOptions(show, actions, 48000);
+            window.show();
+            QLineEdit *box = window.options()->mediaLocationText();
+            for (int i = 0; i < window.tabs()->count(); ++i)
+                if (window.tabs()->widget(i)->isAncestorOf(box))
+                    window.tabs()->setCurrentIndex(i);
+            const QColor text = box->palette().color(QPalette::Text);
+            if (!dark) {
+                EXPECT_EQ(text, folder.isEmpty() ? QColor(0, 0, 0) : QColor(255, 0, 0));
+                continue;
+            }
+            const QImage picture = box->grab().toImage();
+            EXPECT_GE(textContrastIn(picture, picture.rect().adjusted(2, 2, -2, -2)),
+                      kReadableContrast)
+                << box->text().toStdString();
+        }
+    }
+    QApplication::setPalette(light);
 }
 
 // "Update Media Folder" from its tab: the copy runs on the worker while the window waits,

@@ -29,9 +29,12 @@ namespace kvx {
 
 namespace {
 
-QLabel *caption(const QString &text, QWidget *parent)
+QLabel *caption(const QString &text, QWidget *parent, const char *name = nullptr)
 {
-    return new QLabel(text, parent);
+    auto *label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QLatin1String(name));
+    return label;
 }
 
 } // namespace
@@ -99,11 +102,11 @@ PlayerEditorWindow::PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignmen
     m_level->installEventFilter(this);
     connect(m_level, &QLineEdit::returnPressed, this,
             [this] { m_editor.enterLevel(m_level->text()); });
-    m_dbLabel = caption(QStringLiteral("dB"), this);
+    m_dbLabel = caption(QStringLiteral("dB"), this, "dblabel");
     grid->addWidget(m_level, 3, 1);
     grid->addWidget(m_dbLabel, 3, 2);
 
-    m_panLabel = caption(QStringLiteral("Pan:"), this);
+    m_panLabel = caption(QStringLiteral("Pan:"), this, "panlabel");
     m_pan = new QLabel(QStringLiteral("<C>"), this);
     m_pan->setObjectName(QStringLiteral("pan"));
     m_pan->setFrameShape(QFrame::Box);
@@ -117,7 +120,7 @@ PlayerEditorWindow::PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignmen
     grid->addWidget(m_pan, 4, 2);
     grid->addWidget(m_panArrows, 4, 3);
 
-    m_fadeLabel = caption(QStringLiteral("Fade (s) In:"), this);
+    m_fadeLabel = caption(QStringLiteral("Fade (s) In:"), this, "fadelabel");
     m_fadeIn = timeBox(QStringLiteral("fadeTime"));
     m_fadeOut = timeBox(QStringLiteral("fadeOutTime"));
     m_wait = timeBox(QStringLiteral("offsetTime"));
@@ -132,9 +135,11 @@ PlayerEditorWindow::PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignmen
             [this] { m_editor.commitWaitTime(m_wait->text()); });
     grid->addWidget(m_fadeLabel, 5, 1);
     grid->addWidget(m_fadeIn, 5, 2);
-    grid->addWidget(caption(QStringLiteral("Out:"), this), 5, 3);
+    m_fadeOutLabel = caption(QStringLiteral("Out:"), this, "fadeOutLabel");
+    m_waitLabel = caption(QStringLiteral("Play Wait (s):"), this, "waitLabel");
+    grid->addWidget(m_fadeOutLabel, 5, 3);
     grid->addWidget(m_fadeOut, 5, 4);
-    grid->addWidget(caption(QStringLiteral("Play Wait (s):"), this), 6, 1);
+    grid->addWidget(m_waitLabel, 6, 1);
     grid->addWidget(m_wait, 6, 2);
 
     m_loopAll = new QCheckBox(QStringLiteral("Loop All"), this);
@@ -159,9 +164,11 @@ PlayerEditorWindow::PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignmen
         l->setFrameShadow(QFrame::Sunken);
         l->installEventFilter(this);
     }
-    grid->addWidget(caption(QStringLiteral("Out Type:"), this), 8, 1);
+    m_outLabel = caption(QStringLiteral("Out Type:"), this, "outLabel");
+    m_patchLabel = caption(QStringLiteral("Patch:"), this, "patchLabel");
+    grid->addWidget(m_outLabel, 8, 1);
     grid->addWidget(m_type, 8, 2);
-    grid->addWidget(caption(QStringLiteral("Patch:"), this), 8, 3);
+    grid->addWidget(m_patchLabel, 8, 3);
     grid->addWidget(m_patch, 8, 4, 1, 2);
 
     auto *buttons = new QHBoxLayout;
@@ -191,6 +198,7 @@ PlayerEditorWindow::PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignmen
     }
     m_openExternal = entryButton(QStringLiteral("openExternal"));
     m_editWave = entryButton(QStringLiteral("editWave"));
+    m_multiEdit = entryButton(QStringLiteral("multiEdit"));
     buttons->addStretch();
     grid->addLayout(buttons, 10, 0, 1, 6);
 
@@ -269,10 +277,11 @@ void PlayerEditorWindow::refresh()
     m_type->setText(v.typeLabel);
     m_patch->setText(v.patchLabel);
 
+    // The action's groups of controls, each caption switched with its group.
     const ActionControls &on = v.enabled;
-    for (QWidget *w :
-         std::initializer_list<QWidget *> { m_waveName, m_duration, m_openFile, m_wait, m_fadeOut,
-                                            m_freeSync, m_loopAll, m_openExternal, m_editWave })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             m_waveName, m_duration, m_openFile, m_wait, m_waitLabel, m_fadeOut, m_fadeOutLabel,
+             m_freeSync, m_loopAll, m_openExternal, m_editWave })
         w->setEnabled(on.fileFields);
     m_type->setEnabled(on.fileFields && v.routingLabelsEnabled);
     for (QWidget *w :
@@ -281,6 +290,10 @@ void PlayerEditorWindow::refresh()
     m_level->setEnabled(on.levelBox);
     m_fadeLabel->setEnabled(on.levelBox);
     m_patch->setEnabled(on.routingPatch && v.routingLabelsEnabled);
+    m_outLabel->setEnabled(on.routingPatch);
+    m_patchLabel->setEnabled(on.routingPatch);
+    // The routing mixer edits a routing group's levels: only a Multi routing has one.
+    m_multiEdit->setEnabled(on.routingPatch && v.multiEditEnabled);
     m_dbLabel->setEnabled(on.fader);
     m_panLabel->setEnabled(on.fader);
     m_fader->setLocked(m_editor.faderLocked());
@@ -326,12 +339,15 @@ QMenu *PlayerEditorWindow::showRoutingPopup(QPoint at)
 // The fade and wait boxes take numbers only; Enter confirms the wait. True: key consumed.
 bool PlayerEditorWindow::filterTimeKey(QLineEdit *box, QKeyEvent *key)
 {
-    // Only typed characters are filtered: moving keys and Tab pass, as they never counted
-    // as typing.
-    if (key->text().isEmpty())
-        return false;
+    // Only typed characters are filtered: moving keys, Tab, Escape and shortcuts pass, as
+    // they never counted as typing (Tab's text is "\t", Ctrl+S's a control character).
     const bool backspace = key->key() == Qt::Key_Backspace;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const QString text = key->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint()
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!typed && !backspace && !enter)
+        return false;
     if (box == m_wait) {
         if (enter) {
             m_editor.commitWaitTime(m_wait->text());

@@ -48,7 +48,9 @@ public:
     QLineEdit *box(const QString &name)
         const; // faderLevel, fadeTime, fadeOutTime, offsetTime, waveName, fileDuration
     QComboBox *actionList() const { return m_action; }
-    QLabel *label(const QString &name) const; // pan, labelType, labelPatch
+    // pan, labelType, labelPatch and the captions fadelabel, fadeOutLabel, waitLabel, dblabel,
+    // panlabel, outLabel, patchLabel
+    QLabel *label(const QString &name) const;
     // The routing pop-up, built afresh for the shown entry, opened at `at` (screen pixels).
     QMenu *showRoutingPopup(QPoint at);
 
@@ -85,9 +87,11 @@ private:
     QLabel *m_type = nullptr;
     QLabel *m_patch = nullptr;
     QLabel *m_fadeLabel = nullptr, *m_dbLabel = nullptr, *m_panLabel = nullptr;
+    QLabel *m_fadeOutLabel = nullptr, *m_waitLabel = nullptr, *m_outLabel = nullptr,
+           *m_patchLabel = nullptr;
     QMenu *m_routingMenu = nullptr;
     PlayerTransportPanel *m_transport = nullptr;
-    QToolButton *m_openExternal = nullptr, *m_editWave = nullptr;
+    QToolButton *m_openExternal = nullptr, *m_editWave = nullptr, *m_multiEdit = nullptr;
     int m_panLastY = 0;
     bool m_panDragging = false;
 };

@@ -2,12 +2,7 @@
 
 #include <QFile>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/audio/decode/ffmpeg_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +11,12 @@ extern "C" {
 namespace kvx::audio {
 
 namespace {
+
+// Set once open() has found the libraries: every decoder that exists was made after that.
+const FfmpegLibrary &ff()
+{
+    return *FfmpegLibrary::get();
+}
 
 QString containerName(const AVInputFormat *f)
 {
@@ -29,25 +30,29 @@ QString containerName(const AVInputFormat *f)
 
 int64_t framesFrom(int64_t ts, AVRational tb, int rate)
 {
-    return av_rescale_q(ts, tb, AVRational { 1, rate });
+    return ff().av_rescale_q(ts, tb, AVRational { 1, rate });
 }
 
 } // namespace
 
 FfmpegDecoder::~FfmpegDecoder()
 {
-    swr_free(&m_swr);
-    av_frame_free(&m_frame);
-    av_packet_free(&m_packet);
-    avcodec_free_context(&m_codec);
-    avformat_close_input(&m_fmt);
+    ff().swr_free(&m_swr);
+    ff().av_frame_free(&m_frame);
+    ff().av_packet_free(&m_packet);
+    ff().avcodec_free_context(&m_codec);
+    ff().avformat_close_input(&m_fmt);
 }
 
 std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const QString &path, DecodeError *error)
 {
+    if (!FfmpegLibrary::get()) {
+        *error = DecodeError::UnknownFormat;
+        return nullptr;
+    }
     static std::once_flag quiet;
     // Damaged files would otherwise fill stderr; failures are reported by code.
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+    std::call_once(quiet, [] { ff().av_log_set_level(AV_LOG_FATAL); });
 
     std::unique_ptr<FfmpegDecoder> d(new FfmpegDecoder);
     auto fail = [error](DecodeError e) {
@@ -55,17 +60,18 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const QString &path, DecodeEr
         return nullptr;
     };
 
-    int rc = avformat_open_input(&d->m_fmt, QFile::encodeName(path).constData(), nullptr, nullptr);
+    int rc = ff().avformat_open_input(&d->m_fmt, QFile::encodeName(path).constData(), nullptr,
+                                      nullptr);
     if (rc < 0) {
         if (rc == AVERROR(ENOENT) || rc == AVERROR(EACCES) || rc == AVERROR(EISDIR))
             return fail(DecodeError::FileOpen);
         return fail(DecodeError::UnknownFormat);
     }
-    if (avformat_find_stream_info(d->m_fmt, nullptr) < 0)
+    if (ff().avformat_find_stream_info(d->m_fmt, nullptr) < 0)
         return fail(DecodeError::Damaged);
 
     const AVCodec *codec = nullptr;
-    rc = av_find_best_stream(d->m_fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    rc = ff().av_find_best_stream(d->m_fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (rc == AVERROR_DECODER_NOT_FOUND)
         return fail(DecodeError::Codec);
     if (rc < 0)
@@ -79,8 +85,8 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const QString &path, DecodeEr
     if (!d->openCodec())
         return fail(DecodeError::Codec);
     d->m_exactTimestamps = av_cmp_q(st->time_base, AVRational { 1, par->sample_rate }) <= 0;
-    d->m_packet = av_packet_alloc();
-    d->m_frame = av_frame_alloc();
+    d->m_packet = ff().av_packet_alloc();
+    d->m_frame = ff().av_frame_alloc();
     if (!d->m_packet || !d->m_frame)
         return fail(DecodeError::Damaged);
 
@@ -92,14 +98,14 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const QString &path, DecodeEr
     info.codec = QString::fromLatin1(codec->name);
     const AVSampleFormat sf = AVSampleFormat(par->format);
     const bool lossless = (codec->capabilities & AV_CODEC_CAP_LOSSLESS)
-        || par->bits_per_raw_sample > 0 || av_get_bits_per_sample(par->codec_id) > 0;
+        || par->bits_per_raw_sample > 0 || ff().av_get_bits_per_sample(par->codec_id) > 0;
     info.isFloat = lossless
         && (sf == AV_SAMPLE_FMT_FLT || sf == AV_SAMPLE_FMT_FLTP || sf == AV_SAMPLE_FMT_DBL
             || sf == AV_SAMPLE_FMT_DBLP);
     if (par->bits_per_raw_sample > 0)
         info.bits = par->bits_per_raw_sample;
-    else if (av_get_bits_per_sample(par->codec_id) > 0)
-        info.bits = av_get_bits_per_sample(par->codec_id);
+    else if (ff().av_get_bits_per_sample(par->codec_id) > 0)
+        info.bits = ff().av_get_bits_per_sample(par->codec_id);
 
     // The first block fixes where frame 0 lies on the stream's clock.
     d->m_placeByPts = false;
@@ -126,18 +132,18 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(const QString &path, DecodeEr
 
 bool FfmpegDecoder::setUpConverter(const AVFrame *frame)
 {
-    swr_free(&m_swr);
+    ff().swr_free(&m_swr);
     AVChannelLayout layout;
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&layout, frame->ch_layout.nb_channels);
+        ff().av_channel_layout_default(&layout, frame->ch_layout.nb_channels);
     else
-        av_channel_layout_copy(&layout, &frame->ch_layout);
+        ff().av_channel_layout_copy(&layout, &frame->ch_layout);
     const int rc
-        = swr_alloc_set_opts2(&m_swr, &layout, AV_SAMPLE_FMT_FLT, frame->sample_rate, &layout,
-                              AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&layout);
-    if (rc < 0 || swr_init(m_swr) < 0) {
-        swr_free(&m_swr);
+        = ff().swr_alloc_set_opts2(&m_swr, &layout, AV_SAMPLE_FMT_FLT, frame->sample_rate, &layout,
+                                   AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
+    ff().av_channel_layout_uninit(&layout);
+    if (rc < 0 || ff().swr_init(m_swr) < 0) {
+        ff().swr_free(&m_swr);
         return false;
     }
     m_swrFormat = frame->format;
@@ -150,25 +156,25 @@ bool FfmpegDecoder::decodeNext()
     if (m_ended || !m_codec)
         return false;
     for (;;) {
-        int rc = avcodec_receive_frame(m_codec, m_frame);
+        int rc = ff().avcodec_receive_frame(m_codec, m_frame);
         if (rc == 0) {
             const int n = m_frame->nb_samples;
             if (n <= 0 || m_frame->ch_layout.nb_channels != m_info.channels
                 || m_frame->sample_rate != m_info.sampleRate) {
                 // A block that does not fit the stream's layout cannot be placed.
                 ++m_damagedBlocks;
-                av_frame_unref(m_frame);
+                ff().av_frame_unref(m_frame);
                 continue;
             }
             if ((m_frame->format != m_swrFormat || !m_swr) && !setUpConverter(m_frame)) {
                 ++m_damagedBlocks;
-                av_frame_unref(m_frame);
+                ff().av_frame_unref(m_frame);
                 continue;
             }
             m_buf.resize(size_t(n) * size_t(m_info.channels));
             uint8_t *out = reinterpret_cast<uint8_t *>(m_buf.data());
-            const int got = swr_convert(m_swr, &out, n,
-                                        const_cast<const uint8_t **>(m_frame->extended_data), n);
+            const int got = ff().swr_convert(
+                m_swr, &out, n, const_cast<const uint8_t **>(m_frame->extended_data), n);
             const int64_t next = m_bufStart + m_bufFrames;
             const int64_t pts = m_frame->best_effort_timestamp;
             m_placedByPts = m_placeByPts && pts != AV_NOPTS_VALUE;
@@ -196,18 +202,18 @@ bool FfmpegDecoder::decodeNext()
             m_ended = true;
             return false;
         }
-        rc = av_read_frame(m_fmt, m_packet);
+        rc = ff().av_read_frame(m_fmt, m_packet);
         if (rc < 0) {
-            avcodec_send_packet(m_codec, nullptr);
+            ff().avcodec_send_packet(m_codec, nullptr);
             m_flushSent = true;
             continue;
         }
         if (m_packet->stream_index != m_stream) {
-            av_packet_unref(m_packet);
+            ff().av_packet_unref(m_packet);
             continue;
         }
-        rc = avcodec_send_packet(m_codec, m_packet);
-        av_packet_unref(m_packet);
+        rc = ff().avcodec_send_packet(m_codec, m_packet);
+        ff().av_packet_unref(m_packet);
         if (rc < 0 && rc != AVERROR(EAGAIN))
             ++m_damagedBlocks; // a broken packet: skip it and go on
     }
@@ -234,15 +240,15 @@ int64_t FfmpegDecoder::readFrames(float *dst, int64_t frames)
 
 bool FfmpegDecoder::openCodec()
 {
-    avcodec_free_context(&m_codec);
+    ff().avcodec_free_context(&m_codec);
     const AVStream *st = m_fmt->streams[m_stream];
-    const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
-    m_codec = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (!m_codec || avcodec_parameters_to_context(m_codec, st->codecpar) < 0)
+    const AVCodec *codec = ff().avcodec_find_decoder(st->codecpar->codec_id);
+    m_codec = codec ? ff().avcodec_alloc_context3(codec) : nullptr;
+    if (!m_codec || ff().avcodec_parameters_to_context(m_codec, st->codecpar) < 0)
         return false;
     // Lets libavcodec drop encoder priming and keep timestamps right while doing so.
     m_codec->pkt_timebase = st->time_base;
-    return avcodec_open2(m_codec, codec, nullptr) >= 0;
+    return ff().avcodec_open2(m_codec, codec, nullptr) >= 0;
 }
 
 void FfmpegDecoder::resetDecoderState()
@@ -265,11 +271,11 @@ bool FfmpegDecoder::seekToStart()
         = std::min(m_originPts, st->start_time != AV_NOPTS_VALUE ? st->start_time : 0);
     // Aim a second before the start: packets that carry encoder priming may lie before
     // the stream's nominal start, and the decoder needs them to warm up.
-    const int64_t early = start - av_rescale_q(1, AVRational { 1, 1 }, st->time_base);
-    if (av_seek_frame(m_fmt, m_stream, early, AVSEEK_FLAG_BACKWARD) < 0
-        && av_seek_frame(m_fmt, m_stream, start, AVSEEK_FLAG_BACKWARD) < 0
-        && avformat_seek_file(m_fmt, m_stream, INT64_MIN, start, INT64_MAX, 0) < 0
-        && av_seek_frame(m_fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+    const int64_t early = start - ff().av_rescale_q(1, AVRational { 1, 1 }, st->time_base);
+    if (ff().av_seek_frame(m_fmt, m_stream, early, AVSEEK_FLAG_BACKWARD) < 0
+        && ff().av_seek_frame(m_fmt, m_stream, start, AVSEEK_FLAG_BACKWARD) < 0
+        && ff().avformat_seek_file(m_fmt, m_stream, INT64_MIN, start, INT64_MAX, 0) < 0
+        && ff().av_seek_frame(m_fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
         return false;
     resetDecoderState();
     // Placed by timestamp, so that priming the demuxer does not mark again on a seek
@@ -281,9 +287,9 @@ bool FfmpegDecoder::seekToStart()
 bool FfmpegDecoder::seekBefore(int64_t frame)
 {
     AVStream *st = m_fmt->streams[m_stream];
-    const int64_t ts
-        = m_originPts + av_rescale_q(frame, AVRational { 1, m_info.sampleRate }, st->time_base);
-    if (av_seek_frame(m_fmt, m_stream, ts, AVSEEK_FLAG_BACKWARD) < 0)
+    const int64_t ts = m_originPts
+        + ff().av_rescale_q(frame, AVRational { 1, m_info.sampleRate }, st->time_base);
+    if (ff().av_seek_frame(m_fmt, m_stream, ts, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     resetDecoderState();
     return true;
@@ -337,13 +343,13 @@ int64_t FfmpegDecoder::scanLength()
 {
     AVStream *st = m_fmt->streams[m_stream];
     int64_t total = 0;
-    AVPacket *pkt = av_packet_alloc();
-    while (av_read_frame(m_fmt, pkt) >= 0) {
+    AVPacket *pkt = ff().av_packet_alloc();
+    while (ff().av_read_frame(m_fmt, pkt) >= 0) {
         if (pkt->stream_index == m_stream)
             total += pkt->duration;
-        av_packet_unref(pkt);
+        ff().av_packet_unref(pkt);
     }
-    av_packet_free(&pkt);
+    ff().av_packet_free(&pkt);
     // The scan consumed the demuxer; start the decoder over.
     seekToStart();
     decodeNext();

@@ -4,6 +4,7 @@
 #include "audio/editor/player_actions.h"
 #include "audio/editor/player_editor.h"
 #include "audio/editor/player_file_assignment.h"
+#include "audio/editor/routing_popup_model.h"
 #include "audio/editor/ui/player_editor_window.h"
 #include "audio/mixing/routing_group.h"
 #include "audio/setup/bus_mapping.h"
@@ -223,6 +224,52 @@ TEST_F(PlayerEditorWindowTest, TimeBoxesTakeNumbersOnly)
     EXPECT_EQ(wait->text(), "3.0");
 }
 
+// Tab leaves each time box (the wait is committed as it goes); Escape is no typing either.
+TEST_F(PlayerEditorWindowTest, TimeBoxesLetTabAndEscapePass)
+{
+    QApplication::setActiveWindow(&window);
+    int escapes = 0;
+    window.setEscapeHandler([&] { ++escapes; });
+    for (const char *name : { "fadeTime", "fadeOutTime", "offsetTime" }) {
+        SCOPED_TRACE(name);
+        QLineEdit *box = window.box(QString::fromLatin1(name));
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, "2.5");
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_EQ(box->text(), "2.5");
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(box->hasFocus());
+    }
+    EXPECT_EQ(escapes, 3);
+    EXPECT_FLOAT_EQ(entry().waitTime, 2500.f);
+    EXPECT_EQ(window.box("offsetTime")->text(), "2.5");
+    EXPECT_FLOAT_EQ(entry().fadeTime(), 2.5f);
+}
+
+// Each caption is switched with its group of controls, whatever the action; so is the
+// routing mixer's button of a Multi entry.
+TEST_F(PlayerEditorWindowTest, CaptionsFollowTheirGroups)
+{
+    editor.routingPicked(RoutingPopupModel::MultiMenu, 0);
+    for (int code = 0; code < playeractions::kActionCount; ++code) {
+        SCOPED_TRACE(code);
+        editor.actionChosen(code);
+        const ActionControls on = *playeractions::controlsFor(code);
+        EXPECT_EQ(window.label("fadeOutLabel")->isEnabled(), on.fileFields);
+        EXPECT_EQ(window.label("waitLabel")->isEnabled(), on.fileFields);
+        EXPECT_EQ(window.label("outLabel")->isEnabled(), on.routingPatch);
+        EXPECT_EQ(window.label("patchLabel")->isEnabled(), on.routingPatch);
+        EXPECT_EQ(window.label("fadelabel")->isEnabled(), on.levelBox);
+        EXPECT_EQ(window.label("dblabel")->isEnabled(), on.fader);
+        EXPECT_EQ(window.label("panlabel")->isEnabled(), on.fader);
+        EXPECT_EQ(window.box("offsetTime")->isEnabled(), on.fileFields);
+        EXPECT_EQ(window.label("labelPatch")->isEnabled(), on.routingPatch);
+        EXPECT_EQ(window.entryButton("multiEdit")->isEnabled(), on.routingPatch);
+    }
+}
+
 TEST_F(PlayerEditorWindowTest, PanLabelDragsAStepPerMoveAndDoubleClickCentres)
 {
     QLabel *pan = window.label("pan");
@@ -290,16 +337,26 @@ TEST_F(PlayerEditorWindowTest, EntryButtonsOpenTheirWindowsAndClearEmptiesTheEnt
     editor.hooks.delExpanded = [&](int cue) {
         removedRows.push_back(cue);
     };
-    for (const char *name : { "editWave", "openExternal", "multiEdit" })
+    for (const char *name : { "editWave", "openExternal" })
         window.entryButton(QString::fromLatin1(name))->click();
     const QString at = QStringLiteral("3/%1").arg(column);
-    EXPECT_EQ(opened,
-              (QStringList { "wave " + at, "stop", "external " + at, "mixer " + at + "/2" }));
+    EXPECT_EQ(opened, (QStringList { "wave " + at, "stop", "external " + at }));
+    // The routing mixer edits a routing group: off for Bus and Mono, on for Multi.
+    QToolButton *mixer = window.entryButton("multiEdit");
+    for (const auto &[submenu, on] : { std::pair { RoutingPopupModel::BusMenu, false },
+                                       { RoutingPopupModel::MonoMenu, false },
+                                       { RoutingPopupModel::MultiMenu, true } }) {
+        editor.routingPicked(submenu, 0);
+        EXPECT_EQ(mixer->isEnabled(), on) << submenu;
+    }
+    opened.clear();
+    mixer->click();
+    EXPECT_EQ(opened, (QStringList { "mixer " + at + "/2" }));
+    opened.clear();
 
     // With Fade chosen the editors' buttons are off and their handlers do nothing.
     editor.actionChosen(2);
     EXPECT_FALSE(window.entryButton("editWave")->isEnabled());
-    opened.clear();
     editor.editWave();
     editor.editExternal();
     EXPECT_TRUE(opened.isEmpty());
