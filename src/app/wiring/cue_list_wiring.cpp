@@ -14,6 +14,7 @@
 #include "cuelist/ui/cue_notes_window.h"
 #include "cuelist/ui/go_button_window.h"
 #include "cuelist/ui/go_to_cue_dialog.h"
+#include "cuelist/ui/stop_key_route.h"
 #include "cuelist/ui/transport_panel.h"
 #include "shell/operations_log.h"
 #include "shell/settings_services.h"
@@ -27,6 +28,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,10 +89,12 @@ void openChild(QWidget *w, const char *menuId, WindowLayout &layout)
         frame->mdiArea()->setActiveSubWindow(frame);
 }
 
-// The "&Cue" menu is there while the cue list is.
+// The "&Cue" menu is there while the cue list is. Its item in the menu bar is the switch,
+// the one the layout turns too: a show whose layout closed the list and whose start shows
+// it again leaves the menu reachable.
 void enableCueMenu(bool enabled)
 {
-    if (QMenu *cue = KVX().menu(QStringLiteral("mnuCue")))
+    if (QAction *cue = KVX().menuAction(QStringLiteral("mnuCue")))
         cue->setEnabled(enabled);
 }
 
@@ -385,6 +389,9 @@ void wireCueList(StartupServices &s)
     fillHooks();
     wireLookSettings();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { unloadCueListWindows(); });
+    // One route for the stop key, whatever window has the focus; each window keeps the keys
+    // of its own.
+    qApp->installEventFilter(new StopKeyRoute(cueListOperator(), qApp));
 
     s.mainWindowShown.add(wiringorder::cueList, [] { registerMenus(KVX()); });
     s.placeCueList = [] {
