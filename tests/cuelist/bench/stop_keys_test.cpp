@@ -6,11 +6,13 @@
 
 #include "app/wiring/control_wiring.h"
 #include "cuelist/control_operations.h"
+#include "cuelist/cue_list.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -215,6 +217,28 @@ TEST_F(StopKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
     }
     if ((settings().general.expandedView != 0) != expanded)
         ASSERT_TRUE(command(QStringLiteral("mnuQExpand")));
+}
+
+// A held Escape is one stage, wherever it is held: with an auto-link counting down, the
+// first press stops the countdown and the repeats of the held key leave the sound alone.
+TEST_F(StopKeys, AHeldEscapeIsOneStage)
+{
+    ShowData show = playingShow();
+    show.cueArray[1].linkTime = 10.f;
+    ASSERT_TRUE(openShow(show));
+    ASSERT_TRUE(command(QStringLiteral("mnuTransport")));
+    ASSERT_TRUE(go());
+    ASSERT_NE(clist().state().linkTarget, 0);
+    ASSERT_TRUE(press("transport", "Esc"));
+    EXPECT_EQ(clist().state().linkTarget, 0);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &held);
+    }
+    advance(200);
+    EXPECT_TRUE(playing());
+    ASSERT_TRUE(press("transport", "Esc")); // released and pressed again: the next stage
+    EXPECT_TRUE(silentAfter(nowMs()));
 }
 
 // Escape in a dialog is the dialog's own: Go to Cue closes, and the show plays on.
