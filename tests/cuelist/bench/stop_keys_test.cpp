@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
@@ -65,7 +66,7 @@ struct StopKeys : ProgramBench
         return testing::AssertionFailure() << "bus 1 still plays at " << peak << " dBFS";
     }
 
-    // The player editor's entry button `name` clicked.
+    // The player editor's entry button `name` clicked on player 1.
     static testing::AssertionResult editorButton(const char *name)
     {
         if (!command(QStringLiteral("mnuDsplayer")))
@@ -74,6 +75,7 @@ struct StopKeys : ProgramBench
         auto *button = editor ? editor->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
         if (!button)
             return testing::AssertionFailure() << "the player editor has no button " << name;
+        editor->findChild<QSpinBox *>()->setValue(1);
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
         return testing::AssertionSuccess();
