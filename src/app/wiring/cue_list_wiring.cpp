@@ -237,6 +237,22 @@ bool notesWindowExists()
     return !g_notes.isNull();
 }
 
+namespace {
+
+// The show file in the cue list's boxes: its name and when it was last saved.
+void showShowFile()
+{
+    if (!g_cueList)
+        return;
+    const QString &name = shellState().showFileName;
+    g_cueList->setShowName(name);
+    g_cueList->setLastSave(
+        name.isEmpty() ? QString()
+                       : showCommands().lastSave().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+}
+
+} // namespace
+
 CueListWindow &cueListWindow()
 {
     if (!g_cueList) {
@@ -253,14 +269,9 @@ CueListWindow &cueListWindow()
         QObject::connect(
             &cueListOperator(), &CueListOperator::expandedViewChanged,
             [](bool expanded) { KVX().setTicked(QStringLiteral("mnuQExpand"), expanded); });
-        // The name and last-saved boxes follow every command that replaces the show.
-        QObject::connect(&clist(), &CueList::showReplaced, g_cueList, [] {
-            const QString &name = shellState().showFileName;
-            g_cueList->setShowName(name);
-            g_cueList->setLastSave(name.isEmpty() ? QString()
-                                                  : showCommands().lastSave().toString(
-                                                      QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-        });
+        // The name and last-saved boxes follow every command that replaces the show, and
+        // every save (Save As names it anew).
+        QObject::connect(&clist(), &CueList::showReplaced, g_cueList, showShowFile);
         frame->hide();
         g_cueList->load(shellState().showFileName);
         showData().workspaceLayout.clist.loaded = -1;
@@ -433,6 +444,7 @@ void wireCueList(StartupServices &s)
     // cue the first GO fires is highlighted, however the show was opened.
     showCommands().hooks().showOpened.add(wiringorder::showStart,
                                           [] { cueListOperator().restartShow(); });
+    showCommands().hooks().showSaved = showShowFile;
 }
 
 } // namespace kvx
