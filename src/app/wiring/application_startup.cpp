@@ -127,7 +127,8 @@ void ApplicationStartup::wireServices()
         if (m_prompter)
             m_prompter->setParentWindow(&main);
         declarations::setMainWindowForDialogs(&main);
-        main.show();
+        // Where the operator left it: the show's child windows are placed inside it.
+        main.showAsStored();
         main.setEnabled(false);
     };
     s.enableMainWindow = [] {
@@ -214,6 +215,10 @@ void ApplicationStartup::onFinished()
     // Every module has installed its commands by now: the rest say they are not built,
     // and a command installed under a name no menu item has is a fault worth a line.
     installUnavailableCommands(KVX());
+    // The new show the program started on is as it was made; an opened show was taken as
+    // read when it was read.
+    if (showCommands().showDataFile().isEmpty())
+        showCommands().markUnchanged();
     for (const QString &id : misspeltCommandIds(KVX()))
         std::fprintf(stderr, "kvxpro3: command installed for unknown menu item %s\n",
                      qPrintable(id));

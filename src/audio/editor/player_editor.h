@@ -120,6 +120,9 @@ public:
     void setEntryShown(bool shown) { m_entryShown = shown; }
     void setShownColumn(int column) { m_shownColumn = column; }
     PlayerEntry *targetEntry(); // null while the cue has no audio column
+    // A switch from Bus or Mono to Multi without a group: the entry's own output levels
+    // start where the bus or mono output was, so the switch keeps what was heard.
+    void keepHeardOutputs(int busOrMono, int patch);
     void setWaveName(const QString &text) { m_view.waveName = text; }
     void setFadeTexts(const QString &in, const QString &out);
     void setWaitText(const QString &text) { m_view.waitText = text; }

@@ -155,6 +155,7 @@ void WaveEngine::createDevices()
 
 int16_t WaveEngine::openOutputDevices()
 {
+    m_openFailureTold = false;
     m_engine.audioEngineRunning = 0;
     AudioEngine::doEvents();
     m_handles.dimension(m_engine.playerCount, m_engine.busCount, m_engine.deviceCount);
@@ -179,11 +180,22 @@ int16_t WaveEngine::openOutputDevices()
                 err = lib.device(id)->start();
         }
         if (err != audio::AudioError::Ok) {
-            showMessage(PromptIcon::Critical, QStringLiteral("KVX DirectSound"),
-                        QStringLiteral("Unable to Open Device %1. Device may already be in use or "
-                                       "not connected. [Error=%2]")
-                            .arg(dev.deviceName)
-                            .arg(audio::errorCode(err)));
+            // One box, once: the same device failing again (the start-up's new show, then
+            // the show it opens) is not told again until a device has opened.
+            const QString failure = QStringLiteral("Unable to Open Device %1. Device may already "
+                                                   "be in use or not connected. [Error=%2]")
+                                        .arg(dev.deviceName)
+                                        .arg(audio::errorCode(err));
+            if (failure != m_toldFailure) {
+                showMessage(PromptIcon::Critical, QStringLiteral("KVX DirectSound"),
+                            failure
+                                + QStringLiteral("\n\nAudio stays off until a device opens: "
+                                                 "choose the driver and the buses' outputs in "
+                                                 "Audio > Audio Setup... (a device chosen there "
+                                                 "is kept for new shows)."));
+                m_toldFailure = failure;
+            }
+            m_openFailureTold = true;
             // Only the output devices close: decoding (file checks, peak files) stays.
             lib.closeAllDevices();
             m_handles.devices.assign(m_handles.devices.size(), 0);
@@ -191,6 +203,7 @@ int16_t WaveEngine::openOutputDevices()
         }
         m_handles.devices[size_t(i)] = id;
     }
+    m_toldFailure.clear();
     m_engine.audioEngineRunning = -1;
     if (m_engine.active().useSync)
         initSyncBuffers();

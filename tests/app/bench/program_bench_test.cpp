@@ -10,6 +10,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
+#include "show/show_data.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -81,7 +82,8 @@ TEST_F(Bench, CommandsRunByNameOnlyWhereTheOperatorCanReachThem)
 
 TEST_F(Bench, BoxesAreAnsweredFromTheScriptAndKept)
 {
-    // Cancel keeps the show; the box is kept as it was shown.
+    // A changed show is offered for saving; Cancel keeps it; the box is kept as it was shown.
+    showData().cueArray[0].description = QStringLiteral("changed");
     prompter().answer(QStringLiteral("Close File"), PromptAnswer::Cancel);
     ASSERT_TRUE(command(QStringLiteral("mnuClose")));
     EXPECT_EQ(shellState().showFileName, newShowFileName());
