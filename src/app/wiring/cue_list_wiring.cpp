@@ -14,13 +14,13 @@
 #include "cuelist/ui/cue_notes_window.h"
 #include "cuelist/ui/go_button_window.h"
 #include "cuelist/ui/go_to_cue_dialog.h"
-#include "cuelist/ui/stop_key_route.h"
 #include "cuelist/ui/transport_panel.h"
 #include "shell/operations_log.h"
 #include "shell/settings_services.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
+#include "shell/ui/key_route.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
 #include "shell/ui/operations_log_window.h"
@@ -400,9 +400,9 @@ void wireCueList(StartupServices &s)
     fillHooks();
     wireLookSettings();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { unloadCueListWindows(); });
-    // One route for the stop key, whatever window has the focus; each window keeps the keys
-    // of its own.
-    qApp->installEventFilter(new StopKeyRoute(cueListOperator(), qApp));
+    // One route for the keys: each window keeps its own, however it was focused, and an
+    // Escape none of them takes is the cue list's stop.
+    qApp->installEventFilter(new KeyRoute([] { cueListOperator().control().stopStage(); }, qApp));
 
     s.mainWindowShown.add(wiringorder::cueList, [] { registerMenus(KVX()); });
     s.placeCueList = [] {

@@ -5,6 +5,7 @@
 #include "support/program_bench.h"
 
 #include "app/wiring/control_wiring.h"
+#include "cueedit/hot_button.h"
 #include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "shell/ui/main_window.h"
@@ -26,7 +27,7 @@
 namespace kvx::test {
 namespace {
 
-struct StopKeys : ProgramBench
+struct WindowKeys : ProgramBench
 {
     // Three cues, each playing a long tone on bus 1 through a multi-routed player, so that
     // every player window has an entry to show whichever cue is selected.
@@ -109,6 +110,10 @@ struct StopKeys : ProgramBench
         QMdiSubWindow *frame = mdiFrameOf(w);
         if (!frame)
             return nullptr;
+        // The click reaches the main window as the window manager activates it.
+        frame->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(frame->window()))
+            return nullptr;
         QStyleOptionTitleBar option;
         option.initFrom(frame);
         const int bar = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
@@ -119,7 +124,7 @@ struct StopKeys : ProgramBench
     }
 };
 
-TEST_F(StopKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
+TEST_F(WindowKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
 {
     const struct Case
     {
@@ -223,7 +228,7 @@ TEST_F(StopKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
 
 // A held Escape is one stage, wherever it is held: with an auto-link counting down, the
 // first press stops the countdown and the repeats of the held key leave the sound alone.
-TEST_F(StopKeys, AHeldEscapeIsOneStage)
+TEST_F(WindowKeys, AHeldEscapeIsOneStage)
 {
     ShowData show = playingShow();
     show.cueArray[1].linkTime = 10.f;
@@ -243,8 +248,26 @@ TEST_F(StopKeys, AHeldEscapeIsOneStage)
     EXPECT_TRUE(silentAfter(nowMs()));
 }
 
+// A character typed in the transport panel goes to the hot cues, also when the panel's frame
+// holds the focus after a click on its caption (nothing in the panel takes the focus).
+TEST_F(WindowKeys, AKeyTypedInTheTransportFiresItsHotCueWhateverHoldsTheFocus)
+{
+    ShowData show = playingShow();
+    HotButton &hot = show.hotButtons(1, 0);
+    hot.caption = QStringLiteral("Cue three");
+    hot.cueRef = QStringLiteral("3");
+    hot.shortcutKey = QStringLiteral("A");
+    ASSERT_TRUE(openShow(show));
+    ASSERT_TRUE(command(QStringLiteral("mnuHotScene")));
+    ASSERT_TRUE(command(QStringLiteral("mnuTransport")));
+    QWidget *focus = focusAfterCaptionClick(window(QStringLiteral("transport")));
+    ASSERT_TRUE(focus);
+    ASSERT_TRUE(press(focus, "A"));
+    EXPECT_EQ(currentCueNumber(), "3.00");
+}
+
 // Escape in a dialog is the dialog's own: Go to Cue closes, and the show plays on.
-TEST_F(StopKeys, EscapeInADialogClosesTheDialogAndTheShowPlaysOn)
+TEST_F(WindowKeys, EscapeInADialogClosesTheDialogAndTheShowPlaysOn)
 {
     ASSERT_TRUE(openShow(playingShow()));
     ASSERT_TRUE(go());
