@@ -44,6 +44,7 @@ class MediaActions
 {
 public:
     MediaActions(ShowData &show, int playerCount, MediaCopyServices services, MediaActionHost host);
+    const MediaCopyServices &services() const { return m_services; }
 
     // The name made usable as one folder: no separators or reserved characters, and never
     // empty, "." or "..".

@@ -12,7 +12,6 @@
 #include "media/ui/media_options_tabs.h"
 #include "media/ui/media_scan_window.h"
 #include "platform/ui/prompter.h"
-#include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
@@ -45,6 +44,8 @@ void processEvents()
 }
 
 MediaManagerWindow &manager();
+
+} // namespace
 
 MediaList &mediaList()
 {
@@ -83,6 +84,8 @@ MediaActions &mediaActions()
     }();
     return actions;
 }
+
+namespace {
 
 // Created on first use over the main window; it locks the main window while open.
 MediaManagerWindow &manager()
@@ -128,13 +131,14 @@ void scanShowMedia(bool searchShowFolder)
 {
     ShowData &show = showData();
     show.workspaceLayout.validatemedia.loaded = -1;
-    // Nobody can answer the check's questions unless the operator's own prompter is in use
-    // (scripted runs and tests): it then answers them itself and says so on stderr.
-    MediaScanWindow::setUnattended(qEnvironmentVariableIsSet("KVX_HEADLESS_PROMPTER")
-                                   || !dynamic_cast<QtPrompter *>(&prompter()));
     MediaScanWindow::scanShow(mediaScan(), searchShowFolder, shellState().showFilePath, &KVX());
     show.workspaceLayout.validatemedia.loaded = 0;
     show.workspaceLayout.validatemedia.visible = 0;
+}
+
+void setMediaCheckUnattended(bool on)
+{
+    MediaScanWindow::setUnattended(on);
 }
 
 MediaManagerWindow *mediaManagerWindow()

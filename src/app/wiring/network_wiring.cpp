@@ -211,6 +211,9 @@ void wireLinkServices(MachineLink &link, OscLink &osc, RemoteServer &remote)
     svc.connectedMachines = [&link] {
         return link.connectedMachines();
     };
+    svc.oscLocalAddress = [&osc] {
+        return osc.boundAddressText();
+    };
     svc.oscLocalPort = [&osc] {
         return int(osc.boundPort());
     };
@@ -243,6 +246,9 @@ void installMenuCommands()
         if (isLinkMaster(machineLink()))
             machineLink().masterforceupdate();
     });
+    // The remote app reads the trigger lists again.
+    main.setClickHandler(QStringLiteral("mnuUpdateRemote"),
+                         [] { remoteServer().refreshRemoteList(); });
     main.setColourOperation(
         QStringLiteral("network"), [] { return true; },
         [] { networkWindow().updateColourTheme(); });

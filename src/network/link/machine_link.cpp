@@ -1,11 +1,11 @@
 #include "network/link/machine_link.h"
 
+#include "network/local_address.h"
 #include "network/udp_datagram.h"
 #include "platform/text/windows_1252.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 
-#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -20,27 +20,6 @@ const QString kHeader = QStringLiteral("Connected machines");
 bool on(qint16 flag)
 {
     return flag != 0;
-}
-
-// Addresses read off sockets may come as IPv4-mapped IPv6; compare them as IPv4.
-QHostAddress plain(const QHostAddress &address)
-{
-    bool ok = false;
-    const quint32 v4 = address.toIPv4Address(&ok);
-    return ok ? QHostAddress(v4) : address;
-}
-
-// The address slaves should connect to when the discovery socket is bound to every
-// interface: the first non-loopback IPv4 address of this machine.
-QString ownAddress(const QHostAddress &bound)
-{
-    if (bound != QHostAddress::AnyIPv4 && bound != QHostAddress::Any)
-        return plain(bound).toString();
-    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            return a.toString();
-    }
-    return QHostAddress(QHostAddress::LocalHost).toString();
 }
 
 } // namespace
@@ -240,7 +219,7 @@ void MachineLink::openDiscoveryListener()
     // Several slaves may share one computer, so the port is shared.
     if (m_discovery->bind(m_bindAddress, linkPort(),
                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-        m_masterAddressText = ownAddress(m_discovery->localAddress());
+        m_masterAddressText = shownLocalAddress(m_discovery->localAddress());
 }
 
 void MachineLink::searchOnce()
@@ -280,9 +259,9 @@ void MachineLink::onDiscoveryData()
         const QHostAddress advertised(text::fromWindows1252(datagram.mid(8)));
         // Only a master that answers for itself is followed, so a stray datagram cannot
         // point this machine somewhere else.
-        if (advertised.isNull() || plain(advertised) != plain(source))
+        if (advertised.isNull() || plainAddress(advertised) != plainAddress(source))
             continue;
-        if (slaveState() != 0 && plain(advertised) == m_followedMaster)
+        if (slaveState() != 0 && plainAddress(advertised) == m_followedMaster)
             continue;
         m_searchTimer.stop();
         slaveconnect(advertised.toString());
@@ -299,7 +278,7 @@ void MachineLink::slaveconnect(const QString &connectaddress)
                QStringLiteral("Unable to Connect to Master Machine (%1)").arg(connectaddress));
         return;
     }
-    m_followedMaster = plain(address);
+    m_followedMaster = plainAddress(address);
     m_masterChatOpen = false;
     m_slaveSocket = new QTcpSocket(this);
     QTcpSocket *socket = m_slaveSocket;
@@ -340,7 +319,7 @@ void MachineLink::onNewConnection()
         m_slaves.insert(index, socket);
         socket->write(link::kGreeting);
         m_slaveOrder.append(index);
-        m_slaveAddresses.insert(index, plain(socket->peerAddress()).toString());
+        m_slaveAddresses.insert(index, plainAddress(socket->peerAddress()).toString());
         connect(socket, &QTcpSocket::readyRead, this, [this, index] { onMasterSideData(index); });
         connect(socket, &QTcpSocket::disconnected, this,
                 [this, index] { onSlaveSocketGone(index); });
