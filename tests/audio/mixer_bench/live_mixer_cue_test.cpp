@@ -26,7 +26,7 @@ TEST_F(LiveMixerCue, CueFiresTheInsertedCueAndStartsNoOtherPlayer)
     for (int cue = 1; cue <= 3; ++cue)
         addAudioCue(show, cue, tone(QStringLiteral("cue%1.wav").arg(cue), 20.0), cue, cue);
     ASSERT_TRUE(openShow(show));
-    ASSERT_TRUE(press("clist", "Space"));
+    ASSERT_TRUE(press(cueListView(), "Space"));
     advance(200);
     ASSERT_EQ(currentCueNumber(), "1.00");
     ASSERT_EQ(clist().state().selectedCueIndex, 2); // 2.00 is next

@@ -17,6 +17,8 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "shell/shell_state.h"
+#include "shell/ui/main_window.h"
+#include "show/settings/settings.h"
 #include "show/show_data.h"
 
 #include <QAbstractItemView>
@@ -120,7 +122,7 @@ struct ViewsFollow : ProgramBench
 TEST_F(ViewsFollow, TheOverviewOpensAloneAndTheOperatorsRowPicksThePlayer)
 {
     ASSERT_TRUE(openShow(twoCues()));
-    ASSERT_TRUE(press("clist", "Shift+F6"));
+    ASSERT_TRUE(press(cueListView(), "Shift+F6"));
     ASSERT_TRUE(overview() && overview()->isVisible());
     // The keyboard focus goes into the grid as the window is activated or tabbed into: Qt
     // gives the grid a current row, which selects nothing.
@@ -211,7 +213,8 @@ TEST_F(ViewsFollow, EveryViewOfTheSelectedCueFollowsTheSelection)
           } },
         { "the arrow keys",
           [](int cue) {
-              ASSERT_TRUE(press("clist", cue > clist().state().selectedCueIndex ? "Down" : "Up"));
+              ASSERT_TRUE(
+                  press(cueListView(), cue > clist().state().selectedCueIndex ? "Down" : "Up"));
           } },
     };
     for (const Way &way : ways) {
@@ -273,8 +276,11 @@ TEST_F(ViewsFollow, EveryViewFollowsAChangeOfTheData)
 
     // Saved under another name: the cue list's name and "File Modified:" boxes say so.
     const QString renamed = path(QStringLiteral("renamed.kvx3"));
+    const std::array<QString, 5> recent = settings().general.recent;
     prompter().choosePath(QStringLiteral("Save Show As..."), renamed);
     ASSERT_TRUE(command(QStringLiteral("mnuSaveas")));
+    settings().general.recent = recent; // the save put the new name in the recent list
+    KVX().recentlistupdate(false);
     ASSERT_EQ(shellState().showFilePath, renamed);
     EXPECT_EQ(cueListWindow().showNameBox()->text(), "renamed.kvx3");
     EXPECT_EQ(cueListWindow().lastSaveBox()->text(),
