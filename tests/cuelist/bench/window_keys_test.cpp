@@ -193,8 +193,9 @@ TEST_F(WindowKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
         ASSERT_TRUE(openShow(playingShow()));
-        if ((settings().general.expandedView != 0) != expanded)
+        if ((settings().general.expandedView != 0) != expanded) {
             ASSERT_TRUE(command(QStringLiteral("mnuQExpand")));
+        }
         ASSERT_TRUE(c.open());
         const QString name = QLatin1String(c.window);
         QWidget *w = window(name);
@@ -222,8 +223,9 @@ TEST_F(WindowKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
         }
         QCoreApplication::processEvents();
     }
-    if ((settings().general.expandedView != 0) != expanded)
+    if ((settings().general.expandedView != 0) != expanded) {
         ASSERT_TRUE(command(QStringLiteral("mnuQExpand")));
+    }
 }
 
 // A held Escape is one stage, wherever it is held: with an auto-link counting down, the
