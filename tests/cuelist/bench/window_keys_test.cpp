@@ -1,7 +1,7 @@
-// The operator's stop never depends on where the focus is: in every window that can hold the
-// focus while a show runs, Escape runs the cue list's three-stage stop, whether the window
-// was activated, clicked on its caption or has a text box focused; a dialog's Escape closes
-// the dialog and leaves the show playing.
+// A window's keys act however the operator focused it, and the stop never depends on where
+// the focus is: in every window that can hold the focus while a show runs, Escape runs the
+// cue list's three-stage stop, whether the window was activated, clicked on its caption or
+// has a text box focused; a dialog's Escape closes the dialog and leaves the show playing.
 #include "support/program_bench.h"
 
 #include "app/wiring/control_wiring.h"
@@ -29,13 +29,14 @@ namespace {
 
 struct WindowKeys : ProgramBench
 {
-    // Three cues, each playing a long tone on bus 1 through a multi-routed player, so that
-    // every player window has an entry to show whichever cue is selected.
+    // Three cues, each playing a tone on bus 1 (longer than a case runs) through a
+    // multi-routed player, so that every player window has an entry to show whichever cue
+    // is selected.
     static ShowData playingShow()
     {
         ShowData show = benchShow(1);
         chainCues(show, 3);
-        const QString file = tone(QStringLiteral("stop.wav"), 30.0);
+        const QString file = tone(QStringLiteral("stop.wav"), 5.0);
         for (int cue : { 1, 2, 3 }) {
             PlayerEntry &e = addAudioCue(show, cue, file);
             e.routingType = 2;
