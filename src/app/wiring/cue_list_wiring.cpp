@@ -401,8 +401,14 @@ void wireCueList(StartupServices &s)
     wireLookSettings();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { unloadCueListWindows(); });
     // One route for the keys: each window keeps its own, however it was focused, and an
-    // Escape none of them takes is the cue list's stop.
-    qApp->installEventFilter(new KeyRoute([] { cueListOperator().control().stopStage(); }, qApp));
+    // Escape none of them takes is the cue list's stop (from the end of the start-up, when
+    // the main window takes input: before, on the splash, there is no show to stop).
+    qApp->installEventFilter(new KeyRoute(
+        [] {
+            if (KVX().isEnabled())
+                cueListOperator().control().stopStage();
+        },
+        qApp));
 
     s.mainWindowShown.add(wiringorder::cueList, [] { registerMenus(KVX()); });
     s.placeCueList = [] {
