@@ -77,6 +77,8 @@ public:
 
 private:
     MediaCopyOptions options(bool convert, bool overwrite, bool adopt) const;
+    // An export's: only files that pass the media check go.
+    MediaCopyOptions exportOptions(const MediaExportChoice &choice) const;
     void runJob(MediaCopy &job, const QString &status);
     QString chooseCopyFolder();
 

@@ -23,6 +23,9 @@ struct ShutDownHooks
     std::function<void()> unloadWaveTimer;
     std::function<void()> closeMidi;
     std::function<void()> shutdownAudio;
+    // Cancels the copies and conversions running on workers (a signal ends the program
+    // in their middle).
+    std::function<void()> cancelFileJobs;
     // Writes one settings section (General, Appearance, Network, Audio, MIDI in turn).
     // optional: unset, the store's own savers (tests count the sections through it).
     std::function<void(int section)> saveSection;
@@ -45,8 +48,9 @@ public:
     void unload();
 
     // What a termination signal does: no questions and no boxes (what would be one goes to
-    // the operations log and stderr); the recovery backup where one is due, then the
-    // shut-down. Runs once; the caller ends the process afterwards.
+    // the operations log and stderr); the running copies and conversions cancelled, the
+    // recovery backup where one is due, the shut-down, and last the temporaries of the
+    // writes still in progress removed. Runs once; the caller ends the process afterwards.
     void terminate();
 
 private:

@@ -170,8 +170,26 @@ int ScriptedPrompter::unusedScripts() const
     return int(m_answers.size() + m_paths.size() + m_texts.size());
 }
 
+void ScriptedPrompter::notice(const MessageRequest &request, std::function<void()> closed)
+{
+    m_notices.push_back({ request, true });
+    m_closeNotices.push_back(std::move(closed));
+}
+
+void ScriptedPrompter::closeNotices()
+{
+    for (Notice &n : m_notices)
+        n.open = false;
+    const std::vector<std::function<void()>> closing = std::exchange(m_closeNotices, {});
+    for (const std::function<void()> &closed : closing)
+        if (closed)
+            closed();
+}
+
 void ScriptedPrompter::clear()
 {
+    closeNotices();
+    m_notices.clear();
     m_answers.clear();
     m_paths.clear();
     m_texts.clear();

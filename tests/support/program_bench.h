@@ -115,12 +115,23 @@ public:
     std::vector<Box> boxesTitled(const QString &title) const;
     // Scripts not used yet (a test may expect them all used).
     int unusedScripts() const;
-    // Forgets the record and the script.
+    // The boxes shown as notices (they block nothing), and whether each is still up.
+    struct Notice
+    {
+        MessageRequest request;
+        bool open = true;
+    };
+    const std::vector<Notice> &notices() const { return m_notices; }
+    // The operator closes every notice still up.
+    void closeNotices();
+    // Forgets the record and the script (notices still up are closed first).
     void clear();
 
     PromptAnswer message(const MessageRequest &request) override;
     QString fileDialog(const FileDialogRequest &request) override;
     std::optional<QString> textInput(const TextInputRequest &request) override;
+    // Kept up until closeNotices(); not among boxes().
+    void notice(const MessageRequest &request, std::function<void()> closed) override;
 
 private:
     struct Scripted
@@ -137,6 +148,8 @@ private:
     std::vector<Scripted> m_paths;
     std::vector<Scripted> m_texts;
     std::vector<Box> m_boxes;
+    std::vector<Notice> m_notices;
+    std::vector<std::function<void()>> m_closeNotices;
     std::vector<FileDialogRequest> m_dialogs;
     std::vector<TextInputRequest> m_inputs;
 };

@@ -2,6 +2,7 @@
 
 #include "app/wiring/cue_list_wiring.h"
 #include "audio/engine/audio_file_check.h"
+#include "audio/setup/audio_converter.h"
 #include "audio/setup/media_scan_engine.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_operator.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
+#include "shell/shut_down.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
 #include "shell/workspace.h"
@@ -148,6 +150,13 @@ MediaManagerWindow *mediaManagerWindow()
 
 void wireMedia(StartupServices &)
 {
+    // A signal that ends the program stops the copy and the conversion in their tracks.
+    shutDown().hooks().cancelFileJobs = [] {
+        if (g_manager && g_manager->options())
+            g_manager->options()->cancelRunning();
+        if (audioConverterBass().isRunning())
+            audioConverterBass().butCancelClick();
+    };
     // The menu item shows the window and then builds its list.
     ModuleWindow window
         = mdiModuleWindow([] { return &manager(); }, [] { return !g_manager.isNull(); });

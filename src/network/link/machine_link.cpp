@@ -50,6 +50,16 @@ void MachineLink::setSearchIntervals(int answerMs, int searchMs)
     m_searchMs = searchMs;
 }
 
+QHostAddress MachineLink::listenAddress() const
+{
+    // Broadcasts reach only a socket bound to every address, so the setting names the
+    // master's listening socket and the address it gives out; discovery hears all.
+    const QString &named = settings().network.netListenAddress;
+    if (!named.isEmpty())
+        return QHostAddress(named);
+    return m_bindAddress == QHostAddress::AnyIPv4 ? QHostAddress(QHostAddress::Any) : m_bindAddress;
+}
+
 quint16 MachineLink::linkPort()
 {
     if (m_fixedPort != 0)
@@ -119,9 +129,8 @@ void MachineLink::enableMaster()
         m_server->deleteLater();
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &MachineLink::onNewConnection);
-    const QHostAddress listenOn
-        = m_bindAddress == QHostAddress::AnyIPv4 ? QHostAddress::Any : m_bindAddress;
-    const bool listening = m_server->listen(listenOn, port);
+    const QHostAddress listenOn = listenAddress();
+    const bool listening = !listenOn.isNull() && m_server->listen(listenOn, port);
     openDiscoveryListener();
     if (!listening) {
         report(QStringLiteral("Networking"),
@@ -186,7 +195,7 @@ void MachineLink::closemasterconnections()
         }
     }
     m_slaves.clear();
-    m_chatOpen.clear();
+    m_readState.clear();
     m_nextSlaveIndex = 0;
     emit connectionsChanged();
     if (m_hooks.connectionsChanged)
@@ -219,7 +228,9 @@ void MachineLink::openDiscoveryListener()
     // Several slaves may share one computer, so the port is shared.
     if (m_discovery->bind(m_bindAddress, linkPort(),
                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-        m_masterAddressText = shownLocalAddress(m_discovery->localAddress());
+        m_masterAddressText = settings().network.netListenAddress.isEmpty()
+            ? shownLocalAddress(m_discovery->localAddress())
+            : plainAddress(listenAddress()).toString();
 }
 
 void MachineLink::searchOnce()
@@ -232,6 +243,10 @@ void MachineLink::answerSearch()
 {
     m_searchTimer.stop();
     QUdpSocket answer;
+    // Slaves follow only a master that answers for itself: the answer leaves from the
+    // address it names.
+    if (!settings().network.netListenAddress.isEmpty())
+        answer.bind(listenAddress(), 0);
     answer.writeDatagram(link::kMasterLocation + text::toWindows1252(m_masterAddressText), m_target,
                          linkPort());
     openDiscoveryListener();
@@ -261,8 +276,19 @@ void MachineLink::onDiscoveryData()
         // point this machine somewhere else.
         if (advertised.isNull() || plainAddress(advertised) != plainAddress(source))
             continue;
-        if (slaveState() != 0 && plainAddress(advertised) == m_followedMaster)
+        // A slave with a link keeps it: only a slave whose link is down searches, so a host
+        // that merely announces itself cannot take a live link over.
+        if (slaveState() != 0) {
+            if (plainAddress(advertised) != m_followedMaster && !m_secondMasterLogged) {
+                m_secondMasterLogged = true;
+                if (m_hooks.log)
+                    m_hooks.log(
+                        QStringLiteral("Machine link: a second master at %1 was ignored "
+                                       "while connected to %2")
+                            .arg(plainAddress(advertised).toString(), m_followedMaster.toString()));
+            }
             continue;
+        }
         m_searchTimer.stop();
         slaveconnect(advertised.toString());
     }
@@ -279,7 +305,8 @@ void MachineLink::slaveconnect(const QString &connectaddress)
         return;
     }
     m_followedMaster = plainAddress(address);
-    m_masterChatOpen = false;
+    m_masterReadState = {};
+    m_secondMasterLogged = false;
     m_slaveSocket = new QTcpSocket(this);
     QTcpSocket *socket = m_slaveSocket;
     connect(socket, &QTcpSocket::connected, this,
@@ -338,7 +365,7 @@ void MachineLink::onSlaveSocketGone(int index)
     if (!m_slaveOrder.removeOne(index))
         return;
     m_slaveAddresses.remove(index);
-    m_chatOpen.remove(index);
+    m_readState.remove(index);
     if (socket) {
         socket->disconnect(this);
         socket->abort();
@@ -432,7 +459,7 @@ void MachineLink::masterforceupdate()
 
 void MachineLink::sendChat(const QString &line)
 {
-    const QByteArray message = QByteArrayLiteral("KVX2") + text::toWindows1252(line);
+    const QByteArray message = link::chatMessage(text::toWindows1252(line));
     if (m_role == Role::Master) {
         if (m_hooks.appendChatLine)
             m_hooks.appendChatLine(line);
@@ -460,7 +487,7 @@ void MachineLink::onSlaveData()
     if (!m_slaveSocket)
         return;
     const QByteArray received = m_slaveSocket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received, m_masterChatOpen)) {
+    for (const QByteArray &message : link::splitLinkMessages(received, m_masterReadState)) {
         handleAtSlave(message);
         emit messageReceived(message, false);
     }
@@ -472,7 +499,7 @@ void MachineLink::onMasterSideData(int index)
     if (!socket)
         return;
     const QByteArray received = socket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received, m_chatOpen[index])) {
+    for (const QByteArray &message : link::splitLinkMessages(received, m_readState[index])) {
         handleAtMaster(message);
         emit messageReceived(message, true);
     }
@@ -550,7 +577,8 @@ void MachineLink::handleAtMaster(const QByteArray &message)
     if (m.kind == link::LinkKind::Chat) {
         if (m_hooks.appendChatLine)
             m_hooks.appendChatLine(text::fromWindows1252(m.text));
-        sendnetworkdata(message);
+        // Relayed as a whole line, so a piece of a chat the stream cut ends at every slave.
+        sendnetworkdata(link::chatMessage(m.text));
     } else if (m.kind == link::LinkKind::CallAlert) {
         callAlert();
         sendnetworkdata(QByteArrayLiteral("KVX3"));

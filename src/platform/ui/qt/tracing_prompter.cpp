@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace kvx {
 
@@ -13,6 +14,13 @@ PromptAnswer TracingPrompter::message(const MessageRequest &request)
     QTimer::singleShot(
         0, [title] { std::fprintf(stderr, "kvxpro3: message box up: [%s]\n", qPrintable(title)); });
     return m_inner.message(request);
+}
+
+void TracingPrompter::notice(const MessageRequest &request, std::function<void()> closed)
+{
+    // A notice blocks nothing: it is up once asked for.
+    std::fprintf(stderr, "kvxpro3: notice up: [%s]\n", qPrintable(request.title));
+    m_inner.notice(request, std::move(closed));
 }
 
 QString TracingPrompter::fileDialog(const FileDialogRequest &request)

@@ -16,6 +16,8 @@ public:
     }
 
     PromptAnswer message(const MessageRequest &request) override;
+    // Passed on as a notice: wrapped as a message, it would block again.
+    void notice(const MessageRequest &request, std::function<void()> closed) override;
     QString fileDialog(const FileDialogRequest &request) override;
     std::optional<QString> textInput(const TextInputRequest &request) override;
 
