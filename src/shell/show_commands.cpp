@@ -266,6 +266,7 @@ ShowCommands::SaveResult ShowCommands::saveShow(int format)
     call(m_hooks.updateCaption);
     m_lastSave = QFileInfo(m_state.showFilePath).lastModified();
     m_showName = m_state.showFileName;
+    call(m_hooks.showSaved);
     if (m_hooks.netMaster && m_hooks.netMaster())
         call(m_hooks.masterSendUpdate);
     m_show.showSavedOnce = -1;

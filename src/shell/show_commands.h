@@ -37,6 +37,7 @@ struct ShowCommandHooks
     HookRegistry<void()> showOpened; // the modules take up the show just read
     std::function<bool()> netMaster;
     std::function<void()> masterSendUpdate; // the link's slaves fetch the saved show
+    std::function<void()> showSaved; // written under its name: the boxes that name it follow
     // Progress of the export's copy: before each file, and done == total at the end.
     std::function<void(int done, int total, const QString &fileName)> exportProgress;
     // The media manager's export for "Export Show to New Folder": copies the media and

@@ -126,6 +126,10 @@ void wireChooserPlacement()
 void wireAudioSetup(StartupServices &s)
 {
     droppedImport().showImportLayout = showImportLayout;
+    // A file put on a player, wherever it was dropped, shows at once in every player view.
+    audioFileAdder().refreshPlayerDisplays = [] {
+        audioControl().refreshPlayerDisplays(false, 0);
+    };
     s.mainWindowShown.add(wiringorder::audioSetup, [] {
         KVX().setClickHandler(QStringLiteral("mnuAudioSetup"), [] { openAudioSetup(); });
         KVX().setClickHandler(QStringLiteral("mnuPlayerRouting"), [] { openPlayerRouting(); });

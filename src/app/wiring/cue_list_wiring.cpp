@@ -20,6 +20,7 @@
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
+#include "shell/ui/key_route.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
 #include "shell/ui/operations_log_window.h"
@@ -27,6 +28,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,10 +89,12 @@ void openChild(QWidget *w, const char *menuId, WindowLayout &layout)
         frame->mdiArea()->setActiveSubWindow(frame);
 }
 
-// The "&Cue" menu is there while the cue list is.
+// The "&Cue" menu is there while the cue list is. Its item in the menu bar is the switch,
+// the one the layout turns too: a show whose layout closed the list and whose start shows
+// it again leaves the menu reachable.
 void enableCueMenu(bool enabled)
 {
-    if (QMenu *cue = KVX().menu(QStringLiteral("mnuCue")))
+    if (QAction *cue = KVX().menuAction(QStringLiteral("mnuCue")))
         cue->setEnabled(enabled);
 }
 
@@ -233,6 +237,22 @@ bool notesWindowExists()
     return !g_notes.isNull();
 }
 
+namespace {
+
+// The show file in the cue list's boxes: its name and when it was last saved.
+void showShowFile()
+{
+    if (!g_cueList)
+        return;
+    const QString &name = shellState().showFileName;
+    g_cueList->setShowName(name);
+    g_cueList->setLastSave(
+        name.isEmpty() ? QString()
+                       : showCommands().lastSave().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+}
+
+} // namespace
+
 CueListWindow &cueListWindow()
 {
     if (!g_cueList) {
@@ -249,14 +269,9 @@ CueListWindow &cueListWindow()
         QObject::connect(
             &cueListOperator(), &CueListOperator::expandedViewChanged,
             [](bool expanded) { KVX().setTicked(QStringLiteral("mnuQExpand"), expanded); });
-        // The name and last-saved boxes follow every command that replaces the show.
-        QObject::connect(&clist(), &CueList::showReplaced, g_cueList, [] {
-            const QString &name = shellState().showFileName;
-            g_cueList->setShowName(name);
-            g_cueList->setLastSave(name.isEmpty() ? QString()
-                                                  : showCommands().lastSave().toString(
-                                                      QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-        });
+        // The name and last-saved boxes follow every command that replaces the show, and
+        // every save (Save As names it anew).
+        QObject::connect(&clist(), &CueList::showReplaced, g_cueList, showShowFile);
         frame->hide();
         g_cueList->load(shellState().showFileName);
         showData().workspaceLayout.clist.loaded = -1;
@@ -385,6 +400,15 @@ void wireCueList(StartupServices &s)
     fillHooks();
     wireLookSettings();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { unloadCueListWindows(); });
+    // One route for the keys: each window keeps its own, however it was focused, and an
+    // Escape none of them takes is the cue list's stop (from the end of the start-up, when
+    // the main window takes input: before, on the splash, there is no show to stop).
+    qApp->installEventFilter(new KeyRoute(
+        [] {
+            if (KVX().isEnabled())
+                cueListOperator().control().stopStage();
+        },
+        qApp));
 
     s.mainWindowShown.add(wiringorder::cueList, [] { registerMenus(KVX()); });
     s.placeCueList = [] {
@@ -426,6 +450,7 @@ void wireCueList(StartupServices &s)
     // cue the first GO fires is highlighted, however the show was opened.
     showCommands().hooks().showOpened.add(wiringorder::showStart,
                                           [] { cueListOperator().restartShow(); });
+    showCommands().hooks().showSaved = showShowFile;
 }
 
 } // namespace kvx

@@ -27,6 +27,14 @@ int cueColumn(const CueList &list, int cue)
     return cues && cue >= 0 && size_t(cue) < cues->size() ? (*cues)[size_t(cue)].playerColumn : 0;
 }
 
+// The selected cue is the one a GO fires next: its files are read ahead, so that the GO
+// opens nothing on the UI thread.
+void readAheadSelectedCue(const CueList &list)
+{
+    const int cue = list.state().selectedCueIndex;
+    audioControl().readAheadCue(cueColumn(list, cue), cue);
+}
+
 } // namespace
 
 void wireAudioControl(AudioControl &control, CueList &list, ControlOperations &ops)
@@ -53,9 +61,8 @@ void wireAudioControl(AudioControl &control, CueList &list, ControlOperations &o
         operationsLog().opEvent(text);
         qWarning("%s", qPrintable(text));
     };
-    c.refreshPlayerDisplays = [&list](int) {
-        if (list.hooks().refreshPlayerDisplays)
-            list.hooks().refreshPlayerDisplays();
+    c.playerViewsRefreshed = [&list](int) {
+        readAheadSelectedCue(list);
     };
 }
 
@@ -79,16 +86,9 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         audioControl().runAudioCue(column, cue);
         return true;
     };
-    // The selected cue is the one a GO fires next: its files are read ahead, so that the
-    // GO opens nothing on the UI thread.
+    // Every player view follows the selected cue (the refresh reads it ahead).
     hooks.refreshPlayerDisplays = [] {
-        CueList &list = clist();
-        const int cue = list.state().selectedCueIndex;
-        audioControl().readAheadCue(cueColumn(list, cue), cue);
-        // The player editor follows the selected cue.
-        const AudioViewHooks &v = audioControl().views;
-        if (AudioViewHooks::ask(v.wavPlayerShown))
-            AudioViewHooks::tell(v.updateWavPlayer, false, 0);
+        audioControl().refreshPlayerDisplays(false, 0);
         return true;
     };
     hooks.anyPlayerFading = [] {

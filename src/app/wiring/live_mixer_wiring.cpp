@@ -129,8 +129,8 @@ void fillNeighbourHooks(LiveMixerHooks &h)
     h.autoInsertCue = [](const QString &description) {
         return cueEditor().autoInsertCue(description);
     };
-    h.go = [] {
-        programControl().go();
+    h.goSelected = [] {
+        programControl().goSelected();
     };
     h.stopEverything = [] {
         programControl().stopStage();

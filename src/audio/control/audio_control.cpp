@@ -502,7 +502,7 @@ void AudioControl::stopPlayer(int player, bool refresh)
     PlayerRuntime &r = m_engine.playerTable().runtime[size_t(player)];
     r = PlayerRuntime {};
     if (refresh)
-        callHook(cueList.refreshPlayerDisplays, player);
+        refreshPlayerDisplays(true, player);
 }
 
 void AudioControl::stopAllPlayers()
@@ -516,7 +516,7 @@ void AudioControl::stopAllPlayers()
     callHook(players.hooks.stopFadeTimer);
     if (AudioViewHooks::ask(views.timelineVisible))
         AudioViewHooks::tell(views.timelineStopPlayback);
-    callHook(cueList.refreshPlayerDisplays, -1);
+    refreshPlayerDisplays(false, 0);
 }
 
 void AudioControl::stopAllPlayersAndRefresh()

@@ -34,7 +34,9 @@ struct AudioCueListHooks
     std::function<void(int cue)> sendOnly;
     std::function<bool(int cue)> cueExists; // present and not deleted
     std::function<int(int cue)> playerColumn; // the cue's column; 0 = none
-    std::function<void(int player)> refreshPlayerDisplays; // -1: every player
+    // The player views were refreshed (-1: every player): the cue a GO fires next is read
+    // ahead again, as a stop or a new entry may have changed what it needs.
+    std::function<void(int player)> playerViewsRefreshed;
     // A play entry's file is missing or unreadable, or was deleted, cut short or written
     // over while it played (said once per file and reason, naming both; never a box, so
     // the show goes on).

@@ -29,8 +29,7 @@ void AudioControl::refreshPlayerDisplays(bool onePlayer, int player)
         H::tell(views.updateDsList);
     if (H::ask(views.routingMixerShown))
         H::tell(views.updateRoutingMixer);
-    // The windows the shell shows today refresh through the cue list.
-    H::tell(cueList.refreshPlayerDisplays, onePlayer ? player : -1);
+    H::tell(cueList.playerViewsRefreshed, onePlayer ? player : -1);
 }
 
 void AudioControl::refreshPlayerLists(int player)

@@ -655,7 +655,7 @@ bool LiveMixer::createMixerCue()
     fadeHooks.refreshPlayerDisplays = hooks.refreshPlayerDisplays;
     buildMixerFadeCue(m_show, *states, stripCount(), cue,
                       hooks.mixerFadeTime ? hooks.mixerFadeTime() : 0.f, fadeHooks);
-    call(hooks.go);
+    call(hooks.goSelected); // the new cue, not whatever cue is next
     call(hooks.endAllFades);
     return true;
 }

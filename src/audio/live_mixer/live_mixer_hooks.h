@@ -37,10 +37,11 @@ struct LiveMixerHooks
     std::function<void(float db)> setSystemLevel;
     std::function<void(bool muted)> systemMute; // the outputs and the toolbar's button
 
-    // The cue list: a new cue after the selected one (0: none made), GO, the three-stage
-    // stop, and the refresh of one cue's rows in the expanded view.
+    // The cue list: a new cue after the selected one (0: none made, else it is the selected
+    // cue), GO of the selected cue, the three-stage stop, and the refresh of one cue's rows
+    // in the expanded view.
     std::function<int(const QString &description)> autoInsertCue;
-    Call go, stopEverything;
+    Call goSelected, stopEverything;
     std::function<bool()> expandedView;
     std::function<void(int cue)> editSpecifiedCue, addExpanded;
 

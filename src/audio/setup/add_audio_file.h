@@ -53,8 +53,8 @@ public:
     // was made. Without a converter the format and sample-rate questions are not asked and
     // files are added as they are (the engine decodes them all).
     std::function<QString(const QString &path)> importAudioFile;
-    // The cue's rows in the expanded view (hadContent: an entry was replaced) and the
-    // player views. Optional.
+    // The cue's rows in the expanded view (hadContent: an entry was replaced; optional, the
+    // view may not be built) and the player views, which must show the new entry.
     std::function<void(int cue, bool hadContent)> cueAudioChanged;
     std::function<void()> refreshPlayerDisplays;
 

@@ -60,6 +60,7 @@ public:
     QLineEdit *linkTimeBox() const { return m_linkTime; }
     QLineEdit *currentCueBox() const { return m_currentCue; }
     QLineEdit *showNameBox() const { return m_showName; }
+    QLineEdit *lastSaveBox() const { return m_lastSave; } // "File Modified:"
 
     // Twips to device pixels at the window's resolution (1440 twips an inch).
     int twips(int t) const;

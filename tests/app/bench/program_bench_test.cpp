@@ -65,7 +65,11 @@ TEST_F(Bench, CommandsRunByNameOnlyWhereTheOperatorCanReachThem)
     ASSERT_TRUE(command(QStringLiteral("mnuQExpand")));
     EXPECT_EQ(settings().general.expandedView != 0, expanded);
 
-    // No show open: Save is in a disabled menu; an empty recent slot is hidden.
+    // No show open: Save is in a disabled menu; an empty recent slot is hidden (whatever
+    // shows the tests before opened).
+    const std::array<QString, 5> recent = settings().general.recent;
+    settings().general.recent[4].clear();
+    KVX().recentlistupdate(false);
     declineSaving();
     ASSERT_TRUE(command(QStringLiteral("mnuClose")));
     EXPECT_TRUE(shellState().showFileName.isEmpty());
@@ -73,6 +77,8 @@ TEST_F(Bench, CommandsRunByNameOnlyWhereTheOperatorCanReachThem)
     EXPECT_FALSE(save);
     EXPECT_THAT(save.message(), testing::HasSubstr("cannot be clicked"));
     EXPECT_FALSE(command(QStringLiteral("mnuRecentFile(4)")));
+    settings().general.recent = recent;
+    KVX().recentlistupdate(false);
     EXPECT_FALSE(command(QStringLiteral("mnuNoSuchItem")));
     EXPECT_FALSE(command(QStringLiteral("mnuFile"))); // a menu, not a command
     // A tool-bar button by its key.

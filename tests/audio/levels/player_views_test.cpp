@@ -87,7 +87,7 @@ TEST_F(PlayerViewsTest, EnablingAndDisablingEntriesBySystemCommand)
     control.views.editSpecifiedCue = [&](int cue) {
         edited.push_back(cue);
     };
-    control.cueList.refreshPlayerDisplays = [&](int) {
+    control.cueList.playerViewsRefreshed = [&](int) {
         ++refreshed;
     };
     cueColumns = { { 3, 2 } }; // cue 5 has no audio

@@ -74,8 +74,8 @@ struct LiveMixerTest : testing::Test
             calls.push_back(QStringLiteral("insert ") + d);
             return insertedCue;
         };
-        h.go = [this] {
-            calls.push_back(QStringLiteral("go"));
+        h.goSelected = [this] {
+            calls.push_back(QStringLiteral("goSelected"));
         };
         h.endAllFades = [this] {
             calls.push_back(QStringLiteral("endAllFades"));
@@ -349,9 +349,10 @@ TEST_F(LiveMixerTest, CreateCueStoresTheLiveMixOrMakesNothing)
     play(30, 0.f);
     states[30].pan = -40;
     mixer.remoteReceiveCreateCue();
-    EXPECT_EQ(calls,
-              std::vector<QString>({ QStringLiteral("insert Live Mixer Fade Cue"),
-                                     QStringLiteral("go"), QStringLiteral("endAllFades") }));
+    EXPECT_EQ(
+        calls,
+        std::vector<QString>({ QStringLiteral("insert Live Mixer Fade Cue"),
+                               QStringLiteral("goSelected"), QStringLiteral("endAllFades") }));
     const int column = show.cueArray[4].playerColumn;
     ASSERT_GT(column, 0);
     const std::tuple<int, float, int> stored[]

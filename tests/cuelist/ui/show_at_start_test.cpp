@@ -60,20 +60,20 @@ TEST(ShowAtStart, TheCueListShowsTheOpenedShowAtOnce)
     window.close();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(main.isTicked(QStringLiteral("mnuCuelist")));
-    EXPECT_FALSE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
+    EXPECT_FALSE(main.menuAction(QStringLiteral("mnuCue"))->isEnabled());
     main.click(QStringLiteral("mnuSendcue"));
     EXPECT_EQ(clist().state().currentCueIndex, 1);
     main.click(QStringLiteral("mnuRestart"));
     EXPECT_EQ(clist().state().currentCueIndex, 0);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(main.isTicked(QStringLiteral("mnuCuelist")));
-    EXPECT_TRUE(main.menu(QStringLiteral("mnuCue"))->isEnabled());
+    EXPECT_TRUE(main.menuAction(QStringLiteral("mnuCue"))->isEnabled());
     // Its menu item brings it forward, however often it is pressed; it never hides it.
     for (int press = 0; press < 2; ++press) {
         main.click(QStringLiteral("mnuCuelist"));
         EXPECT_TRUE(window.isVisible()) << press;
         EXPECT_TRUE(main.isTicked(QStringLiteral("mnuCuelist"))) << press;
-        EXPECT_TRUE(main.menu(QStringLiteral("mnuCue"))->isEnabled()) << press;
+        EXPECT_TRUE(main.menuAction(QStringLiteral("mnuCue"))->isEnabled()) << press;
     }
 
     // Stop Current Action, from the Tools menu and the toolbar, is the list's Escape stop.

@@ -179,13 +179,15 @@ QTableView *PlayerOverviewWindow::makeGrid(OverviewGridModel *model, bool header
     grid->setWordWrap(false);
     grid->viewport()->installEventFilter(this);
     grid->installEventFilter(this);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid](const QModelIndex &current) {
-                if (!current.isValid())
+    // Only a row the operator selects picks a player: the current row Qt sets when the grid
+    // takes the focus (the window opening) selects nothing.
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, grid](const QItemSelection &selected) {
+                if (selected.isEmpty())
                     return;
                 QTableView *other = grid == m_upper ? m_lower : m_upper;
                 other->clearSelection();
-                m_overview.selectPlayer(modelOf(grid)->playerAt(current.row()));
+                m_overview.selectPlayer(modelOf(grid)->playerAt(selected.indexes().first().row()));
             });
     return grid;
 }
