@@ -15,4 +15,8 @@ inline constexpr qint64 kMaxShowFileBytes = qint64(512) << 20;
 // The file's bytes; false with the reason in `error` when it is not read.
 bool readShowFileBytes(const QString &path, QByteArray &bytes, QString &error);
 
+// The readers' refusal: "Could not open file <path>", and on a second line what is wrong
+// with it when the reader knows (`reason` may be empty).
+QString couldNotOpenText(const QString &path, const QString &reason);
+
 } // namespace kvx::showfile

@@ -106,14 +106,6 @@ void readStoredPlayerEntries(BinaryReader &r, ShowData &s, int storedUpper)
     }
 }
 
-// The second line of the refusal: what is wrong with the file, when the reader knows.
-QString reasonLine(const QString &reason)
-{
-    if (reason.isEmpty())
-        return {};
-    return QStringLiteral("\n") + reason.at(0).toUpper() + reason.mid(1) + QLatin1Char('.');
-}
-
 } // namespace
 
 ShowFileReader::ShowFileReader(ShowData &show)
@@ -417,7 +409,7 @@ int16_t ShowFileReader::loadShowFile(const QString &path)
         return 0;
     case Result::ReadError:
         showMessage(PromptIcon::Critical, QStringLiteral("File Error"),
-                    QStringLiteral("Could not open file ") + path + reasonLine(m_errorText));
+                    showfile::couldNotOpenText(path, m_errorText));
         return 0;
     }
 

@@ -505,7 +505,7 @@ int16_t Version2Import::importVersion2Show(const QString &path)
         return 0;
     case Result::ReadError:
         showMessage(PromptIcon::Critical, QStringLiteral("File Error"),
-                    QStringLiteral("Could not open file ") + path);
+                    showfile::couldNotOpenText(path, m_errorText));
         return 0;
     }
     showMessage(PromptIcon::Warning, QStringLiteral("Backward Compatibility"),

@@ -160,7 +160,14 @@ TEST(ShowFileFaults, WhatIsNoShowFileIsRefusedAtOnce)
         const bool version2 = path.endsWith(QLatin1String(".kvx"));
         EXPECT_EQ(version2 ? importVersion2Show(*show, path) : loadShowFile(*show, path), 0);
         ASSERT_EQ(prompter.messages.size(), 1u);
-        EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Could not open file ") + path);
+        // The file is named, and the second line says why.
+        const QStringList lines = prompter.messages[0].text.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2) << prompter.messages[0].text.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("Could not open file ") + path);
+        EXPECT_EQ(lines[1],
+                  path == huge ? QStringLiteral("It is larger than any show file (%1 bytes).")
+                                     .arg(showfile::kMaxShowFileBytes + 1)
+                               : QStringLiteral("It is not a file."));
         EXPECT_EQ(show->cueArray[0].description, QStringLiteral("kept"));
     }
     done = true;
