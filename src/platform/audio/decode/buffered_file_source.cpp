@@ -274,6 +274,7 @@ bool BufferedFileSource::seek(int64_t frame) noexcept
     Core &c = *m_core;
     if (frame < 0 || (c.length >= 0 && frame > c.length))
         return false;
+    releaseFinishedSection();
     m_atEnd.store(false, std::memory_order_relaxed);
     m_position.store(frame, std::memory_order_relaxed);
     if (seekInRing(frame) || seekInLoopSection(frame))
@@ -289,72 +290,119 @@ bool BufferedFileSource::seek(int64_t frame) noexcept
 }
 
 // Render thread.
+void BufferedFileSource::releaseFinishedSection() noexcept
+{
+    if (m_finishedSection >= 0) {
+        m_core->sections[m_finishedSection].inUse.store(-1);
+        m_finishedSection = -1;
+    }
+}
+
+// Render thread.
 int64_t BufferedFileSource::read(float *dst, int64_t frames) noexcept
+{
+    const int ch = m_core->channels;
+    int64_t done = 0;
+    while (done < frames) {
+        const float *data = nullptr;
+        const int64_t n = readInPlace(&data, frames - done);
+        if (n <= 0)
+            break;
+        std::memcpy(dst + done * ch, data, size_t(n * ch) * sizeof(float));
+        done += n;
+    }
+    return done;
+}
+
+// Render thread.
+int64_t BufferedFileSource::readInPlace(const float **data, int64_t frames) noexcept
 {
     Core &c = *m_core;
     const int ch = c.channels;
-    int64_t done = 0;
-    while (done < frames) {
-        if (m_loopSection >= 0) {
-            const LoopSlot &slot = c.sections[m_loopSection].buffers[m_loopSlot];
-            // fileFrames first: frames added meanwhile are covered by it or not yet seen.
-            const int64_t fileFrames = slot.fileFrames.load(std::memory_order_acquire);
-            const int64_t held
-                = std::min(slot.frames.load(std::memory_order_acquire), c.fileToOut(fileFrames));
-            const int64_t n = std::min(frames - done, std::max<int64_t>(held - m_loopPos, 0));
-            std::memcpy(dst + done * ch, slot.data.data() + m_loopPos * ch,
-                        size_t(n * ch) * sizeof(float));
-            done += n;
-            m_loopPos += n;
-            const bool out = m_loopPos >= held;
-            const int64_t end = slot.startFile + fileFrames;
-            m_position.store(out ? end : slot.startFile + c.outToFile(m_loopPos),
-                             std::memory_order_relaxed);
-            if (out) {
-                leaveLoopSection();
-                // The section grew after the ring was sent to its old end.
-                if (m_requestFrame != end)
-                    postRefill(end);
-            }
-            continue;
+    // The caller is done with what the last call handed out.
+    releaseFinishedSection();
+    if (frames <= 0)
+        return 0;
+    frames = std::min(frames, kInPlaceFrames);
+    if (m_loopSection >= 0) {
+        const LoopSlot &slot = c.sections[m_loopSection].buffers[m_loopSlot];
+        // fileFrames first: frames added meanwhile are covered by it or not yet seen.
+        const int64_t fileFrames = slot.fileFrames.load(std::memory_order_acquire);
+        const int64_t held
+            = std::min(slot.frames.load(std::memory_order_acquire), c.fileToOut(fileFrames));
+        const int64_t n = std::min(frames, std::max<int64_t>(held - m_loopPos, 0));
+        *data = slot.data.data() + m_loopPos * ch;
+        m_loopPos += n;
+        const bool out = m_loopPos >= held;
+        const int64_t end = slot.startFile + fileFrames;
+        m_position.store(out ? end : slot.startFile + c.outToFile(m_loopPos),
+                         std::memory_order_relaxed);
+        if (out) {
+            // Its last frames are still being mixed: the feeder keeps off the slot until
+            // the next call.
+            m_finishedSection = m_loopSection;
+            m_loopSection = -1;
+            m_loopSlot = -1;
+            if (n == 0)
+                releaseFinishedSection();
+            // The section grew after the ring was sent to its old end.
+            if (m_requestFrame != end)
+                postRefill(end);
         }
-        if (c.ringGen.load(std::memory_order_acquire) != m_requestGen) {
-            // Refill under way: silence. Only a refill that should have been ready
-            // (the ring behind a loop section) counts as an underrun.
-            if (!m_seekPending)
-                c.underruns.fetch_add(1, std::memory_order_relaxed);
-            break;
-        }
-        m_seekPending = false;
+        if (n > 0)
+            return n;
+    }
+    if (c.ringGen.load(std::memory_order_acquire) != m_requestGen) {
+        // Refill under way: silence. Only a refill that should have been ready
+        // (the ring behind a loop section) counts as an underrun.
+        if (!m_seekPending)
+            c.underruns.fetch_add(1, std::memory_order_relaxed);
+        return 0;
+    }
+    m_seekPending = false;
+    const int64_t r = c.readCount.load(std::memory_order_relaxed);
+    const int64_t w = c.writeCount.load(std::memory_order_acquire);
+    if (w == r) {
+        const int64_t eof = c.eofCount.load(std::memory_order_acquire);
+        if (eof >= 0 && r >= eof)
+            m_atEnd.store(true, std::memory_order_relaxed);
+        else
+            c.underruns.fetch_add(1, std::memory_order_relaxed);
+        return 0;
+    }
+    const int64_t at = r % c.capacity;
+    const int64_t n = std::min({ frames, w - r, c.capacity - at });
+    *data = c.ring.get() + at * ch;
+    // Passed on at once: the feeder keeps kInPlaceFrames behind the read position, so it
+    // does not write over these while they are mixed.
+    c.readCount.store(r + n, std::memory_order_release);
+    m_ringTouched = true;
+    // Below half: the feeder may be asleep (nothing was read for a while).
+    if (w - (r + n) < c.capacity / 2 && c.eofCount.load(std::memory_order_relaxed) < 0)
+        FileFeeder::instance().want();
+    int64_t pos = c.ringStartFile + c.outToFile(r + n);
+    if (c.length >= 0)
+        pos = std::min(pos, c.length);
+    m_position.store(pos, std::memory_order_relaxed);
+    return n;
+}
+
+// Render thread.
+int64_t BufferedFileSource::inPlaceAvailable() const noexcept
+{
+    const Core &c = *m_core;
+    int64_t n = 0;
+    if (m_loopSection >= 0) {
+        const LoopSlot &slot = c.sections[m_loopSection].buffers[m_loopSlot];
+        const int64_t fileFrames = slot.fileFrames.load(std::memory_order_acquire);
+        n = std::min(slot.frames.load(std::memory_order_acquire), c.fileToOut(fileFrames))
+            - m_loopPos;
+    } else if (c.ringGen.load(std::memory_order_acquire) == m_requestGen) {
         const int64_t r = c.readCount.load(std::memory_order_relaxed);
         const int64_t w = c.writeCount.load(std::memory_order_acquire);
-        if (w == r) {
-            const int64_t eof = c.eofCount.load(std::memory_order_acquire);
-            if (eof >= 0 && r >= eof)
-                m_atEnd.store(true, std::memory_order_relaxed);
-            else
-                c.underruns.fetch_add(1, std::memory_order_relaxed);
-            break;
-        }
-        const int64_t n = std::min(frames - done, w - r);
-        const int64_t at = r % c.capacity;
-        const int64_t first = std::min(n, c.capacity - at);
-        std::memcpy(dst + done * ch, c.ring.get() + at * ch, size_t(first * ch) * sizeof(float));
-        if (n > first)
-            std::memcpy(dst + (done + first) * ch, c.ring.get(),
-                        size_t((n - first) * ch) * sizeof(float));
-        c.readCount.store(r + n, std::memory_order_release);
-        m_ringTouched = true;
-        // Below half: the feeder may be asleep (nothing was read for a while).
-        if (w - (r + n) < c.capacity / 2 && c.eofCount.load(std::memory_order_relaxed) < 0)
-            FileFeeder::instance().want();
-        done += n;
-        int64_t pos = c.ringStartFile + c.outToFile(r + n);
-        if (c.length >= 0)
-            pos = std::min(pos, c.length);
-        m_position.store(pos, std::memory_order_relaxed);
+        n = std::min(w - r, c.capacity - r % c.capacity);
     }
-    return done;
+    return std::clamp<int64_t>(n, 0, kInPlaceFrames);
 }
 
 } // namespace kvx::audio

@@ -62,8 +62,9 @@ bool BufferedFileSource::Core::fillRing(int64_t maxFrames)
         // Decoded straight into the ring, up to its end: a buffer of its own for each
         // source would be fresh memory, faulted in while a GO opens its files.
         const int64_t at = w % capacity;
-        const int64_t n
-            = std::min({ capacity - (w - r), capacity - at, kChunkFrames, maxFrames - written });
+        // The last frames read stay untouched: they may be being mixed in place.
+        const int64_t n = std::min({ capacity - BufferedFileSource::kInPlaceFrames - (w - r),
+                                     capacity - at, kChunkFrames, maxFrames - written });
         if (n <= 0)
             break;
         const int64_t got = main.pull(ring.get() + at * channels, n);

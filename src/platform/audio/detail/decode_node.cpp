@@ -126,6 +126,8 @@ int DecodeNode::pullInterleaved(int frames, const float **data) noexcept
     if (m_syncs.any() && m_syncs.nextFrom(m_checkFrom) < pos + frames)
         return -1;
     const int64_t got = m_source->readInPlace(data, frames);
+    if (got == 0 && !m_source->atEnd())
+        return 0; // an underrun or a refill under way: the full path would find nothing too
     if (got <= 0)
         return -1; // nothing consumed: the full path sees the end and fires End syncs
     m_pos.store(pos + got, std::memory_order_release);

@@ -157,6 +157,7 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
     // A stereo decode stream fed side to side (no cross-feed), as most players are: mix its
     // interleaved frames straight from memory in one pass, metering on the way.
     const float *m0 = g.m0, *m1 = g.m1;
+    bool silentRest = false; // the stream has nothing more this block
     if (ins == 2 && outs == 2 && node.kind() == StreamNode::Kind::Decode && m0[1] == 0.f
         && m0[2] == 0.f && m1[1] == 0.f && m1[2] == 0.f) {
         auto &decode = static_cast<DecodeNode &>(node);
@@ -168,8 +169,10 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
         pass.measureOut = outPeak != nullptr;
         while (produced < frames) {
             const int n = decode.pullInterleaved(frames - produced, &pass.src);
-            if (n <= 0)
+            if (n <= 0) {
+                silentRest = n == 0;
                 break;
+            }
             // The ramp runs until frame `ramp` of the block; the gains hold after.
             const int inRamp = std::clamp(g.ramp - produced, 0, n);
             pass.l = out[0] + produced;
@@ -208,7 +211,7 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
     }
     if (set)
         clearChannels(out, channelBits(0, outs), frames);
-    while (produced < frames) {
+    while (produced < frames && !silentRest) {
         const float *src[kMaxChannels];
         const PullResult r = node.pull(domain, frames - produced, src, scratch);
         if (r.frames > 0) {

@@ -531,8 +531,8 @@ TEST_F(BufferedFileSourceTest, AFileOpenedTogetherIsLookedAtAsItWasWhenOpened)
 }
 
 // The threads that open a GO's files together also fill them: once they are done, open()
-// takes each over ready to start, and it plays the very frames of a file opened alone (whose first fill
-// is the feeder's), at the file's own rate and resampled.
+// takes each over ready to start, and it plays the very frames of a file opened alone (whose first
+// fill is the feeder's), at the file's own rate and resampled.
 TEST_F(BufferedFileSourceTest, FilesOpenedTogetherCanStartAtOnceWithTheFramesOfAPlainOpen)
 {
     const BufferedSourceOptions cases[] = { { 1000, 0 }, { 1000, 48000 }, { 100, 44100 } };
@@ -561,4 +561,53 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherCanStartAtOnceWithTheFramesOfA
             EXPECT_EQ(together[i]->position(), together[i]->lengthFrames());
         }
     }
+}
+
+// Frames handed out in place are mixed after the call: the feeder, topping the ring up
+// meanwhile, keeps off them until the next read.
+TEST_F(BufferedFileSourceTest, FramesReadInPlaceStayWhileTheFeederTopsUpTheRing)
+{
+    constexpr int64_t kRing = 16384; // the smallest ring
+    const std::vector<float> ref = directDecode(wav);
+    auto s = BufferedFileSource::open(wav, { 100, 0 });
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->waitUntilReady(kWait));
+    const float *data = nullptr;
+    ASSERT_EQ(s->readInPlace(&data, kBlock), kBlock);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+    while (s->bufferedFrames() < kRing - BufferedFileSource::kInPlaceFrames
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A feeder that filled the whole ring would write the next frames over these.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(s->bufferedFrames(), kRing - BufferedFileSource::kInPlaceFrames);
+    EXPECT_EQ(maxDiff(data, ref.data(), size_t(kBlock * 2)), 0.f);
+}
+
+// A loop section read to its end in place stays claimed until the next read: a feeder that
+// took it back for another section would write over the frames being mixed.
+TEST_F(BufferedFileSourceTest, ALoopSectionReadToItsEndInPlaceIsKeptUntilTheNextRead)
+{
+    constexpr int64_t kStart = 20000, kSection = 16384; // the read-ahead's length
+    const std::vector<float> ref = directDecode(wav);
+    auto s = BufferedFileSource::open(wav, { 100, 0 });
+    ASSERT_TRUE(s);
+    s->setLoopStart(kStart);
+    ASSERT_TRUE(s->waitUntilReady(kWait));
+    ASSERT_TRUE(s->seek(kStart));
+    const float *data = nullptr;
+    int64_t n = 0;
+    while (s->position() < kStart + kSection)
+        ASSERT_GT(n = s->readInPlace(&data, kBlock), 0);
+    // Two new starts: the first goes to the section's other slot, the second would take
+    // this one.
+    s->setLoopStart(40000);
+    ASSERT_TRUE(s->waitUntilReady(kWait));
+    s->setLoopStart(60000);
+    EXPECT_FALSE(s->waitUntilReady(100));
+    EXPECT_EQ(maxDiff(data, ref.data() + (kStart + kSection - n) * 2, size_t(n * 2)), 0.f);
+    // Let go of by the next read.
+    const float *next = nullptr;
+    EXPECT_GT(s->readInPlace(&next, kBlock), 0);
+    EXPECT_TRUE(s->waitUntilReady(kWait));
 }
