@@ -85,6 +85,10 @@ private:
     const int m_eventFd;
     std::atomic<DeviceFailure> m_failure { DeviceFailure::None };
     bool m_failureReported = false; // UI thread
+    // Render thread: blocks in a row in which the graph was still (see renderPlanes), and the
+    // count of stream changes they saw.
+    int m_quietBlocks = 0;
+    uint64_t m_quietEdits = ~uint64_t(0);
 };
 
 } // namespace kvx::audio

@@ -152,6 +152,8 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
     StreamNode &node = e.node();
     const int ins = e.inputs();
     const int outs = e.outputs();
+    if (g.attrRamp != 0 || g.matrixRamp != 0)
+        domain.markLive();
     float peakL = 0.f, peakR = 0.f;
     int produced = 0;
     // A stereo decode stream fed side to side (no cross-feed), as most players are: mix its
@@ -318,6 +320,7 @@ void MixerNode::notifyEnd(RenderDomain &domain, MixEntry &e) noexcept
 {
     if (e.m_endNotified)
         return;
+    domain.markLive();
     // An auto-free source is freed by the UI thread on this record: when the queue is
     // full it is posted again next block rather than lost (which would keep it for ever).
     e.m_endNotified = !(e.m_flags.load(std::memory_order_relaxed) & MixFlag::AutoFree)
@@ -328,11 +331,17 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
                         float *const *scratch, OutPeak *outPeak, uint64_t *fresh) noexcept
 {
     bool allEnded = list && !list->entries.empty();
+    // Planes 0 and 1 cleared here and nothing mixed: the level is known to be silence,
+    // which a silent bus (most of them, most of the time) need not measure.
+    const bool clearsStereo = outPeak && fresh && (*fresh & 3) == 3;
     if (!list) {
         if (fresh)
             clearChannels(out, *fresh, frames);
+        if (clearsStereo)
+            *outPeak = { true, 0.f, 0.f };
         return false;
     }
+    bool mixed = false;
     const size_t count = list->entries.size();
     for (size_t k = 0; k < count; ++k) {
         MixEntry *e = list->entries[k];
@@ -357,6 +366,10 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
         allEnded = false;
         if (e->m_flags.load(std::memory_order_acquire) & MixFlag::Paused)
             continue;
+        mixed = true;
+        // A mixer's own sources tell whether it sounds.
+        if (node.kind() != StreamNode::Kind::Mixer)
+            domain.markLive();
         // The first source on channels holding nothing yet writes them instead of adding;
         // one that shares them with an earlier source adds to them cleared.
         bool set = false;
@@ -387,6 +400,8 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
     }
     if (fresh)
         clearChannels(out, *fresh, frames);
+    if (clearsStereo && !mixed)
+        *outPeak = { true, 0.f, 0.f };
     return allEnded;
 }
 
@@ -448,6 +463,7 @@ PullResult MixerNode::pullInto(RenderDomain &domain, int frames, float *const *o
     m_produced.store(m_produced.load(std::memory_order_relaxed) + frames,
                      std::memory_order_release);
     if ((m_flags & MixerFlag::End) && allEnded) {
+        domain.markLive();
         m_ended.store(true, std::memory_order_release);
         return { 0, true };
     }
