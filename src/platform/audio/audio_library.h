@@ -81,6 +81,9 @@ public:
     // createFileStream() of one of them (same rate and buffer) opens nothing; replaces
     // the last set. Nothing changes for a file that is not asked for or has changed.
     void readAheadFiles(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
+    // The memory all file streams together may take for loops decoded whole and played from
+    // memory, beyond their read-ahead (a setting; 256 MB unless set). Any thread.
+    static void setLoopMemory(int64_t bytes);
     // The files a GO is about to open with createFileStream() (same rate and buffer):
     // opened and given their first fills on a few threads at once, off the calling thread,
     // and this returns at once. createFileStream() of each never waits for those threads:

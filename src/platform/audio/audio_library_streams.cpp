@@ -70,6 +70,11 @@ void AudioLibrary::readAheadFiles(std::vector<QString> paths, int outputRate, in
     BufferedFileSource::readAhead(std::move(paths), options);
 }
 
+void AudioLibrary::setLoopMemory(int64_t bytes)
+{
+    BufferedFileSource::setLoopMemory(bytes);
+}
+
 void AudioLibrary::openFilesTogether(std::vector<QString> paths, int outputRate, int bufferMs)
 {
     BufferedSourceOptions options;

@@ -31,6 +31,9 @@ struct AudioSettings
     qint16 freeLater = 0;
     qint16 enableLoop2 = 0; // cleared at every reading
     QString externalEditorPath;
+    // Megabytes all players together may hold of loops decoded whole (beyond their
+    // read-ahead), so that such loops play from memory; 0 holds none whole.
+    qint16 loopMemoryMB = 256;
 
     // In use by the audio engine; "sampleRate" and "bufferSize" are saved from these.
     // Until the engine first sets them the reader fills them from the stored values.

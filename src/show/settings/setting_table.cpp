@@ -213,9 +213,11 @@ std::vector<SettingRow> audioTable()
         row("freeLater", K::Flag, num(0), KVX_FIELD(audio.freeLater)),
         row("enableLoop2", K::Flag, num(0), KVX_FIELD(audio.enableLoop2)),
         row("externalEditorPath", K::Text, text(""), KVX_FIELD(audio.externalEditorPath)),
+        row("loopMemoryMB", K::Int16, num(256), KVX_FIELD(audio.loopMemoryMB)),
     };
     t[6].saveField = KVX_FIELD(audio.activeSampleRate);
     t[7].saveField = KVX_FIELD(audio.activeBufferSize);
+    t.back().defaultWhenMissing = true;
     return t;
 }
 

@@ -6,6 +6,7 @@
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
+#include "platform/audio/decode/buffered_file_source.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/audio_settings.h"
 #include "show/show_data.h"
@@ -305,8 +306,11 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
     stored.asioFileBuffer = 5;
     stored.asioBufferSize = 9;
     stored.bufferSize = 3;
+    stored.loopMemoryMB = 64;
     devices({ pcm("default", "null") });
     engine.startAudioSystem(stored);
+    // The memory for loops held whole is the setting's.
+    EXPECT_EQ(audio::BufferedFileSource::loopMemory(), int64_t(64) << 20);
     EXPECT_EQ(engine.active().activeSampleRate, 44100.f);
     EXPECT_EQ(engine.active().activeAsioFileBuffer, 3);
     EXPECT_EQ(engine.active().activeAsioBufferSize, 4);
@@ -327,9 +331,11 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
     EXPECT_EQ(stored.activeSampleRate, 48000.f);
     stored.sampleRate = 96000;
     stored.asioFileBuffer = 4;
+    stored.loopMemoryMB = 256;
     engine.startAudioSystem(stored);
     EXPECT_EQ(engine.active().activeSampleRate, 96000.f);
     EXPECT_EQ(engine.active().activeAsioFileBuffer, 4);
+    EXPECT_EQ(audio::BufferedFileSource::loopMemory(), int64_t(256) << 20);
 }
 
 TEST_F(WaveEngineTest, ADeviceThatFailsWhilePlayingIsReportedOnce)

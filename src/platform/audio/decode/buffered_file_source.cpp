@@ -82,6 +82,21 @@ void BufferedFileSource::expectSources(int outputRate, int channels, int bufferM
     }
 }
 
+void BufferedFileSource::setLoopMemory(int64_t bytes)
+{
+    setLoopMemoryLimit(bytes);
+}
+
+int64_t BufferedFileSource::loopMemory()
+{
+    return loopMemoryLimit();
+}
+
+int64_t BufferedFileSource::loopMemoryInUse()
+{
+    return kvx::audio::loopMemoryInUse();
+}
+
 BufferedFileSource::BufferedFileSource(std::shared_ptr<Core> core)
     : m_shared(std::move(core))
     , m_core(m_shared.get())

@@ -60,6 +60,13 @@ public:
     // advance.
     static void expectSources(int outputRate, int channels = 2,
                               int bufferMs = BufferedSourceOptions {}.bufferMs);
+    // Any thread. Memory all sources together may take for loops held whole beyond their
+    // read-ahead's length (a loop that does not fit keeps the read-ahead's length and
+    // refills behind it); taken from the next loop made. And what they take now.
+    static constexpr int64_t kDefaultLoopMemoryBytes = int64_t(256) << 20;
+    static void setLoopMemory(int64_t bytes);
+    static int64_t loopMemory();
+    static int64_t loopMemoryInUse();
     // UI thread, once the render thread no longer reads this source.
     ~BufferedFileSource() override;
 

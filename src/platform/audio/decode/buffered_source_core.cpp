@@ -8,20 +8,36 @@ namespace {
 
 // Memory all loop sections together may take beyond the read-ahead's own size, so that
 // loops that fit are decoded once and then played from memory.
-constexpr int64_t kLoopMemoryBytes = int64_t(256) << 20;
+std::atomic<int64_t> g_loopMemoryLimit { BufferedFileSource::kDefaultLoopMemoryBytes };
 std::atomic<int64_t> g_loopMemory { 0 };
 
 bool reserveLoopMemory(int64_t bytes)
 {
+    const int64_t limit = g_loopMemoryLimit.load(std::memory_order_relaxed);
     int64_t used = g_loopMemory.load(std::memory_order_relaxed);
     do {
-        if (used + bytes > kLoopMemoryBytes)
+        if (used + bytes > limit)
             return false;
     } while (!g_loopMemory.compare_exchange_weak(used, used + bytes, std::memory_order_relaxed));
     return true;
 }
 
 } // namespace
+
+void setLoopMemoryLimit(int64_t bytes)
+{
+    g_loopMemoryLimit.store(std::max<int64_t>(bytes, 0), std::memory_order_relaxed);
+}
+
+int64_t loopMemoryLimit()
+{
+    return g_loopMemoryLimit.load(std::memory_order_relaxed);
+}
+
+int64_t loopMemoryInUse()
+{
+    return g_loopMemory.load(std::memory_order_relaxed);
+}
 
 LoopSlot::~LoopSlot()
 {

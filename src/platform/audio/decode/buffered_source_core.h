@@ -37,6 +37,11 @@ struct LoopSlot
 
 int64_t ringFrames(int rate, int bufferMs);
 
+// The loop memory: set by BufferedFileSource::setLoopMemory(), taken by the feeder.
+void setLoopMemoryLimit(int64_t bytes);
+int64_t loopMemoryLimit();
+int64_t loopMemoryInUse();
+
 // State shared by the source (render and UI threads) and the feeder thread. The ring
 // is single-producer (feeder) / single-consumer (render). A seek outside the ring bumps
 // requestGen; the feeder then owns the whole ring, refills it from requestFrame and

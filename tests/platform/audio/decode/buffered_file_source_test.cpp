@@ -238,6 +238,45 @@ TEST_F(BufferedFileSourceTest, ALoopThatFitsItsMemoryPlaysFromItWithoutTheFeeder
     EXPECT_EQ(s->underruns(), 0u);
 }
 
+// The loop memory is a setting: a loop it cannot hold keeps the read-ahead's length and
+// still plays every pass, refilling behind it; what a loop held whole took is given back.
+TEST_F(BufferedFileSourceTest, ALoopBeyondTheLoopMemoryKeepsTheReadAheadsLengthAndPlaysOn)
+{
+    constexpr int64_t kStart = 20000, kEnd = 70001;
+    const std::vector<float> ref = directDecode(wav);
+    struct Case
+    {
+        int64_t memory;
+        bool held;
+    };
+    for (const Case c : { Case { 0, false }, Case { 8 << 20, true } }) {
+        SCOPED_TRACE(c.memory);
+        BufferedFileSource::setLoopMemory(c.memory);
+        {
+            auto s = BufferedFileSource::open(wav, { 100, 0 });
+            ASSERT_TRUE(s);
+            s->setLoopSection(0, kStart, kEnd);
+            ASSERT_TRUE(s->waitUntilReady(kWait));
+            EXPECT_EQ(BufferedFileSource::loopMemoryInUse() > 0, c.held);
+            std::vector<float> block(size_t(kBlock * 2));
+            for (int pass = 0; pass < 3; ++pass) {
+                ASSERT_TRUE(s->seek(kStart));
+                for (int64_t at = kStart; at < kEnd;) {
+                    const int64_t want = std::min(kBlock, kEnd - at);
+                    const int64_t n = s->read(block.data(), want);
+                    ASSERT_EQ(maxDiff(block.data(), ref.data() + at * 2, size_t(n * 2)), 0.0f)
+                        << "pass " << pass << " at " << at;
+                    at += n;
+                    if (n < want)
+                        ASSERT_TRUE(s->waitUntilReady(kWait));
+                }
+            }
+        }
+        EXPECT_EQ(BufferedFileSource::loopMemoryInUse(), 0);
+    }
+    BufferedFileSource::setLoopMemory(BufferedFileSource::kDefaultLoopMemoryBytes);
+}
+
 TEST_F(BufferedFileSourceTest, ResamplesToTheOutputRateKeepingFilePositions)
 {
     auto s = BufferedFileSource::open(flac, { 500, 48000 });
