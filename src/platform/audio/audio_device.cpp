@@ -52,6 +52,10 @@ bool AudioDevice::takeFailureReport(DeviceFailure &why)
 void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
 {
     m_domain.enter();
+    // A GO opening its files as the cycle begins starts in it: waited for up to half the
+    // cycle, which leaves the other half for the rendering.
+    m_starts.awaitAnnounced(std::min<std::chrono::nanoseconds>(
+        std::chrono::nanoseconds(int64_t(frames) * 500'000'000 / m_rate), kMaxStartWait));
     // Posted starts begin with this cycle; one whose files stay away a second starts
     // without them.
     m_starts.run(frames, m_rate);

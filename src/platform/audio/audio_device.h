@@ -66,6 +66,8 @@ public:
     std::atomic<const detail::FanList *> m_fans { nullptr };
     // Sources posted to start together (detail/start_queue.h); the library posts them.
     detail::StartQueue &starts() { return m_starts; }
+    // Longest a cycle waits for a start announced by a GO (StartQueue::awaitAnnounced).
+    static constexpr std::chrono::nanoseconds kMaxStartWait = std::chrono::milliseconds(3);
 
 protected:
     // Render thread. Renders `frames` frames (any count) into `out`, channels() planes

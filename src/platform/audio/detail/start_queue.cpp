@@ -48,6 +48,65 @@ void StartQueue::post(const std::vector<MixEntry *> &entries, Reclaimer &reclaim
             groups.push_back(old);
     groups.push_back(g);
     publish(std::move(groups), reclaimer);
+    m_postedSince.store(true, std::memory_order_release);
+}
+
+namespace {
+int64_t steadyNs() noexcept
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+namespace {
+int64_t nsOf(std::chrono::steady_clock::time_point t) noexcept
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+} // namespace
+
+void StartQueue::announce(std::chrono::steady_clock::time_point until) noexcept
+{
+    m_postedSince.store(false, std::memory_order_relaxed);
+    m_announcedUntil.store(nsOf(until), std::memory_order_release);
+}
+
+void StartQueue::shortenAnnouncement(std::chrono::steady_clock::time_point until) noexcept
+{
+    const int64_t ns = nsOf(until);
+    if (m_announcedUntil.load(std::memory_order_relaxed) > ns)
+        m_announcedUntil.store(ns, std::memory_order_release);
+}
+
+bool StartQueue::allStartable() const noexcept
+{
+    const List *list = m_list.load(std::memory_order_acquire);
+    if (!list)
+        return true;
+    for (const Group *g : list->groups) {
+        if (g->done.load(std::memory_order_relaxed))
+            continue;
+        for (const MixEntry *e : g->entries)
+            if ((e->m_flags.load(std::memory_order_acquire) & kStartPending) && !startable(*e))
+                return false;
+    }
+    return true;
+}
+
+void StartQueue::awaitAnnounced(std::chrono::nanoseconds budget) const noexcept
+{
+    if (m_announcedUntil.load(std::memory_order_acquire) == 0)
+        return;
+    int64_t now = steadyNs();
+    const int64_t stop = now + budget.count();
+    while (now < stop && now < m_announcedUntil.load(std::memory_order_acquire)) {
+        if (m_postedSince.load(std::memory_order_acquire) && allStartable())
+            return;
+        __builtin_ia32_pause();
+        now = steadyNs();
+    }
 }
 
 void StartQueue::forget(const std::unordered_set<const MixEntry *> &gone, Reclaimer &reclaimer)

@@ -543,6 +543,19 @@ struct BusyGraph
             lib.createStream(test::constSource(3000, { 0.1f, 0.1f }), kNoSoundDevice, brief);
             lib.mixerAdd(mixer, brief, MixFlag::AutoFree);
         }
+        // A GO's start, announced and posted (a cycle waits for it), and one announced that
+        // never comes (a preload: the cycles wait a moment, then go on).
+        if (b % 150 == 50) {
+            lib.announceStart();
+            Handle go = 0;
+            lib.createStream(test::constSource(3000, { 0.1f, 0.1f }), kNoSoundDevice, go);
+            lib.mixerAdd(mixer, go, MixFlag::AutoFree | MixFlag::Paused);
+            lib.playTogether({ go });
+        }
+        if (b % 150 == 100) {
+            lib.announceStart();
+            lib.openFilesTogether({}, 48000);
+        }
         records += uint64_t(lib.processEvents([](const UiEvent &) {}));
     }
 };
