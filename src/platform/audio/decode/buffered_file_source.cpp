@@ -402,6 +402,11 @@ int64_t BufferedFileSource::readInPlace(const float **data, int64_t frames) noex
     return n;
 }
 
+const void *BufferedFileSource::hotState() const noexcept
+{
+    return &m_core->channels; // what a read takes of it, up to the ring's counts
+}
+
 // Render thread.
 int64_t BufferedFileSource::inPlaceAvailable() const noexcept
 {

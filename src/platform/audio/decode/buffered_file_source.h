@@ -92,6 +92,7 @@ public:
     // At most kInPlaceFrames at a time.
     int64_t readInPlace(const float **data, int64_t frames) noexcept override;
     int64_t inPlaceAvailable() const noexcept override;
+    const void *hotState() const noexcept override;
     bool seek(int64_t frame) noexcept override;
 
     static constexpr int64_t kInPlaceFrames = kBlockFrames;

@@ -51,7 +51,7 @@ struct BufferedFileSource::Core final : FeedTask
 {
     ~Core() override;
 
-    // Fixed at open.
+    // Fixed at open. From `channels` to the ring's counts: what every read takes (two lines).
     QString path;
     DecoderInfo info;
     int channels = 0;

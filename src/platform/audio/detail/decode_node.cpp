@@ -16,6 +16,8 @@ DecodeNode::DecodeNode(std::unique_ptr<FrameSource> source, int positionRate)
     , m_interleaved(size_t(kBlockFrames) * size_t(channels()))
     , m_mixTemp(size_t(kBlockFrames) * size_t(channels()))
 {
+    m_hot[0] = m_source.get();
+    m_hot[1] = m_source->hotState();
     const int rate = positionRate > 0 ? positionRate : m_source->positionRate();
     if (rate > 0 && rate != sampleRate())
         m_ratio = double(rate) / double(sampleRate());

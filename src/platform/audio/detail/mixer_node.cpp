@@ -345,13 +345,18 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
     const size_t count = list->entries.size();
     for (size_t k = 0; k < count; ++k) {
         MixEntry *e = list->entries[k];
-        // The next sources' entries and nodes are cache misses otherwise: ask for the entry
-        // two ahead, and for the lines a block reads of the next node (its entry was asked
-        // for one source ago).
+        // The next sources' entries, nodes and sources' states are cache misses otherwise,
+        // asked for a step apart each: the entry three ahead, the lines a block reads of the
+        // nodes one and two ahead (a pair takes two), whose entries came before, and what
+        // the next one reads of its source (its node was asked for a source ago).
+        if (k + 3 < count)
+            __builtin_prefetch(list->entries[k + 3]);
         if (k + 2 < count)
-            __builtin_prefetch(list->entries[k + 2]);
-        if (k + 1 < count)
+            list->entries[k + 2]->node().prefetch();
+        if (k + 1 < count) {
             list->entries[k + 1]->node().prefetch();
+            list->entries[k + 1]->node().prefetchSource();
+        }
         StreamNode &node = e->node();
         if (node.m_ended.load(std::memory_order_acquire)) {
             notifyEnd(domain, *e);
