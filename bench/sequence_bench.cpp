@@ -1,16 +1,19 @@
 // MIDI sequences: reading a 32,000-event ".kms" into memory (goal under 50 ms), and the
 // sequence players' send timing through a real JACK MIDI port on a private dummy server
-// (48 kHz, 64 frames, 1.33 ms a period): a sequence with an event every 10 ms plays to an
-// in-process JACK listener that notes each arrival on the monotonic clock; the error is the
-// arrival against GO plus the event's time from zero (counters mean, p99 and max in ms;
-// goal p99 <= 2 ms, max <= 5 ms); send_* counters are the same for the moment each message
-// was handed to the port, the program's own share. ref_* counters are a plain reference in the
-// same run: a plain thread of its own (ordinary scheduling) that sleeps to each due time
-// and hands the message to its own bare JACK MIDI port, heard by a second listener; max_over_ref_ms
-// is the program's maximum less the reference's (what the program adds to what the machine
-// and the server allow at that moment). Args: sending (0 the 1 ms tick of the
-// user-interface thread, 1 the sending thread) and load (1: a 900-cue list shown in its window is
-// rebuilt once a second). --seconds=N sets the sequence's length (default 60; 1 in CI's smoke run).
+// (48 kHz, 256 frames, 5.33 ms a period): a sequence with an event every 10 ms plays to an
+// in-process JACK listener that notes when each event arrived: the time of the frame it
+// arrived at, on JACK's clock. An event's error is that arrival against GO plus the event's
+// time from zero in the file. latency_ms is the median error (the constant: a JACK port sends
+// each message one period after its time); jitter_p99_ms and jitter_max_ms are how far the
+// errors stray from it, over_0.1ms how many stray further (goal for the sending thread: max
+// <= 0.1 ms, every event at its own frame). send_* counters are the moments each message was
+// handed to the port against when it was to be (a period before its due time on the sending
+// thread), the program's own lateness. ref_* counters are a plain reference in the same run: a
+// plain thread of its own (ordinary scheduling) that sleeps to each due time and hands the
+// message to its own bare JACK MIDI port, which sends it at the start of the next period,
+// heard by a second listener. Args: sending (0 the 1 ms tick of the user-interface thread, 1
+// the sending thread) and load (1: a 900-cue list shown in its window is rebuilt once a
+// second). --seconds=N sets the sequence's length (default 60; 1 in CI's smoke run).
 #include "../tests/midi/sequences/timing_summary.h"
 #include "../tests/platform/audio/jack/jack_server.h"
 #include "../tests/support/jack_midi_client.h"
@@ -80,7 +83,8 @@ BENCHMARK(BM_ReadKms32000)->Unit(benchmark::kMillisecond);
 
 int g_seconds = 60;
 
-// An in-process JACK MIDI input that notes when each message arrives and its number.
+// An in-process JACK MIDI input that notes when each message arrived (the time of its frame,
+// on the monotonic clock) and its number.
 struct Listener
 {
     struct Arrival
@@ -92,6 +96,7 @@ struct Listener
         : arrivals(capacity)
         , in(client, test::JackMidiClient::In, &Listener::onMessage, this)
     {
+        offsetNs = in.clockOffsetNs();
     }
     // JACK's process thread.
     static void onMessage(const uint8_t *bytes, std::size_t length, void *self)
@@ -99,10 +104,12 @@ struct Listener
         auto *l = static_cast<Listener *>(self);
         const std::size_t i = l->count.fetch_add(1);
         if (i < l->arrivals.size() && length == 3)
-            l->arrivals[i] = { SequenceSender::nowNs(), bytes[1] << 7 | bytes[2] };
+            l->arrivals[i]
+                = { int64_t(l->in.eventTimeUs()) * 1000 - l->offsetNs, bytes[1] << 7 | bytes[2] };
     }
     std::vector<Arrival> arrivals;
     std::atomic<std::size_t> count { 0 };
+    int64_t offsetNs = 0; // JACK's clock less the monotonic one
     // Last, so that it closes (and its callbacks end) before what they write to goes.
     test::JackMidiClient in;
 };
@@ -120,8 +127,8 @@ struct ReferenceSender
                 const int64_t due = goNs + int64_t(i) * 10 * 1000000;
                 const timespec ts { time_t(due / 1000000000), long(due % 1000000000) };
                 while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) { }
-                const uint8_t m[3] = { uint8_t(i % 2 ? 0x80 : 0x90), uint8_t((i >> 7) & 0x7F),
-                                       uint8_t(i & 0x7F) };
+                const uint8_t m[3]
+                    = { uint8_t(i % 2 ? 0x80 : 0x90), uint8_t((i >> 7) & 0x7F), uint8_t(i & 0x7F) };
                 out.send(m, 3);
             }
         });
@@ -188,7 +195,7 @@ void BM_JackSendTiming(benchmark::State &state)
     const bool loaded = state.range(1) != 0;
     const int seconds = bench::smoke() ? 1 : g_seconds;
     const int count = seconds * 100;
-    constexpr int kPeriod = 64;
+    constexpr int kPeriod = 256;
     audio::test::JackServer server(48000, kPeriod, 2, "kvxseqb_");
     if (!server.up()) {
         state.SkipWithError("jackd did not come up");
@@ -236,10 +243,12 @@ void BM_JackSendTiming(benchmark::State &state)
             handed[i] = SequenceSender::nowNs();
     };
     if (onThread)
-        players.sendOnThread([&](uint8_t s, uint8_t d1, uint8_t d2, int port) {
-            noteHanded();
-            out.sendShortNow(port, s, d1, d2);
-        });
+        players.sendOnThread(
+            [&](uint8_t s, uint8_t d1, uint8_t d2, int port, int64_t due) {
+                noteHanded();
+                out.sendShortAt(port, s, d1, d2, due);
+            },
+            [&out](int port) { return out.sendAheadNs(port); });
     else
         players.setSend([&](int s, int d1, int d2, const QString &port) {
             noteHanded();
@@ -276,24 +285,40 @@ void BM_JackSendTiming(benchmark::State &state)
         loop.exec();
         reference.join();
     }
+    // The constant (the median error) and how far each error strays from it.
     const auto report = [&state](const std::string &prefix, std::vector<double> errors) {
         if (errors.empty())
-            return test::TimingSummary {};
+            return;
+        std::vector<double> sorted = errors;
+        std::sort(sorted.begin(), sorted.end());
+        const double latency = sorted[sorted.size() / 2];
+        int over = 0;
+        for (double &e : errors) {
+            e = std::abs(e - latency);
+            over += e > 0.1 ? 1 : 0;
+        }
+        state.counters[prefix + "over_0.1ms"] = over;
         const test::TimingSummary t = test::summarize(std::move(errors));
-        state.counters[prefix + "mean_ms"] = t.mean;
-        state.counters[prefix + "p99_ms"] = t.p99;
-        state.counters[prefix + "max_ms"] = t.max;
-        return t;
+        state.counters[prefix + "latency_ms"] = latency;
+        state.counters[prefix + "jitter_p99_ms"] = t.p99;
+        state.counters[prefix + "jitter_max_ms"] = t.max;
     };
-    const test::TimingSummary own = report("", arrivalErrors(listener, go));
-    const test::TimingSummary ref = report("ref_", arrivalErrors(refListener, go));
-    state.counters["max_over_ref_ms"] = own.max - ref.max;
+    report("", arrivalErrors(listener, go));
+    report("ref_", arrivalErrors(refListener, go));
     state.counters["ref_arrived"]
         = double(std::min(refListener.count.load(), refListener.arrivals.size()));
+    // Against the moment each was to be handed over: its due time, less the port's lead on
+    // the sending thread.
+    const double aheadMs = onThread ? double(out.sendAheadNs(0)) / 1e6 : 0.0;
     std::vector<double> sendErrors;
     for (std::size_t i = 0; i < std::min(handedCount.load(), handed.size()); ++i)
-        sendErrors.push_back(double(handed[i] - go) / 1e6 - 10.0 * double(i));
-    report("send_", std::move(sendErrors));
+        sendErrors.push_back(double(handed[i] - go) / 1e6 - 10.0 * double(i) + aheadMs);
+    if (!sendErrors.empty()) {
+        const test::TimingSummary t = test::summarize(std::move(sendErrors));
+        state.counters["send_mean_ms"] = t.mean;
+        state.counters["send_p99_ms"] = t.p99;
+        state.counters["send_max_ms"] = t.max;
+    }
     state.counters["events"] = double(count);
     state.counters["arrived"] = double(std::min(listener.count.load(), listener.arrivals.size()));
     state.counters["period_ms"] = kPeriod * 1000.0 / 48000.0;

@@ -48,7 +48,7 @@ SeqEvent eventAt(int ms, int note)
     return b;
 }
 
-SequenceSender g_quietSender { [](uint8_t, uint8_t, uint8_t, int) {
+SequenceSender g_quietSender { [](uint8_t, uint8_t, uint8_t, int, int64_t) {
 } };
 
 void BM_GridFillFromArray32000(benchmark::State &state)
@@ -142,7 +142,7 @@ void BM_TestPlaybackTiming(benchmark::State &state)
     const int count = bench::smoke() ? 100 : 1000;
     std::vector<int64_t> handed(static_cast<std::size_t>(count));
     std::atomic<std::size_t> n { 0 };
-    SequenceSender sender([&](uint8_t, uint8_t, uint8_t, int) {
+    SequenceSender sender([&](uint8_t, uint8_t, uint8_t, int, int64_t) {
         const std::size_t i = n.fetch_add(1);
         if (i < handed.size())
             handed[i] = SequenceSender::nowNs();

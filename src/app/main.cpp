@@ -1,17 +1,16 @@
 // kvxpro3: the show controller's entry point.
 #include "app/display_check.h"
+#include "app/wiring/application_startup.h"
+#include "app/wiring/shell_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/command_line.h"
 #include "shell/operations_log.h"
-#include "app/wiring/application_startup.h"
-#include "app/wiring/shell_wiring.h"
 #include "shell/termination_signals.h"
 #include "show/settings/registry_controls.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 
@@ -54,14 +53,26 @@ int main(int argc, char **argv)
     // Before anything slow: a signal from now on is held until the program can save.
     kvx::TerminationSignals::catchEarly();
 
+    // The command line is checked before anything needs a display: a wrong one is told
+    // as such, with or without a desktop.
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
-    if (kvx::asksForHelp(rawArguments)) {
-        std::printf("usage: kvxpro3 [show.kvx3 | show.kvx] [-debugView]\n"
-                    "Starts KVX Show Control, opening the named show (a version-2 .kvx show is "
-                    "imported).\n");
+    const kvx::CommandLineCheck commandLine
+        = kvx::checkCommandLine(rawArguments, QDir::currentPath());
+    switch (commandLine.action) {
+    case kvx::CommandLineCheck::Action::Help:
+        std::printf("%s", qPrintable(kvx::commandLineUsage()));
         return 0;
+    case kvx::CommandLineCheck::Action::Version:
+        std::printf("%s\n", qPrintable(kvx::programVersionLine()));
+        return 0;
+    case kvx::CommandLineCheck::Action::Refuse:
+        std::fprintf(stderr, "kvxpro3: %s\n%s", qPrintable(commandLine.problem),
+                     qPrintable(kvx::commandLineUsage()));
+        return 2;
+    case kvx::CommandLineCheck::Action::Start:
+        break;
     }
     if (const QString problem = kvx::displayProblem(QStringLiteral("kvxpro3"));
         !problem.isEmpty()) {
@@ -69,19 +80,12 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("QRN Electronics"));
-    QApplication::setApplicationName(QStringLiteral("KVX Show Control"));
-    // One look on every desktop; the colour theme is applied over it.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    kvx::setProgramIdentity();
 
-    QStringList arguments = app.arguments().mid(1);
     // Checks under a virtual display: picture of the main window after start-up, then quit.
-    QString screenshot = qEnvironmentVariable("KVX_SCREENSHOT");
-    const qsizetype flag = arguments.indexOf(QStringLiteral("--screenshot-after-start"));
-    if (flag >= 0 && flag + 1 < arguments.size()) {
-        screenshot = arguments.at(flag + 1);
-        arguments.remove(flag, 2);
-    }
+    const QString screenshot = commandLine.screenshotPath.isEmpty()
+        ? qEnvironmentVariable("KVX_SCREENSHOT")
+        : commandLine.screenshotPath;
 
     // KVX_HEADLESS_PROMPTER answers every question with its default button and prints it
     // to stderr (for scripted runs).
@@ -116,7 +120,7 @@ int main(int argc, char **argv)
                             || !screenshot.isEmpty());
     // From here a signal is acted on in any event loop, a box's during the start-up too.
     kvx::installTerminationSignals();
-    if (!startup.start(kvx::commandLineText(arguments), QDir::currentPath()))
+    if (!startup.start(kvx::commandLineText(commandLine.startArguments), QDir::currentPath()))
         return 0;
     // The shut-down writes the settings; nothing runs after the loop ends.
     return app.exec();

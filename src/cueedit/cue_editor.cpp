@@ -454,7 +454,8 @@ bool CueEditor::commit(CueEditForm &form)
         runHook(m_list.hooks().orderTimecode);
     }
 
-    // Link: a link time without a link cue is kept by edit and insert only.
+    // Link: every mode keeps a typed link time, with or without a link cue (without one the
+    // cue follows on into its next cue); throwing it away would drop what was typed.
     const QString linkNumber = formatCueText(form.linkTo);
     const auto findLink = [&]() {
         const auto &cues = *m_list.cueArray();
@@ -463,19 +464,9 @@ bool CueEditor::commit(CueEditForm &form)
                 return int(i);
         return 0;
     };
-    if (mode == CueListEditing::kAddCue) {
-        c.linkCue = 0;
-        c.linkTime = 0;
-        if (!form.linkTo.isEmpty()) {
-            c.linkCue = int16_t(findLink());
-            if (c.linkCue != 0)
-                c.linkTime = float(linkFieldValue(form.linkTime));
-        }
-    } else {
-        c.linkCue = form.linkTo.isEmpty() ? 0 : int16_t(findLink());
-        const bool timed = !form.linkTime.isEmpty() && form.linkTime != QLatin1String("0");
-        c.linkTime = timed ? float(linkFieldValue(form.linkTime)) : 0.0f;
-    }
+    c.linkCue = form.linkTo.isEmpty() ? 0 : int16_t(findLink());
+    const bool timed = !form.linkTime.isEmpty() && form.linkTime != QLatin1String("0");
+    c.linkTime = timed ? float(linkFieldValue(form.linkTime)) : 0.0f;
 
     // Running order.
     CueListState &st = m_list.state();

@@ -52,15 +52,17 @@ void CueList::resetForNewShow()
     for (auto it = m_view.markers.cbegin(); it != m_view.markers.cend(); ++it)
         emit markerCellChanged(it.key(), QString());
     m_view.markers.clear();
-    const CueRecord *header = cue(0);
-    const int headerRow = header && header->listRow > 0 ? header->listRow : 1;
     m_state = CueListState {};
-    m_state.currentCueRow = headerRow;
-    m_view.currentCue = kHeaderNumber;
-    m_view.selectedCue = kHeaderNumber;
+    // A rebuilt list holds the header cue on its first row.
+    m_state.currentCueRow = 1;
     m_view.linkTime = QStringLiteral("0");
     m_view.linkProgValue = 0;
     m_view.linkButtonsEnabled = false;
+    setCueBoxes(kHeaderNumber, kHeaderNumber);
+    emit showReplaced();
+    const CueRecord *header = cue(0);
+    const int headerRow = header && header->listRow > 0 ? header->listRow : 1;
+    m_state.currentCueRow = headerRow;
     setMarker(headerRow, QStringLiteral(">"));
     selectRow(headerRow);
     updatecuestatus();

@@ -52,7 +52,8 @@ public:
     const CueListState &state() const { return m_state; }
     const CueListViewState &view() const { return m_view; }
 
-    // New and Open: the header cue current and selected, nothing pending, no history.
+    // New, Open and Close: the header cue current and selected, nothing pending, no history;
+    // the views of the running order follow the show now in the array (showReplaced).
     void resetForNewShow() override;
 
     // --- GO, send, back -----------------------------------------------------------------
@@ -129,6 +130,9 @@ public:
     void logText(const QString &text);
 
 signals:
+    // Every command that replaces the show ends here: the rows are rebuilt from the new
+    // running order, and the windows that show the show follow it.
+    void showReplaced();
     void viewChanged();
     // The marker cell of a row changed (">", "!" or blank).
     void markerCellChanged(int row, const QString &text);

@@ -41,6 +41,7 @@ bool CueListDrag::startDrag(int row)
         return false;
     const CueRecord &d = (*m_list.cueArray())[size_t(cue)];
     m_dragCue = cue;
+    m_dropped = false;
     m_origPrev = d.prevCue;
     m_origNext = d.nextCue;
     m_active = true;
@@ -109,6 +110,7 @@ void CueListDrag::drop()
     // A cue drag dropped while moving is not allowed does nothing here.
     if (!m_active || (m_list.options().general.optionsHoldShift != 0 && !m_op.shiftHeld()))
         return;
+    m_dropped = true;
     changeCueNumber();
     auto &cues = *m_list.cueArray();
     if (m_list.options().general.expandedView != 0) {
@@ -156,6 +158,12 @@ void CueListDrag::revertList()
 {
     showMessage(PromptIcon::Critical, QStringLiteral("Move Cue"),
                 QStringLiteral("Cannot Insert Cue at this point!"));
+    restoreOrder();
+    runHook(m_list.hooks().focusCueList);
+}
+
+void CueListDrag::restoreOrder()
+{
     auto &cues = *m_list.cueArray();
     CueRecord &d = cues[size_t(m_dragCue)];
     const auto valid = [&cues](int i) {
@@ -174,7 +182,6 @@ void CueListDrag::revertList()
     m_op.updateCuelist();
     m_list.selectRow(d.listRow);
     emit m_list.rowScrolled(d.listRow, false);
-    runHook(m_list.hooks().focusCueList);
 }
 
 void CueListDrag::endDrag()
@@ -183,6 +190,16 @@ void CueListDrag::endDrag()
         return;
     m_active = false;
     m_op.setShiftHeld(false);
+    // Only a drop on the list moves a cue: a drag that ends on another window (a cue given
+    // to a hot button or a trigger list), is cancelled or is let go where nothing takes it
+    // leaves the running order as it was, whatever rows it passed on the way.
+    const auto &cues = *m_list.cueArray();
+    const bool moved = m_dragCue > 0 && size_t(m_dragCue) < cues.size()
+        && (cues[size_t(m_dragCue)].prevCue != m_origPrev
+            || cues[size_t(m_dragCue)].nextCue != m_origNext);
+    if (!m_dropped && moved)
+        restoreOrder();
+    m_dropped = false;
 }
 
 } // namespace kvx

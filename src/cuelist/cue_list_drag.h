@@ -1,8 +1,8 @@
 #pragma once
 // Moving a cue by dragging its row: each neighbour row the pointer enters changes places
 // with the dragged cue at once, and the drop gives the cue a number between its new
-// neighbours or puts it back where it was. UI thread only; the window feeds it the drag's
-// events.
+// neighbours or puts it back where it was; a drag that ends anywhere but on the list puts it
+// back too. UI thread only; the window feeds it the drag's events.
 #include <optional>
 
 namespace kvx {
@@ -32,7 +32,8 @@ public:
     bool dragOver(int row);
     // The drop on the list: renumber, or undo the whole move.
     void drop();
-    // The drag ended anywhere (after a drop, a cancel, or outside the list).
+    // The drag ended anywhere (after a drop, a cancel, or outside the list); without a drop
+    // on the list the running order is put back as it was at the start.
     void endDrag();
 
 private:
@@ -40,11 +41,13 @@ private:
     void writeRow(int row, int cueIndex);
     bool changeCueNumber();
     void revertList();
+    void restoreOrder();
 
     CueList &m_list;
     CueListModel &m_rows;
     CueListOperator &m_op;
     bool m_active = false;
+    bool m_dropped = false; // the drop on the list was taken (renumbered or undone)
     int m_dragCue = 0;
     int m_origPrev = 0;
     int m_origNext = 0;

@@ -41,6 +41,11 @@ CueListOperator::CueListOperator(CueList &list, CueListModel &rows, QObject *par
     , m_rows(rows)
     , m_ownControl(std::make_unique<CueListControl>(list, *this))
 {
+    // A new, opened or closed show: its rows, and the module windows of its header cue.
+    connect(&m_list, &CueList::showReplaced, this, [this] {
+        updateCuelist();
+        m_list.updateModules();
+    });
 }
 
 CueListOperator::~CueListOperator() = default;

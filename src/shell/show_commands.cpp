@@ -5,6 +5,7 @@
 #include "shell/recent_shows.h"
 #include "shell/running_order_reset.h"
 #include "shell/shell_state.h"
+#include "shell/show_digest.h"
 #include "shell/workspace.h"
 #include "show/previous_format_writer.h"
 #include "show/settings/settings.h"
@@ -76,9 +77,21 @@ void ShowCommands::nameBlankShow()
     m_cueList.resetForNewShow();
 }
 
+void ShowCommands::markUnchanged()
+{
+    m_unchangedDigest = showContentDigest(m_show);
+}
+
+bool ShowCommands::showChanged()
+{
+    if (m_unchangedDigest.isEmpty())
+        return true;
+    return showContentDigest(m_show) != m_unchangedDigest;
+}
+
 bool ShowCommands::saveQuestion()
 {
-    if (m_state.showFileName.isEmpty())
+    if (m_state.showFileName.isEmpty() || !showChanged())
         return true;
     const PromptAnswer answer = showMessage(PromptIcon::Question, QStringLiteral("Close File"),
                                             QStringLiteral("Do you want to save ")
@@ -109,6 +122,7 @@ void ShowCommands::mnuNew_Click()
     m_hooks.refreshWindows.run();
     call(m_hooks.enableShowMenus);
     m_settings.general.recentopen = -1;
+    markUnchanged();
 }
 
 void ShowCommands::mnuNewCue_Click()
@@ -138,6 +152,7 @@ void ShowCommands::createNewCues()
     call(m_hooks.enableShowMenus);
     m_hooks.refreshWindows.run();
     m_settings.general.recentopen = -1;
+    markUnchanged();
 }
 
 void ShowCommands::mnuOpen_Click()
@@ -194,6 +209,8 @@ bool ShowCommands::openShow(bool checkMedia)
         return false;
     }
     m_dataFile = path;
+    // As read: what the media check repairs from here on is a change to be saved.
+    markUnchanged();
     m_workspace.restoreLoadedFlags();
     addRecentFile();
     m_showName = m_state.showFileName;
@@ -242,6 +259,7 @@ ShowCommands::SaveResult ShowCommands::saveShow(int format)
                                         : saveShowFile(m_show, m_state.showFilePath);
     if (!written)
         return SaveResult::Failed;
+    markUnchanged();
     m_dataFile = m_state.showFilePath;
     addRecentFile();
     call(m_hooks.updateCaption);

@@ -4,6 +4,7 @@
 // copy. Windows take part through ShowCommandHooks; the commands hold no widget. UI thread.
 #include "platform/containers/hook_registry.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -70,9 +71,17 @@ public:
     // Export Show to New Folder: the media and the show, pointing at the copies.
     void mnuCopyAudio_Click();
 
-    // "Do you want to save ...?" before a command replaces the show. False when the
-    // command must stop: Cancel, or a save that failed (so the show is not lost).
+    // "Do you want to save ...?" before a command replaces the show, asked only when the
+    // show changed since it was opened, saved or made. False when the command must stop:
+    // Cancel, or a save that failed (so the show is not lost).
     bool saveQuestion();
+
+    // The show in memory counts as unchanged from now on (it was just opened, saved or
+    // made new).
+    void markUnchanged();
+    // Whether the show differs from what it was at the last markUnchanged; true when there
+    // was none, so a show never goes unasked for by mistake.
+    bool showChanged();
 
     // Opens the show named by the state's path (set by the caller). False when the file
     // could not be read (the reader said why); the program then stays on a new show.
@@ -131,6 +140,7 @@ private:
     QString m_showName;
     QDateTime m_lastSave;
     QString m_dataFile;
+    QByteArray m_unchangedDigest; // the show's digest at the last markUnchanged
 };
 
 // The program's instance, over the open show, the shell state, the settings, the cue list

@@ -38,7 +38,9 @@ bool ShutDown::queryUnload()
 {
     if (m_state.appExiting)
         return true;
-    if (m_state.showFileName.isEmpty()) {
+    // No show, or one that is as it was opened or saved: nothing to save, only whether to
+    // end at all.
+    if (m_state.showFileName.isEmpty() || !m_commands.showChanged()) {
         if (showMessage(PromptIcon::Question, kExitTitle,
                         QStringLiteral("Are you sure you want to exit KVX?"), PromptButtons::YesNo)
             != PromptAnswer::Yes)

@@ -10,6 +10,28 @@ namespace kvx {
 
 namespace {
 
+// The host knows that a layout operation shows its windows, for as long as it runs.
+class Arranging
+{
+public:
+    explicit Arranging(const LayoutMenuHost &host)
+        : m_host(host)
+    {
+        if (m_host.setArranging)
+            m_host.setArranging(true);
+    }
+    ~Arranging()
+    {
+        if (m_host.setArranging)
+            m_host.setArranging(false);
+    }
+    Arranging(const Arranging &) = delete;
+    Arranging &operator=(const Arranging &) = delete;
+
+private:
+    const LayoutMenuHost &m_host;
+};
+
 using G = Workspace::Group;
 constexpr int L = Workspace::Left;
 constexpr int T = Workspace::Top;
@@ -263,6 +285,7 @@ void Workspace::saveWorkspace()
 
 void Workspace::restoreWorkspace()
 {
+    const Arranging arranging(m_host);
     m_layout.routingMixer.visible = 0;
     m_layout.routingMixer.loaded = 0;
     if (m_layout.timeline.visible) {
@@ -397,6 +420,8 @@ void Workspace::restoreLoadedFlags()
 void Workspace::openWindow(const QString &name)
 {
     show(name);
+    // In front and with the keyboard, also when it was open already behind other windows.
+    focusWindow(name);
     if (WindowLayout *e = entry(name)) {
         e->visible = -1;
         e->loaded = -1;
@@ -414,6 +439,7 @@ void Workspace::focusWindow(const QString &name)
 
 void Workspace::defaultLayout(bool useDefaultTemplate)
 {
+    const Arranging arranging(m_host);
     auto setRect = [this](const QString &name, const TwipsRect &r) {
         place(name, r);
         takeStored(Left | Top | Width | Height, r, *entry(name));

@@ -52,6 +52,9 @@ struct LayoutMenuHost
     std::function<void()> saveDsListView;
     std::function<void()> restoreDsListView;
     std::function<void()> redrawDsList;
+    // True while a layout operation shows several windows in turn: they are placed and
+    // raised without taking the focus from each other.
+    std::function<void(bool arranging)> setArranging;
 };
 
 class Workspace
@@ -91,8 +94,9 @@ public:
     void closeAllWindows();
     void restoreLoadedFlags();
 
-    // An opening command's common steps: show the window (loading it), mark it open and
-    // loaded, tick its menu item; the cue list also enables the Cue menu.
+    // An opening command's common steps: show the window (loading it) and bring it to the
+    // front with the focus, mark it open and loaded, tick its menu item; the cue list also
+    // enables the Cue menu.
     void openWindow(const QString &name);
     // Only makes the window visible; its entry and tick stay as the record has them.
     void showWindow(const QString &name) { show(name); }

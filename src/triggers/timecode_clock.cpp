@@ -2,6 +2,7 @@
 
 #include "cuelist/control_operations.h"
 #include "platform/timer/timer_service.h"
+#include "platform/ui/prompter.h"
 #include "show/show_data.h"
 
 #include <algorithm>
@@ -239,6 +240,24 @@ void TimecodeClock::startInternal()
         return;
     m_lastTickMs = timerService().nowMs();
     m_internalTimer.start();
+}
+
+void TimecodeClock::startInternalFromMenu()
+{
+    if (m_source != Internal) {
+        const QString now = m_source == Mtc ? QStringLiteral("MIDI Time Code (MTC)")
+                                            : QStringLiteral("the computer clock");
+        if (showMessage(PromptIcon::Question, QStringLiteral("Start Internal Timer"),
+                        QStringLiteral("The timecode source is %1: the internal timer runs only "
+                                       "while it is the source. Switch the timecode source to "
+                                       "the internal timer and start it?")
+                            .arg(now),
+                        PromptButtons::YesNo)
+            != PromptAnswer::Yes)
+            return;
+        setSource(Internal);
+    }
+    startInternal();
 }
 
 void TimecodeClock::stopInternal()

@@ -56,6 +56,10 @@ public:
     void setSource(int source);
     int source() const { return m_source; }
     void startInternal();
+    // The menu's "Start Internal Timer": under another source the operator is asked
+    // whether to switch to the internal timer and start it, instead of nothing happening
+    // without a word (the system command keeps startInternal's silence).
+    void startInternalFromMenu();
     void stopInternal();
     bool internalRunning() const { return m_internalTimer.isEnabled(); }
     void setInternal(int64_t hours, int64_t minutes, int64_t seconds, int64_t hundredths);

@@ -59,6 +59,28 @@ TEST_F(CueCommit, AddRefusedAt900)
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Add/Edit Cues"));
 }
 
+// A typed link time with no link cue: the cue follows on into its next cue, whichever way
+// the editor was opened (the list shows NEXT and the time).
+TEST_F(CueCommit, ALinkTimeWithoutALinkCueIsKeptInEveryMode)
+{
+    for (const uint8_t mode :
+         { CueListEditing::kAddCue, CueListEditing::kInsertCue, CueListEditing::kEditCue }) {
+        SetUp();
+        CueEditForm form = open(mode, 2);
+        form.linkTo.clear();
+        form.linkTime = QStringLiteral("5");
+        ASSERT_TRUE(editor.ok(form)) << int(mode);
+        const int w = list.state().selectedCueIndex;
+        const CueRecord &c = show.cueArray[size_t(w)];
+        EXPECT_EQ(c.linkTime, 5.0f) << int(mode);
+        EXPECT_EQ(c.linkCue, 0);
+        EXPECT_EQ(rows.cell(c.listRow, CueListModel::Link), QStringLiteral("NEXT"));
+        EXPECT_EQ(list.view().linkTime, QStringLiteral("5s"));
+        form = open(CueListEditing::kEditCue, w);
+        EXPECT_EQ(form.linkTime, QStringLiteral("5")) << int(mode);
+    }
+}
+
 TEST_F(CueCommit, InsertLinksBetweenAndMovesCurrentRow)
 {
     list.state().currentCueIndex = 3;

@@ -77,5 +77,26 @@ TEST_F(CueDrag, RefusedDropPutsTheCueBackAndHeaderRowsDoNotDrag)
     EXPECT_EQ(order().last(), QStringLiteral("5.00"));
 }
 
+// A cue dragged over rows to another window (a hot button, a trigger list) or cancelled:
+// the rows it passed swap on the way, and the end of the drag puts them back.
+TEST_F(CueDrag, ADragThatEndsOffTheListLeavesTheRunningOrder)
+{
+    settings().general.optionsHoldShift = -1;
+    for (const bool expanded : { false, true }) {
+        settings().general.expandedView = expanded ? -1 : 0;
+        op.setShiftHeld(true);
+        ASSERT_TRUE(drag.startDrag(rowOf(3)));
+        drag.dragOver(rowOf(4));
+        drag.dragOver(rowOf(5));
+        ASSERT_EQ(order(), QStringList({ "1.00", "2.00", "4.00", "5.00", "3.00" }));
+        drag.endDrag(); // let go over the hot-cue window
+        EXPECT_EQ(order(), QStringList({ "1.00", "2.00", "3.00", "4.00", "5.00" })) << expanded;
+        EXPECT_EQ(rows.cell(rowOf(3), CueListModel::Cue), QStringLiteral("3.00"));
+        EXPECT_EQ(show.cueArray[3].cueNumber, QStringLiteral("3.00"));
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(edits, 0);
+}
+
 } // namespace
 } // namespace kvx::test

@@ -7,6 +7,8 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 
+#include <limits>
+
 namespace kvx::test {
 namespace {
 
@@ -136,21 +138,42 @@ TEST_F(OscInputTest, ASecondBindIsReportedAndTheFirstKeepsWorking)
     EXPECT_FALSE(m.osc.isOpen());
 }
 
+// The operations the address table reached, each as its name and arguments.
+struct CallLog
+{
+    QStringList calls;
+    std::function<void()> note(const char *name)
+    {
+        return [this, name] {
+            calls << name;
+        };
+    }
+    std::function<void(int)> noteInt(const char *name)
+    {
+        return [this, name](int v) {
+            calls << QStringLiteral("%1 %2").arg(name).arg(v);
+        };
+    }
+    template<typename T> std::function<void(int, T)> noteChannel(const char *name)
+    {
+        return [this, name](int c, T v) {
+            calls << QStringLiteral("%1 %2 %3").arg(name).arg(c).arg(v);
+        };
+    }
+};
+
 // The address table: each text-form datagram and the operation it reaches.
 TEST(OscDispatchTest, RoutesEachAddressToItsOperation)
 {
     OscDispatch d;
-    QStringList calls;
+    CallLog log;
+    QStringList &calls = log.calls;
     OscDispatch::Hooks &h = d.hooks();
     const auto note = [&](const char *name) {
-        return [&calls, name] {
-            calls << name;
-        };
+        return log.note(name);
     };
     const auto noteInt = [&](const char *name) {
-        return [&calls, name](int v) {
-            calls << QStringLiteral("%1 %2").arg(name).arg(v);
-        };
+        return log.noteInt(name);
     };
     h.go = note("go");
     h.stopPress = note("esc");
@@ -171,15 +194,9 @@ TEST(OscDispatchTest, RoutesEachAddressToItsOperation)
     h.setSystemLevel = [&](float db) {
         calls << QStringLiteral("system %1").arg(db);
     };
-    h.levelChange = [&](int c, float db) {
-        calls << QStringLiteral("level %1 %2").arg(c).arg(db);
-    };
-    h.panChange = [&](int c, float p) {
-        calls << QStringLiteral("pan %1 %2").arg(c).arg(p);
-    };
-    h.muteChange = [&](int c, int s) {
-        calls << QStringLiteral("mute %1 %2").arg(c).arg(s);
-    };
+    h.levelChange = log.noteChannel<float>("level");
+    h.panChange = log.noteChannel<float>("pan");
+    h.muteChange = log.noteChannel<int>("mute");
     h.resetMute = note("resetMute");
 
     struct Case
@@ -238,6 +255,77 @@ TEST(OscDispatchTest, RoutesEachAddressToItsOperation)
     d.route(*osc::parsePacket(osc::encodeFloat(QStringLiteral("/cuelist/goCue"), 5.0f)));
     d.route(*osc::parsePacket(osc::encodeInteger(QStringLiteral("/cuelist/goCue"), 5)));
     EXPECT_EQ(calls, QStringList({ QStringLiteral("goCue 5"), QStringLiteral("goCue 5") }));
+}
+
+// A mixer message whose argument is no number (none, a text, NaN or an infinity) does what
+// the same message with 0 does, except a level, which goes to -100 dB: never to full.
+TEST(OscDispatchTest, MixerArgumentThatIsNoNumber)
+{
+    OscDispatch d;
+    CallLog log;
+    QStringList &calls = log.calls;
+    OscDispatch::Hooks &h = d.hooks();
+    h.levelChange = log.noteChannel<float>("level");
+    h.panChange = log.noteChannel<float>("pan");
+    h.muteChange = log.noteChannel<int>("mute");
+    h.soloChange = log.noteChannel<int>("solo");
+    h.autoFade = log.noteInt("fade");
+    h.linkChange = log.noteInt("link");
+    h.resetMute = log.note("resetMute");
+    h.resetSolo = log.note("resetSolo");
+    h.restoreMixer = log.note("restore");
+    h.saveMixer = log.note("save");
+    h.createCue = log.note("createCue");
+
+    const auto noArgument = [](const QString &address) {
+        QByteArray bytes = address.toLatin1();
+        bytes.append(4 - bytes.size() % 4, '\0');
+        return bytes + QByteArray(",\0\0\0", 4);
+    };
+    const struct
+    {
+        const char *address;
+        const char *call;
+    } rows[] = {
+        { "/mixer/setLevel/2", "level 2 -100" },
+        { "/mixer/chanLevel/2", "level 2 -100" },
+        { "/mixer/chanFader/2", "level 2 -100" },
+        { "/mixer/setPan/2", "pan 2 0" },
+        { "/mixer/chanPan/2", "pan 2 0" },
+        { "/mixer/setMute/2", "mute 2 0" },
+        { "/mixer/chanMute/2", "mute 2 0" },
+        { "/mixer/setSolo/2", "solo 2 0" },
+        { "/mixer/chanSolo/2", "solo 2 0" },
+        { "/mixer/fadeOut/2", "fade 2" },
+        { "/mixer/setLink", "link 0" },
+        { "/mixer/masterLink", "link 0" },
+        { "/mixer/clearMasterMute", "resetMute" },
+        { "/mixer/masterMute", "resetMute" },
+        { "/mixer/clearMasterSolo", "resetSolo" },
+        { "/mixer/masterSolo", "resetSolo" },
+        { "/mixer/restore", "restore" },
+        { "/mixer/save", "save" },
+        { "/mixer/createCue", "createCue" },
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto &row : rows) {
+        const QString address = QLatin1String(row.address);
+        const std::pair<const char *, QByteArray> arguments[] = {
+            { "none", noArgument(address) },
+            { "text", osc::encodeString(address, QStringLiteral("loud")) },
+            { "NaN", osc::encodeFloat(address, std::numeric_limits<float>::quiet_NaN()) },
+            { "+inf", osc::encodeFloat(address, inf) },
+            { "-inf", osc::encodeFloat(address, -inf) },
+        };
+        for (const auto &[kind, datagram] : arguments) {
+            calls.clear();
+            const std::optional<osc::OscMessage> m = osc::parsePacket(datagram);
+            ASSERT_TRUE(m) << row.address << " " << kind;
+            d.route(*m);
+            EXPECT_EQ(calls.join(QStringLiteral("; ")).toStdString(), row.call)
+                << row.address << " " << kind;
+        }
+    }
 }
 
 } // namespace

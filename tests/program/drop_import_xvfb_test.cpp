@@ -45,28 +45,6 @@ constexpr QPoint kUnallocatedItem { 45, 187 };
 constexpr QPoint kRowNineMedia { 560, 367 };
 constexpr QPoint kRowNinePatch { 890, 367 };
 
-// Window geometry from xdotool: x, y, width, height.
-QRect windowGeometry(const XvfbProgram &program, const QByteArray &window)
-{
-    const auto out = program.xdotool({ QStringLiteral("getwindowgeometry"),
-                                       QStringLiteral("--shell"), QString::fromLatin1(window) });
-    QRect r;
-    if (!out)
-        return r;
-    for (const QString &line : out->split(QLatin1Char('\n'))) {
-        const int v = line.section(QLatin1Char('='), 1).toInt();
-        if (line.startsWith(QLatin1String("X=")))
-            r.moveLeft(v);
-        else if (line.startsWith(QLatin1String("Y=")))
-            r.moveTop(v);
-        else if (line.startsWith(QLatin1String("WIDTH=")))
-            r.setWidth(v);
-        else if (line.startsWith(QLatin1String("HEIGHT=")))
-            r.setHeight(v);
-    }
-    return r;
-}
-
 } // namespace
 
 TEST(ProgramDropImport, CtrlDropOpensTheReviewAndImportPlacesTheFiles)
@@ -111,7 +89,7 @@ TEST(ProgramDropImport, CtrlDropOpensTheReviewAndImportPlacesTheFiles)
     program.settled();
     EXPECT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"),
                                    QStringLiteral("program_drop_import_main.png")));
-    const QRect main = windowGeometry(program, mainWindow);
+    const QRect main = program.windowGeometry(mainWindow);
     ASSERT_TRUE(main.isValid());
 
     // The file manager's part: a window on the same display that drags the three files.
@@ -151,7 +129,7 @@ TEST(ProgramDropImport, CtrlDropOpensTheReviewAndImportPlacesTheFiles)
 
     // The file left over dragged from the list onto player 9, then Mono output 3 ("Out 2 L")
     // picked from the routing pop-up of its Patch cell.
-    const QRect box = windowGeometry(program, review);
+    const QRect box = program.windowGeometry(review);
     const QPoint from = box.topLeft() + kUnallocatedItem;
     const QPoint to = box.topLeft() + kRowNineMedia;
     xdo({ "mousemove", QString::number(from.x()), QString::number(from.y()) });

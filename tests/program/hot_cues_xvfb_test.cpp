@@ -18,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,16 +169,10 @@ TEST_F(HotCuesXvfb, KeysTypedInTheCueListFireTheButtonsThatCarryThem)
     ASSERT_FALSE(editor.isEmpty());
     photograph(QStringLiteral("Edit Hot Scene Button"), QStringLiteral("hot_button_editor_x.png"));
     // On the 1280 x 1024 screen: centred across, and above the middle by half its height.
-    const auto geometry = p.xdotool({ QStringLiteral("getwindowgeometry"),
-                                      QStringLiteral("--shell"), QString::fromLatin1(editor) });
-    ASSERT_TRUE(geometry);
-    QMap<QString, int> g;
-    for (const QString &line : geometry->split(QLatin1Char('\n')))
-        g.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
-    EXPECT_NEAR(g.value(QStringLiteral("X")), (1280 - g.value(QStringLiteral("WIDTH"))) / 2, 1)
-        << geometry->toStdString();
-    EXPECT_NEAR(g.value(QStringLiteral("Y")), (1024 - 2 * g.value(QStringLiteral("HEIGHT"))) / 2, 1)
-        << geometry->toStdString();
+    const QRect g = p.windowGeometry(editor);
+    ASSERT_TRUE(g.isValid());
+    EXPECT_NEAR(g.x(), (1280 - g.width()) / 2, 1) << g.x() << "," << g.y();
+    EXPECT_NEAR(g.y(), (1024 - 2 * g.height()) / 2, 1) << g.x() << "," << g.y();
     // Closed (it locks the main window's menus while open).
     ASSERT_TRUE(p.session("windowfocus --sync " + editor));
     keys("Escape");

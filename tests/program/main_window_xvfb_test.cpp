@@ -3,6 +3,7 @@
 #include "support/xvfb_program.h"
 
 #include <QFileInfo>
+#include <QRect>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,4 +27,39 @@ TEST(ProgramWindows, TheMainWindowComesUpAndIsPhotographed)
         1000);
     EXPECT_TRUE(program.quit());
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A tool window opens in front of everything and with the keyboard, over the main window
+// rather than on its menu bar (what only a real X server shows: stacking and focus).
+TEST(ProgramWindows, AToolWindowOpensInFrontWithTheFocusOverTheMainWindow)
+{
+    if (QStringLiteral(KVX_PROGRAM).isEmpty())
+        GTEST_SKIP() << "built without the programs";
+    QTemporaryDir dir;
+    XvfbProgram program(QStringLiteral(KVX_PROGRAM), dir.path());
+    ASSERT_TRUE(program.up()) << program.errors().toStdString();
+    const QByteArray main = program.waitForWindow(QStringLiteral("KVX Show Control"));
+    ASSERT_FALSE(main.isEmpty()) << program.errors().toStdString();
+    ASSERT_TRUE(program.settled());
+    ASSERT_TRUE(program.startSession());
+    ASSERT_TRUE(program.session("windowfocus --sync " + main));
+    ASSERT_TRUE(program.session("key shift+F9")); // MIDI > MIDI Command
+    const QByteArray tool = program.waitForWindow(QStringLiteral("^MIDI Command$"));
+    ASSERT_FALSE(tool.isEmpty()) << program.errors().toStdString();
+
+    EXPECT_TRUE(XvfbProgram::waitUntil(
+        [&] { return program.xdotool({ QStringLiteral("getwindowfocus") }) == tool; }, 10));
+    const QRect toolRect = program.windowGeometry(tool);
+    const QRect mainRect = program.windowGeometry(main);
+    EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(toolRect)) << toolRect.x() << "," << toolRect.y();
+    EXPECT_LE((toolRect.center() - mainRect.center()).manhattanLength(), 4)
+        << toolRect.x() << "," << toolRect.y();
+    // The top of the stack: xwininfo lists the root's children from the top down.
+    const auto tree = XvfbProgram::runFor(QStringLiteral("xwininfo"),
+                                          { QStringLiteral("-root"), QStringLiteral("-children") },
+                                          program.displayEnvironment());
+    ASSERT_TRUE(tree);
+    const QString first = QString::fromUtf8(*tree).section(u'"', 1, 1);
+    EXPECT_EQ(first, QStringLiteral("MIDI Command")) << tree->toStdString();
+    EXPECT_TRUE(program.quit());
 }

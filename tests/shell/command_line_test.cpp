@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <unistd.h>
+
 using namespace kvx;
 
 TEST(CommandLine, DebugFlagAndShowPath)
@@ -38,4 +42,58 @@ TEST(CommandLine, Splitting)
     EXPECT_EQ(stripSurroundingQuotes("abc\""), "abc\"");
     EXPECT_EQ(stripSurroundingQuotes("\"abc"), "ab"); // first and last always dropped
     EXPECT_EQ(commandLineText({ "My", "Show.kvx3" }), "My Show.kvx3");
+}
+
+// The argument list as kvxpro3 checks it before it looks for a display.
+TEST(CommandLine, ArgumentsAreCheckedBeforeTheStart)
+{
+    QTemporaryDir dir;
+    const QString show = dir.filePath(QStringLiteral("a.kvx3"));
+    const QString dashed = dir.filePath(QStringLiteral("-x.kvx3"));
+    const QString locked = dir.filePath(QStringLiteral("locked.kvx3"));
+    for (const QString &path : { show, dashed, locked }) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    using A = CommandLineCheck::Action;
+    struct Case
+    {
+        QStringList args;
+        A action;
+        QStringList start; // what the start-up reads
+        QString problem; // part of the refusal
+    };
+    const Case cases[] = {
+        { {}, A::Start, {}, {} },
+        { { "a.kvx3" }, A::Start, { "a.kvx3" }, {} },
+        { { "\"a.kvx3\"" }, A::Start, { "\"a.kvx3\"" }, {} },
+        { { "--", "-x.kvx3" }, A::Start, { "-x.kvx3" }, {} },
+        { { "-debugView" }, A::Start, { "-debugView" }, {} },
+        { { "--version" }, A::Version, {}, {} },
+        { { "a.kvx3", "--help" }, A::Help, {}, {} },
+        { { "--bogus" }, A::Refuse, {}, "unknown option \"--bogus\"" },
+        { { "-x.kvx3" }, A::Refuse, {}, "unknown option" },
+        { { "a", "b" }, A::Refuse, {}, "one show at a time, but 2 were given: \"a\", \"b\"" },
+        { { "a.kvx3", "-debugView" }, A::Refuse, {}, "not both" },
+        { { "gone.kvx3" }, A::Refuse, {}, "gone.kvx3: there is no such file" },
+        { { "." }, A::Refuse, {}, "it is a folder, not a show file" },
+        { { "/dev/null" }, A::Refuse, {}, "/dev/null: it is not a regular file" },
+        { { "locked.kvx3" },
+          geteuid() == 0 ? A::Start : A::Refuse,
+          geteuid() == 0 ? QStringList { "locked.kvx3" } : QStringList {},
+          geteuid() == 0 ? QString() : "it cannot be read (permission denied)" },
+        { { "--screenshot-after-start" }, A::Refuse, {}, "needs a file name" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CommandLineCheck got = checkCommandLine(c.args, dir.path());
+        EXPECT_EQ(got.action, c.action);
+        EXPECT_EQ(got.startArguments, c.start);
+        EXPECT_TRUE(got.problem.contains(c.problem)) << got.problem.toStdString();
+    }
+    const CommandLineCheck picture
+        = checkCommandLine({ "a.kvx3", "--screenshot-after-start", "s.png" }, dir.path());
+    EXPECT_EQ(picture.startArguments, QStringList { "a.kvx3" });
+    EXPECT_EQ(picture.screenshotPath, QStringLiteral("s.png"));
 }

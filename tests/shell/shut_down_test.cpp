@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 
 using namespace kvx;
 using test::ShowSession;
@@ -76,6 +77,67 @@ TEST(ShutDown, Confirmation)
         const bool saved = reread.cueArray.at(0).description == "last change";
         EXPECT_EQ(saved, c.showOpen && c.answer == PromptAnswer::Yes) << c.question;
     }
+}
+
+// A show as it was saved, opened or made asks only whether to end; a change, a cue given
+// or taken, asks to save it. Windows that come and go (the layout's flags) change nothing.
+TEST(ShutDown, OnlyAChangedShowIsOfferedForSaving)
+{
+    const QString exitOnly = QStringLiteral("Are you sure you want to exit KVX?");
+    const QString save = QStringLiteral("Do you want to save s.kvx3?");
+    struct Case
+    {
+        const char *moment;
+        std::function<void(ShutDownHarness &)> after;
+        QString question;
+    };
+    const Case cases[] = {
+        { "just saved", [](ShutDownHarness &) {}, exitOnly },
+        { "a description typed",
+          [](ShutDownHarness &h) { h.show.cueArray[0].description = QStringLiteral("x"); }, save },
+        { "reopened",
+          [](ShutDownHarness &h) {
+              h.show.cueArray[0].description = QStringLiteral("not saved");
+              ASSERT_TRUE(h.commands.openShow(false));
+          },
+          exitOnly },
+        { "windows opened and moved",
+          [](ShutDownHarness &h) {
+              h.show.workspaceLayout.timeline.loaded = -1;
+              h.show.workspaceLayout.clist.left = 1234;
+          },
+          exitOnly },
+        { "the same text typed again",
+          [](ShutDownHarness &h) {
+              QString &d = h.show.cueArray[0].description;
+              const QString was = d;
+              d = QStringLiteral("y");
+              d = was;
+          },
+          exitOnly },
+    };
+    for (const Case &c : cases) {
+        ShutDownHarness h;
+        ASSERT_EQ(h.saveAs(QStringLiteral("s.kvx3")), ShowCommands::SaveResult::Saved);
+        c.after(h);
+        h.prompter.messages.clear();
+        h.prompter.answers = { PromptAnswer::No };
+        h.down.queryUnload();
+        ASSERT_EQ(h.prompter.messages.size(), 1u) << c.moment;
+        EXPECT_EQ(h.prompter.messages[0].text, c.question) << c.moment;
+    }
+
+    // New, Open and Close ask nothing over a show that is as it was made.
+    ShutDownHarness h;
+    h.prompter.answers = { PromptAnswer::No };
+    h.commands.mnuNew_Click();
+    h.prompter.messages.clear();
+    EXPECT_TRUE(h.commands.saveQuestion());
+    EXPECT_TRUE(h.prompter.messages.empty());
+    h.show.cueArray[0].description = QStringLiteral("work");
+    h.prompter.answers = { PromptAnswer::No };
+    EXPECT_TRUE(h.commands.saveQuestion());
+    EXPECT_EQ(h.prompter.messages.size(), 1u);
 }
 
 TEST(ShutDown, AFailedSaveKeepsTheProgramRunning)

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace kvx::test {
@@ -21,7 +22,8 @@ class JackMidiClient
 {
 public:
     enum Direction { In, Out };
-    // JACK's process thread, once per event received. Must be real-time safe.
+    // JACK's process thread, once per event received. Must be real-time safe. While it runs,
+    // eventTimeUs() is when the event arrived: the time of its frame on JACK's clock.
     using Receive = void (*)(const uint8_t *bytes, std::size_t length, void *context);
 
     // `client` names the JACK client, whose port is "in" or "out"; it runs on the server
@@ -35,9 +37,9 @@ public:
         m_client = jack_client_open(client.c_str(), JackNoStartServer, nullptr);
         if (!m_client)
             return;
-        m_port = jack_port_register(m_client, direction == In ? "in" : "out",
-                                    JACK_DEFAULT_MIDI_TYPE,
-                                    direction == In ? JackPortIsInput : JackPortIsOutput, 0);
+        m_port
+            = jack_port_register(m_client, direction == In ? "in" : "out", JACK_DEFAULT_MIDI_TYPE,
+                                 direction == In ? JackPortIsInput : JackPortIsOutput, 0);
         if (direction == Out)
             m_ring = jack_ringbuffer_create(kRingBytes);
         jack_set_process_callback(m_client, &JackMidiClient::process, this);
@@ -49,6 +51,16 @@ public:
     JackMidiClient &operator=(const JackMidiClient &) = delete;
 
     bool ready() const { return m_client != nullptr; }
+    // Inside Receive only (see there).
+    jack_time_t eventTimeUs() const { return m_eventUs; }
+    // JACK's clock (microseconds) less the monotonic clock (CLOCK_MONOTONIC), in nanoseconds.
+    int64_t clockOffsetNs() const
+    {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        const int64_t jackNs = int64_t(jack_get_time()) * 1000;
+        return jackNs - (int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec);
+    }
     std::string portName() const { return m_port ? jack_port_name(m_port) : std::string(); }
 
     // Connects the port to the first port of the other direction whose name holds `part`.
@@ -61,8 +73,9 @@ public:
         bool done = false;
         for (int i = 0; ports && ports[i] && !done; ++i)
             if (std::string(ports[i]).find(part) != std::string::npos)
-                done = m_direction == In ? jack_connect(m_client, ports[i], jack_port_name(m_port)) == 0
-                                         : jack_connect(m_client, jack_port_name(m_port), ports[i]) == 0;
+                done = m_direction == In
+                    ? jack_connect(m_client, ports[i], jack_port_name(m_port)) == 0
+                    : jack_connect(m_client, jack_port_name(m_port), ports[i]) == 0;
         jack_free(ports);
         return done;
     }
@@ -106,10 +119,13 @@ private:
         void *buffer = jack_port_get_buffer(self->m_port, frames);
         if (self->m_direction == In) {
             const uint32_t count = jack_midi_get_event_count(buffer);
+            const jack_nframes_t start = jack_last_frame_time(self->m_client);
             for (uint32_t i = 0; i < count; ++i) {
                 jack_midi_event_t event;
-                if (jack_midi_event_get(&event, buffer, i) == 0 && self->m_receive)
-                    self->m_receive(event.buffer, event.size, self->m_context);
+                if (jack_midi_event_get(&event, buffer, i) != 0 || !self->m_receive)
+                    continue;
+                self->m_eventUs = jack_frames_to_time(self->m_client, start + event.time);
+                self->m_receive(event.buffer, event.size, self->m_context);
             }
             return 0;
         }
@@ -135,6 +151,7 @@ private:
     jack_client_t *m_client = nullptr;
     jack_port_t *m_port = nullptr;
     jack_ringbuffer_t *m_ring = nullptr;
+    jack_time_t m_eventUs = 0; // process thread only
 };
 
 } // namespace kvx::test

@@ -9,6 +9,7 @@
 #include "../audio/engine/engine_test_util.h"
 #include "support/program_settings.h"
 #include "support/run_program.h"
+#include "support/show_cues.h"
 #include "support/xvfb_program.h"
 
 #include <QPoint>
@@ -25,21 +26,6 @@
 #endif
 
 namespace kvx::test {
-
-// Cues 1..count linked after the show's cue 0 in list order, numbered "1.00", "2.00" ...
-inline void chainCues(ShowData &show, int count)
-{
-    show.cueArray.resize(size_t(count) + 1);
-    for (int i = 0; i <= count; ++i) {
-        CueRecord &c = show.cueArray[size_t(i)];
-        if (i > 0) {
-            c.cueNumber = QStringLiteral("%1.00").arg(i);
-            c.prevCue = int16_t(i - 1);
-        }
-        c.nextCue = int16_t(i == count ? NO_NEXT_CUE : i + 1);
-        c.listRow = int16_t(i + 1);
-    }
-}
 
 inline QString screenshotPath(const QString &name)
 {

@@ -190,6 +190,29 @@ public:
         return env;
     }
 
+    // Where a window stands on the display and how large it is (xdotool's geometry; an
+    // invalid rectangle when it cannot tell).
+    QRect windowGeometry(const QByteArray &window) const
+    {
+        const auto out = xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
+                                   QString::fromLatin1(window) });
+        QRect r;
+        if (!out)
+            return r;
+        for (const QString &line : out->split(QLatin1Char('\n'))) {
+            const int v = line.section(QLatin1Char('='), 1).toInt();
+            if (line.startsWith(QLatin1String("X=")))
+                r.moveLeft(v);
+            else if (line.startsWith(QLatin1String("Y=")))
+                r.moveTop(v);
+            else if (line.startsWith(QLatin1String("WIDTH=")))
+                r.setWidth(v);
+            else if (line.startsWith(QLatin1String("HEIGHT=")))
+                r.setHeight(v);
+        }
+        return r;
+    }
+
     // The id of the first visible window whose title matches the regular expression `name`
     // (xdotool's), waiting at most `seconds` for it; empty when none came.
     QByteArray waitForWindow(const QString &name, int seconds = 30) const

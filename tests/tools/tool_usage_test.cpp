@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -66,5 +67,32 @@ TEST(ToolUsage, NoDisplayIsOneClearLine)
         EXPECT_EQ(r.code, 1) << tool;
         EXPECT_TRUE(r.err.contains("no display found")) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("xvfb-run -a")) << tool;
+    }
+}
+
+// kvxpro3 checks its command line before it looks for a display: each wrong one says what
+// is wrong (exit 2), --version answers, and only a right one meets the display check.
+TEST(ToolUsage, TheShowControllersCommandLineComesBeforeTheDisplay)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        QStringList args;
+        int code;
+        const char *said; // part of what it printed
+    };
+    const Case cases[] = {
+        { { "--bogus" }, 2, "kvxpro3: unknown option \"--bogus\"\nusage: kvxpro3 [show.kvx3" },
+        { { "a", "b" }, 2, "one show at a time" },
+        { { dir.filePath("gone.kvx3") }, 2, "gone.kvx3: there is no such file" },
+        { { dir.path() }, 2, "it is a folder, not a show file" },
+        { { "--version" }, 0, "kvxpro3 3.5.0 (KVX Show Control, show files 1440)" },
+        { {}, 1, "no display found" },
+    };
+    for (const Case &c : cases) {
+        const ToolRun r = runTool(QStringLiteral("src/kvxpro3"), c.args, false);
+        const QString said = r.out + r.err;
+        EXPECT_EQ(r.code, c.code) << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.said))) << said.toStdString();
     }
 }

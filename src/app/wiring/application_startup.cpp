@@ -47,6 +47,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -126,7 +127,8 @@ void ApplicationStartup::wireServices()
         if (m_prompter)
             m_prompter->setParentWindow(&main);
         declarations::setMainWindowForDialogs(&main);
-        main.show();
+        // Where the operator left it: the show's child windows are placed inside it.
+        main.showAsStored();
         main.setEnabled(false);
     };
     s.enableMainWindow = [] {
@@ -213,6 +215,10 @@ void ApplicationStartup::onFinished()
     // Every module has installed its commands by now: the rest say they are not built,
     // and a command installed under a name no menu item has is a fault worth a line.
     installUnavailableCommands(KVX());
+    // The new show the program started on is as it was made; an opened show was taken as
+    // read when it was read.
+    if (showCommands().showDataFile().isEmpty())
+        showCommands().markUnchanged();
     for (const QString &id : misspeltCommandIds(KVX()))
         std::fprintf(stderr, "kvxpro3: command installed for unknown menu item %s\n",
                      qPrintable(id));
@@ -254,6 +260,13 @@ void ApplicationStartup::saveScreenshot()
     p.end();
     if (!shot.save(m_screenshotPath, "PNG"))
         std::fprintf(stderr, "kvxpro3: cannot write %s\n", qPrintable(m_screenshotPath));
+}
+
+void setProgramIdentity()
+{
+    QApplication::setOrganizationName(QStringLiteral("QRN Electronics"));
+    QApplication::setApplicationName(QStringLiteral("KVX Show Control"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
 double millisecondsSinceProcessStart()

@@ -52,6 +52,10 @@ private:
     double m_startMs = -1; // when start() was called, since the process started
 };
 
+// The application's names (where the settings and folders live) and its one look on every
+// desktop; the colour theme is applied over it. Called once the QApplication exists.
+void setProgramIdentity();
+
 // Milliseconds since this process started, from the kernel's process start time (10 ms
 // resolution); -1 when unknown.
 double millisecondsSinceProcessStart();

@@ -18,6 +18,7 @@
 #include "shell/operations_log.h"
 #include "shell/settings_services.h"
 #include "shell/shell_state.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
@@ -248,6 +249,14 @@ CueListWindow &cueListWindow()
         QObject::connect(
             &cueListOperator(), &CueListOperator::expandedViewChanged,
             [](bool expanded) { KVX().setTicked(QStringLiteral("mnuQExpand"), expanded); });
+        // The name and last-saved boxes follow every command that replaces the show.
+        QObject::connect(&clist(), &CueList::showReplaced, g_cueList, [] {
+            const QString &name = shellState().showFileName;
+            g_cueList->setShowName(name);
+            g_cueList->setLastSave(name.isEmpty() ? QString()
+                                                  : showCommands().lastSave().toString(
+                                                      QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+        });
         frame->hide();
         g_cueList->load(shellState().showFileName);
         showData().workspaceLayout.clist.loaded = -1;
@@ -413,14 +422,10 @@ void wireCueList(StartupServices &s)
         notesWindow().updateComments();
         return true;
     };
-    // An opened show starts at its top: the list is rebuilt from the new running order and
-    // the cue the first GO fires is highlighted.
-    s.showOpenedAtStartup.add(wiringorder::cueList, [] {
-        clist().resetForNewShow();
-        cueListOperator().restartShow();
-        if (cueListWindowExists())
-            cueListWindow().setShowName(shellState().showFileName);
-    });
+    // An opened show starts at its top once every module holds it (its ports open): the
+    // cue the first GO fires is highlighted, however the show was opened.
+    showCommands().hooks().showOpened.add(wiringorder::showStart,
+                                          [] { cueListOperator().restartShow(); });
 }
 
 } // namespace kvx

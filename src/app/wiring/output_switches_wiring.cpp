@@ -1,5 +1,6 @@
 #include "app/wiring/output_switches_wiring.h"
 
+#include "app/wiring/sequences_wiring.h"
 #include "app/wiring/settings_dialog_wiring.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
@@ -11,8 +12,6 @@
 #include "shell/window_commands.h"
 #include "triggers/system_commands.h"
 #include "triggers/triggers_service.h"
-
-#include <QAction>
 
 namespace kvx {
 
@@ -74,11 +73,7 @@ void installToolbar(MainWindow &main)
     main.setToolbarHandler(QStringLiteral("MUTEOUT"), [&sw] { sw.muteToggle(); });
     main.setToolbarHandler(QStringLiteral("TOPSHOW"),
                            [&main] { main.click(QStringLiteral("mnuRestart")); });
-    // MIDI sequence recording has no window yet.
-    main.setToolbarHandler(QStringLiteral("RECORDSEQ"), [&main] {
-        const QAction *button = main.toolbarButton(QStringLiteral("RECORDSEQ"));
-        showNotAvailable(button ? button->toolTip() : QStringLiteral("RECORDSEQ"));
-    });
+    main.setToolbarHandler(QStringLiteral("RECORDSEQ"), [] { seqQuickRecord(); });
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "cuelist/cue_list_expanded.h"
 #include "cuelist/cue_list_operator.h"
 #include "shell/shell_state.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
@@ -239,6 +240,11 @@ void wirePlayerOverview(StartupServices &s)
                              [] { playerOverview().cancelFade(); });
     });
     workspace().registerWindow(kWindow, mdiModuleWindow([] { return &window(); }, windowExists));
+    // A new, opened or closed show: the open window shows the new show's selected cue.
+    showCommands().hooks().refreshWindows.add(wiringorder::playerOverview, [] {
+        if (windowExists())
+            playerOverview().updateDsList();
+    });
 }
 
 } // namespace kvx

@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -128,6 +129,18 @@ RoutingMixerWindow &window()
     return *g_window;
 }
 
+// The frame is never narrower than the left section nor wider than all the panels: its
+// border plus the window's own limits, which the MDI frame does not take from its widget.
+void fitFrame(QMdiSubWindow &frame, const RoutingMixer &m)
+{
+    const QMargins margins = frame.contentsMargins();
+    const int border = margins.left() + margins.right();
+    frame.setMinimumWidth(border + m.leftSectionWidth());
+    frame.setMaximumWidth(border + m.totalWidth());
+    frame.resize(std::clamp(frame.width(), frame.minimumWidth(), frame.maximumWidth()),
+                 frame.height());
+}
+
 void showWindow()
 {
     RoutingMixerWindow &w = window();
@@ -135,9 +148,26 @@ void showWindow()
     if (fresh)
         w.rebuild();
     w.show();
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(w.parentWidget()))
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(w.parentWidget())) {
         frame->show();
+        fitFrame(*frame, routingMixer());
+    }
     showData().workspaceLayout.routingMixer.visible = -1;
+}
+
+// The player editor's refreshes, action changes and routing picks point an open mixer at
+// the editor's entry; one on its group page closes and opens again on the entry.
+void retargetOpenMixer(int player, int column, int cue, bool multiPicked)
+{
+    RoutingMixer &m = routingMixer();
+    if (!m.isOpen() || !g_window || !g_window->isVisible())
+        return;
+    if (multiPicked)
+        m.playerUpdateMixer(player, column, cue);
+    else
+        m.showRoutingMixer(player, column, cue);
+    if (!g_window || !g_window->isVisible())
+        showWindow();
 }
 
 void closeWindow()
@@ -206,6 +236,8 @@ void wireRoutingMixer()
     v.routingMixerSoloState = [] {
         routingMixer().updateSoloState();
     };
+
+    playerEditor().hooks.retargetRoutingMixer = retargetOpenMixer;
 
     ModuleWindow w = mdiModuleWindow([] { return &window(); }, windowExists);
     // Opened through the registry (the player editor's Routing Mixer button): on the

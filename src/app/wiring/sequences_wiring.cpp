@@ -19,6 +19,7 @@
 #include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/mdi_module_window.h"
 #include "shell/window_commands.h"
 #include "shell/workspace.h"
 #include "show/settings/settings.h"
@@ -48,6 +49,17 @@ void editFromManager(int entry)
     seqManagerWindow().setEnabled(false);
     seqEditorWindow();
     seqEditor().editMIDI(midiSeq().memory(), entry);
+}
+
+// What the sequences' sending threads send through (on those threads).
+void sendTimed(uint8_t status, uint8_t data1, uint8_t data2, int port, int64_t dueNs)
+{
+    midiout().sendShortAt(port, status, data1, data2, dueNs);
+}
+
+int64_t sendAhead(int port)
+{
+    return midiout().sendAheadNs(port);
 }
 
 void showTool(QWidget &w)
@@ -86,10 +98,9 @@ SequencePlayers &midiSeq()
 {
     static SequencePlayers *players = [] {
         auto *p = new SequencePlayers(showData(), clist(), &clist());
-        // Timed sends leave from their own thread, so a busy window cannot delay them.
-        p->sendOnThread([&out = midiout()](uint8_t status, uint8_t data1, uint8_t data2, int port) {
-            out.sendShortNow(port, status, data1, data2);
-        });
+        // Timed sends leave from their own thread, so a busy window cannot delay them, each
+        // handed to its port as far ahead of its time as the port takes it.
+        p->sendOnThread(sendTimed, sendAhead);
         SequencePlayers::Links links;
         links.editMIDI = [](int entry) {
             seqEditorWindow();
@@ -123,6 +134,12 @@ SequenceManager &seqManager()
         auto *m = new SequenceManager(midiSeq(), clist(), &clist());
         m->setMainLock([] { workspace().lockMainToolbar(); },
                        [] { workspace().unlockMainToolbar(); });
+        // The editor opens over the manager, which waits disabled until it closes.
+        m->setQuickRecordEditor([] {
+            seqManagerWindow().setEnabled(false);
+            seqEditorWindow();
+            seqEditor().quickRecord();
+        });
         return m;
     }();
     return *manager;
@@ -163,10 +180,7 @@ SeqEditor &seqEditor()
 {
     static SeqEditor *editor = [] {
         // Test playback leaves from a sending thread of its own, as the players' sends do.
-        static SequenceSender sender(
-            [&out = midiout()](uint8_t status, uint8_t data1, uint8_t data2, int port) {
-                out.sendShortNow(port, status, data1, data2);
-            });
+        static SequenceSender sender(sendTimed, sendAhead);
         auto *e = new SeqEditor(sender, &KVX());
         SeqEditor::Links l;
         l.lockMain = [] {
@@ -244,13 +258,29 @@ void mnuMidiSeq_Click()
     showTool(w);
 }
 
-void mnuSeqMan_Click()
+namespace {
+
+// The manager's window made and marked open, its menu item ticked.
+void markManagerOpen()
 {
     seqManagerWindow();
     showData().workspaceLayout.seqManager.loaded = -1;
     showData().workspaceLayout.seqManager.visible = -1;
     KVX().setTicked(kManagerItem, true);
+}
+
+} // namespace
+
+void mnuSeqMan_Click()
+{
+    markManagerOpen();
     seqManager().showGeneral();
+}
+
+void seqQuickRecord()
+{
+    markManagerOpen();
+    seqManager().quickRecord();
 }
 
 void wireSequences(StartupServices &services)
@@ -268,6 +298,11 @@ void wireSequences(StartupServices &services)
         loadMidiSeq();
         return true;
     });
+    // The players' window takes part in the window layout, and in the lock of the main
+    // window while the manager or the editor is open.
+    workspace().registerWindow(
+        QStringLiteral("midiSeq"),
+        mdiModuleWindow([] { return &midiSeqWindow(); }, [] { return !g_playersWindow.isNull(); }));
     // A new or opened show replaces the sequences: no player may go on reading a slot.
     showCommands().hooks().showOpened.add(wiringorder::sequences, [] {
         midiSeq().stopAllSeq();

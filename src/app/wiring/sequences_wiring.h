@@ -2,7 +2,8 @@
 // Plugs the MIDI sequences into the program: the players (`midiSeq`, loaded hidden at
 // start-up so they run whether their window shows or not), the cue list's fire, stop,
 // refresh, delete and paste hooks, the menu commands "MIDI Sequence" and "Sequence
-// Manager", and the players' sends through the MIDI outputs. UI thread only.
+// Manager", the tool bar's quick record, and the players' sends through the MIDI outputs.
+// UI thread only.
 namespace kvx {
 
 struct StartupServices;
@@ -28,8 +29,10 @@ SeqEditor &seqEditor();
 SeqEditorWindow &seqEditorWindow();
 SeqEventDialog &seqEventDialog();
 
-// The menu commands.
+// The menu commands, and the main tool bar's "Record New MIDI Sequence" (seqManager's
+// quick record: the manager in general mode, the editor recording from the first message).
 void mnuMidiSeq_Click();
 void mnuSeqMan_Click();
+void seqQuickRecord();
 
 } // namespace kvx

@@ -15,6 +15,7 @@
 #include "shell/shut_down.h"
 #include "shell/termination_signals.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/window_presenter.h"
 #include "shell/window_commands.h"
 #include "shell/workspace.h"
 #include "show/settings/registry_controls.h"
@@ -173,6 +174,9 @@ void installLayoutHost(MainWindow &main)
     host.saveDsListView = saveOverviewView;
     host.restoreDsListView = restoreOverviewView;
     host.redrawDsList = redrawOverview;
+    host.setArranging = [&main](bool on) {
+        main.presenter().setArranging(on);
+    };
     workspace().setMenuHost(std::move(host));
 }
 
@@ -222,6 +226,19 @@ void installShowHooks(MainWindow &main)
         [] { return audioEngine().players().globals.guiTimerRunning != 0; });
 }
 
+// After the shut-down: every window of the program goes, then the loop ends. The quit
+// asks each window that is still shown to close, and a tool window whose close only
+// hides it (the monitor, the capture, the editors that stay loaded) would refuse and keep
+// a process running that has already shut its devices: hidden first, none is asked.
+void endProgram(MainWindow &main)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != &main && w->isVisible())
+            w->hide();
+    }
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
 } // namespace
 
 void installShellCommands(MainWindow &main)
@@ -232,12 +249,13 @@ void installShellCommands(MainWindow &main)
     installWindowCommands(main);
     installViewOptions(main);
     installCueCommands(main);
-    main.setCloseHandler([] {
+    main.setCloseHandler([&main] {
         ShutDown &down = shutDown();
         if (!down.queryUnload())
             return false;
+        main.storeFrame(); // written with the settings
         down.unload();
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        endProgram(main);
         return true;
     });
 }

@@ -23,6 +23,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_expanded.h"
 #include "midi/ports/midi_in.h"
+#include "shell/show_commands.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
@@ -428,6 +429,16 @@ void wireTimeline(StartupServices &s)
             g_window->showNoCue();
         return true;
     };
+
+    // A new, opened or closed show: the window on screen shows the new show's selected cue,
+    // never a cue of the show it replaced.
+    showCommands().hooks().refreshWindows.add(wiringorder::timeline, [] {
+        if (!g_window || !g_window->isVisible())
+            return;
+        layout().loaded = -1;
+        layout().visible = -1;
+        showTimeline();
+    });
 
     workspace().registerWindow(
         QStringLiteral("timeline"),

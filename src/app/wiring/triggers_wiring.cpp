@@ -123,7 +123,8 @@ void installTimecodeMenus()
         showTicked(timecodeWindow(), QStringLiteral("mnuTimecode"),
                    showData().workspaceLayout.timecode);
     });
-    main.setClickHandler(QStringLiteral("mnuStartTimer"), [] { timecodeClock().startInternal(); });
+    main.setClickHandler(QStringLiteral("mnuStartTimer"),
+                         [] { timecodeClock().startInternalFromMenu(); });
     main.setClickHandler(QStringLiteral("mnuStopTimer"), [] { timecodeClock().stopInternal(); });
     main.setClickHandler(QStringLiteral("mnuTimecodeCapture"), [] {
         TimecodeCaptureWindow &w = captureWindow();

@@ -27,5 +27,7 @@ constexpr int playerEditor = 125;
 constexpr int levelAdjust = 127;
 constexpr int playerOverview = 128;
 constexpr int timeline = 130;
+// Last of the opened-show steps: the cue list restarts the show once every module holds it.
+constexpr int showStart = 1000;
 
 } // namespace kvx::wiringorder

@@ -118,6 +118,8 @@ public:
     void setPlayerLevel(int player, float db);
     void setPlayerOutputLevel(int player, int output, float db);
     void setPlayerPan(int player, float pan);
+    // Every playing player takes the routing, level, pan and output levels of the entry it
+    // holds again, replacing what was changed live.
     void reapplyRouting();
     void storeLiveLevels();
     void fadePlayer(int player, int seconds);

@@ -60,13 +60,9 @@ void AudioControl::reapplyRouting()
         const int column = playingColumn(s);
         if (column < 1 || !m_entries.contains(p, column))
             continue;
-        // A routing change keeps what the operator set live: only the routing moves.
-        const float level = s.level();
-        const float pan = s.pan;
+        // The live mixer's RESTORE: what was changed live (level, pan, the outputs) gives
+        // way to the entry the player holds.
         players.applyRouting(m_entries.at(p, column), s, p);
-        s.level() = level;
-        if (s.routingUsed != 1)
-            s.pan = pan;
         players.applyLevels(s, p, true, false);
     }
 }

@@ -93,6 +93,16 @@ void PlayerEditor::updateWavPlayer(bool specific, int player)
     m_shownColumn
         = m_show.cueArray.empty() ? 0 : m_show.cueArray[size_t(selectedCue())].playerColumn;
     showPlayerData();
+    retargetRoutingMixer(false);
+}
+
+void PlayerEditor::retargetRoutingMixer(bool multiPicked)
+{
+    const int cue = selectedCue();
+    const std::vector<CueRecord> &cues = m_show.cueArray;
+    const int column = cue >= 0 && size_t(cue) < cues.size() ? cues[size_t(cue)].playerColumn : 0;
+    if (hooks.retargetRoutingMixer)
+        hooks.retargetRoutingMixer(m_shownPlayer, column, cue, multiPicked);
 }
 
 void PlayerEditor::dsListSelect(int player)
@@ -486,16 +496,35 @@ void PlayerEditor::routingPicked(int submenu, int key)
         setRoutingType(1);
         setRoutingPatch(key);
         break;
-    case RoutingPopupModel::MultiMenu:
+    case RoutingPopupModel::MultiMenu: {
+        const int wasType = m_routingType;
+        const int wasPatch = m_routingPatch;
         setRoutingType(2);
         setRoutingGroup(key);
+        if (wasType != 2 && key == 0)
+            keepHeardOutputs(wasType, wasPatch);
         break;
+    }
     default:
         return;
     }
     storeEntryFromControls();
     scheduleListRefresh(false);
+    retargetRoutingMixer(submenu == RoutingPopupModel::MultiMenu);
     changed();
+}
+
+void PlayerEditor::keepHeardOutputs(int busOrMono, int patch)
+{
+    PlayerEntry *e = targetEntry();
+    if (!e || !m_view.routingLabelsEnabled)
+        return;
+    // The outputs add to the entry's level: unity on the outputs the bus (or the mono
+    // output) fed keeps the level that was heard; every other output is off.
+    const int first = busOrMono == 0 ? 2 * patch + 1 : patch + 1;
+    const int last = busOrMono == 0 ? first + 1 : first;
+    for (int o = 1; o <= kPlayerOutputs; ++o)
+        e->levels[size_t(o)] = o >= first && o <= last ? 0.f : -100.f;
 }
 
 std::vector<RoutingMenuItem> PlayerEditor::routingMenuItems() const

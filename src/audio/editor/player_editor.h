@@ -40,6 +40,10 @@ struct PlayerEditorHooks
     std::function<void(int player, int column)> openExternalEditor;
     std::function<void(int player, int column)> openWaveEditor;
     std::function<void(int player, int column, int cue)> openRoutingMixer;
+    // An open routing mixer follows the shown entry: after each refresh, action change and
+    // routing pick (`multiPicked`: Multi was picked here, so the mixer tells no group
+    // change back). Passed over while the mixer is closed.
+    std::function<void(int player, int column, int cue, bool multiPicked)> retargetRoutingMixer;
     std::function<void()> stopAudition;
     std::function<void(int player)> timelineDataChanged;
     // The compact cue list's mark of an auto-following cue.
@@ -116,6 +120,9 @@ public:
     void setEntryShown(bool shown) { m_entryShown = shown; }
     void setShownColumn(int column) { m_shownColumn = column; }
     PlayerEntry *targetEntry(); // null while the cue has no audio column
+    // A switch from Bus or Mono to Multi without a group: the entry's own output levels
+    // start where the bus or mono output was, so the switch keeps what was heard.
+    void keepHeardOutputs(int busOrMono, int patch);
     void setWaveName(const QString &text) { m_view.waveName = text; }
     void setFadeTexts(const QString &in, const QString &out);
     void setWaitText(const QString &text) { m_view.waitText = text; }
@@ -171,6 +178,7 @@ private:
     void refreshNow();
     void refreshTick();
     void changed();
+    void retargetRoutingMixer(bool multiPicked);
     void untickAfterAction();
     void blinkTick();
 

@@ -91,6 +91,7 @@ void PlayerEditor::storeActionChange(int code)
             if (rows)
                 rows(cue);
         }
+        retargetRoutingMixer(false);
         return;
     }
     if (!m_entryShown || shownEntry().action == pa::Play)
@@ -102,6 +103,7 @@ void PlayerEditor::storeActionChange(int code)
         hooks.delExpanded(cue);
     if (hooks.refreshPlayerLists)
         hooks.refreshPlayerLists(m_shownPlayer);
+    retargetRoutingMixer(false);
 }
 
 void PlayerEditor::showPreviousLevel()

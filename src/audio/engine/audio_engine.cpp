@@ -263,7 +263,8 @@ void AudioEngine::restartAudioSystem()
         if (result > 0 && size_t(result) < m_show.outputDevices.size())
             name = m_show.outputDevices[size_t(result)].deviceName;
     }
-    if (result != -1) {
+    // A device that would not open has said so itself, with what to do: one box.
+    if (result != -1 && !(m_active.activeDriverType != 1 && m_wave->openFailureTold())) {
         showMessage(PromptIcon::None, declarations::kDefaultErrorTitle,
                     (m_active.activeDriverType == 1
                          ? QStringLiteral("Failure in ASIO Initialization: ")
@@ -304,8 +305,17 @@ void AudioEngine::initPrimaryDevice()
                             QStringLiteral("Previously used ASIO device is unavailable. Will "
                                            "attempt to initialise engine using DirectSound "
                                            "Primary Driver."));
+            // The output Audio Setup chose last, while it is there; else the first one.
+            int16_t device = 1;
+            const QString chosen = m_stored ? m_stored->newShowOutput : QString();
+            for (int16_t n = 2; !chosen.isEmpty() && n <= m_wave->deviceCount(); ++n) {
+                if (m_wave->deviceName(n) == chosen) {
+                    device = n;
+                    break;
+                }
+            }
             m_show.busMap.assign(1, BusMapping {});
-            m_show.busMap.push_back(primaryBus(1, m_wave->deviceName(1)));
+            m_show.busMap.push_back(primaryBus(device, m_wave->deviceName(device)));
             made = true;
         } else {
             showMessage(PromptIcon::Warning, kAudioSystemTitle,

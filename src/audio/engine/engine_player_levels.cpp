@@ -81,8 +81,12 @@ void EnginePlayers::applyLevels(PlayerState &state, int player, bool force, bool
             state.levelDirty[r] = 0;
             continue;
         }
-        const float gl = WaveEngineAsio::dbToGain(std::max(left, kFloorDb));
-        const float gr = WaveEngineAsio::dbToGain(std::max(right, kFloorDb));
+        // -100 dB is off, as a muted or bus-routed player is: silence, not 10^-5.
+        const auto gain = [](float db) {
+            return db <= kFloorDb ? 0.f : WaveEngineAsio::dbToGain(db);
+        };
+        const float gl = gain(left);
+        const float gr = gain(right);
         const std::vector<float> rows = state.channels == 2
             ? std::vector<float> { gl, 0.f, 0.f, gr }
             : std::vector<float> { gl, gr };

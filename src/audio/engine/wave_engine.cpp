@@ -155,6 +155,7 @@ void WaveEngine::createDevices()
 
 int16_t WaveEngine::openOutputDevices()
 {
+    m_openFailureTold = false;
     m_engine.audioEngineRunning = 0;
     AudioEngine::doEvents();
     m_handles.dimension(m_engine.playerCount, m_engine.busCount, m_engine.deviceCount);
@@ -169,18 +170,32 @@ int16_t WaveEngine::openOutputDevices()
         audio::AudioError err = audio::AudioError::Device;
         audio::DeviceId id = 0;
         if (dev.deviceNumber >= 1 && size_t(dev.deviceNumber) <= list.size()) {
-            // A 10 ms period keeps the ALSA latency near that of the original's devices.
-            err = lib.openAlsaDevice(list[size_t(dev.deviceNumber - 1)].driver, rate, id,
-                                     std::max(64, rate / 100));
+            const std::string &driver = list[size_t(dev.deviceNumber - 1)].driver;
+            // A listed offline device renders when its caller advances it (the program
+            // bench); a 10 ms period keeps the ALSA latency near that of the original's.
+            err = driver == kOfflineDriver
+                ? lib.openOfflineDevice(rate, 2, id)
+                : lib.openAlsaDevice(driver, rate, id, std::max(64, rate / 100));
             if (err == audio::AudioError::Ok)
                 err = lib.device(id)->start();
         }
         if (err != audio::AudioError::Ok) {
-            showMessage(PromptIcon::Critical, QStringLiteral("KVX DirectSound"),
-                        QStringLiteral("Unable to Open Device %1. Device may already be in use or "
-                                       "not connected. [Error=%2]")
-                            .arg(dev.deviceName)
-                            .arg(audio::errorCode(err)));
+            // One box, once: the same device failing again (the start-up's new show, then
+            // the show it opens) is not told again until a device has opened.
+            const QString failure = QStringLiteral("Unable to Open Device %1. Device may already "
+                                                   "be in use or not connected. [Error=%2]")
+                                        .arg(dev.deviceName)
+                                        .arg(audio::errorCode(err));
+            if (failure != m_toldFailure) {
+                showMessage(PromptIcon::Critical, QStringLiteral("KVX DirectSound"),
+                            failure
+                                + QStringLiteral("\n\nAudio stays off until a device opens: "
+                                                 "choose the driver and the buses' outputs in "
+                                                 "Audio > Audio Setup... (a device chosen there "
+                                                 "is kept for new shows)."));
+                m_toldFailure = failure;
+            }
+            m_openFailureTold = true;
             // Only the output devices close: decoding (file checks, peak files) stays.
             lib.closeAllDevices();
             m_handles.devices.assign(m_handles.devices.size(), 0);
@@ -188,6 +203,7 @@ int16_t WaveEngine::openOutputDevices()
         }
         m_handles.devices[size_t(i)] = id;
     }
+    m_toldFailure.clear();
     m_engine.audioEngineRunning = -1;
     if (m_engine.active().useSync)
         initSyncBuffers();

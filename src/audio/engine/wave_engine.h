@@ -23,8 +23,11 @@ public:
 
     explicit WaveEngine(AudioEngine &engine);
 
-    // The output devices the driver offers, device 1 first (the ALSA PCMs by default).
+    // The output devices the driver offers, device 1 first (the ALSA PCMs by default). A
+    // device whose driver is kOfflineDriver opens as a stereo offline device, rendered by
+    // whoever lists it.
     void setDeviceLister(DeviceLister lister) { m_lister = std::move(lister); }
+    static constexpr const char *kOfflineDriver = "offline";
 
     // --- start-up and shut-down --------------------------------------------------------
     // Program start: the back-end probe. Errors are reported by the probe and ignored.
@@ -52,6 +55,9 @@ public:
     // -1 when every output device opened; else the index of the one that failed, 0 when
     // there was none to open.
     int16_t openOutputDevices();
+    // The last openOutputDevices stopped at a device that would not open, and that has been
+    // told (now, or since the last device opened): no second box is due for it.
+    bool openFailureTold() const { return m_openFailureTold; }
     // The same output devices as offline stereo devices, each rendered by the caller: for
     // bouncing and exact tests. -1 when all opened, else the index that failed.
     int16_t openOfflineDevices(int sampleRate, int blockFrames = audio::kBlockFrames);
@@ -77,6 +83,8 @@ private:
     DeviceLister m_lister;
     WaveHandles m_handles;
     int16_t m_syncMixersActive = 0;
+    bool m_openFailureTold = false;
+    QString m_toldFailure; // the open failure last told, until a device opens
 };
 
 } // namespace kvx

@@ -35,9 +35,14 @@ void WaveEngineAsio::listAsioDevices()
     asioDevices.assign(1, AsioDevice {});
     int16_t listed = 0;
     AsioDevice &dev = asioDevices[0];
-    dev.name = m_config.serverName.empty()
-        ? QStringLiteral("JACK")
-        : QStringLiteral("JACK (%1)").arg(QString::fromStdString(m_config.serverName));
+    // Named after the server it reaches, as jackd names it: the one set, else the one
+    // JACK_DEFAULT_SERVER names, else "default".
+    QString server = QString::fromStdString(m_config.serverName);
+    if (server.isEmpty())
+        server = qEnvironmentVariable("JACK_DEFAULT_SERVER");
+    if (server.isEmpty())
+        server = QStringLiteral("default");
+    dev.name = QStringLiteral("JACK (%1)").arg(server);
     audio::JackServerInfo info;
     if (audio::JackDevice::probe(m_config, info) == audio::AudioError::Ok) {
         dev.usable = -1;

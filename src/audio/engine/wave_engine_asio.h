@@ -4,9 +4,9 @@
 // the servers, probes one for its pairs, maps the bus map onto pairs, starts and stops the
 // client and reads the driver information. UI thread only; the JACK process thread only
 // runs the library's render code.
-#include "audio/engine/engine_handles.h"
 #include "audio/engine/asio_device.h"
 #include "audio/engine/asio_output.h"
+#include "audio/engine/engine_handles.h"
 #include "platform/audio/audio_types.h"
 #include "platform/audio/jack_device.h"
 
@@ -31,7 +31,8 @@ public:
     void setServerName(const QString &server);
     audio::JackConfig jackConfig() const { return m_config; }
 
-    // Fills asioDevices with a test connection to each server; errors ignored.
+    // Fills asioDevices with a test connection to each server ("JACK (<server name>)");
+    // errors ignored. Run at start and whenever the set-up window lists the devices.
     void listAsioDevices();
     // Last device whose name equals `name` exactly; -1 when none does.
     int16_t asioDeviceIndex(const QString &name) const;

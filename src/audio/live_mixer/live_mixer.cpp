@@ -433,8 +433,10 @@ void LiveMixer::groupMove(int dragged)
     const MixerStrip &d = at(dragged);
     m_groupDelta = d.level - d.dragStartLevel;
     for (int s = 1; s <= stripCount(); ++s) {
-        if (s == dragged || at(s).dragStartLevel <= rs::kOff)
-            continue; // strips that were off when the grab began stay off
+        // Strips that were off when the grab began stay off; an entry whose action carries
+        // no level (stop, pause, resume, cancel loop) has none to move.
+        if (s == dragged || at(s).dragStartLevel <= rs::kOff || at(s).levelLocked)
+            continue;
         const float wanted = at(s).dragStartLevel + m_groupDelta;
         if (wanted < rs::kOff || wanted > 0.f)
             m_boundsHit = true;
@@ -460,11 +462,12 @@ void LiveMixer::showBoundsWarning(bool hit)
     m_warningShown = hit;
     for (int s = 1; s <= stripCount(); ++s) {
         MixerStrip &m = at(s);
-        if (m.entryBound)
+        if (m.entryBound) {
             m.savedColour = m.currentColour = hit ? kRed : kLightGreen;
+            tell(s);
+        }
     }
     call(captionChanged);
-    tell(0);
 }
 
 void LiveMixer::pressPan(int s, int x, int y)

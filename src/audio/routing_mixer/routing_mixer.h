@@ -26,11 +26,11 @@ public:
 
     RoutingMixerHooks hooks;
     // Told to the window: everything changed (set-up, another entry, a group action); one
-    // strip's fader or text (0 = master); the meters; the name box to open; the blink
-    // timer to start or stop; the window to close.
+    // strip's fader or text (0 = master); the meters; the Revert button's face; the name box
+    // to open; the blink timer to start or stop; the window to close.
     std::function<void()> changed;
     std::function<void(int strip)> stripChanged;
-    std::function<void()> metersChanged;
+    std::function<void()> metersChanged, revertChanged;
     std::function<void()> nameBoxRequested;
     std::function<void(bool running)> blinkTimerChanged;
     std::function<void()> closeRequested;

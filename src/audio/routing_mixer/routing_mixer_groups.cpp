@@ -59,7 +59,11 @@ void RoutingMixer::takeRevertCopy()
 
 void RoutingMixer::setRevert(bool lit)
 {
+    if (lit == m_revertLit)
+        return;
     m_revertLit = lit;
+    // The first edit of a shown group lights it while nothing else of the panel changes.
+    callHook(revertChanged);
 }
 
 void RoutingMixer::startGroupBlink()

@@ -119,6 +119,9 @@ void AudioSetup::loadSettings()
 {
     if (m_services.freeEngine)
         m_services.freeEngine();
+    // What is there now, not what was there when the program started.
+    if (m_services.listDevices)
+        m_services.listDevices();
     m_names.load(m_show);
 
     const AudioSettings &s = m_settings;
@@ -193,6 +196,19 @@ void AudioSetup::setDevice(int item)
     m_buses.refreshOutputs(m_outputs);
 }
 
+void AudioSetup::refreshDevices()
+{
+    runReported(setupfailure::kWindowLoad, [this] {
+        const QString chosen = m_deviceItems.value(m_device);
+        if (m_services.listDevices)
+            m_services.listDevices();
+        setDriver(m_driver);
+        const int again = int(m_deviceItems.indexOf(chosen));
+        if (again > 0)
+            setDevice(again);
+    });
+}
+
 QStringList AudioSetup::channelItems() const
 {
     return QStringList { BusList::kNoOutput } + m_outputs.mid(1);
@@ -258,6 +274,7 @@ bool AudioSetup::close()
     applyBusChanges();
     m_show.busMap = m_buses.busMap();
     saveSettings();
+    rememberNewShowOutput();
     if (m_services.saveAudioSettings)
         m_services.saveAudioSettings();
     if (m_services.refreshPlayerNames)
@@ -269,6 +286,17 @@ bool AudioSetup::close()
     if (m_services.updateToneDevices)
         m_services.updateToneDevices();
     return true;
+}
+
+void AudioSetup::rememberNewShowOutput()
+{
+    // The first bus's output under driver 0 is where a new show's bus starts next time,
+    // so a device chosen here outlives a show that is never saved. The first device is
+    // the default anyway; driver 1 starts a new show on its first pair.
+    if (m_driver != 0 || m_show.busMap.size() < 2)
+        return;
+    const BusMapping &first = m_show.busMap[1];
+    m_settings.newShowOutput = first.deviceNumber >= 2 ? first.outputName : QString();
 }
 
 void AudioSetup::applyBusChanges()

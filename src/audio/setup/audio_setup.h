@@ -25,6 +25,9 @@ bool anyPlayerPlaying(const PlayerTable &players);
 // What the set-up needs of the drivers and of the rest of the program.
 struct AudioSetupServices
 {
+    // Looks for the devices afresh: a JACK server started or a card plugged in since the
+    // last look is offered from now on.
+    std::function<void()> listDevices;
     // Driver 0's outputs, 1.. ("Default Output Device" first).
     std::function<QStringList()> alsaOutputs;
     // Driver 1's usable devices, in index order.
@@ -75,6 +78,9 @@ public:
     QStringList deviceItems() const { return m_deviceItems; }
     void setDevice(int item);
     int device() const { return m_device; }
+    // The devices listed afresh (the window's "Refresh"): the chosen driver stays, and so
+    // does the chosen device while it is still there.
+    void refreshDevices();
     // The channel menu: "<No Output>" then the outputs of the chosen driver and device.
     QStringList channelItems() const;
     QStringList outputNames() const { return m_outputs; }
@@ -118,6 +124,7 @@ public:
 private:
     void loadSettings();
     void applyBusChanges();
+    void rememberNewShowOutput();
     int16_t asioDeviceOf(const QString &text) const;
 
     ShowData &m_show;

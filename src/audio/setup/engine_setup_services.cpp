@@ -11,6 +11,9 @@ AudioSetupServices engineSetupServices(AudioEngine &engine)
 {
     AudioSetupServices s;
     AudioEngine *e = &engine;
+    s.listDevices = [e] {
+        e->asio().listAsioDevices();
+    };
     s.alsaOutputs = [e] {
         QStringList names;
         for (int16_t n = 1; n <= e->wave().deviceCount(); ++n)

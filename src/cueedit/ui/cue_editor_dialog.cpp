@@ -327,7 +327,9 @@ void CueEditorDialog::showedit()
     if (!m_editor.showedit(f))
         return;
     const bool editing = m_editor.isEditing();
-    m_cancel->setEnabled(!editing);
+    // Cancel also while editing: the edit only reaches the cue at OK, and a cancelled edit
+    // keeps the cue's own triggers, so the operator always has a way out.
+    m_cancel->setEnabled(true);
     m_changeCueId->setEnabled(editing);
     m_cuenum->setReadOnly(false);
     // Debug view is switched on by the command line, after the editor was made.
@@ -417,8 +419,7 @@ void CueEditorDialog::keyPressEvent(QKeyEvent *event)
 
 void CueEditorDialog::closeEvent(QCloseEvent *event)
 {
-    // The close box cancels; in edit mode, where Cancel is off, it cancels just the same so
-    // the operator is never stuck in the editor.
+    // The close box cancels, as the Cancel button does.
     event->ignore();
     cancelClick();
 }

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -78,7 +79,18 @@ HotButtonDialog::HotButtonDialog(HotButtonEditor &editor, QWidget *parent)
     form->addRow(QStringLiteral("Button:"), m_button);
     form->addRow(QStringLiteral("Cue:"), m_cue);
     form->addRow(QStringLiteral("Title:"), m_title);
-    form->addRow(QStringLiteral("Key Shortcut:"), m_key);
+    // The box holds one key: a second key typed replaces the first, which the operator
+    // cannot see happen in a one-character box, so it says so beside it.
+    const QString oneKey = QStringLiteral("One key: a key typed replaces the one before; "
+                                          "Backspace clears it.");
+    m_key->setToolTip(oneKey);
+    auto *keyRow = new QHBoxLayout;
+    keyRow->addWidget(m_key);
+    auto *keyHint = new QLabel(QStringLiteral("one key (a new key replaces it)"), this);
+    keyHint->setObjectName(QStringLiteral("keyHint"));
+    keyHint->setToolTip(oneKey);
+    keyRow->addWidget(keyHint, 1);
+    form->addRow(QStringLiteral("Key Shortcut:"), keyRow);
     form->addRow(m_dataOnly);
     auto *looks = new QHBoxLayout;
     auto *row = new QHBoxLayout;

@@ -19,6 +19,7 @@ namespace kvx {
 namespace {
 
 int g_closeDelayMs = 2000;
+int g_startDelayMs = 200;
 bool g_unattended = false;
 
 QPushButton *button(const QString &caption, const QString &tip, QWidget *parent)
@@ -33,6 +34,11 @@ QPushButton *button(const QString &caption, const QString &tip, QWidget *parent)
 void MediaScanWindow::setCloseDelayMs(int ms)
 {
     g_closeDelayMs = ms;
+}
+
+void MediaScanWindow::setStartDelayMs(int ms)
+{
+    g_startDelayMs = ms;
 }
 
 void MediaScanWindow::setUnattended(bool on)
@@ -94,7 +100,7 @@ MediaScanWindow::MediaScanWindow(MediaScan &scan, QWidget *parent)
 
     m_startTimer = new QTimer(this);
     m_startTimer->setSingleShot(true);
-    m_startTimer->setInterval(200);
+    m_startTimer->setInterval(g_startDelayMs);
     connect(m_startTimer, &QTimer::timeout, this, [this] { m_scan.start(); });
     m_closeTimer = new QTimer(this);
     m_closeTimer->setSingleShot(true);

@@ -23,8 +23,10 @@ public:
     // Loads the check, shows the window modally and returns once it has closed.
     static void scanShow(MediaScan &scan, bool searchShowFolder, const QString &showFilePath,
                          QWidget *parent = nullptr);
-    // The self-close after a clean end (2 s); tests shorten it.
+    // The self-close after a clean end (2 s) and the pause before the walk, which lets the
+    // window show first (200 ms); tests shorten them.
     static void setCloseDelayMs(int ms);
+    static void setStartDelayMs(int ms);
     // Scripted runs with no one to answer: each prompt is answered "Ignore" and the end
     // with errors "OK", each said on stderr as the headless prompter says its questions.
     static void setUnattended(bool on);

@@ -271,8 +271,13 @@ void MidiControl::val2FocusLost()
 
 int MidiControl::val1Number(const QString &kind) const
 {
-    int value = (isMidiNoteKind(kind) && m_form.noteNamesMode) ? m_form.val1Index
-                                                               : fieldNumber(m_form.val1Text);
+    MidiEditorForm asKind = m_form;
+    asKind.kindText = kind;
+    if (const MidiValueReading r = readMidiValue1(asKind); r.value)
+        return *r.value;
+    // Not a value the editor stores: compare what the box shows as its number, so a row
+    // loaded from a show with an odd value can still be deleted.
+    int value = fieldNumber(m_form.val1Text);
     if (kind == kProgramChange && !m_form.programsFromZero)
         value -= 1;
     return value;
@@ -281,9 +286,8 @@ int MidiControl::val1Number(const QString &kind) const
 std::optional<MidiEvent> MidiControl::readEditorEvent(ReadFor purpose)
 {
     MidiEditorForm &f = m_form;
-    // A favourite needs only its kind; an event for a cue or a test needs all three.
-    if (f.kindText.isEmpty()
-        || (purpose != ReadFor::Favourite && (f.val1Text.isEmpty() || f.deviceIndex < 0)))
+    // A favourite needs only its kind; an event for a cue or a test needs a device too.
+    if (f.kindText.isEmpty() || (purpose != ReadFor::Favourite && f.deviceIndex < 0))
         return std::nullopt;
     if (purpose == ReadFor::Store && f.cuenum == kHeaderCue) {
         showMessage(PromptIcon::Critical, QStringLiteral("MIDI Command"),
@@ -292,21 +296,51 @@ std::optional<MidiEvent> MidiControl::readEditorEvent(ReadFor purpose)
     }
     if (f.portText.isEmpty())
         f.portText = QStringLiteral("A");
-    if (f.kindText == kNoteOn && f.val2Text.isEmpty()) {
+    if (f.kindText == kNoteOn && f.val2Text.trimmed().isEmpty()) {
         f.val2Text = QStringLiteral("100");
         emit formChanged();
     }
-    if (needsValue2(f.kindText) && f.val2Text.isEmpty())
-        return std::nullopt;
+    // What is stored or sent is what the boxes say: a text that is no value of this kind
+    // is refused with the reason, never taken as some other number.
+    MidiValueReading value1 = readMidiValue1(f);
+    MidiValueReading value2 = readMidiValue2(f);
+    // A favourite may leave value 1 empty; it is filled in where the favourite is used.
+    if (purpose == ReadFor::Favourite && !value1.value && f.val1Text.trimmed().isEmpty())
+        value1 = { val1Number(f.kindText), {} };
+    for (const MidiValueReading *r : { &value1, &value2 }) {
+        if (!r->value) {
+            showMessage(PromptIcon::Warning, QStringLiteral("MIDI Command"), r->problem);
+            return std::nullopt;
+        }
+    }
+    if (purpose != ReadFor::Favourite)
+        showValues(*value1.value, *value2.value);
     MidiEvent e;
     e.kind = f.kindText;
     e.device = int16_t(f.deviceIndex);
-    e.value1 = clampToInt16(val1Number(f.kindText));
-    e.value2 = clampToInt16(fieldNumber(f.val2Text));
+    e.value1 = clampToInt16(*value1.value);
+    e.value2 = clampToInt16(*value2.value);
     e.comment = f.comment;
     e.port = f.portText == QLatin1String("A") ? MIDI_PORT_A : MIDI_PORT_B;
     e.next = MIDI_CHAIN_END;
     return e;
+}
+
+void MidiControl::showValues(int value1, int value2)
+{
+    MidiEditorForm &f = m_form;
+    if (isMidiNoteKind(f.kindText) && f.noteNamesMode && value1 >= 0
+        && value1 < f.val1Items.size()) {
+        f.val1Index = value1;
+        f.val1Text = f.val1Items.at(value1);
+    } else {
+        f.val1Index = -1;
+        f.val1Text = QString::number(
+            f.kindText == kProgramChange && !f.programsFromZero ? value1 + 1 : value1);
+    }
+    if (f.kindText == kNoteOn || needsValue2(f.kindText))
+        f.val2Text = QString::number(value2);
+    emit formChanged();
 }
 
 // --- Event list and edit mode --------------------------------------------------------------------
@@ -382,9 +416,10 @@ void MidiControl::itemClick(int row)
         channelFlags(f.deviceIndex, notes, fromZero);
     if (isMidiNoteKind(e.kind)) {
         f.noteNamesMode = notes;
-        if (notes) {
+        if (notes && e.value1 >= 0 && e.value1 < f.val1Items.size()) {
             selectVal1(e.value1);
         } else {
+            // A value no note name stands for is shown as the number it is.
             f.val1Text = QString::number(e.value1);
             f.val1Index = -1;
         }

@@ -129,6 +129,8 @@ private:
     enum class ReadFor { Store, Test, Favourite };
     std::optional<MidiEvent> readEditorEvent(ReadFor purpose);
     int val1Number(const QString &kind) const;
+    // The boxes show the values as they are stored: a note by its list entry, numbers plain.
+    void showValues(int value1, int value2);
     void channelFlags(int device, bool &notes, bool &fromZero) const;
     void setPortText(const QString &port);
     void selectDevice(int position);

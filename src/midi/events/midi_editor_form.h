@@ -5,6 +5,7 @@
 // Plain data; UI thread.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kvx {
 
@@ -41,5 +42,21 @@ int fieldNumber(const QString &text);
 
 // "0" to "127" (or from `first` for 128 entries).
 QStringList numberItems(int first = 0);
+
+// A value box read for storing or sending: the number the event takes, or the sentence
+// that tells the operator why the box cannot be used as it stands.
+struct MidiValueReading
+{
+    std::optional<int> value;
+    QString problem;
+};
+
+// Value 1 as the event stores it: a note by number or by its name (while the list holds
+// names), a controller or pressure 0..127, a program 0..762 (shown from 1: 1..763, stored
+// one lower). Whatever else is typed, the empty box included, is refused.
+MidiValueReading readMidiValue1(const MidiEditorForm &form);
+// Value 2 of the kinds that send one (Note On, the controllers, pressures, pitch bend):
+// 0..127. Note Off and Program Change send none: their box is read as its leading number.
+MidiValueReading readMidiValue2(const MidiEditorForm &form);
 
 } // namespace kvx

@@ -128,12 +128,17 @@ midi::MidiOutputPort &MidiOut::chosen(const QString &port)
     return port == QLatin1String("B") ? *m_portB : *m_portA;
 }
 
-void MidiOut::sendShort(midi::MidiOutputPort &port, int status, int data1, int data2)
+void MidiOut::sendShort(midi::MidiOutputPort &port, int status, int data1, int data2,
+                        std::optional<int64_t> dueNs)
 {
     uint8_t bytes[3];
     const int n = midi::encodeShortMessage(status, data1, data2, bytes);
+    if (n <= 0)
+        return;
     std::lock_guard lock(m_portLock);
-    if (n > 0)
+    if (dueNs)
+        port.sendAt(bytes, std::size_t(n), *dueNs);
+    else
         port.send(bytes, std::size_t(n));
 }
 
@@ -184,6 +189,17 @@ void MidiOut::sendShortNow(int port, int status, int data1, int data2)
 {
     if (!m_outputDisabled)
         sendShort(port == 1 ? *m_portB : *m_portA, status, data1, data2);
+}
+
+void MidiOut::sendShortAt(int port, int status, int data1, int data2, int64_t dueNs)
+{
+    if (!m_outputDisabled)
+        sendShort(port == 1 ? *m_portB : *m_portA, status, data1, data2, dueNs);
+}
+
+int64_t MidiOut::sendAheadNs(int port) const
+{
+    return (port == 1 ? *m_portB : *m_portA).sendAheadNs();
 }
 
 void MidiOut::MIDISendTimed(int Smessage, int Sdata1, int Sdata2, int time, const QString &port)

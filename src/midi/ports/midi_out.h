@@ -2,14 +2,16 @@
 // The program's MIDI outputs (`midiout`): show ports A and B and the live-mixer output.
 // Opens them from their settings, reports devices that cannot be opened, and offers the
 // send operations every MIDI sender of the program uses. Every send honours
-// `midiOutputDisabled` and never reports a failure. UI thread only, but for `sendShortNow`,
-// which the sequence players' sending thread calls: every use of a port takes one lock.
+// `midiOutputDisabled` and never reports a failure. UI thread only, but for `sendShortNow`
+// and `sendShortAt`, which the sequence players' sending thread calls: every use of a port
+// takes one lock.
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace kvx {
 
@@ -53,6 +55,12 @@ public:
     void MIDISendNow(int Smessage, int Sdata1, int Sdata2, const QString &port);
     // One short message at once on port A (0) or B (1), from any thread.
     void sendShortNow(int port, int status, int data1, int data2);
+    // The same for a message that was due at `dueNs` on the monotonic clock and is handed
+    // over now (a sequence's sending thread): a JACK port sends it at the frame of that time.
+    void sendShortAt(int port, int status, int data1, int data2, int64_t dueNs);
+    // How long before its due time port A (0) or B (1) takes a message for sendShortAt
+    // (MidiOutputPort::sendAheadNs); any thread, no lock.
+    int64_t sendAheadNs(int port) const;
     // One short message at `time` on the port's clock (getQueueTimer); at once when due.
     void MIDISendTimed(int Smessage, int Sdata1, int Sdata2, int time, const QString &port);
     // One whole system-exclusive message (F0 ... F7) at once; port rule as MIDISendNow.
@@ -80,7 +88,8 @@ public:
 
 private:
     midi::MidiOutputPort &chosen(const QString &port);
-    void sendShort(midi::MidiOutputPort &port, int status, int data1, int data2);
+    void sendShort(midi::MidiOutputPort &port, int status, int data1, int data2,
+                   std::optional<int64_t> dueNs = std::nullopt);
     void sweep(int controller);
     ShowData &show() const;
     MidiSettings &midiSettings() const;

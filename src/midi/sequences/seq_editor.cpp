@@ -101,6 +101,7 @@ void SeqEditor::openForRecording()
 {
     m_name.clear();
     m_originalName.clear();
+    m_positionMs = 0; // not the time where the last recording or playback stopped
     emit showRequested();
     m_mode = RecordNew;
     callHook(m_links.lockMain);
@@ -123,6 +124,10 @@ void SeqEditor::editMIDI(const SequenceMemory &memory, int arraynum)
     }
     m_grid.fillFromArray(memory, arraynum);
     m_selected = -1;
+    // The grid now holds what memory holds: a change left by a close answered "No" would
+    // otherwise have the next close ask about a sequence nobody touched.
+    m_changed = false;
+    m_positionMs = 0;
     m_name = e->name;
     m_path = e->filePath;
     m_listIndex = arraynum;
@@ -136,6 +141,9 @@ void SeqEditor::editMIDI(const SequenceMemory &memory, int arraynum)
 void SeqEditor::quickRecord()
 {
     openForRecording();
+    // Armed: the recording starts with the first message that comes in, at 00:00:00:000.
+    startInput = true;
+    emit changed();
     startRecInput();
 }
 

@@ -31,6 +31,13 @@ void SequenceManager::showGeneral()
         m_lock();
 }
 
+void SequenceManager::quickRecord()
+{
+    showGeneral();
+    if (m_editorQuickRecord)
+        m_editorQuickRecord();
+}
+
 void SequenceManager::addSeqToCue(int showplayer, int qnumarr)
 {
     m_managerMode = 1;

@@ -42,8 +42,17 @@ public:
         m_unlock = std::move(unlock);
     }
 
+    // What the main tool bar's quick record opens over general mode: the sequence editor,
+    // recording a new sequence armed for the first message (SeqEditor::quickRecord).
+    void setQuickRecordEditor(std::function<void()> editorQuickRecord)
+    {
+        m_editorQuickRecord = std::move(editorQuickRecord);
+    }
+
     // --- Opening and closing ----------------------------------------------------------------
     void showGeneral();
+    // The tool bar's "Record New MIDI Sequence": general mode, then the editor records.
+    void quickRecord();
     void addSeqToCue(int showplayer, int qnumarr);
     void formClosed();
     bool cueMode() const { return m_cueMode; }
@@ -83,6 +92,7 @@ private:
     CueList &m_cueList;
     std::function<void()> m_lock;
     std::function<void()> m_unlock;
+    std::function<void()> m_editorQuickRecord;
     std::vector<SeqManagerRow> m_rows;
     int m_tempoWidth = kTempoWide;
     bool m_cueMode = false;

@@ -54,14 +54,16 @@ void SequencePlayers::setSend(Send send)
     };
 }
 
-void SequencePlayers::sendOnThread(SequenceSender::Output output)
+void SequencePlayers::sendOnThread(SequenceSender::Output output, SequenceSender::Ahead ahead)
 {
     stopAllSeq();
     m_sender = std::make_unique<SequenceSender>(
-        [output = std::move(output)](uint8_t status, uint8_t data1, uint8_t data2, int port) {
+        [output = std::move(output)](uint8_t status, uint8_t data1, uint8_t data2, int port,
+                                     int64_t dueNs) {
             if (port == 0 || port == 1)
-                output(status, data1, data2, port);
-        });
+                output(status, data1, data2, port, dueNs);
+        },
+        std::move(ahead));
     m_now = [] {
         return double(SequenceSender::nowNs()) / 1e6;
     };

@@ -43,8 +43,9 @@ public:
     void setSend(Send send);
     void setClock(std::function<double()> nowMs) { m_now = std::move(nowMs); }
     // Timed sends leave from a thread of their own through `output` (called on that thread;
-    // port 0 is A, 1 is B), on that thread's monotonic clock.
-    void sendOnThread(SequenceSender::Output output);
+    // port 0 is A, 1 is B), on that thread's monotonic clock, `ahead` of their time as the
+    // output asks (SequenceSender::Ahead).
+    void sendOnThread(SequenceSender::Output output, SequenceSender::Ahead ahead = {});
 
     // Outside windows the players call: the manager in cue mode, the editor.
     struct Links

@@ -37,8 +37,9 @@ struct SequenceSender::Play
     std::atomic<bool> released { false };
 };
 
-SequenceSender::SequenceSender(Output output)
+SequenceSender::SequenceSender(Output output, Ahead ahead)
     : m_output(std::move(output))
+    , m_ahead(std::move(ahead))
 {
     std::atomic<int> raised { -1 };
     m_thread = std::thread([this, &raised] {
@@ -146,11 +147,11 @@ void SequenceSender::run()
         sendDue(nowNs());
         if (m_quit.load(std::memory_order_acquire))
             break;
-        const int64_t due = nextDueNs();
-        timespec until = toTimespec(due);
+        const int64_t next = nextHandOverNs();
+        timespec until = toTimespec(next);
         // An absolute deadline on the monotonic clock, cut short by a hand-over.
         syscall(SYS_futex, reinterpret_cast<uint32_t *>(&m_wakeWord), FUTEX_WAIT_BITSET_PRIVATE,
-                word, due < 0 ? nullptr : &until, nullptr, FUTEX_BITSET_MATCH_ANY);
+                word, next < 0 ? nullptr : &until, nullptr, FUTEX_BITSET_MATCH_ANY);
     }
     for (Play *&play : m_playing) {
         if (play)
@@ -178,7 +179,8 @@ void SequenceSender::sendDue(int64_t now)
         int64_t firstAt = 0;
         for (int p = 1; p <= kMaxPlayers; ++p) {
             const int64_t at = settle(p);
-            if (at >= 0 && at <= now && (first == 0 || at < firstAt)) {
+            if (at >= 0 && at - aheadNs(m_playing[std::size_t(p)]->port) <= now
+                && (first == 0 || at < firstAt)) {
                 first = p;
                 firstAt = at;
             }
@@ -187,7 +189,7 @@ void SequenceSender::sendDue(int64_t now)
             return;
         Play *play = m_playing[std::size_t(first)];
         const Event &e = play->events[play->next];
-        m_output(e.status, e.data1, e.data2, play->port);
+        m_output(e.status, e.data1, e.data2, play->port, firstAt);
         ++play->next;
     }
 }
@@ -218,16 +220,17 @@ int64_t SequenceSender::settle(int p)
     return -1;
 }
 
-int64_t SequenceSender::nextDueNs() const
+int64_t SequenceSender::nextHandOverNs() const
 {
-    int64_t due = -1;
+    int64_t next = -1;
     for (const Play *play : m_playing) {
         if (!play || play->next >= play->events.size())
             continue;
-        const int64_t at = play->startNs + int64_t(play->events[play->next].ms) * kNsPerMs;
-        due = due < 0 ? at : std::min(due, at);
+        const int64_t at
+            = play->startNs + int64_t(play->events[play->next].ms) * kNsPerMs - aheadNs(play->port);
+        next = next < 0 ? at : std::min(next, at);
     }
-    return due;
+    return next;
 }
 
 } // namespace kvx

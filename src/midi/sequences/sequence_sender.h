@@ -2,9 +2,13 @@
 // The sequence players' timed sends, on a thread of their own. The user-interface thread
 // hands each started player a copy of its events (time from the start and the three bytes)
 // and its start time on the monotonic clock; the sending thread sleeps to each event's
-// absolute due time and sends it, so a busy user-interface thread delays nothing. A loop
+// absolute due time and sends it with that time, so a busy user-interface thread delays
+// nothing. An output that holds messages to their time (a JACK port sends each at the frame
+// of its due time) says how far ahead it takes them: its events are handed over that much
+// before they are due, so the sending thread's own lateness up to that moves nothing. A loop
 // starts again at the due time of its latest event. Stops take effect before the next send:
-// every send first checks that the player was not stopped or started anew since.
+// every send first checks that the player was not stopped or started anew since (what was
+// handed ahead is the output's).
 //
 // The hand-over is a bounded single-producer queue; the sending path allocates nothing,
 // takes no lock of its own and calls no Qt. The thread asks to run ahead of ordinary work (a
@@ -36,10 +40,15 @@ public:
         uint8_t data2 = 0;
     };
 
-    // Called on the sending thread; port 0 is A, 1 is B.
-    using Output = std::function<void(uint8_t status, uint8_t data1, uint8_t data2, int port)>;
+    // Called on the sending thread; port 0 is A, 1 is B; `dueNs` is when the message was due
+    // on the monotonic clock (a JACK port places it there: MidiOutputPort::sendAt).
+    using Output = std::function<void(uint8_t status, uint8_t data1, uint8_t data2, int port,
+                                      int64_t dueNs)>;
+    // Called on the sending thread (no lock, no allocation): how long before its due time
+    // the output takes a message for `port` (0 when it sends at once).
+    using Ahead = std::function<int64_t(int port)>;
 
-    explicit SequenceSender(Output output);
+    explicit SequenceSender(Output output, Ahead ahead = {});
     ~SequenceSender(); // ends the thread; nothing is sent after it returns
 
     // Whether the system let the sending thread run ahead of ordinary work.
@@ -78,11 +87,14 @@ private:
     // Drops player p's play when stopped or run out, starts a loop's next pass; the due
     // time of its next event, or -1 when it has none.
     int64_t settle(int p);
-    int64_t nextDueNs() const;
+    // When the next event is to be handed over (its due time less its output's lead), or -1.
+    int64_t nextHandOverNs() const;
+    int64_t aheadNs(int port) const { return m_ahead ? m_ahead(port) : 0; }
     void wake();
     void collect();
 
     Output m_output;
+    Ahead m_ahead;
     // Set by the user-interface thread at each start and stop; a play of an older
     // generation is dropped before its next send.
     std::array<std::atomic<uint32_t>, kMaxPlayers + 1> m_generation {};

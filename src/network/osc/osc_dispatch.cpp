@@ -31,6 +31,16 @@ float clampArg(float v, float low, float high)
     return std::isnan(v) ? low : std::clamp(v, low, high);
 }
 
+// The mixer's argument as a number; none for a text, no argument, NaN or an infinity, which
+// a surface sends by mistake and which must not move a strip to a bound.
+std::optional<float> mixerNumber(const osc::OscMessage &m)
+{
+    if (m.typeTag != QLatin1String("i") && m.typeTag != QLatin1String("f"))
+        return std::nullopt;
+    const float v = osc::numericArg(m);
+    return std::isfinite(v) ? std::optional<float>(v) : std::nullopt;
+}
+
 } // namespace
 
 QString OscDispatch::cueNumberText(float value)
@@ -190,7 +200,9 @@ void OscDispatch::mixer(const osc::OscMessage &m) const
         run(h.resetSolo);
         return;
     }
-    const float arg = osc::numericArg(m);
+    // Without a number a command acts as with 0, and a level in dB goes to silence.
+    const std::optional<float> number = mixerNumber(m);
+    const float arg = number.value_or(0.0f);
     const int state = arg != 0.0f ? 127 : 0;
     if (c == QLatin1String("setLink") || c == QLatin1String("masterLink")) {
         run(h.linkChange, state);
@@ -212,7 +224,7 @@ void OscDispatch::mixer(const osc::OscMessage &m) const
     if (!ch || *ch < 0 || *ch > 64)
         return;
     if (c == QLatin1String("setLevel") || c == QLatin1String("chanLevel"))
-        run(h.levelChange, *ch, clampArg(arg, -100.0f, 0.0f));
+        run(h.levelChange, *ch, number ? std::clamp(arg, -100.0f, 0.0f) : -100.0f);
     else if (c == QLatin1String("chanFader"))
         run(h.levelChange, *ch, conversions::unitFaderToDb(clampArg(arg, 0.0f, 1.0f)));
     else if (c == QLatin1String("setPan"))

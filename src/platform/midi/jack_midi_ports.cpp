@@ -4,6 +4,9 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <algorithm>
+#include <ctime>
+
 namespace kvx::midi {
 
 // One open port: its client, its port and what its callbacks share with the UI thread.
@@ -35,6 +38,8 @@ struct JackLink
 struct JackOutputLink : JackLink
 {
     jack_ringbuffer_t *queue = nullptr;
+    std::atomic<int64_t> *periodNs = nullptr; // the port's, which outlives the link
+    jack_nframes_t rate = 48000;
 
     ~JackOutputLink() override
     {
@@ -123,31 +128,49 @@ bool registerPort(JackLink &link, const QString &portName, unsigned long flags)
     return true;
 }
 
-// Process thread: real-time contract. Everything queued goes out at the period's first
-// frame, in order; what does not fit waits for the next period.
+// What the queue holds before each message's bytes.
+struct QueuedHeader
+{
+    jack_time_t dueUs; // on JACK's clock
+    uint32_t length;
+};
+
+// Process thread: real-time contract. Each queued message goes out at the frame of its due
+// time one period later, in the order queued: one that falls into a later period waits, with
+// everything behind it; one whose frame has passed goes at once, after what this period
+// already holds. What does not fit waits for the next period.
 int processOutput(jack_nframes_t frames, void *arg)
 {
     auto *link = static_cast<JackOutputLink *>(arg);
     void *buffer = jack_port_get_buffer(link->port, frames);
     jack_midi_clear_buffer(buffer);
     jack_ringbuffer_t *queue = link->queue;
+    const jack_nframes_t periodStart = jack_last_frame_time(link->client);
+    link->periodNs->store(int64_t(frames) * 1000000000 / link->rate, std::memory_order_relaxed);
+    jack_nframes_t last = 0;
     bool wrote = false;
     for (;;) {
-        uint32_t length = 0;
-        if (jack_ringbuffer_peek(queue, reinterpret_cast<char *>(&length), sizeof length)
-                != sizeof length
-            || jack_ringbuffer_read_space(queue) < sizeof length + length)
+        QueuedHeader h;
+        if (jack_ringbuffer_peek(queue, reinterpret_cast<char *>(&h), sizeof h) != sizeof h
+            || jack_ringbuffer_read_space(queue) < sizeof h + h.length)
             break;
-        jack_midi_data_t *event = jack_midi_event_reserve(buffer, 0, length);
+        // Frame counts wrap; the difference to the period's start does not, for a day.
+        const int32_t at
+            = int32_t(jack_time_to_frames(link->client, h.dueUs) + frames - periodStart);
+        if (at >= int32_t(frames))
+            break;
+        const jack_nframes_t offset = at < int32_t(last) ? last : jack_nframes_t(at);
+        jack_midi_data_t *event = jack_midi_event_reserve(buffer, offset, h.length);
         if (!event) {
             if (wrote)
                 break;
             // Larger than an empty period holds: it can never go.
-            jack_ringbuffer_read_advance(queue, sizeof length + length);
+            jack_ringbuffer_read_advance(queue, sizeof h + h.length);
             continue;
         }
-        jack_ringbuffer_read_advance(queue, sizeof length);
-        jack_ringbuffer_read(queue, reinterpret_cast<char *>(event), length);
+        jack_ringbuffer_read_advance(queue, sizeof h);
+        jack_ringbuffer_read(queue, reinterpret_cast<char *>(event), h.length);
+        last = offset;
         wrote = true;
     }
     return 0;
@@ -217,6 +240,10 @@ bool JackMidiOutputPort::open(int index)
     link->queue = jack_ringbuffer_create(kQueueBytes);
     if (!link->queue)
         return false;
+    link->rate = std::max<jack_nframes_t>(1, jack_get_sample_rate(link->client));
+    link->periodNs = &m_periodNs;
+    m_periodNs.store(int64_t(jack_get_buffer_size(link->client)) * 1000000000 / link->rate,
+                     std::memory_order_relaxed);
     jack_set_process_callback(link->client, &processOutput, link.get());
     if (jack_activate(link->client) != 0)
         return false;
@@ -253,17 +280,35 @@ bool JackMidiOutputPort::devicePresent()
 
 bool JackMidiOutputPort::send(const uint8_t *bytes, std::size_t length)
 {
+    return queue(bytes, length, std::nullopt);
+}
+
+bool JackMidiOutputPort::sendAt(const uint8_t *bytes, std::size_t length, int64_t dueNs)
+{
+    return queue(bytes, length, dueNs);
+}
+
+bool JackMidiOutputPort::queue(const uint8_t *bytes, std::size_t length,
+                               std::optional<int64_t> dueNs)
+{
     if (!bytes || length == 0 || length > kQueueBytes)
         return false;
     std::lock_guard lock(m_sendMutex);
     if (!m_link || m_link->serverGone.load(std::memory_order_acquire))
         return false;
-    const uint32_t size = uint32_t(length);
+    QueuedHeader h { jack_get_time(), uint32_t(length) };
+    if (dueNs) {
+        // From the monotonic clock to JACK's, through how long ago it was due.
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        const int64_t agoUs = (int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec - *dueNs) / 1000;
+        h.dueUs = jack_time_t(int64_t(h.dueUs) - agoUs);
+    }
     jack_ringbuffer_t *queue = m_link->queue;
-    if (jack_ringbuffer_write_space(queue) < sizeof size + length)
+    if (jack_ringbuffer_write_space(queue) < sizeof h + length)
         return false;
     // The process callback takes a message only once all of it is in.
-    jack_ringbuffer_write(queue, reinterpret_cast<const char *>(&size), sizeof size);
+    jack_ringbuffer_write(queue, reinterpret_cast<const char *>(&h), sizeof h);
     jack_ringbuffer_write(queue, reinterpret_cast<const char *>(bytes), length);
     return true;
 }

@@ -90,11 +90,16 @@ private:
 struct JackOutputLink;
 struct JackInputLink;
 
+// Every message leaves at the frame of the moment it was due (sendAt) or sent (send), one
+// period later: the process callback writes it at the offset jack_time_to_frames gives for
+// that moment in the period it falls into. So every message of the port has the same
+// latency and the order they were sent in is kept. A timed message may come up to a period
+// ahead of its time (sendAheadNs); one handed over late by less than that is not moved.
 class JackMidiOutputPort : public MidiOutputPort
 {
 public:
-    // Bytes of messages waiting for the next period (each message takes 4 more).
-    static constexpr std::size_t kQueueBytes = 16384;
+    // Bytes of messages waiting for their period (each message takes 16 more).
+    static constexpr std::size_t kQueueBytes = 32768;
 
     explicit JackMidiOutputPort(const QString &portName);
     ~JackMidiOutputPort() override;
@@ -104,16 +109,27 @@ public:
     bool open(int index) override;
     void close() override;
     bool isOpen() const override { return m_open.load(std::memory_order_acquire); }
-    // Queues the message for the next period, where it goes out whole at the period's start.
-    // False when closed, the server is gone, or the queue has no room for it.
+    // Queues the message for the frame of now (send) or of its due time (sendAt), one
+    // period and the allowance later. False when closed, the server is gone, or the queue
+    // has no room for it.
     bool send(const uint8_t *bytes, std::size_t length) override;
+    bool sendAt(const uint8_t *bytes, std::size_t length, int64_t dueNs) override;
+    // One period of the server, while open.
+    int64_t sendAheadNs() const override
+    {
+        return isOpen() ? m_periodNs.load(std::memory_order_relaxed) : 0;
+    }
     bool devicePresent() override;
 
 private:
+    bool queue(const uint8_t *bytes, std::size_t length, std::optional<int64_t> dueNs);
+
     QString m_portName;
     std::mutex m_sendMutex; // send() callers among themselves and against close()
     std::unique_ptr<JackOutputLink> m_link;
     std::atomic<bool> m_open { false };
+    // The server's period; its process callback keeps it up to date.
+    std::atomic<int64_t> m_periodNs { 0 };
 };
 
 class JackMidiInputPort : public MidiInputPort

@@ -1,7 +1,8 @@
 #pragma once
 // One MIDI output: lists the devices it can send to, opens one, and sends bytes to it at
 // once. Back ends: RtMidi (ALSA sequencer), libjack (JACK MIDI) and the in-process loopback.
-// UI thread only.
+// UI thread only, but for send() and sendAt(), which a sequence's sending thread may call
+// too (the caller keeps to one sender at a time).
 #include <QString>
 
 #include <chrono>
@@ -28,6 +29,19 @@ public:
     virtual bool isOpen() const = 0;
     // Sends one complete message at once; false when the port is closed or refuses it.
     virtual bool send(const uint8_t *bytes, std::size_t length) = 0;
+    // Sends one complete message that was due at `dueNs` on the monotonic clock
+    // (CLOCK_MONOTONIC, as steady_clock), handed over at that time or up to sendAheadNs()
+    // before it. A back end that places messages in time (JACK) puts it at the frame of its
+    // due time, so the caller's own lateness does not move it; the others send it at once.
+    virtual bool sendAt(const uint8_t *bytes, std::size_t length, int64_t dueNs)
+    {
+        (void)dueNs;
+        return send(bytes, length);
+    }
+    // How long before its due time a message may be handed to sendAt, in nanoseconds: a back
+    // end that holds messages to their time (JACK: one period) still sends it at its frame.
+    // 0 for the others. Any thread; no lock.
+    virtual int64_t sendAheadNs() const { return 0; }
     // False when the open device has gone away (unplugged, its program or the JACK
     // server ended). True while closed.
     virtual bool devicePresent() { return true; }

@@ -1,5 +1,7 @@
 #include "platform/timer/steady_timer_service.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <limits>
 
@@ -35,6 +37,10 @@ void SteadyTimerService::onWake()
 void SteadyTimerService::wakeUpChanged()
 {
     const int64_t due = earliestDueMs();
+    // Clients that outlive the application (statics ended after main) have nothing left
+    // to wake: the loop is gone.
+    if (!QCoreApplication::instance())
+        return;
     if (due < 0) {
         m_wake.stop();
         return;

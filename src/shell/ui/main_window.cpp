@@ -7,6 +7,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/shell_icons.h"
+#include "shell/ui/window_presenter.h"
 #include "show/settings/settings.h"
 #include "show/ui/window_utils.h"
 #include "widgets/pk_button_mod.h"
@@ -86,7 +87,13 @@ MainWindow::MainWindow(ShellState &state, Settings &settings, QWidget *parent)
     setWindowTitle(QStringLiteral("QRN Electronics - KVX Show Control"));
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    // Children past the edge are scrolled to; without scroll bars the area would take the
+    // children's sizes as its least size, and Tile or Cascade would grow the main window
+    // past the screen.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
+    m_presenter = new WindowPresenter(*this);
 
     m_autoSave = std::make_unique<AutoSave>();
 
@@ -274,8 +281,12 @@ void MainWindow::setToolbarImage(const QString &key, int number)
 
 void MainWindow::setToolbarTooltip(const QString &key, const QString &tooltip)
 {
-    if (QAction *button = toolbarButton(key))
+    // The text too: it is the button's name to screen readers and test tools, which would
+    // otherwise go on saying "Disable ..." of a switch that is off.
+    if (QAction *button = toolbarButton(key)) {
+        button->setText(tooltip);
         button->setToolTip(tooltip);
+    }
 }
 
 void MainWindow::toolbarButtonClick(const QString &key)
@@ -334,6 +345,32 @@ void MainWindow::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     m_dropHandler(path);
+}
+
+void MainWindow::showAsStored()
+{
+    const AppearanceSettings &a = m_settings.appearance;
+    if (a.mainWindowWidth > 0 && a.mainWindowHeight > 0) {
+        setGeometry(a.mainWindowLeft, a.mainWindowTop, a.mainWindowWidth, a.mainWindowHeight);
+        setAttribute(Qt::WA_Moved);
+    }
+    if (a.mainWindowMaximised)
+        showMaximized();
+    else
+        show();
+}
+
+void MainWindow::storeFrame()
+{
+    AppearanceSettings &a = m_settings.appearance;
+    const QRect r = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    a.mainWindowLeft = r.left();
+    a.mainWindowTop = r.top();
+    a.mainWindowWidth = r.width();
+    a.mainWindowHeight = r.height();
+    a.mainWindowMaximised = isMaximized() ? -1 : 0;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

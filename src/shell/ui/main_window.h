@@ -23,6 +23,7 @@ struct Settings;
 struct ShellState;
 class PkButtonMod;
 class AutoSave;
+class WindowPresenter;
 
 class MainWindow : public QMainWindow, public WindowHost
 {
@@ -83,6 +84,13 @@ public:
 
     QMdiArea *mdiArea() const override { return m_mdi; }
     QWidget *hostWidget() override { return this; }
+    // The frame as the program last left it (Appearance settings), kept on screen; shown
+    // maximised when it was. Shows the window.
+    void showAsStored();
+    // The frame's place and size (its normal one while maximised) into the settings.
+    void storeFrame();
+    // Opens every window of the program in front and on screen (see WindowPresenter).
+    WindowPresenter &presenter() const { return *m_presenter; }
     // autoSaveTimer and autoSaveTimerFailed, on the timer service.
     AutoSave &autoSave() const { return *m_autoSave; }
 
@@ -137,6 +145,7 @@ private:
     ShellState &m_state;
     Settings &m_settings;
     QMdiArea *m_mdi = nullptr;
+    WindowPresenter *m_presenter = nullptr;
     QToolBar *m_toolbar = nullptr;
     PkButtonMod *m_online = nullptr;
     PkButtonMod *m_remoteOnline = nullptr;

@@ -42,6 +42,14 @@ struct AppearanceSettings
     qint16 hotCuePage = 0; // 1..5
     qint16 hotCueVertical = 0;
     qint32 extendedTimelineMultiplier = 0;
+    // Where the main window stood when the program last ended (pixels; a width of 0: not
+    // stored yet) and whether it was maximised. Not values of the original, whose frame
+    // came back as Windows kept it; the show's window layout is relative to this frame.
+    qint32 mainWindowLeft = 0;
+    qint32 mainWindowTop = 0;
+    qint32 mainWindowWidth = 0;
+    qint32 mainWindowHeight = 0;
+    qint16 mainWindowMaximised = 0;
     // Kept without other use: showTelnet is written back, altBackColour is only read.
     qint16 showTelnet = 0;
     qint32 altBackColour = 0;

@@ -31,6 +31,10 @@ struct AudioSettings
     qint16 freeLater = 0;
     qint16 enableLoop2 = 0; // cleared at every reading
     QString externalEditorPath;
+    // The output a new show's first bus starts on under driver 0 (its device name, as Audio
+    // Setup last chose it; empty: the first device). Not a value of the original, which
+    // had one sound card's devices only: a chosen device must outlive an unsaved show.
+    QString newShowOutput;
     // Megabytes all players together may hold of loops decoded whole (beyond their
     // read-ahead), so that such loops play from memory; 0 holds none whole.
     qint16 loopMemoryMB = 256;

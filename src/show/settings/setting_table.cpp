@@ -153,6 +153,11 @@ std::vector<SettingRow> appearanceTable()
             KVX_FIELD(appearance.extendedTimelineMultiplier)),
         row("showTelnet", K::Flag, num(0), KVX_FIELD(appearance.showTelnet)),
         row("altBackColour", K::Int32, num(0x3B2E20), KVX_FIELD(appearance.altBackColour), S::No),
+        row("mainWindowLeft", K::Int32, num(0), KVX_FIELD(appearance.mainWindowLeft)),
+        row("mainWindowTop", K::Int32, num(0), KVX_FIELD(appearance.mainWindowTop)),
+        row("mainWindowWidth", K::Int32, num(0), KVX_FIELD(appearance.mainWindowWidth)),
+        row("mainWindowHeight", K::Int32, num(0), KVX_FIELD(appearance.mainWindowHeight)),
+        row("mainWindowMaximised", K::Flag, num(0), KVX_FIELD(appearance.mainWindowMaximised)),
     };
 }
 
@@ -213,11 +218,13 @@ std::vector<SettingRow> audioTable()
         row("freeLater", K::Flag, num(0), KVX_FIELD(audio.freeLater)),
         row("enableLoop2", K::Flag, num(0), KVX_FIELD(audio.enableLoop2)),
         row("externalEditorPath", K::Text, text(""), KVX_FIELD(audio.externalEditorPath)),
+        row("newShowOutput", K::Text, text(""), KVX_FIELD(audio.newShowOutput)),
         row("loopMemoryMB", K::Int16, num(256), KVX_FIELD(audio.loopMemoryMB)),
     };
     t[6].saveField = KVX_FIELD(audio.activeSampleRate);
     t[7].saveField = KVX_FIELD(audio.activeBufferSize);
-    t.back().defaultWhenMissing = true;
+    for (SettingRow &r : t)
+        r.defaultWhenMissing = r.name == QLatin1String("loopMemoryMB");
     return t;
 }
 

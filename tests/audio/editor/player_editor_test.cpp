@@ -380,6 +380,38 @@ TEST_F(PlayerEditorFixture, IsolatedLevelBoxBlinksOnceASecond)
     EXPECT_FALSE(editor.view().levelBoxYellow);
 }
 
+// Bus or Mono to Multi without a group: the entry's own outputs start where the sound was
+// (unity on the bus's two outputs or the mono output, the rest off); a group keeps its own.
+TEST_F(PlayerEditorFixture, SwitchToMultiKeepsTheOutputsThatWereHeard)
+{
+    struct Case
+    {
+        int type;
+        int patch; // as the entry stores it (from 1)
+        int group; // picked in the Multi menu
+        std::vector<int> heard; // outputs at 0 dB; empty: the levels are not touched
+    };
+    const Case cases[] = {
+        { 0, 2, 0, { 3, 4 } },
+        { 1, 4, 0, { 4 } },
+        { 0, 1, 1, {} },
+    };
+    for (const Case &c : cases) {
+        PlayerEntry &e = playIn(2, -6.f, 0);
+        e.routingType = int16_t(c.type);
+        e.patch = int16_t(c.patch);
+        select(2);
+        editor.routingPicked(RoutingPopupModel::MultiMenu, c.group);
+        EXPECT_EQ(shown().routingType, 2);
+        EXPECT_FLOAT_EQ(shown().level(), -6.f);
+        for (int o = 1; o <= kPlayerOutputs; ++o) {
+            const bool on = std::find(c.heard.begin(), c.heard.end(), o) != c.heard.end();
+            const float want = c.heard.empty() ? float(-o) : on ? 0.f : -100.f;
+            EXPECT_FLOAT_EQ(shown().levels[size_t(o)], want) << c.type << " output " << o;
+        }
+    }
+}
+
 TEST(RoutingPopupModel, ItemsChecksAndUnavailableIndexes)
 {
     std::vector<BusMapping> buses(3);

@@ -4,6 +4,8 @@
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
+#include "audio/setup/audio_setup.h"
+#include "audio/setup/engine_setup_services.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/decode/buffered_file_source.h"
@@ -191,17 +193,62 @@ TEST_F(WaveEngineTest, AFailedOpenClosesTheOutputsButDecodingGoesOn)
     EXPECT_EQ(engine.library().read(h, out.data(), 100), 100);
 }
 
-TEST_F(WaveEngineTest, RestartNamesTheDeviceThatFailed)
+// No sound card: one box that names the device and says what to do, and only once while
+// the same device keeps failing (the start-up's new show, then the show it opens).
+TEST_F(WaveEngineTest, ADeviceThatWillNotOpenIsToldOnceWithWhatToDo)
 {
     devices({ pcm("default", "kvx_no_such_pcm") });
     engine.initPrimaryDevice();
     EXPECT_EQ(engine.audioEngineRunning, 0);
-    ASSERT_EQ(prompter.messages.size(), 2u);
-    EXPECT_EQ(prompter.messages[1].text,
-              "Failure in DirectSound Initialization: Default Output "
-              "Device. Please review device capabilities and re-map.");
-    EXPECT_EQ(prompter.messages[1].icon, PromptIcon::None);
-    EXPECT_EQ(prompter.messages[1].title, "KVX Show Control");
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "KVX DirectSound");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(
+        "Unable to Open Device Default Output Device. Device may already be in use or not "
+        "connected. [Error="))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages[0].text.contains("Audio > Audio Setup"));
+    engine.initPrimaryDevice();
+    engine.restartAudioSystem();
+    EXPECT_EQ(prompter.messages.size(), 1u);
+
+    // Once a device has opened, a failure is told again.
+    devices({ pcm("default", "null") });
+    engine.initPrimaryDevice();
+    ASSERT_EQ(engine.audioEngineRunning, -1);
+    devices({ pcm("default", "kvx_no_such_pcm") });
+    engine.restartAudioSystem();
+    EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
+// A device chosen in Audio Setup is where the next new show's bus starts, also after the
+// show it was chosen in was never saved.
+TEST_F(WaveEngineTest, ADeviceChosenInAudioSetupIsKeptForNewShows)
+{
+    devices({ pcm("default", "kvx_no_such_pcm"), pcm("Null", "null") });
+    AudioSettings stored;
+    stored.sampleRate = 48000;
+    engine.startAudioSystem(stored);
+    engine.initPrimaryDevice();
+    ASSERT_EQ(engine.audioEngineRunning, 0);
+    prompter.messages.clear();
+
+    AudioSetup setup(show, stored, engineSetupServices(engine));
+    setup.load();
+    ASSERT_EQ(setup.outputNames().value(2), "Null");
+    setup.chooseOutput(1, 2);
+    ASSERT_TRUE(setup.close());
+    EXPECT_EQ(engine.audioEngineRunning, -1);
+    EXPECT_EQ(stored.newShowOutput, "Null");
+
+    show.busMap.assign(1, BusMapping {}); // a new show
+    engine.initPrimaryDevice();
+    EXPECT_EQ(engine.audioEngineRunning, -1);
+    EXPECT_EQ(show.busMap[1].outputName, "Null");
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages[0].text.toStdString();
+    // Gone since: the first device again.
+    devices({ pcm("default", "null") });
+    engine.initPrimaryDevice();
+    EXPECT_EQ(show.busMap[1].outputName, "Default Output Device");
 }
 
 TEST_F(WaveEngineTest, NewShowStartsOnTheFirstDeviceOrRunsOnWithoutAudio)

@@ -186,7 +186,44 @@ TEST_F(LevelsRenderTest, SavingTheLiveMixWritesOnlyChangedPlayersIntoTheCueEachH
     EXPECT_EQ(edited, (std::vector<int> { 7, 8 }));
 }
 
-TEST_F(LevelsRenderTest, ARoutingGroupChangeMovesTheOutputsAndKeepsTheLiveLevel)
+// Mute, and an output at -100 dB, are silence whatever the routing: not a sound 100 dB down.
+TEST_F(LevelsRenderTest, MuteAndOutputsAtTheFloorAreSilenceOnEveryRouting)
+{
+    const struct
+    {
+        const char *name;
+        int16_t type;
+        int16_t patch;
+    } routings[] = { { "bus", 0, 1 }, { "mono", 1, 1 }, { "multi", 2, 1 } };
+    cueColumns = { { 1, 1 } };
+    for (const auto &r : routings) {
+        SCOPED_TRACE(r.name);
+        PlayerEntry &e = put(1, 1, tone, 1);
+        e.routingType = r.type;
+        e.patch = r.patch;
+        e.levels.fill(-100.f);
+        e.level() = 0.f;
+        e.levels[1] = e.levels[2] = 0.f; // multi: bus 1 on, bus 2 at the floor
+        control.runAudioCue(1, 1);
+        run(200);
+        int64_t mark = frames();
+        run(100);
+        EXPECT_NEAR(peak(0, mark), 1.f, 0.002f);
+        for (int ch = 2; ch < 4; ++ch)
+            EXPECT_EQ(peak(ch, mark), 0.f) << "bus 2, channel " << ch;
+        control.mutePlayer(1);
+        run(100);
+        mark = frames();
+        run(100);
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_EQ(peak(ch, mark), 0.f) << "muted, channel " << ch;
+        control.unmutePlayer(1);
+        control.stopAllPlayers();
+        run(50);
+    }
+}
+
+TEST_F(LevelsRenderTest, ReapplyingTheRoutingMovesTheOutputsAndGivesBackTheEntryLevel)
 {
     show.routingGroups.assign(3, RoutingGroup {});
     std::array<float, 65> &group = show.routingGroups[2].outputLevels;
@@ -196,21 +233,22 @@ TEST_F(LevelsRenderTest, ARoutingGroupChangeMovesTheOutputsAndKeepsTheLiveLevel)
     PlayerEntry &e = put(1, 1, tone, 1);
     e.routingType = 2;
     e.routingGroup = 2;
+    e.level() = -4.f;
     control.runAudioCue(1, 1);
     control.setPlayerLevel(1, -10.f);
     run(100);
     int64_t mark = frames();
     run(100);
     EXPECT_NEAR(peak(0, mark), dbGain(-10.f), 0.002f);
-    EXPECT_LT(peak(2, mark), 2e-5f); // an output at -100 dB
+    EXPECT_EQ(peak(2, mark), 0.f); // an output at -100 dB
 
     group[1] = group[2] = -100.f; // the group moves to bus 2
     group[3] = group[4] = 0.f;
     control.reapplyRouting();
-    EXPECT_EQ(state(1).level(), -10.f);
+    EXPECT_EQ(state(1).level(), -4.f);
     run(100);
     mark = frames();
     run(100);
-    EXPECT_LT(peak(0, mark), 2e-5f);
-    EXPECT_NEAR(peak(2, mark), dbGain(-10.f), 0.002f);
+    EXPECT_EQ(peak(0, mark), 0.f);
+    EXPECT_NEAR(peak(2, mark), dbGain(-4.f), 0.002f);
 }

@@ -269,6 +269,29 @@ TEST_F(LiveMixerTest, ShiftDragMovesAllStripsWithBoundsWarning)
     EXPECT_EQ(captions.size(), 4u);
 }
 
+// Stop, pause, resume and cancel-loop entries carry no level: a Shift move passes over
+// their strips, also with link on, where it would rewrite their entries.
+TEST_F(LiveMixerTest, ShiftMoveLeavesStripsWithoutALevelAlone)
+{
+    entry(1, -20.f);
+    for (const int action : { 1, 3, 4, 5 })
+        entry(action + 1, -10.f, 1, action);
+    mixer.toggleLink();
+    mixer.updatePlayerMixerAll(0);
+    liveLevels.clear();
+    drag(1, routingstrips::knobForLevel(-10.f), true);
+    mixer.releaseFader(1);
+    ASSERT_GT(mixer.strip(1).level, -15.f);
+    for (const int s : { 2, 4, 5, 6 }) {
+        EXPECT_EQ(mixer.strip(s).level, -10.f) << s;
+        EXPECT_EQ(show.playerEntries.at(s, 1).level(), -10.f) << s;
+        EXPECT_EQ(mixer.strip(s).currentText, "- -") << s;
+        for (const auto &[player, db] : liveLevels)
+            EXPECT_NE(player, s) << db;
+    }
+    EXPECT_EQ(mixer.caption(), LiveMixer::windowCaption());
+}
+
 TEST_F(LiveMixerTest, LinkWritesEntriesAndRefreshesEachCueOnceAfterLastMove)
 {
     entry(1, -10.f);

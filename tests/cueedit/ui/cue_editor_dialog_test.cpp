@@ -1,9 +1,11 @@
 // The cue editor in the running program: Add Cue from the menu opens the dialog, the
 // operator types a cue with a link and an act, and the cue appears in the list and in
 // the saved file. Also the two pop-up menus of the list.
-#include "cueedit/cue_editor.h"
+#include "app/wiring/application_startup.h"
 #include "app/wiring/cue_edit_wiring.h"
+#include "app/wiring/cue_list_wiring.h"
 #include "audio/setup/ui/drop_import_window.h"
+#include "cueedit/cue_editor.h"
 #include "cueedit/ui/cue_editor_dialog.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_drag.h"
@@ -11,7 +13,6 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/ui/cue_list_drag_handler.h"
 #include "cuelist/ui/cue_list_window.h"
-#include "app/wiring/cue_list_wiring.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
 #include "platform/midi/loopback_midi.h"
@@ -19,7 +20,6 @@
 #include "shell/command_line.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
-#include "app/wiring/application_startup.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -178,15 +178,21 @@ TEST(CueEditorDialog, AddsCueWithNameLinkAndActThroughTheRunningProgram)
     EXPECT_EQ(saved(2, "link").toInt(), 1);
     EXPECT_EQ(saved(2, "linkTime").toDouble(), 65.0);
 
-    // A double click on the cue's row opens it for editing; Cancel is off while editing.
+    // A double click on the cue's row opens it for editing; Cancel leaves it as it was.
     QTableView *view = cueListWindow().listView();
     const QRect rowRect = view->visualRect(view->model()->index(2, CueListModel::Description));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowRect.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rowRect.center());
     ASSERT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(dialog.cancelButton()->isEnabled());
+    typeInto(dialog.cuename(), QStringLiteral("Wrong"));
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(rows.cell(3, CueListModel::Description), QStringLiteral("Storm"));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rowRect.center());
+    ASSERT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.cuename()->text(), QStringLiteral("Storm"));
     EXPECT_EQ(dialog.linktime()->text(), QStringLiteral("1m5"));
-    EXPECT_FALSE(dialog.cancelButton()->isEnabled());
     typeInto(dialog.cuename(), QStringLiteral("Big storm"));
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     EXPECT_EQ(rows.cell(3, CueListModel::Description), QStringLiteral("Big storm"));

@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -227,8 +228,12 @@ TEST_F(HotCueWindowTest, OnlyACueDragLandsAndTheEditorAssignsIt)
     EXPECT_EQ(hotscene().selectedButton(), 6);
     EXPECT_EQ(d.titleBox()->text(), QStringLiteral("Cue 4 text"));
     d.titleBox()->setText(QStringLiteral("Storm"));
-    QTest::keyClicks(d.keyBox(), QStringLiteral("s"));
+    // One key: a second one replaces the first, and the box says so.
+    QTest::keyClicks(d.keyBox(), QStringLiteral("xs"));
     EXPECT_EQ(d.keyBox()->text(), QStringLiteral("S"));
+    const auto *hint = d.findChild<QLabel *>(QStringLiteral("keyHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("a new key replaces it")));
     d.pageBox()->setText(QStringLiteral("Weather"));
     // Centred across the screen, above its middle.
     EXPECT_EQ(d.pos(),
@@ -382,12 +387,17 @@ TEST_F(HotCueWindowTest, RenumberOffsetAndDiagnosticsDialogs)
     EXPECT_EQ(grid->grid()->item(0, 1)->text(), QStringLiteral("0.00"));
     EXPECT_EQ(grid->grid()->item(0, 2)->text(), QStringLiteral("..."));
     EXPECT_EQ(grid->grid()->item(0, 4)->text(), QStringLiteral("999"));
-    // It opens with every column in sight.
+    // It opens with every column in sight, as far as the main window's area is wide (the
+    // test screen is 800 pixels; a window that opens stays inside what shows of the area).
     QCoreApplication::processEvents();
     int columns = 0;
     for (int c = 0; c < grid->grid()->columnCount(); ++c)
         columns += grid->grid()->columnWidth(c);
-    EXPECT_GE(grid->grid()->viewport()->width(), columns);
+    const QWidget *frame = grid->parentWidget();
+    const int room = main.mdiArea()->viewport()->width();
+    const int chrome = frame->width() - grid->grid()->viewport()->width();
+    EXPECT_GE(grid->grid()->viewport()->width(), std::min(columns, room - chrome));
+    EXPECT_LE(frame->geometry().right(), room);
     saveScreenshot(*grid, QStringLiteral("cue_array_diagnostics.png"));
 }
 

@@ -119,8 +119,10 @@ TEST_F(MidiEditorTest, AddStoresTheFieldsWithTheirDefaultsAndRefusals)
     EXPECT_EQ(last().next, MIDI_CHAIN_END);
 
     fields(0, "Control Change", QStringLiteral("7"), QString());
-    control.add(); // no value 2: refused silently
+    control.add(); // no value 2: refused, with the reason
     EXPECT_EQ(chain(1).size(), 1u);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    prompter.messages.clear();
 
     fields(0, "Program Change", QStringLiteral("1"), QString());
     control.add();
@@ -146,6 +148,96 @@ TEST_F(MidiEditorTest, AddStoresTheFieldsWithTheirDefaultsAndRefusals)
     fields(0, "Note On", QStringLiteral("1"), QStringLiteral("1"));
     control.add();
     EXPECT_EQ(chain(2).size(), 16u);
+}
+
+// Every box that takes typing: what is typed is stored (and shown as stored), or the box
+// is refused with a message and nothing is stored.
+TEST_F(MidiEditorTest, TypedValuesAreStoredAsTypedOrRefusedWithTheReason)
+{
+    struct Case
+    {
+        const char *kind;
+        int box; // 1 or 2
+        const char *typed;
+        int stored; // -1: refused
+        const char *shown;
+    };
+    // Channel 1 shows notes by name and counts programs from 1 (the defaults).
+    const Case cases[] = {
+        { "Note On", 1, "64", 64, "E3" },
+        { "Note On", 1, "E3", 64, "E3" },
+        { "Note On", 1, "e3", 64, "E3" },
+        { "Note On", 1, "x", -1, "" },
+        { "Note On", 1, "", -1, "" },
+        { "Note On", 1, "128", -1, "" },
+        { "Control Change", 1, "64", 64, "64" },
+        { "Control Change", 1, "E3", -1, "" },
+        { "Control Change", 1, "x", -1, "" },
+        { "Control Change", 1, "", -1, "" },
+        { "Control Change", 1, "128", -1, "" },
+        { "Program Change", 1, "64", 63, "64" },
+        { "Program Change", 1, "128", 127, "128" },
+        { "Program Change", 1, "E3", -1, "" },
+        { "Program Change", 1, "", -1, "" },
+        { "Program Change", 1, "764", -1, "" },
+        { "Note On", 2, "64", 64, "64" },
+        { "Note On", 2, "E3", -1, "" },
+        { "Note On", 2, "x", -1, "" },
+        { "Note On", 2, "", 100, "100" },
+        { "Note On", 2, "128", -1, "" },
+        { "Control Change", 2, "", -1, "" },
+        { "Pitch Bend", 2, "128", -1, "" },
+    };
+    for (const Case &c : cases) {
+        const QString typed = QLatin1String(c.typed);
+        fields(0, c.kind, c.box == 1 ? typed : QStringLiteral("100"),
+               c.box == 2 ? typed : QStringLiteral("60"));
+        const std::size_t before = chain(1).size();
+        prompter.messages.clear();
+        control.add();
+        const QString what = QStringLiteral("%1, Val %2 \"%3\"").arg(c.kind).arg(c.box).arg(typed);
+        if (c.stored < 0) {
+            EXPECT_EQ(chain(1).size(), before) << qPrintable(what);
+            ASSERT_EQ(prompter.messages.size(), 1u) << qPrintable(what);
+            EXPECT_TRUE(prompter.messages[0].text.startsWith(QStringLiteral("Val %1 ").arg(c.box)))
+                << qPrintable(prompter.messages[0].text);
+            continue;
+        }
+        ASSERT_EQ(chain(1).size(), before + 1) << qPrintable(what);
+        EXPECT_TRUE(prompter.messages.empty()) << qPrintable(what);
+        EXPECT_EQ(c.box == 1 ? last().value1 : last().value2, c.stored) << qPrintable(what);
+        EXPECT_EQ(c.box == 1 ? f().val1Text : f().val2Text, QLatin1String(c.shown))
+            << qPrintable(what);
+    }
+    // What was stored is what goes out: the typed note 64 with velocity 100.
+    select(2);
+    fields(0, "Note On", QStringLiteral("64"), QStringLiteral("100"));
+    control.add();
+    bus.clearSent();
+    control.CueMIDI();
+    EXPECT_EQ(heard(0), QStringList { QStringLiteral("90 40 64") });
+}
+
+// A row an older build stored as -1 reads "-1"; picking a note and Apply mends it, and
+// Delete takes it away.
+TEST_F(MidiEditorTest, AnEventWithAValueNoNoteHasCanBeMendedAndDeleted)
+{
+    const int e = put(1, "Note On", 0, -1, 100);
+    select(1);
+    control.itemClick(0);
+    EXPECT_EQ(f().val1Text, QStringLiteral("-1"));
+    control.doubleClick();
+    control.selectVal1(64);
+    control.apply();
+    EXPECT_EQ(show.midiEvents[std::size_t(e)].value1, 64);
+    EXPECT_EQ(control.rows().front().text, QStringLiteral("Channel 1 Note On E3 100 [Port A]"));
+
+    show.midiEvents[std::size_t(e)].value1 = -1;
+    select(1);
+    control.itemClick(0);
+    control.del();
+    EXPECT_EQ(show.cueArray[1].midiEvent, 0);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(MidiEditorTest, ListTextsFollowTheEventsPortAndChannelOptions)

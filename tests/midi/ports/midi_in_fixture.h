@@ -18,11 +18,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
-// Readable failure output for texts and lists of texts.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "support/qt_printers.h"
 
 namespace kvx::test {
 

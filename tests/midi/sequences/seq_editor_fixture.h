@@ -101,7 +101,7 @@ public:
     QStringList log;
     std::mutex m_lock;
     std::vector<Sent3> m_sent;
-    SequenceSender sender { [this](uint8_t s, uint8_t d1, uint8_t d2, int port) {
+    SequenceSender sender { [this](uint8_t s, uint8_t d1, uint8_t d2, int port, int64_t) {
         std::lock_guard lock(m_lock);
         m_sent.push_back({ s, d1, d2, port });
     } };

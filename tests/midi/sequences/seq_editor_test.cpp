@@ -314,6 +314,29 @@ TEST_F(SeqEditorTest, ClosingAnEdit)
     EXPECT_EQ(players->memory().events(entry)->upperBound(), 23);
 }
 
+TEST_F(SeqEditorTest, ASequenceOpenedForEditingStartsUnchangedAtPositionZero)
+{
+    const int entry = manager->openSequence(
+        writeKms(QStringLiteral("p.kms"), { { 0, 0x90, 60, 100 }, { 2000, 0x80, 60, 0 } }),
+        QStringLiteral("p.kms"));
+    editor.editMIDI(players->memory(), entry);
+    editor.select(1);
+    editor.startTest(); // from 2 s
+    editor.stopTransport();
+    EXPECT_EQ(editor.positionText(), "02.0"); // the display keeps the last position
+    add(900, 1, 1, 62, 100);
+    prompts.answers = { PromptAnswer::No };
+    EXPECT_TRUE(editor.requestClose());
+
+    // Opened again, nothing touched: no question at the close.
+    editor.editMIDI(players->memory(), entry);
+    EXPECT_FALSE(editor.seqChanged());
+    EXPECT_EQ(editor.positionText(), "00.0");
+    prompts.messages.clear();
+    EXPECT_TRUE(editor.requestClose());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(SeqEditorTest, ASecondCloseWhileOneRunsIsIgnored)
 {
     editor.recMIDI();

@@ -5,6 +5,7 @@
 #include "../fresh_settings.h"
 #include "app/wiring/application_startup.h"
 #include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/sequences_wiring.h"
 #include "app/wiring/shell_wiring.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
@@ -15,6 +16,9 @@
 #include "cuelist/ui/cue_list_window.h"
 #include "midi/ports/midi_in.h"
 #include "midi/ports/midi_out.h"
+#include "midi/sequences/seq_editor.h"
+#include "midi/sequences/ui/seq_editor_window.h"
+#include "midi/sequences/ui/sequence_manager_window.h"
 #include "platform/ui/prompter.h"
 #include "shell/command_line.h"
 #include "shell/output_switches.h"
@@ -33,9 +37,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace kvx::test {
 namespace {
@@ -185,13 +191,22 @@ TEST_F(WiredAtStart, WhileLockedTheCueListsGoKeyReachesNothing)
     EXPECT_EQ(clist().state().currentCueIndex, 1); // the same key, unlocked, is a GO
 }
 
-TEST_F(WiredAtStart, PlayerButtonsSayTheyAreNotBuiltAndTopShowRestarts)
+TEST_F(WiredAtStart, QuickRecordArmsTheEditorOverTheManagerAndTopShowRestarts)
 {
     RecordingPrompter prompter;
     KVX().toolbarButtonClick(QStringLiteral("RECORDSEQ"));
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_TRUE(prompter.messages[0].text.startsWith("Record New MIDI Sequence"))
-        << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(prompter.messages.empty());
+    ASSERT_TRUE(seqManagerWindow().isVisible());
+    ASSERT_TRUE(seqEditorWindow().isVisible());
+    EXPECT_TRUE(seqEditor().recordArmed());
+    EXPECT_EQ(showData().workspaceLayout.modalOpen, -1);
+    // Nothing recorded: the editor closes without a question, the manager unlocks.
+    seqEditorWindow().close();
+    EXPECT_FALSE(seqEditorWindow().isVisible());
+    EXPECT_TRUE(seqManagerWindow().isEnabled());
+    seqManagerWindow().close();
+    EXPECT_EQ(showData().workspaceLayout.modalOpen, 0);
+    EXPECT_TRUE(prompter.messages.empty());
     // Every toolbar command installed names a button.
     EXPECT_TRUE(misspeltCommandIds(KVX()).isEmpty())
         << misspeltCommandIds(KVX()).join(' ').toStdString();
@@ -250,6 +265,39 @@ TEST_F(WiredAtStart, ShutDownKeepsTheMuteForTheNextRun)
     settings().audio.systemMuted = 0;
     registrycontrols::readSettings(registrycontrols::SettingsSection::Audio);
     EXPECT_TRUE(outputSwitches().systemMuted()); // the next run starts muted
+}
+
+// Quit with every tool window open: each goes, and the event loop ends (a window whose
+// close only hides it used to refuse the quit and keep the process running). Here rather
+// than on the program bench: it ends the program, which the bench's tests share.
+TEST_F(WiredAtStart, QuitWithEveryToolWindowOpenEndsTheProgram)
+{
+    MainWindow &main = KVX();
+    main.show();
+    for (const char *id :
+         { "mnuComments",        "mnuHotScene",       "mnuExtTrig",     "mnuSysCommand",
+           "mnuClock",           "mnuClockTriggers",  "mnuMessaging",   "mnuTransport",
+           "mnuGoButton",        "mnuDsplayer",       "mnuDslist",      "mnuDSMixer",
+           "mnuToneGen",         "mnuSysLevel",       "mnuControl",     "mnuShowControl",
+           "mnuMidiSeq",         "mnuMachineControl", "mnuMidiMonitor", "mnuCueTrigTable",
+           "mnuTimecodeCapture", "mnuTimecode",       "mnuSerial",      "mnuTelnet" })
+        main.click(QLatin1String(id));
+    const auto shown = [] {
+        QStringList names;
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                names << w->objectName() + u'/' + w->windowTitle();
+        return names;
+    };
+    ASSERT_GE(shown().size(), 15) << shown().join(u' ').toStdString();
+
+    RecordingPrompter prompter;
+    prompter.answers = { PromptAnswer::No }; // "Do you want to save ...?"
+    QTimer::singleShot(0, &main, [&main] { main.click(QStringLiteral("mnuQuit")); });
+    // Only reached when the quit did not end the loop.
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u' ').toStdString();
 }
 
 } // namespace

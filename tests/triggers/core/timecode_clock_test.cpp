@@ -219,6 +219,29 @@ TEST_F(TimecodeClockTest, StartAndStopOnlyActOnTheInternalSource)
     EXPECT_TRUE(tc.internalRunning());
 }
 
+// The menu's "Start Internal Timer" under MTC says why nothing would run and offers to
+// switch; under the internal timer it starts it without a question.
+TEST_F(TimecodeClockTest, TheMenusStartUnderAnotherSourceOffersToSwitch)
+{
+    prompter.answers = { PromptAnswer::No };
+    tc.startInternalFromMenu();
+    EXPECT_FALSE(tc.internalRunning());
+    EXPECT_EQ(tc.source(), TimecodeClock::Mtc);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Start Internal Timer"));
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(
+        QStringLiteral("The timecode source is MIDI Time Code (MTC)")));
+
+    prompter.answers = { PromptAnswer::Yes };
+    tc.startInternalFromMenu();
+    EXPECT_EQ(tc.source(), TimecodeClock::Internal);
+    EXPECT_TRUE(tc.internalRunning());
+    tc.stopInternal();
+    tc.startInternalFromMenu();
+    EXPECT_TRUE(tc.internalRunning());
+    EXPECT_EQ(prompter.messages.size(), 2u);
+}
+
 TEST_F(TimecodeClockTest, ComputerClockFiresOnWholeSecondsOnly)
 {
     trigger(2, 18, 0, 5, 0);

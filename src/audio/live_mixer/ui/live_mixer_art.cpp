@@ -36,10 +36,20 @@ KnobArt pan()
     return art;
 }
 
+QColor stripFace()
+{
+    return QColor(72, 72, 80);
+}
+
+QColor labelWell()
+{
+    return QColor(14, 14, 18);
+}
+
 QImage stripBackground(bool narrow)
 {
     QImage image(livemixer::stripWidth(narrow), livemixer::kStripHeight, QImage::Format_RGB32);
-    image.fill(QColor(72, 72, 80));
+    image.fill(stripFace());
     QPainter p(&image);
     p.setPen(QColor(110, 110, 120));
     p.drawLine(0, 0, image.width() - 1, 0);
@@ -47,7 +57,16 @@ QImage stripBackground(bool narrow)
     p.setPen(QColor(30, 30, 36));
     p.drawLine(image.width() - 1, 0, image.width() - 1, image.height() - 1);
     p.drawLine(0, image.height() - 1, image.width() - 1, image.height() - 1);
-    p.fillRect(livemixer::stripParts(narrow).meter, Qt::black);
+    const livemixer::StripParts parts = livemixer::stripParts(narrow);
+    p.fillRect(parts.meter, Qt::black);
+    // The level, cue, pan and file texts sit in dark wells, on which their colours read.
+    for (QRect r : { parts.file, parts.current, parts.saved, parts.cue, parts.panText }) {
+        if (!parts.wide && (r == parts.saved || r == parts.cue || r == parts.panText))
+            continue;
+        if (r.intersects(parts.fader))
+            r.setRight(parts.fader.left() - 3);
+        p.fillRect(r.adjusted(-1, 0, 1, 0), labelWell());
+    }
     return image;
 }
 

@@ -10,8 +10,11 @@ namespace kvx::liveart {
 
 KnobArt fader();
 KnobArt pan();
-// A strip's body, 104 x 270 wide or 63 x 270 narrow, with the empty meter drawn in.
+// A strip's body, 104 x 270 wide or 63 x 270 narrow, with the empty meter and the dark
+// wells of the level, cue, pan and file texts drawn in; its face, and the wells' face.
 QImage stripBackground(bool narrow);
+QColor stripFace();
+QColor labelWell();
 // The lit meter bar, 3 x 166: red at the top, yellow, then green.
 QImage meterOn();
 

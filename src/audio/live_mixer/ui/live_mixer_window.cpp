@@ -40,7 +40,7 @@ LiveMixerWindow::LiveMixerWindow(LiveMixer &mixer, QWidget *parent)
     };
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
         m_mixer.scrollMixerStrips(value);
-        m_area->update();
+        m_area->updateAll();
     });
     relayout();
 }
@@ -69,7 +69,7 @@ void LiveMixerWindow::relayout()
     m_scroll->setPageStep(8 * w);
     m_scroll->setValue(m_mixer.scrollValue());
     m_master->update();
-    m_area->update();
+    m_area->updateAll();
 }
 
 void LiveMixerWindow::showCaption()

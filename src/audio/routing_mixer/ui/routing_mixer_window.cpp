@@ -3,16 +3,19 @@
 #include "audio/routing_mixer/routing_mixer.h"
 #include "audio/routing_mixer/strip_arithmetic.h"
 #include "audio/routing_mixer/ui/routing_mixer_art.h"
+#include "widgets/contrast.h"
 #include "widgets/knob_canvas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QTimer>
 #include <QToolButton>
 
@@ -72,11 +75,18 @@ protected:
 private:
     static void bar(QPainter &p, int x, int h)
     {
-        // Rows 167 - h .. 166 show the bottom h rows of the lit bar (3 red, 47 yellow, 116 green).
-        for (int row = 167 - h; row <= 166; ++row) {
-            const int fromTop = row - 1;
-            const QColor c = fromTop < 3 ? Qt::red : fromTop < 50 ? Qt::yellow : Qt::green;
-            p.fillRect(x, row, 3, 1, c);
+        // Rows 167 - h .. 166 show the bottom h rows of the lit bar (rows 1-3 red, 4-50
+        // yellow, 51-166 green), one band of each colour the bar reaches.
+        const int top = 167 - h;
+        const struct
+        {
+            int first, last;
+            QColor colour;
+        } bands[] = { { 1, 3, Qt::red }, { 4, 50, Qt::yellow }, { 51, 166, Qt::green } };
+        for (const auto &b : bands) {
+            const int from = std::max(b.first, top);
+            if (from <= b.last)
+                p.fillRect(x, from, 3, b.last - from + 1, b.colour);
         }
     }
     int m_bars;
@@ -85,7 +95,54 @@ private:
     bool m_none = false;
 };
 
-QLabel *text(const QString &name, const QString &caption, QRect at, QColor colour, QWidget *parent)
+// An output's level text: opaque on its panel's face, so that the panel is not painted again
+// under it, and laid out once per text, as a Shift drag rewrites 64 of them at each move.
+class LevelLabel : public QLabel
+{
+public:
+    LevelLabel(QColor face, QWidget *parent)
+        : QLabel(parent)
+    {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, face);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // Every output's label has the same font: one layout per level text serves them all.
+        static QHash<QString, QStaticText> laidOut;
+        auto it = laidOut.find(text());
+        if (it == laidOut.end()) {
+            if (laidOut.size() > 4096)
+                laidOut.clear();
+            QStaticText laid(text());
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font());
+            it = laidOut.insert(text(), laid);
+        }
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QSizeF size = it->size();
+        p.drawStaticText(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
+                         *it);
+    }
+};
+
+// A label's colour names what it shows; on the window's dark face it is kept, or moved in
+// lightness with its hue kept until it reads. The labels are small: thin strokes
+// anti-aliased into the face never reach their full colour, so they aim higher.
+void colour(QLabel *l, QColor c)
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, readableTextColour(kBack, c, kReadableContrast + 1.5));
+    l->setPalette(pal);
+}
+
+QLabel *text(const QString &name, const QString &caption, QRect at, QColor c, QWidget *parent)
 {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(name);
@@ -93,9 +150,7 @@ QLabel *text(const QString &name, const QString &caption, QRect at, QColor colou
     QFont f = l->font();
     f.setPixelSize(10);
     l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
+    colour(l, c);
     l->setAlignment(Qt::AlignCenter);
     return l;
 }
@@ -122,13 +177,6 @@ void lightButton(QToolButton *b, bool lit, QColor on = QColor(255, 160, 0))
     b->setProperty("lit", lit);
     b->setStyleSheet(lit ? QStringLiteral("background:%1;color:black;").arg(on.name())
                          : QStringLiteral("background:#707078;color:white;"));
-}
-
-void colour(QLabel *l, QColor c)
-{
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, c);
-    l->setPalette(pal);
 }
 
 } // namespace
@@ -173,6 +221,9 @@ RoutingMixerWindow::RoutingMixerWindow(RoutingMixer &mixer, QWidget *parent)
     m_mixer.metersChanged = [this] {
         refreshMeters();
     };
+    m_mixer.revertChanged = [this] {
+        lightButton(button(QStringLiteral("revertButton")), m_mixer.revertLit());
+    };
     m_mixer.nameBoxRequested = [this] {
         openNameBox();
     };
@@ -189,6 +240,7 @@ RoutingMixerWindow::~RoutingMixerWindow()
     m_mixer.changed = nullptr;
     m_mixer.stripChanged = nullptr;
     m_mixer.metersChanged = nullptr;
+    m_mixer.revertChanged = nullptr;
     m_mixer.nameBoxRequested = nullptr;
     m_mixer.blinkTimerChanged = nullptr;
 }
@@ -303,6 +355,7 @@ QWidget *RoutingMixerWindow::buildPanel(int bus)
          panel);
     auto *link = pictureButton(QStringLiteral("buttonLink"), QStringLiteral("LINK"),
                                QRect(35, 45, 34, 17), panel);
+    lightButton(link, false);
     connect(link, &QToolButton::pressed, this, [this, bus] { m_mixer.toggleLink(bus); });
     m_links[size_t(bus)] = link;
     for (int side = 0; side < 2; ++side) {
@@ -311,8 +364,13 @@ QWidget *RoutingMixerWindow::buildPanel(int bus)
         text(QStringLiteral("outNameLabel"), m_mixer.strip(k).outputName,
              QRect(5 + dx - side, 248, 45, 17), kGrey, panel);
         OutputStrip &o = m_outputs[size_t(k)];
-        o.level = text(QStringLiteral("dbLevelLabel"), QString(), QRect(10 + dx, 24, 35, 13),
-                       kLightGreen, panel);
+        o.level = new LevelLabel(pal.color(QPalette::Window), panel);
+        o.level->setObjectName(QStringLiteral("dbLevelLabel"));
+        o.level->setGeometry(10 + dx, 24, 35, 13);
+        QFont small = o.level->font();
+        small.setPixelSize(10);
+        o.level->setFont(small);
+        colour(o.level, kLightGreen);
         o.level->installEventFilter(this);
         o.box = new QLineEdit(panel);
         o.box->setObjectName(QStringLiteral("dbEdit"));
@@ -322,6 +380,7 @@ QWidget *RoutingMixerWindow::buildPanel(int bus)
         o.fader = new KnobCanvas(routingart::fader(), KnobCanvas::Axis::Vertical, QPoint(4, 0),
                                  rs::kFaderTravel, panel);
         o.fader->setObjectName(QStringLiteral("fadermask"));
+        o.fader->setAttribute(Qt::WA_OpaquePaintEvent); // its picture covers it
         o.fader->move(14 + dx, 69);
         o.fader->setProperty("strip", k);
         o.fader->installEventFilter(this);
@@ -341,6 +400,7 @@ void RoutingMixerWindow::rebuild()
     const int buses = m_mixer.busPanelCount();
     m_panels.assign(size_t(buses + 1), nullptr);
     m_links.assign(size_t(buses + 1), nullptr);
+    m_linkShown.assign(size_t(buses + 1), false);
     m_outputs.assign(size_t(2 * buses + 1), OutputStrip {});
     for (int b = 1; b <= buses; ++b)
         m_panels[size_t(b)] = buildPanel(b);
@@ -441,8 +501,10 @@ void RoutingMixerWindow::refreshStrip(int k)
     const QString t = rs::levelText(s.level);
     if (o.level->text() != t)
         o.level->setText(t);
-    if (k % 2 == 0)
+    if (k % 2 == 0 && m_linkShown[size_t(k / 2)] != (s.linked != 0)) {
+        m_linkShown[size_t(k / 2)] = s.linked != 0;
         lightButton(m_links[size_t(k / 2)], s.linked != 0, QColor(90, 200, 255));
+    }
 }
 
 void RoutingMixerWindow::refreshMeters()
@@ -502,6 +564,11 @@ void RoutingMixerWindow::showGroupMenu(QPoint at)
 bool RoutingMixerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // Only presses, releases and double clicks are looked at: the faders' and labels' paint
+    // events of a drag over every output pass here too.
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
     if (watched == m_masterFader && type == QEvent::MouseButtonPress) {
         if (m_masterFader->onKnob(static_cast<QMouseEvent *>(event)->position().toPoint()))
             m_mixer.pressMaster();

@@ -88,6 +88,7 @@ private:
     QTimer *m_nameTimer = nullptr;
     std::vector<QWidget *> m_panels; // [0] unused
     std::vector<QToolButton *> m_links; // [0] unused
+    std::vector<bool> m_linkShown; // the face each link button shows
     std::vector<OutputStrip> m_outputs; // [0] unused
     bool m_filling = false;
 };

@@ -90,7 +90,21 @@ QWidget *AudioSetupWindow::busTab()
     m_driver->addItems(AudioSetup::driverNames());
     m_device = new QComboBox;
     form->addRow(QStringLiteral("Audio Driver:"), m_driver);
-    form->addRow(QStringLiteral("Device:"), m_device);
+    // A JACK server started or a card plugged in while the program runs: looked for again.
+    auto *deviceRow = new QHBoxLayout;
+    deviceRow->addWidget(m_device, 1);
+    auto *refresh = new QPushButton(QStringLiteral("Refresh"));
+    refresh->setObjectName(QStringLiteral("refreshDevices"));
+    refresh->setToolTip(QStringLiteral("Look for the audio devices again (a JACK server started "
+                                       "since, a sound card plugged in)"));
+    refresh->setAutoDefault(false);
+    deviceRow->addWidget(refresh);
+    form->addRow(QStringLiteral("Device:"), deviceRow);
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        m_setup.refreshDevices();
+        fillDevices();
+        showBuses();
+    });
     connect(m_driver, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_filling || index < 0)
             return;

@@ -18,12 +18,15 @@ namespace kvx {
 namespace {
 
 // The owner-drawn buttons' colours: light green while the tone runs, light yellow while
-// SLATE is on, else the button face.
-void paintButton(QPushButton *b, const char *colour)
+// SLATE is on, amber and sunk in while Cycle Output is pressed in, else the button face.
+void paintButton(QPushButton *b, const char *colour, bool sunk = false)
 {
-    b->setStyleSheet(colour ? QStringLiteral("QPushButton { background-color: %1; color: black; }")
-                                  .arg(QLatin1String(colour))
-                            : QString());
+    const QString border
+        = sunk ? QStringLiteral(" border: 2px inset #806020; padding: 4px;") : QString();
+    b->setStyleSheet(colour
+                         ? QStringLiteral("QPushButton { background-color: %1; color: black;%2 }")
+                               .arg(QLatin1String(colour), border)
+                         : QString());
 }
 
 } // namespace
@@ -145,6 +148,7 @@ void ToneGeneratorWindow::refresh()
                                                          m_byBus, m_byOutput })
         w->setEnabled(free);
     m_cycle->setChecked(m_gen.cycling());
+    paintButton(m_cycle, m_gen.cycling() ? "#FFC860" : nullptr, true);
     const QString seconds = QString::number(m_gen.cycleIntervalMs() / 1000.0);
     if (const int i = m_duration->findText(seconds); i >= 0)
         m_duration->setCurrentIndex(i);

@@ -1,6 +1,7 @@
 #include "midi/events/ui/key_zone_window.h"
 
 #include "midi/events/key_zone_explorer.h"
+#include "widgets/contrast.h"
 #include "widgets/pk_button_mod.h"
 
 #include <QCloseEvent>
@@ -133,9 +134,14 @@ void KeyZoneWindow::sync()
         m_list->topLevelItem(row - 1)->setText(2, m_explorer.descriptionCell(row));
     if (m_explorer.selectedRow() >= 1)
         m_list->setCurrentItem(m_list->topLevelItem(m_explorer.selectedRow() - 1));
-    QPalette p = m_list->palette();
-    p.setColor(QPalette::Base,
-               m_explorer.pickWaiting() ? QColor(255, 255, 192) : palette().color(QPalette::Base));
+    // A waiting pick shows the list light yellow; its text stays readable on it in a dark
+    // theme too (whose text is light).
+    QPalette p = palette();
+    if (m_explorer.pickWaiting()) {
+        const QColor yellow(255, 255, 192);
+        p.setColor(QPalette::Base, yellow);
+        p.setColor(QPalette::Text, readableTextColour(yellow, p.color(QPalette::Text)));
+    }
     m_list->setPalette(p);
     if (m_description->text() != m_explorer.description())
         m_description->setText(m_explorer.description());
@@ -165,6 +171,13 @@ bool KeyZoneWindow::eventFilter(QObject *watched, QEvent *event)
         m_explorer.setVelocityText(m_velocity->text());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void KeyZoneWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_syncing)
+        sync();
 }
 
 void KeyZoneWindow::closeEvent(QCloseEvent *event)

@@ -30,6 +30,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // A new theme: the list's own colours follow it.
+    void changeEvent(QEvent *event) override;
 
 private:
     void sync();

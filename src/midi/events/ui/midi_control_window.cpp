@@ -53,6 +53,8 @@ MidiControlWindow::MidiControlWindow(MidiControl &control, QWidget *parent)
         auto *c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
         c->setEditable(editable);
+        // Enter in a value box must not add what was typed to its list of notes.
+        c->setInsertPolicy(QComboBox::NoInsert);
         c->setMaxVisibleItems(16);
         return c;
     };

@@ -5,6 +5,7 @@
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "widgets/contrast.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +31,7 @@ const char *const kTimeNames[5] = { "hours", "mins", "secs", "frames", "subframe
 const char *const kTimeLabels[5] = { "H:", "M:", "S:", "F:", "f:" };
 const QColor kEnabledField(0xFF, 0xFF, 0xFF);
 const QColor kDisabledField(0xB4, 0xB4, 0xB4); // the inactive-border system colour
+const QColor kDarkDisabledField(0x50, 0x50, 0x50);
 const QColor kButtonFace(0xF0, 0xF0, 0xF0);
 const QColor kApplyInEdit(192, 255, 192);
 const QColor kInfoBackground(0xFF, 0xFF, 0xE1); // the tooltip system colour
@@ -358,7 +360,15 @@ void MscWindow::setText(QLineEdit *edit, const QString &text)
 void MscWindow::setFieldEnabled(QWidget *w, bool enabled)
 {
     w->setEnabled(enabled);
-    setBase(w, enabled ? kEnabledField : kDisabledField);
+    if (!settings().appearance.darkTheme) {
+        setBase(w, enabled ? kEnabledField : kDisabledField);
+        return;
+    }
+    // The dark theme's fields: the theme's colours where the light theme has white, a
+    // lighter grey for a field that is off; the text reads on either.
+    const ShellState &s = shellState();
+    const QColor back = enabled ? QColor::fromRgb(s.darkThemeBackColour) : kDarkDisabledField;
+    setBase(w, back, readableTextColour(back, QColor::fromRgb(s.darkThemeForeColour)));
 }
 
 void MscWindow::syncForm()
@@ -454,6 +464,8 @@ void MscWindow::syncEditMode()
 
 void MscWindow::updateColourTheme()
 {
+    // The entry fields take the theme's colours too.
+    syncForm();
     if (settings().appearance.darkTheme) {
         const ShellState &s = shellState();
         setBase(m_list, QColor::fromRgb(s.darkThemeBackColour),

@@ -5,6 +5,9 @@
 #include "midi/sequences/ui/seq_effects_window.h"
 #include "midi/sequences/ui/seq_event_dialog.h"
 #include "midi/sequences/ui/seq_generator_window.h"
+#include "platform/timer/periodic_timer.h"
+#include "show/ui/window_utils.h"
+#include "widgets/contrast.h"
 #include "widgets/twips.h"
 
 #include <QCheckBox>
@@ -17,10 +20,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvx {
 
@@ -171,7 +175,10 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
         headers << QLatin1String(c.header);
     m_list->setHeaderLabels(headers);
     for (int c = 0; c < G::ColumnCount; ++c) {
-        m_list->setColumnWidth(c, px(kColumns[c].width));
+        // No narrower than its header in the font in use.
+        const int header
+            = m_list->header()->fontMetrics().horizontalAdvance(QLatin1String(kColumns[c].header));
+        m_list->setColumnWidth(c, std::max(px(kColumns[c].width), header + 16));
         m_list->setColumnHidden(c, kColumns[c].width == 0);
     }
     connect(grid, &QCheckBox::toggled, m_list, [this](bool on) {
@@ -185,11 +192,16 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { editSelected(); });
     m_list->viewport()->installEventFilter(this);
     outer->addWidget(m_list, 1);
-    resize(px(8400), px(6600));
+    int columns = 0;
+    for (int c = 0; c < G::ColumnCount; ++c)
+        columns += m_list->isColumnHidden(c) ? 0 : m_list->columnWidth(c);
+    // Room for every column and the vertical scroll bar.
+    resize(std::max(px(8400), columns + 60), px(6600));
 
-    m_timer = new QTimer(this);
-    m_timer->setInterval(20);
-    connect(m_timer, &QTimer::timeout, this, [this] {
+    // The display tick, on the program's timer service (which a test's clock steps).
+    m_timer = std::make_unique<PeriodicTimer>();
+    m_timer->setIntervalMs(20);
+    m_timer->setTimeoutHandler([this] {
         m_editor.tick();
         if (m_refreshDue)
             refresh();
@@ -197,15 +209,18 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
     // While recording, the rows a stream of messages adds are shown with the next display
     // tick, so each message costs the input handler only its row.
     connect(&m_editor, &SeqEditor::changed, this, [this] {
-        if (!m_editor.recording())
+        // Armed (nothing recorded yet) shows at once, red.
+        if (!m_editor.recording() || m_editor.recordArmed())
             return refresh();
         m_refreshDue = true;
-        if (!m_timer->isActive())
+        if (!m_timer->isEnabled())
             m_timer->start();
     });
     connect(&m_editor, &SeqEditor::positionChanged, this, &SeqEditorWindow::showPosition);
     connect(&m_editor, &SeqEditor::showRequested, this, [this] {
         refresh();
+        // Over the main window (the one the shell registered for dialogs).
+        declarations::centreForm(this);
         show();
         raise();
         activateWindow();
@@ -219,6 +234,8 @@ SeqEditorWindow::SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWid
         m_unloading = false;
     });
 }
+
+SeqEditorWindow::~SeqEditorWindow() = default;
 
 void SeqEditorWindow::refresh()
 {
@@ -234,13 +251,15 @@ void SeqEditorWindow::refresh()
         m_list->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(rows.size() - first));
+    const QColor face = m_list->palette().color(QPalette::Base);
     for (std::size_t r = first; r < rows.size(); ++r) {
         QStringList texts;
         for (const QString &t : rows[r])
             texts << t;
         auto *item = new QTreeWidgetItem(texts);
+        // The kind's colour, darkened or lightened as far as the grid's face needs to read.
         if (const auto colour = m_editor.grid().rowColour(int(r)))
-            item->setForeground(G::Event, QColor::fromRgb(QRgb(*colour)));
+            item->setForeground(G::Event, readableTextColour(face, QColor::fromRgb(QRgb(*colour))));
         items << item;
     }
     m_list->addTopLevelItems(items);
@@ -252,6 +271,8 @@ void SeqEditorWindow::refresh()
         m_list->setColumnWidth(G::TimeText, timeWidth);
     m_list->blockSignals(false);
     m_name->setText(m_editor.nameText());
+    // The quick record ticks "Start Record on Input" itself.
+    m_startInput->setChecked(m_editor.startInput);
     const bool busy = m_editor.recording();
     m_record->setEnabled(!busy);
     m_test->setEnabled(!busy);
@@ -279,9 +300,9 @@ void SeqEditorWindow::showPosition()
 void SeqEditorWindow::followClock()
 {
     const bool runs = m_editor.playing() || m_editor.recording();
-    if (runs && !m_timer->isActive())
+    if (runs && !m_timer->isEnabled())
         m_timer->start();
-    else if (!runs && m_timer->isActive())
+    else if (!runs && m_timer->isEnabled())
         m_timer->stop();
 }
 

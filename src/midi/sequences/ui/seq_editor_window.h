@@ -4,17 +4,18 @@
 // dialog, the generator and the effects window are opened from here. UI thread only.
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class QToolBar;
 class QTreeWidget;
 
 namespace kvx {
 
+class PeriodicTimer;
 class SeqEditor;
 class SeqEventDialog;
 
@@ -24,6 +25,7 @@ class SeqEditorWindow : public QWidget
 
 public:
     SeqEditorWindow(SeqEditor &editor, SeqEventDialog &dialog, QWidget *parent = nullptr);
+    ~SeqEditorWindow() override;
 
     QTreeWidget *seqList() const { return m_list; }
     QToolBar *toolBar() const { return m_toolBar; }
@@ -56,7 +58,7 @@ private:
     QCheckBox *m_startInput = nullptr;
     QCheckBox *m_syncWav = nullptr;
     QComboBox *m_port = nullptr;
-    QTimer *m_timer = nullptr;
+    std::unique_ptr<PeriodicTimer> m_timer;
     bool m_unloading = false;
     bool m_refreshDue = false;
 };

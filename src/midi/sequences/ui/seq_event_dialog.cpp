@@ -87,7 +87,9 @@ SeqEventDialog::SeqEventDialog(SeqEditor &editor, QWidget *parent)
             { m_value2, SeqEventForm::Value2 } };
     for (const auto &[box, field] : values) {
         const SeqEventForm::Field f = field;
-        box->lineEdit()->installEventFilter(this);
+        // The box has the focus and hands typed keys to its line edit itself, past any filter
+        // on the line edit: the key rule watches the box.
+        box->installEventFilter(this);
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, f] {
             readForm();
             m_form.leave(f);
@@ -172,6 +174,9 @@ void SeqEventDialog::readForm()
 
 void SeqEventDialog::place()
 {
+    // The size it is shown at, also before its first showing (when the layout has not yet
+    // given it one): the first opening stands where every later one does.
+    adjustSize();
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
         const QRect r = s->geometry();
         move((r.width() - width()) / 2, (r.height() - 2 * height()) / 2);
@@ -261,16 +266,16 @@ bool SeqEventDialog::eventFilter(QObject *watched, QEvent *event)
         if (auto *e = qobject_cast<QLineEdit *>(watched);
             e && std::find(m_time.begin(), m_time.end(), e) != m_time.end())
             QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
-    } else if (event->type() == QEvent::KeyPress) {
-        auto *e = qobject_cast<QLineEdit *>(watched);
+    } else if (event->type() == QEvent::KeyPress && (watched == m_value1 || watched == m_value2)) {
+        const QLineEdit *e = static_cast<QComboBox *>(watched)->lineEdit();
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (e && (e == m_value1->lineEdit() || e == m_value2->lineEdit())
-            && !key->text().isEmpty()) {
-            const QChar c
-                = key->key() == Qt::Key_Backspace ? QLatin1Char('\b') : key->text().front();
-            if (!seqedit::acceptValueKey(e->text(), int(e->selectedText().size()), c))
-                return true;
-        }
+        // Typed characters and Backspace; Enter, Tab, Escape and the moving keys do their own.
+        const QChar c = key->key() == Qt::Key_Backspace ? QLatin1Char('\b')
+            : key->text().isEmpty()                     ? QChar()
+                                                        : key->text().front();
+        if ((c == QLatin1Char('\b') || c.isPrint())
+            && !seqedit::acceptValueKey(e->text(), int(e->selectedText().size()), c))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,8 @@
 #include "midi/sequences/ui/sequence_manager_window.h"
 
 #include "midi/sequences/sequence_manager.h"
+#include "midi/sequences/ui/twips_row.h"
+#include "show/ui/window_utils.h"
 #include "widgets/twips.h"
 
 #include <QCloseEvent>
@@ -9,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace kvx {
 
@@ -24,29 +28,25 @@ SequenceManagerWindow::SequenceManagerWindow(SequenceManager &manager, QWidget *
 {
     setObjectName(QStringLiteral("seqManager"));
     setWindowTitle(QStringLiteral("MIDI Sequence Manager"));
-    auto label = [this](const char *name, const QString &text, int left, int top, int width) {
+    auto label = [this](const char *name, const QString &text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
-        l->setGeometry(px(left), px(top), px(width), px(300));
         return l;
     };
-    auto button = [this](const char *name, const QString &text, const QString &tip, int left,
-                         int top, int width, auto slot) {
+    auto button = [this](const char *name, const QString &text, const QString &tip, auto slot) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(tip);
-        b->setGeometry(px(left), px(top), px(width), px(420));
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    label("Label1", QStringLiteral("Sequences currently Loaded into memory:"), 120, 120, 4000);
+    QLabel *label1 = label("Label1", QStringLiteral("Sequences currently Loaded into memory:"));
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("seqList"));
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({ QStringLiteral("Title"), QStringLiteral("Tempo"),
                               QStringLiteral("Size"), QStringLiteral("Modified"),
                               QStringLiteral("Array Index") });
-    m_list->setGeometry(px(120), px(480), px(6615), px(3300));
     m_list->setColumnWidth(0, px(1800));
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (selectedRow() < 0)
@@ -56,50 +56,82 @@ SequenceManagerWindow::SequenceManagerWindow(SequenceManager &manager, QWidget *
         else if (m_edit)
             m_edit(m_manager.rows()[std::size_t(selectedRow())].arrayIndex.toInt());
     });
-    label("Label2", QStringLiteral("Total Sequence Array:"), 2040, 3720, 1600);
-    label("Text1", QStringLiteral("0"), 3720, 3720, 600);
-    button("openSeq", QStringLiteral("Open"), QStringLiteral("Open KMS file"), 120, 3960, 1215,
-           [this] { m_manager.opensequenceBut(); });
-    button("deleteSequence", QStringLiteral("Remove"),
-           QStringLiteral("Remove selected from memory"), 2520, 3960, 855,
-           [this] { m_manager.deleteSequence(selectedRow()); });
-    button("seqEditBut", QStringLiteral("Edit"), QStringLiteral("Edit selected MIDI Sequence"),
-           3600, 3960, 855, [this] {
-               if (selectedRow() >= 0 && m_edit)
-                   m_edit(m_manager.rows()[std::size_t(selectedRow())].arrayIndex.toInt());
-           });
-    button("recordNew", QStringLiteral("Record"), QStringLiteral("Create New MIDI Sequence"), 5400,
-           3960, 1335, [this] {
-               if (m_record)
-                   m_record();
-           });
+    QLabel *label2 = label("Label2", QStringLiteral("Total Sequence Array:"));
+    QLabel *total = label("Text1", QStringLiteral("0"));
+    QPushButton *open = button("openSeq", QStringLiteral("Open"), QStringLiteral("Open KMS file"),
+                               [this] { m_manager.opensequenceBut(); });
+    QPushButton *remove = button("deleteSequence", QStringLiteral("Remove"),
+                                 QStringLiteral("Remove selected from memory"),
+                                 [this] { m_manager.deleteSequence(selectedRow()); });
+    QPushButton *edit
+        = button("seqEditBut", QStringLiteral("Edit"),
+                 QStringLiteral("Edit selected MIDI Sequence"), [this] {
+                     if (selectedRow() >= 0 && m_edit)
+                         m_edit(m_manager.rows()[std::size_t(selectedRow())].arrayIndex.toInt());
+                 });
+    QPushButton *record = button("recordNew", QStringLiteral("Record"),
+                                 QStringLiteral("Create New MIDI Sequence"), [this] {
+                                     if (m_record)
+                                         m_record();
+                                 });
+    // The cue panel: shown in cue mode only.
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setGeometry(px(120), px(4560), px(6600), 2);
-    label("Label5", QStringLiteral("Player:"), 120, 4680, 540);
-    label("playerDisp", QString(), 675, 4680, 280);
-    label("Label4", QStringLiteral("Cue:"), 960, 4680, 400);
-    label("CueDisp", QString(), 1380, 4680, 760);
-    label("Label3", QStringLiteral("Current Sequence:"), 2160, 4680, 1420);
-    label("curSeq", QString(), 3600, 4680, 3135);
-    button("addToSeq", QStringLiteral("Add Sequence"),
-           QStringLiteral("Add selected MIDI sequence to specified Player"), 120, 5040, 1575,
-           [this] { m_manager.addToSeq(selectedRow()); });
-    button("remSeq", QStringLiteral("Remove Sequence"),
-           QStringLiteral("Remove sequence from specified Player"), 1920, 5040, 1575,
-           [this] { m_manager.remSeq(); });
-    button("Command8", QStringLiteral("Cancel"), QStringLiteral("Unload Sequence Manager"), 5640,
-           5040, 1095, [this] { m_manager.cancel(); });
+    QLabel *label5 = label("Label5", QStringLiteral("Player:"));
+    QLabel *player = label("playerDisp", QStringLiteral("00"));
+    QLabel *label4 = label("Label4", QStringLiteral("Cue:"));
+    QLabel *cue = label("CueDisp", QString());
+    QLabel *label3 = label("Label3", QStringLiteral("Current Sequence:"));
+    QLabel *current = label("curSeq", QString());
+    QPushButton *add = button("addToSeq", QStringLiteral("Add Sequence"),
+                              QStringLiteral("Add selected MIDI sequence to specified Player"),
+                              [this] { m_manager.addToSeq(selectedRow()); });
+    QPushButton *unassign = button("remSeq", QStringLiteral("Remove Sequence"),
+                                   QStringLiteral("Remove sequence from specified Player"),
+                                   [this] { m_manager.remSeq(); });
+    QPushButton *cancel
+        = button("Command8", QStringLiteral("Cancel"), QStringLiteral("Unload Sequence Manager"),
+                 [this] { m_manager.cancel(); });
+    m_cuePanel = { line, label5, player, label4, cue, label3, current, add, unassign, cancel };
+
+    const int labelHeight = std::max(px(300), label1->sizeHint().height());
+    const int buttonHeight = std::max(px(420), open->sizeHint().height());
+    int right = placeTwipsRow(px(120), labelHeight, { { label1, 120, 4000 } });
+    m_list->setGeometry(px(120), px(480), px(6615), px(3300));
+    right = std::max(
+        { right, m_list->geometry().right(),
+          placeTwipsRow(px(3720) - (labelHeight - px(300)), labelHeight,
+                        { { label2, 2040, 1600 }, { total, 3720, 600 } }),
+          placeTwipsRow(px(3960), buttonHeight,
+                        { { open, 120, 1215 },
+                          { remove, 2520, 855 },
+                          { edit, 3600, 855 },
+                          { record, 5400, 1335 } }),
+          placeTwipsRow(px(4680), labelHeight,
+                        { { label5, 120, 540 },
+                          { player, 675, 280 },
+                          { label4, 960, 400 },
+                          { cue, 1380, 760 },
+                          { label3, 2160, 1420 },
+                          { current, 3600, 3135 } }),
+          placeTwipsRow(
+              px(5040), buttonHeight,
+              { { add, 120, 1575 }, { unassign, 1920, 1575 }, { cancel, 5640, 1095 } }) });
+    line->setGeometry(px(120), px(4560), right - px(120), 2);
+    m_panelTop = px(4560);
+    m_cueHeight = cancel->geometry().bottom() + px(120);
 
     connect(&m_manager, &SequenceManager::listChanged, this, &SequenceManagerWindow::refreshList);
     connect(&m_manager, &SequenceManager::showRequested, this, [this] {
         showMode();
+        // Over the main window (the one the shell registered for dialogs).
+        declarations::centreForm(this);
         show();
         raise();
         activateWindow();
     });
     connect(&m_manager, &SequenceManager::closeRequested, this, [this] { close(); });
-    setFixedWidth(px(7035));
+    setFixedWidth(std::max(px(7035), right + px(120)));
     showMode();
     refreshList();
 }
@@ -132,7 +164,12 @@ void SequenceManagerWindow::refreshList()
 
 void SequenceManagerWindow::showMode()
 {
-    setFixedHeight(px(m_manager.windowHeight()));
+    // The cue panel lies below the general mode's window; the heights of the original
+    // counted its title bar and borders, ours are the inside.
+    const bool cue = m_manager.cueMode();
+    for (QWidget *w : m_cuePanel)
+        w->setVisible(cue);
+    setFixedHeight(cue ? m_cueHeight : m_panelTop - 4);
     label(QStringLiteral("playerDisp"))->setText(QString::number(m_manager.targetPlayer()));
     label(QStringLiteral("CueDisp"))->setText(m_manager.targetCueNumber());
     label(QStringLiteral("curSeq"))->setText(m_manager.curSeq());

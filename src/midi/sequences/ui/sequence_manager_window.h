@@ -4,6 +4,7 @@
 // cue. Mirrors SequenceManager and forwards the buttons. UI thread only.
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -42,6 +43,9 @@ private:
 
     SequenceManager &m_manager;
     QTreeWidget *m_list = nullptr;
+    std::vector<QWidget *> m_cuePanel; // the line and what lies below it
+    int m_panelTop = 0; // pixels
+    int m_cueHeight = 0;
     std::function<void(int)> m_edit;
     std::function<void()> m_record;
     std::function<void()> m_closed;

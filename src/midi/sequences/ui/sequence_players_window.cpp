@@ -1,6 +1,7 @@
 #include "midi/sequences/ui/sequence_players_window.h"
 
 #include "midi/sequences/sequence_players.h"
+#include "midi/sequences/ui/twips_row.h"
 #include "widgets/twips.h"
 
 #include <QCloseEvent>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kvx {
 
@@ -33,28 +36,32 @@ SequencePlayersWindow::SequencePlayersWindow(SequencePlayers &players, QWidget *
     setWindowTitle(QStringLiteral("MIDI Sequence Players"));
     const int count = int(players.rows().size());
     const int rowHeight = px(480) - 4;
+    int right = 0;
     for (int i = 0; i < count; ++i) {
         const int top = px(i == 0 ? 120 : 600 + 480 * (i - 1));
         RowWidgets r;
         r.playerNum = new QLabel(QString::number(i + 1), this);
-        r.playerNum->setGeometry(px(60), top, px(255), rowHeight);
         r.seqAdd = new QPushButton(QStringLiteral("Seq"), this);
-        r.seqAdd->setGeometry(px(240), top, px(495), rowHeight);
         r.seqName = new QLineEdit(this);
         r.seqName->setReadOnly(true);
-        r.seqName->setGeometry(px(840), top, px(2415), rowHeight);
-        r.seqEditBut = new QPushButton(QStringLiteral("Edit"), this);
-        r.seqEditBut->setGeometry(px(3360), top, px(495), rowHeight);
+        // Sized for the wider of its two captions.
+        r.seqEditBut = new QPushButton(QStringLiteral("Stop"), this);
         r.seqAction = new QComboBox(this);
         r.seqAction->addItems(
             { QStringLiteral("Play"), QStringLiteral("Stop"), QStringLiteral("Loop") });
-        r.seqAction->setGeometry(px(3960), top, px(735), rowHeight);
         r.seqPort = new QComboBox(this);
         r.seqPort->addItems({ QStringLiteral("A"), QStringLiteral("B") });
-        r.seqPort->setGeometry(px(4800), top, px(615), rowHeight);
         r.seqTime = new QLineEdit(this);
         r.seqTime->setReadOnly(true);
-        r.seqTime->setGeometry(px(5520), top, px(1335), rowHeight);
+        right = placeTwipsRow(top, rowHeight,
+                              { { r.playerNum, 60, 255 },
+                                { r.seqAdd, 240, 495 },
+                                { r.seqName, 840, 2415 },
+                                { r.seqEditBut, 3360, 495 },
+                                { r.seqAction, 3960, 735 },
+                                { r.seqPort, 4800, 615 },
+                                { r.seqTime, 5520, 1335, QStringLiteral("000.0 / 000.0") } });
+        r.seqEditBut->setText(QStringLiteral("Edit"));
         r.seqAdd->setObjectName(QStringLiteral("seqAdd%1").arg(i));
         r.seqEditBut->setObjectName(QStringLiteral("seqEditBut%1").arg(i));
         r.seqAction->setObjectName(QStringLiteral("seqAction%1").arg(i));
@@ -70,7 +77,8 @@ SequencePlayersWindow::SequencePlayersWindow(SequencePlayers &players, QWidget *
                 [this, i](int index) { m_players.setPortSelection(i, index); });
         m_rows.push_back(r);
     }
-    setFixedSize(px(7035), px(600 + 480 * (std::max(count, 1) - 1) + 400));
+    setFixedSize(std::max(px(7035), right + px(120)),
+                 px(600 + 480 * (std::max(count, 1) - 1) + 400));
     connect(&m_players, &SequencePlayers::viewChanged, this, &SequencePlayersWindow::refresh);
     connect(&m_players, &SequencePlayers::timesChanged, this, &SequencePlayersWindow::refreshTimes);
     refresh();

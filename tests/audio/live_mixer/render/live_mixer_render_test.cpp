@@ -1,8 +1,10 @@
 // The live mixer over two playing players, rendered on the offline device with two buses:
-// a Shift move of the faders, a remote level and a strip's mute are what the outputs carry.
+// a Shift move of the faders, a remote level and a strip's mute are what the outputs carry,
+// and RESTORE (the button and OSC's "/mixer/restore") gives back what the cue set.
 #include "audio/engine/player_state.h"
 #include "audio/live_mixer/live_mixer.h"
 #include "audio/routing_mixer/strip_arithmetic.h"
+#include "network/osc/osc_dispatch.h"
 
 #include "../../levels/levels_fixture.h"
 
@@ -39,10 +41,16 @@ struct LiveMixerRenderTest : LevelsFixture
         h.mutePlayer = [this](int p) {
             control.mutePlayer(p);
         };
+        h.setPlayerPan = [this](int p, float pan) {
+            control.setPlayerPan(p, pan);
+        };
+        h.reapplyRouting = [this] {
+            control.reapplyRouting();
+        };
     }
     // The left channel of bus 1 (player 1) and of bus 2 (player 2), peaks in dB over 100 ms
     // after 100 ms to settle.
-    std::pair<double, double> peaksDb()
+    std::pair<double, double> peaksDb(int left = 0, int right = 2)
     {
         run(100);
         const int64_t mark = frames();
@@ -50,7 +58,7 @@ struct LiveMixerRenderTest : LevelsFixture
         const auto db = [&](int ch) {
             return 20.0 * std::log10(std::max(double(peak(ch, mark)), 1e-9));
         };
-        return { db(0), db(2) };
+        return { db(left), db(right) };
     }
 };
 
@@ -81,6 +89,53 @@ TEST_F(LiveMixerRenderTest, OutputsFollowTheStrips)
     std::tie(one, two) = peaksDb();
     EXPECT_LT(one, -99.0);
     EXPECT_NEAR(two, -30.0, 0.1);
+}
+
+// Link off, strip 2 moved and panned live (by the mouse's operations and by OSC), then RESTORE:
+// the player is heard at its entry's level and pan again, on both sides of its bus.
+TEST_F(LiveMixerRenderTest, RestoreGivesBackTheEntryLevelAndPan)
+{
+    OscDispatch osc;
+    osc.hooks().levelChange = [this](int s, float db) {
+        mixer.remoteReceiveLevelChange(s, db);
+    };
+    osc.hooks().restoreMixer = [this] {
+        mixer.remoteReceiveRestoreMixer();
+    };
+    entries.entry(2, 1).pan = 20;
+    show.playerEntries = entries;
+    control.runAudioCue(1, 2);
+    run(50);
+    mixer.load(false, false);
+    const auto [left, right] = peaksDb(2, 3); // bus 2: player 2 at -6 dB, pan 20
+    ASSERT_NEAR(right, -6.0, 0.1);
+    ASSERT_NEAR(left, -26.0, 0.1);
+
+    const int knob = int(mixer.strip(2).knobY);
+    mixer.pressFader(2, 20, knob + 5, false);
+    mixer.moveFader(2, 20, routingstrips::knobForLevel(-25.7f) + 5);
+    mixer.releaseFader(2);
+    mixer.remoteReceivePanChange(2, -60.f);
+    ASSERT_LT(peaksDb(2, 3).second, -80.0);
+    mixer.restoreMixerAll();
+    auto restored = peaksDb(2, 3);
+    EXPECT_NEAR(restored.first, -26.0, 0.1);
+    EXPECT_NEAR(restored.second, -6.0, 0.1);
+    EXPECT_EQ(mixer.strip(2).level, -6.f);
+    EXPECT_EQ(mixer.strip(2).pan, 20.f);
+
+    const auto message = [](const char *address, std::optional<float> value) {
+        const QString a = QLatin1String(address);
+        return *osc::parsePacket(value ? osc::encodeFloat(a, *value)
+                                       : osc::encodeString(a, QString()));
+    };
+    osc.route(message("/mixer/setLevel/2", -40.f));
+    ASSERT_NEAR(peaksDb(2, 3).second, -40.0, 0.1);
+    osc.route(message("/mixer/restore", std::nullopt));
+    restored = peaksDb(2, 3);
+    EXPECT_NEAR(restored.second, -6.0, 0.1);
+    EXPECT_NEAR(restored.first, -26.0, 0.1);
+    EXPECT_EQ(entries.entry(2, 1).level(), -6.f); // link off: the cue kept its level
 }
 
 } // namespace

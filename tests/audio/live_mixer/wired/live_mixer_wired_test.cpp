@@ -74,13 +74,14 @@ TEST_F(LiveMixerWired, MenuOpensTheMixerAndOscMutesStripThree)
     QProcess dump;
     const auto listening = [&](quint16 port) {
         return QTest::qWaitFor(
-            [&] {
-                if (dump.state() == QProcess::NotRunning)
-                    return true;
-                QUdpSocket probe;
-                return !probe.bind(QHostAddress::Any, port, QAbstractSocket::DontShareAddress);
-            },
-            15000)
+                   [&] {
+                       if (dump.state() == QProcess::NotRunning)
+                           return true;
+                       QUdpSocket probe;
+                       return !probe.bind(QHostAddress::Any, port,
+                                          QAbstractSocket::DontShareAddress);
+                   },
+                   15000)
             && dump.state() == QProcess::Running;
     };
     bool dumpReady = false;
@@ -93,8 +94,8 @@ TEST_F(LiveMixerWired, MenuOpensTheMixerAndOscMutesStripThree)
         ASSERT_TRUE(dump.waitForStarted());
         dumpReady = listening(quint16(n.oscPortResponse));
         if (!dumpReady) {
-            std::cerr << "oscdump on " << n.oscPortResponse << " is not listening: "
-                      << dump.readAllStandardError().toStdString() << "\n";
+            std::cerr << "oscdump on " << n.oscPortResponse
+                      << " is not listening: " << dump.readAllStandardError().toStdString() << "\n";
             dump.kill();
             dump.waitForFinished();
         }
@@ -167,7 +168,9 @@ TEST_F(LiveMixerWired, ReopensAtTheStoredPlaceAndWidthWithItsClientHeight)
     ASSERT_TRUE(liveMixerWindow());
     QWidget *frame = liveMixerWindow()->parentWidget();
     ASSERT_TRUE(frame);
-    frame->setGeometry(30, 40, 800, frame->height());
+    // A place and width that fit the test screen (800 x 600): a window that opens is kept
+    // inside it.
+    frame->setGeometry(30, 40, 600, frame->height());
     QApplication::processEvents();
     EXPECT_EQ(liveMixerWindow()->height(), 289);
     const int dpi = frame->logicalDpiX();
@@ -175,7 +178,7 @@ TEST_F(LiveMixerWired, ReopensAtTheStoredPlaceAndWidthWithItsClientHeight)
     QApplication::processEvents();
     EXPECT_FALSE(liveMixerWindow());
     const WindowLayout &stored = showData().workspaceLayout.playerMixer;
-    EXPECT_EQ(stored.width, 800 * 1440 / dpi);
+    EXPECT_EQ(stored.width, 600 * 1440 / dpi);
     EXPECT_EQ(stored.loaded, 0);
 
     workspace().openWindow(QStringLiteral("playerMixer"));
@@ -183,7 +186,7 @@ TEST_F(LiveMixerWired, ReopensAtTheStoredPlaceAndWidthWithItsClientHeight)
     ASSERT_TRUE(liveMixerWindow());
     frame = liveMixerWindow()->parentWidget();
     EXPECT_EQ(frame->geometry().topLeft(), QPoint(30, 40));
-    EXPECT_EQ(frame->width(), 800);
+    EXPECT_EQ(frame->width(), 600);
     EXPECT_EQ(liveMixerWindow()->height(), 289);
     workspace().closeAllWindows();
 }

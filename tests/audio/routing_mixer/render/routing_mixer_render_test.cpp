@@ -107,7 +107,10 @@ TEST_F(RoutingMixerRenderTest, TypedOutputLevelsAreTheOutputPeaks)
     for (const auto &t : typed) {
         SCOPED_TRACE(t.text);
         const QString measured = columns[t.output];
-        EXPECT_NEAR(measured.toDouble(), t.db, 0.1);
+        if (t.db <= -100.0)
+            EXPECT_EQ(measured, "-inf"); // an output at the floor is off
+        else
+            EXPECT_NEAR(measured.toDouble(), t.db, 0.1);
     }
     EXPECT_NEAR(columns[2].toDouble(), 0.0, 0.1); // untouched output
 }

@@ -7,11 +7,13 @@
 #include "audio/routing_mixer/ui/routing_mixer_window.h"
 #include "show/routing_group_list.h"
 #include "show/show_data.h"
+#include "support/pixel_contrast.h"
 #include "support/show_buses.h"
 #include "widgets/knob_canvas.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,13 +139,120 @@ TEST_F(RoutingMixerWindowTest, DragTypeAndLink)
     EXPECT_GT(entry().levels[1], -100.f);
 }
 
+// An edit of a shown group lights Revert at once (its face turns orange), and Revert puts
+// the strips back and greys it again.
+TEST_F(RoutingMixerWindowTest, EditOfAShownGroupLightsRevert)
+{
+    RoutingGroup strings = noGroupElement();
+    strings.groupName = QStringLiteral("Strings");
+    strings.nextGroup = 99;
+    strings.prevGroup = 0;
+    strings.outputLevels[1] = strings.outputLevels[2] = -6.f;
+    show.routingGroups[0].nextGroup = 1;
+    show.routingGroups.push_back(strings);
+    entry().routingGroup = 1;
+    open();
+    QToolButton *revert = window->button("revertButton");
+    const auto face = [&] {
+        const QImage picture = revert->grab().toImage();
+        return faceColourIn(picture, picture.rect());
+    };
+    const QColor idle = face();
+    KnobCanvas *fader = window->fader(1);
+    const int knob = fader->knobPixel();
+    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(14, knob + 10));
+    QTest::mouseMove(fader, QPoint(14, knob + 40));
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(14, knob + 40));
+    ASSERT_LT(show.routingGroups[1].outputLevels[1], -6.f);
+    ASSERT_TRUE(mixer.revertLit());
+    const QColor lit = face();
+    EXPECT_GT(lit.red() - lit.blue(), 100) << lit.name().toStdString(); // orange, not grey
+    QTest::mouseClick(revert, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(show.routingGroups[1].outputLevels[1], -6.f);
+    EXPECT_EQ(window->levelLabel(1)->text(), "-6.0");
+    EXPECT_EQ(face(), idle);
+}
+
+// The master strip's and the group panel's texts read on the window's face in each colour an
+// entry gives them: an empty play entry's dark green, a stop's red, the group's dim blink.
+TEST_F(RoutingMixerWindowTest, EveryTextReadsOnItsFace)
+{
+    const auto check = [&](const char *what) {
+        QCoreApplication::processEvents();
+        const QImage picture = window->grab().toImage();
+        for (const char *name : { "chanFilePlaying", "cueNumber", "playerNameLabel", "chanDBLevel",
+                                  "chanPanLabel", "groupName", "dbLevelLabel" }) {
+            QLabel *l = window->label(QLatin1String(name));
+            ASSERT_TRUE(l) << name;
+            if (!l->isVisible() || l->text().isEmpty())
+                continue;
+            const QRect r(l->mapTo(window.get(), QPoint(0, 0)), l->size());
+            EXPECT_GE(textContrastIn(picture, r.adjusted(1, 1, -1, -1)), 4.5)
+                << what << " " << name;
+        }
+    };
+    entry().filePath.clear();
+    entry().fileName.clear();
+    open();
+    ASSERT_EQ(window->label("chanFilePlaying")->text(), "<No File>");
+    check("no file");
+    entry().action = 1;
+    mixer.showRoutingMixer(2, 1, 2);
+    ASSERT_EQ(window->label("chanFilePlaying")->text(), "-STOP-");
+    check("stop");
+    // The dim phase of a pending group pick.
+    RoutingGroup strings = noGroupElement();
+    strings.groupName = QStringLiteral("Strings");
+    strings.nextGroup = 99;
+    show.routingGroups[0].nextGroup = 1;
+    show.routingGroups.push_back(strings);
+    entry().action = 0;
+    entry().filePath = QStringLiteral("/m/tone.wav");
+    mixer.showRoutingMixer(2, 1, 2);
+    mixer.groupMenuClick(QStringLiteral("Strings"));
+    mixer.nameTimerTick();
+    if (mixer.groupLabelBright())
+        mixer.nameTimerTick();
+    ASSERT_FALSE(mixer.groupLabelBright());
+    check("group pick");
+}
+
+// A Shift move over every output repaints the faders and level texts it moved, and nothing
+// under them: no bus panel is painted again.
+TEST_F(RoutingMixerWindowTest, AShiftMoveRepaintsNoPanel)
+{
+    for (int k = 1; k <= 16; ++k)
+        entry().levels[size_t(k)] = -float(k);
+    open();
+    struct Painted : QObject
+    {
+        int panels = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            panels += e->type() == QEvent::Paint;
+            return false;
+        }
+    } painted;
+    for (int b = 1; b <= 8; ++b)
+        window->panel(b)->installEventFilter(&painted);
+    QCoreApplication::processEvents();
+    painted.panels = 0;
+    mixer.pressOutput(1, true);
+    mixer.moveOutput(1, window->fader(1)->knobPixel() + 20);
+    mixer.releaseOutput(1);
+    QCoreApplication::processEvents();
+    EXPECT_LT(entry().levels[16], -16.f); // every output moved
+    EXPECT_EQ(painted.panels, 0);
+}
+
 TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
 {
     entry().action = 1;
     open();
     EXPECT_EQ(window->label("chanFilePlaying")->text(), "-STOP-");
-    EXPECT_EQ(window->label("chanFilePlaying")->palette().color(QPalette::WindowText),
-              QColor(255, 0, 0));
+    EXPECT_EQ(mixer.fileLabelColour(), 0xFF0000u);
+    EXPECT_EQ(window->label("chanFilePlaying")->palette().color(QPalette::WindowText).hslHue(),
+              0); // red, lightened until it reads
     EXPECT_FALSE(window->fader(0)->isVisible());
     EXPECT_FALSE(window->findChild<QWidget *>("slideCanvas")->isVisible());
     snap(QStringLiteral("routing_mixer_stop_entry.png"));

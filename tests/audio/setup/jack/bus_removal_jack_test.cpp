@@ -153,3 +153,38 @@ TEST(SetupOnJack, RemovingBusTwoOfFourMovesTheShowAndTheEngineComesBack)
     EXPECT_EQ(file[u"keywordRuleRecords"].toArray()[1].toObject()[u"patch"].toInt(), 6);
     engine.shutdownAudioSystem();
 }
+
+// A JACK server started after the program: the set-up window offers it, named after the
+// server, when it opens and on Refresh, and its pairs are there to choose.
+TEST(SetupOnJack, AServerStartedAfterTheProgramIsOfferedUnderItsName)
+{
+    JackTestServer server(4);
+    ASSERT_TRUE(server.up());
+    server.stop(); // not running when the program starts
+    RecordingPrompter prompter;
+    ShowData show;
+    Startup::initNewProgramShow(show, false);
+    AudioSettings &stored = settings().audio;
+    stored.driverType = 0;
+    AudioEngine engine(show);
+    engine.asio().setServerName(server.qname());
+    engine.startAudioSystem(stored);
+
+    const QString jack = QStringLiteral("JACK (%1)").arg(server.qname());
+    AudioSetup setup(show, stored, engineSetupServices(engine));
+    setup.load();
+    setup.setDriver(1);
+    EXPECT_EQ(setup.deviceItems(), QStringList { QStringLiteral("<No Device>") });
+    ASSERT_TRUE(server.start());
+    setup.refreshDevices();
+    EXPECT_EQ(setup.deviceItems(), QStringList({ QStringLiteral("<No Device>"), jack }));
+    setup.setDevice(1);
+    ASSERT_GE(setup.outputNames().size(), 3);
+    EXPECT_EQ(setup.outputNames()[1], QStringLiteral("system:playback_1 + system:playback_2"));
+
+    // A window opened now lists it at once.
+    AudioSetup opened(show, stored, engineSetupServices(engine));
+    opened.load();
+    opened.setDriver(1);
+    EXPECT_EQ(opened.deviceItems().value(1), jack);
+}

@@ -5,6 +5,7 @@
 #include "audio/tools/ui/tone_generator_window.h"
 
 #include "../../engine/player_test_util.h"
+#include "support/pixel_contrast.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -50,8 +51,26 @@ TEST_F(PlayerFixture, ToneWindowForwardsClicksAndShowsTheToneState)
     EXPECT_EQ(gen.toneRunning, 0);
     EXPECT_FALSE(w.activateButton()->styleSheet().contains(QStringLiteral("#80FF80")));
 
+    // Pressed in, Cycle Output looks it while the tone cycles, and its caption still reads.
+    const auto face = [&] {
+        const QImage picture = w.cycleButton()->grab().toImage();
+        return std::pair(faceColourIn(picture, picture.rect()),
+                         textContrastIn(picture, picture.rect().adjusted(4, 4, -4, -4)));
+    };
+    const auto [idle, idleText] = face();
     QTest::mouseClick(w.cycleButton(), Qt::LeftButton);
     EXPECT_TRUE(gen.cycling());
+    const auto [pressed, pressedText] = face();
+    EXPECT_GT(std::abs(pressed.lightness() - idle.lightness())
+                  + std::abs(pressed.hslSaturation() - idle.hslSaturation()),
+              60)
+        << idle.name().toStdString() << " " << pressed.name().toStdString();
+    EXPECT_GE(idleText, 4.5);
+    EXPECT_GE(pressedText, 4.5);
+    QTest::mouseClick(w.cycleButton(), Qt::LeftButton);
+    EXPECT_FALSE(gen.cycling());
+    EXPECT_EQ(face().first, idle);
+    QTest::mouseClick(w.cycleButton(), Qt::LeftButton);
     w.close();
     EXPECT_FALSE(gen.cycleTimerRunning());
 }

@@ -2,12 +2,13 @@
 // mode, the panel's buttons on the loopback bus, the menu ticks; pictures of both
 // windows for review.
 #include "midi/msc/msc_fixture.h"
+#include "support/pixel_contrast.h"
 #include "support/screenshot.h"
 
+#include "app/wiring/msc_wiring.h"
 #include "midi/msc/msc_tables.h"
 #include "midi/msc/ui/machine_control_window.h"
 #include "midi/msc/ui/msc_window.h"
-#include "app/wiring/msc_wiring.h"
 #include "midi/ports/midi_out.h"
 #include "platform/midi/loopback_midi.h"
 #include "shell/startup_services.h"
@@ -118,6 +119,35 @@ TEST_F(MscWindowTest, PagesListAndEditModeFollowTheOperator)
     QTest::keyClicks(field("qnum"), "12");
     QTest::keyClicks(field("qlist"), "3");
     saveScreenshot(*window, "msc_editor.png");
+}
+
+// In the dark theme the entry fields take the theme's colours, not white, and their text
+// reads on them, whether the field is on or off; the light theme keeps the white fields.
+TEST_F(MscWindowTest, FieldsFollowTheDarkThemeAndStayReadable)
+{
+    combo("comcombo")->setCurrentIndex(msc::Reserved); // the Hex String field on
+    QLineEdit *hex = field("hexstring");
+    ASSERT_TRUE(hex->isEnabled());
+    QTest::keyClicks(hex, "F0 7F");
+    const auto look = [](QWidget *w) {
+        const QImage picture = w->grab().toImage();
+        return std::pair(faceColourIn(picture, picture.rect()),
+                         textContrastIn(picture, picture.rect().adjusted(2, 2, -2, -2)));
+    };
+    settings().appearance.darkTheme = -1;
+    window->updateColourTheme();
+    for (QLineEdit *f : { hex, field("qnum") }) { // on, and off with the Reserved command
+        const auto [face, contrast] = look(f);
+        EXPECT_LT(relativeLuminance(face), 0.2) << f->objectName().toStdString();
+        if (!f->text().isEmpty())
+            EXPECT_GE(contrast, kReadableContrast) << f->objectName().toStdString();
+    }
+    EXPECT_FALSE(field("qnum")->isEnabled());
+    saveScreenshot(*window, QStringLiteral("msc_editor_dark.png"));
+
+    settings().appearance.darkTheme = 0;
+    window->updateColourTheme();
+    EXPECT_EQ(look(hex).first, QColor(Qt::white));
 }
 
 TEST(MachineControlPanel, ButtonsSendTransportCommandsToOpenPorts)

@@ -252,6 +252,42 @@ TEST_F(JackMidiTest, ASystemExclusiveSplitOverTwoEventsArrivesAsOneMessage)
     EXPECT_EQ(port->droppedCount(), 0u);
 }
 
+TEST_F(JackMidiTest, EachMessageLeavesAtTheFrameOfItsDueTimeInTheOrderSent)
+{
+    RawJackMidiClient stamps("stamps", server->name(), true);
+    ASSERT_TRUE(stamps.ok());
+    auto port = jack.createOutput(QStringLiteral("Timed Out"));
+    ASSERT_TRUE(port->open(indexOf(*port, QStringLiteral("stamps:in"))));
+    // Due 1 ms and 2.5 ms apart, all handed over at once ahead of time; then one sent now.
+    constexpr int64_t kMs = 1000000;
+    const int64_t offsetsNs[] = { 40 * kMs, 41 * kMs, 43 * kMs + kMs / 2 };
+    std::vector<jack_nframes_t> at;
+    ASSERT_TRUE(retriedOnXruns(*xruns, 3, [&] {
+        const int before = stamps.received();
+        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        for (int i = 0; i < 3; ++i) {
+            const uint8_t note[] = { 0x90, uint8_t(60 + i), 0x64 };
+            EXPECT_TRUE(port->sendAt(note, sizeof note, now + offsetsNs[i]));
+        }
+        const uint8_t off[] = { 0x80, 0x3C, 0x00 };
+        EXPECT_TRUE(port->send(off, sizeof off));
+        if (!waitUntil([&] { return stamps.received() >= before + 4; }, 3000))
+            return false;
+        const std::vector<jack_nframes_t> all = stamps.arrivalFrames();
+        at.assign(all.begin() + before, all.end());
+        return true;
+    }));
+    ASSERT_EQ(at.size(), 4u);
+    // 48 and 120 frames at 48 kHz, give or take the server's clock estimate between periods;
+    // sent at each period's start they would be 0 or whole periods apart.
+    EXPECT_NEAR(int32_t(at[1] - at[0]), 48, 10);
+    EXPECT_NEAR(int32_t(at[2] - at[1]), 120, 10);
+    // The one sent last, due before them, still goes after them.
+    EXPECT_GE(int32_t(at[3] - at[2]), 0);
+}
+
 TEST_F(JackMidiTest, PortsOpenAndCloseOftenWhileAnotherProgramKeepsChangingTheGraph)
 {
     auto output = jack.createOutput(QStringLiteral("Churn Out"));

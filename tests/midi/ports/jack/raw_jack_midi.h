@@ -2,11 +2,14 @@
 // Another program on the test's JACK server, made on libjack alone (none of the program's
 // code): a client "<name>" with a MIDI output "<name>:out" and, when asked, an input
 // "<name>:in". It sends what sendInOnePeriod() is given, all in one period, and counts the
-// events reaching its input. Its ports are registered before it is activated and it ends
-// by closing its client, so that its own libjack never edits its port list while active.
+// events reaching its input, noting the frame each of the first kStamps arrived at. Its ports are
+// registered before it is activated and it ends by closing its client, so that its own libjack
+// never edits its port list while active.
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -61,6 +64,12 @@ public:
         return true;
     }
     int received() const { return m_received.load(std::memory_order_acquire); }
+    // The frames (on the server's frame clock) the first received events arrived at.
+    std::vector<jack_nframes_t> arrivalFrames() const
+    {
+        const int n = std::min(received(), kStamps);
+        return { m_stamps.begin(), m_stamps.begin() + n };
+    }
 
 private:
     static int process(jack_nframes_t frames, void *arg)
@@ -76,8 +85,15 @@ private:
         }
         if (self->m_in) {
             void *in = jack_port_get_buffer(self->m_in, frames);
-            self->m_received.fetch_add(int(jack_midi_get_event_count(in)),
-                                       std::memory_order_acq_rel);
+            const jack_nframes_t start = jack_last_frame_time(self->m_client);
+            const int count = int(jack_midi_get_event_count(in));
+            const int before = self->m_received.load(std::memory_order_relaxed);
+            for (int i = 0; i < count && before + i < kStamps; ++i) {
+                jack_midi_event_t event;
+                if (jack_midi_event_get(&event, in, uint32_t(i)) == 0)
+                    self->m_stamps[std::size_t(before + i)] = start + event.time;
+            }
+            self->m_received.fetch_add(count, std::memory_order_acq_rel);
         }
         return 0;
     }
@@ -89,6 +105,8 @@ private:
     bool m_ok = false;
     std::vector<std::vector<uint8_t>> m_events;
     std::atomic<bool> m_armed { false };
+    static constexpr int kStamps = 64;
+    std::array<jack_nframes_t, kStamps> m_stamps {};
     std::atomic<int> m_received { 0 };
 };
 

@@ -106,9 +106,12 @@ public:
         return heard;
     }
 
-    SequenceSender playSender { [this](uint8_t s, uint8_t d1, uint8_t d2, int port) {
-        out->sendShortNow(port, s, d1, d2);
-    } };
+    SequenceSender playSender {
+        [this](uint8_t s, uint8_t d1, uint8_t d2, int port, int64_t due) {
+            out->sendShortAt(port, s, d1, d2, due);
+        },
+        [this](int port) { return out->sendAheadNs(port); },
+    };
     std::unique_ptr<SeqEditor> editor;
     std::unique_ptr<JackXrunCounter> xruns;
     QTemporaryDir dir;

@@ -300,10 +300,12 @@ TEST_F(SequenceJackTest, GoPlaysEachEventAtItsTimeLoopsWithoutAGapAndStopsSilent
 
 TEST_F(SequenceJackTest, TheSendingThreadPlaysLoopsAndStopsTheSame)
 {
-    players->sendOnThread([this](uint8_t s, uint8_t d1, uint8_t d2, int port) {
-        sentB += port == 1 ? 1 : 0;
-        out->sendShortNow(port, s, d1, d2);
-    });
+    players->sendOnThread(
+        [this](uint8_t s, uint8_t d1, uint8_t d2, int port, int64_t due) {
+            sentB += port == 1 ? 1 : 0;
+            out->sendShortAt(port, s, d1, d2, due);
+        },
+        [this](int port) { return out->sendAheadNs(port); });
     goPlaysLoopsAndStops("sending thread");
 }
 

@@ -16,7 +16,7 @@ public:
     void SetUp() override
     {
         SequencesFixture::SetUp();
-        players->sendOnThread([this](uint8_t status, uint8_t data1, uint8_t, int port) {
+        players->sendOnThread([this](uint8_t status, uint8_t data1, uint8_t, int port, int64_t) {
             std::lock_guard lock(m_lock);
             m_got.push_back({ status, data1, port });
         });

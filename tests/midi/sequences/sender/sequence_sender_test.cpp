@@ -47,7 +47,7 @@ public:
 
     std::mutex m_lock;
     std::vector<Sent> m_sent;
-    SequenceSender sender { [this](uint8_t status, uint8_t data1, uint8_t, int port) {
+    SequenceSender sender { [this](uint8_t status, uint8_t data1, uint8_t, int port, int64_t) {
         const int64_t at = SequenceSender::nowNs();
         std::lock_guard lock(m_lock);
         m_sent.push_back({ at, status, data1, port });
@@ -136,7 +136,7 @@ TEST(SequenceSenderOrder, ALateWakeUpSendsWhatIsDueInTimeOrderAcrossPlayers)
     std::condition_variable held;
     bool release = false;
     std::vector<int> order;
-    SequenceSender sender { [&](uint8_t, uint8_t data1, uint8_t, int) {
+    SequenceSender sender { [&](uint8_t, uint8_t data1, uint8_t, int, int64_t) {
         std::unique_lock guard(lock);
         order.push_back(data1);
         held.wait(guard, [&] { return release; });
@@ -164,6 +164,30 @@ TEST(SequenceSenderOrder, ALateWakeUpSendsWhatIsDueInTimeOrderAcrossPlayers)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::lock_guard guard(lock);
     EXPECT_EQ(order, (std::vector<int> { 1, 0, 5, 10 }));
+}
+
+TEST(SequenceSenderAhead, AnOutputThatTakesMessagesAheadGetsThemThatEarlyWithTheirDueTime)
+{
+    std::mutex lock;
+    std::vector<std::pair<int, int64_t>> got; // data1, due time
+    SequenceSender sender {
+        [&](uint8_t, uint8_t data1, uint8_t, int, int64_t due) {
+            std::lock_guard guard(lock);
+            got.emplace_back(data1, due);
+        },
+        [](int port) { return port == 1 ? 300 * kMs : 0; },
+    };
+    const int64_t go = SequenceSender::nowNs();
+    // Port B takes its messages 300 ms ahead: its 310 ms event goes before port A's 200 ms one.
+    sender.start(1, { { 310, 0x90, 1, 1 } }, go, 1, false);
+    sender.start(2, { { 200, 0x90, 2, 1 } }, go, 0, false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(sender.finished(1) && sender.finished(2)) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard guard(lock);
+    EXPECT_EQ(
+        got,
+        (std::vector<std::pair<int, int64_t>> { { 1, go + 310 * kMs }, { 2, go + 200 * kMs } }));
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 // list's hooks and the menu commands; the operator gives sequences to players through
 // "Seq" and the manager, GO plays them, and the player window shows them playing.
 #include "../sequences_fixture.h"
+#include "support/pixel_contrast.h"
 #include "support/screenshot.h"
 
 #include "app/wiring/control_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "cuelist/control_operations.h"
+#include "midi/events/key_zone_explorer.h"
+#include "midi/events/ui/key_zone_window.h"
+#include "midi/ports/midi_out.h"
 #include "midi/sequences/seq_editor.h"
 #include "midi/sequences/ui/seq_editor_window.h"
 #include "midi/sequences/ui/seq_effects_window.h"
@@ -16,6 +20,7 @@
 #include "midi/sequences/ui/sequence_players_window.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
+#include "show/settings/settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,6 +91,17 @@ public:
         EXPECT_FALSE(m.isVisible());
     }
 
+    // The event dialog as "Insert" opens it on an empty grid: a Note On on channel 1.
+    static SeqEventDialog &openEventDialog()
+    {
+        seqEditorWindow();
+        SeqEvent b;
+        b.channel = 1;
+        b.kind = 1;
+        seqEventDialog().openForAdd(b);
+        return seqEventDialog();
+    }
+
     static inline std::unique_ptr<VirtualTimerClock> suiteClock;
     VirtualTimerClock &clock = *suiteClock;
     RecordingPrompter prompts;
@@ -110,7 +126,7 @@ TEST_F(SequenceWindowsTest, MenusOpenBothWindowsAndClosingThePlayersOnlyHidesThe
     SequenceManagerWindow &m = seqManagerWindow();
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.windowTitle(), "MIDI Sequence Manager");
-    EXPECT_EQ(m.height(), SequenceManager::kGeneralHeight / 15);
+    EXPECT_LE(m.height(), m.label(QStringLiteral("Label5"))->y()); // the cue panel lies below
     prompts.paths = { writeKms(QStringLiteral("one.kms"), {}) };
     m.button(QStringLiteral("openSeq"))->click();
     ASSERT_EQ(m.seqList()->topLevelItemCount(), 1);
@@ -234,6 +250,132 @@ TEST_F(SequenceWindowsTest, RecordingFromTheManagerThroughTheEventDialogAndTheCl
     EXPECT_TRUE(m.isEnabled());
     EXPECT_EQ(m.seqList()->topLevelItemCount(), 0);
     m.close();
+}
+
+TEST_F(SequenceWindowsTest, TheValueBoxesTakeOnlyDigitsAsTheyAreTyped)
+{
+    SeqEventDialog &d = openEventDialog();
+    QComboBox *const val1 = d.value1Box();
+    QComboBox *const val2 = d.value2Box();
+    // Keys typed into the box that has the focus, as the operator types them.
+    const struct
+    {
+        QComboBox *box;
+        const char *keys;
+        const char *text;
+    } cases[] = {
+        { val1, "xy", "" },        { val1, "7x9", "79" },  { val2, "abc", "" },
+        { val2, "1-2.5", "125" },  { val2, "300", "127" }, // the box's bounds apply on every change
+        { val2, "00123", "0012" }, // no fifth character
+    };
+    for (const auto &c : cases) {
+        c.box->setEditText(QString());
+        c.box->setFocus();
+        QTest::keyClicks(c.box, QLatin1String(c.keys));
+        EXPECT_EQ(c.box->currentText(), QLatin1String(c.text)) << c.keys;
+    }
+    // Backspace still passes, also in a full box.
+    QTest::keyClick(val2, Qt::Key_Backspace);
+    EXPECT_EQ(val2->currentText(), "001");
+    d.close();
+}
+
+// The labels, buttons and lists of `w` (its own children) that are shown but cut their text
+// short or reach past the window's edge.
+std::string clippedIn(QWidget &w)
+{
+    QStringList clipped;
+    for (QWidget *c : w.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!c->isVisibleTo(&w))
+            continue;
+        int need = 0;
+        if (const auto *l = qobject_cast<QLabel *>(c))
+            need = l->sizeHint().width();
+        else if (const auto *b = qobject_cast<QPushButton *>(c))
+            need = b->fontMetrics().horizontalAdvance(b->text()) + 8;
+        else if (const auto *box = qobject_cast<QComboBox *>(c))
+            need = box->sizeHint().width();
+        else
+            continue;
+        if (c->width() < need || !w.rect().contains(c->geometry()))
+            clipped
+                << QStringLiteral("%1 \"%2\"").arg(c->objectName(), c->property("text").toString());
+    }
+    return clipped.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(SequenceWindowsTest, EveryTextIsShownWholeAndTheManagersCuePanelOnlyInCueMode)
+{
+    SequenceManagerWindow &m = seqManagerWindow();
+    KVX().click(QStringLiteral("mnuSeqMan"));
+    EXPECT_EQ(clippedIn(m), "") << "general mode";
+    for (const char *panel : { "Label5", "playerDisp", "addToSeq", "Command8" })
+        EXPECT_FALSE(m.findChild<QWidget *>(QLatin1String(panel))->isVisible()) << panel;
+    m.close();
+
+    clist().state().selectedCueIndex = 1;
+    mnuMidiSeq_Click();
+    EXPECT_EQ(clippedIn(midiSeqWindow()), "");
+    midiSeqWindow().row(0).seqAdd->click();
+    ASSERT_TRUE(m.isVisible());
+    EXPECT_TRUE(m.button(QStringLiteral("Command8"))->isVisible());
+    EXPECT_EQ(clippedIn(m), "") << "cue mode";
+    m.close();
+
+    // The event dialog stands where every later opening puts it from its first one on.
+    const QPoint first = openEventDialog().pos();
+    seqEventDialog().close();
+    EXPECT_EQ(openEventDialog().pos(), first);
+    seqEventDialog().close();
+}
+
+// How readable the text of cell `column` of `row` in `list` is, as the list draws it.
+double cellContrast(QTreeWidget *list, int row, int column, QColor *face = nullptr)
+{
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect cell = list->visualRect(list->model()->index(row, column));
+    if (face)
+        *face = faceColourIn(shot, cell);
+    return textContrastIn(shot, cell);
+}
+
+TEST_F(SequenceWindowsTest, TheExplorerWaitingForAPickAndTheEditorsKindsReadInBothThemes)
+{
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark theme" : "light theme");
+        settings().appearance.darkTheme = dark ? -1 : 0;
+        KVX().updateColours();
+        KeyZoneExplorer zones(showData(), &midiout());
+        zones.load();
+        zones.showFromSE(); // as the event dialog's "Zones" asks for a pick
+        KeyZoneWindow w(zones);
+        EXPECT_EQ(w.windowTitle(), "MIDI Keyzone Explorer - Add to Sequence");
+        w.resize(520, 520);
+        w.show();
+        QCoreApplication::processEvents();
+        QColor face;
+        EXPECT_GE(cellContrast(w.zoneList(), 0, 1, &face), kReadableContrast); // "000   C-2"
+        EXPECT_EQ(face, QColor(255, 255, 192));
+
+        // Every kind's name in its colour: yellow and green do not read on white or grey.
+        SeqEditorWindow &e = seqEditorWindow();
+        seqEditor().recMIDI();
+        seqEditor().grid().clear();
+        for (int kind = 0; kind < 5; ++kind) {
+            SeqEvent b;
+            b.channel = 1;
+            b.kind = int16_t(kind);
+            b.milliseconds = int16_t(kind);
+            seqEditor().addEvent(b);
+        }
+        e.seqList()->clearSelection(); // a selected row reads in the style's own colours
+        QCoreApplication::processEvents();
+        for (int row = 0; row < 5; ++row)
+            EXPECT_GE(cellContrast(e.seqList(), row, SeqEventGrid::Event), kReadableContrast)
+                << e.seqList()->topLevelItem(row)->text(SeqEventGrid::Event).toStdString();
+        prompts.answers = { PromptAnswer::No };
+        e.close();
+    }
 }
 
 TEST_F(SequenceWindowsTest, EditingASequenceWithTheGeneratorAndTheEffectsWindow)
