@@ -249,6 +249,13 @@ TEST_F(BufferedFileSourceTest, ALoopBeyondTheLoopMemoryKeepsTheReadAheadsLengthA
         int64_t memory;
         bool held;
     };
+    struct Restore // the default for the tests after this one, whatever happens here
+    {
+        ~Restore()
+        {
+            BufferedFileSource::setLoopMemory(BufferedFileSource::kDefaultLoopMemoryBytes);
+        }
+    } restore;
     for (const Case c : { Case { 0, false }, Case { 8 << 20, true } }) {
         SCOPED_TRACE(c.memory);
         BufferedFileSource::setLoopMemory(c.memory);
@@ -274,7 +281,6 @@ TEST_F(BufferedFileSourceTest, ALoopBeyondTheLoopMemoryKeepsTheReadAheadsLengthA
         }
         EXPECT_EQ(BufferedFileSource::loopMemoryInUse(), 0);
     }
-    BufferedFileSource::setLoopMemory(BufferedFileSource::kDefaultLoopMemoryBytes);
 }
 
 TEST_F(BufferedFileSourceTest, ResamplesToTheOutputRateKeepingFilePositions)
