@@ -3,6 +3,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/audio/detail/decode_node.h"
 #include "platform/audio/detail/split_node.h"
+#include "platform/rt/steady_ns.h"
 
 #include <algorithm>
 
@@ -51,31 +52,17 @@ void StartQueue::post(const std::vector<MixEntry *> &entries, Reclaimer &reclaim
     m_postedSince.store(true, std::memory_order_release);
 }
 
-namespace {
-int64_t steadyNs() noexcept
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-} // namespace
-
-namespace {
-int64_t nsOf(std::chrono::steady_clock::time_point t) noexcept
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
-}
-} // namespace
+using rt::steadyNs;
 
 void StartQueue::announce(std::chrono::steady_clock::time_point until) noexcept
 {
     m_postedSince.store(false, std::memory_order_relaxed);
-    m_announcedUntil.store(nsOf(until), std::memory_order_release);
+    m_announcedUntil.store(steadyNs(until), std::memory_order_release);
 }
 
 void StartQueue::shortenAnnouncement(std::chrono::steady_clock::time_point until) noexcept
 {
-    const int64_t ns = nsOf(until);
+    const int64_t ns = steadyNs(until);
     if (m_announcedUntil.load(std::memory_order_relaxed) > ns)
         m_announcedUntil.store(ns, std::memory_order_release);
 }
