@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the small message seeds of the network fuzz targets (committed under seeds/):
+"""Writes the small seeds of the message and file fuzz targets (committed under seeds/):
 
     seeds/osc_packet/      OSC datagrams, binary and the "KVX/address arg" text form
-    seeds/network_link/    reads from a machine-link connection, one or several messages
-    seeds/network_remote/  the remote app's reads, one per line: login, queries, moves
+    seeds/network_link/    reads from a machine-link connection, cut where 0xFF stands:
+                           several messages in one read, chats cut and glued to commands
+    seeds/network_remote/  the remote app's reads, each a length byte and its bytes:
+                           login, queries, moves, a read holding two messages
+    seeds/kms_file/        ".kms" sequence files (version 2): a few notes and controls
+    seeds/peak_file/       peak files of a short stereo and a mono file
 
     make_seeds.py [SEEDS_DIR]   (default: the seeds/ folder beside this script)
 """
@@ -64,6 +68,10 @@ LINK = {
     "unlock": b"KVX8",
     "two_in_one": b"KVX11" + b"00001.00" + b"KVX7" + b"23",
     "cut_then_go": b"0.00KVX12KVX11" + b"00002.00",
+    "chat_then_go": b"KVX2[PC1] standby for three\r\nKVX11Q3.00",
+    "chat_cut_before_restart": b"KVX2[PC1] the code is \xffKVX14 - no\r\nKVX11Q2.00",
+    "chat_code_cut": b"KVX11Q1.00KV\xffX2[PC1] x KVX8\r\xff\nKVX13",
+    "greeting_cut": b"KVXMAS\xffTERLINKKVX2hi\r\n",
 }
 
 REMOTE = {
@@ -88,6 +96,64 @@ REMOTE = {
     ],
     "wrong_password": ["KVX11:0:guess", "KVX30:1:?", "KVX21:1:2"],
     "flash_and_sync": ["KVX11:0:s3cret", "KVX31:0:?", "KVX40:0:?", "KVX41:0:?", "KVX1"],
+    "two_in_one_read": ["KVX11:0:s3cret", "KVX14:1:?KVX20:1:?", "KVX21:1:2\nKVX30:1:?"],
+}
+
+
+def le16(v):
+    return struct.pack("<h", v)
+
+
+def le32(v):
+    return struct.pack("<i", v)
+
+
+def text(s):
+    data = s.encode("cp1252")
+    return struct.pack("<H", len(data)) + data
+
+
+def kms_record(ms=0, channel=0, kind=0, data1=0, data2=0, comment="", status=0):
+    """One sequence record: eight 16-bit numbers, the comment, a reserved 32-bit value, the
+    time from zero, the three status bytes and the spare text."""
+    h, rem = divmod(ms, 3600000)
+    m, rem = divmod(rem, 60000)
+    sec, milli = divmod(rem, 1000)
+    out = b"".join(le16(v) for v in (h, m, sec, milli, channel, kind, data1, data2))
+    return out + text(comment) + le32(0) + le32(ms) + bytes((status, data1 & 0x7F, data2 & 0x7F)) + text("")
+
+
+def kms_file(events):
+    """Records 0..20 are the blank record and the header (1..4 carry its texts)."""
+    header = [kms_record()] + [kms_record(comment=c) for c in ("KMS 1", "Fuzz", "120", "01/01/2024")]
+    header += [kms_record() for _ in range(16)]
+    records = header + events
+    return le16(2) + le32(len(records) - 1) + b"".join(records)
+
+
+KMS = {
+    "notes": kms_file([kms_record(0, 1, 1, 60, 100, "", 0x90), kms_record(500, 1, 0, 60, 0, "", 0x80)]),
+    "controls": kms_file([kms_record(10, 2, 3, 7, 90, "Volume", 0xB1),
+                          kms_record(20, 2, 2, 5, 0, "", 0xC1),
+                          kms_record(30, 2, 4, 0, 64, "bend", 0xE1)]),
+    "empty": kms_file([]),
+}
+
+
+def peak_file(channels, points, path):
+    """The header (its texts and numbers) and four point arrays of `points` points each."""
+    out = b"KVXP" + le32(44100) + le16(16) + le16(channels) + le32(2 * channels * 44100 * channels)
+    out += le16(1) + le32(points * 441) + text(path) + text("") + text("01/02/2024 10:11:12")
+    out += le32(0) + le16(10) + le32(441) + le32(2 * channels) + le32(0) + le32(points - 1)
+    for band in range(4):
+        out += le32(points - 1)
+        out += b"".join(le16((i * 37 + band * 11) % 200 - 100) for i in range(points))
+    return out
+
+
+PEAK = {
+    "stereo": peak_file(2, 40, "C:\\Show\\rain.wav"),
+    "mono": peak_file(1, 3, "/media/show/door.wav"),
 }
 
 
@@ -103,8 +169,13 @@ def main():
         write(os.path.join(out, "osc_packet"), name, data)
     for name, data in LINK.items():
         write(os.path.join(out, "network_link"), name, data)
-    for name, lines in REMOTE.items():
-        write(os.path.join(out, "network_remote"), name, "\n".join(lines).encode("latin-1"))
+    for name, reads in REMOTE.items():
+        data = b"".join(bytes((len(r),)) + r.encode("latin-1") for r in reads)
+        write(os.path.join(out, "network_remote"), name, data)
+    for name, data in KMS.items():
+        write(os.path.join(out, "kms_file"), name + ".kms", data)
+    for name, data in PEAK.items():
+        write(os.path.join(out, "peak_file"), name + ".kpf", data)
 
 
 if __name__ == "__main__":

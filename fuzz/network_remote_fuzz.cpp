@@ -1,5 +1,7 @@
-// Feeds arbitrary bytes to the remote-app server as the app's reads, one per line: the
-// reader must read or refuse each without a crash or a read out of bounds, and the login,
+// Feeds arbitrary bytes to the remote-app server as the app's reads, each handled whole as
+// the server handles what one read brings (the input is a run of reads, each a length byte
+// and that many bytes, so a read may hold anything, line ends included): the reader must
+// read or refuse each without a crash or a read out of bounds, and the login,
 // the list queries and the moves behind it run on a small show with two trigger lists (a
 // cue, each command, an entry of a cue that is gone). Whatever arrives, every standby
 // position stays on a row of its list, and nothing is served before the password.
@@ -7,12 +9,15 @@
 #include "network/network_binding.h"
 #include "network/remote/remote_message.h"
 #include "network/remote/remote_server.h"
+#include "network_fuzz_support.h"
+#include "platform/ui/prompter.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "triggers/trigger_lists.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -21,37 +26,17 @@ using namespace kvx;
 
 constexpr int kCues = 6;
 
-void fillList(TriggerLists &t, int n, std::initializer_list<int16_t> codes)
-{
-    std::vector<TriggerListEntry> &l = *t.list(n);
-    l.assign(1, TriggerListEntry {}); // element 0 is never an entry
-    for (const int16_t code : codes) {
-        TriggerListEntry e;
-        e.cueIndex = code;
-        e.title = t.defaultEntryTitle(code);
-        l.push_back(e);
-    }
-    t.setMarker(n, 1);
-}
-
 struct Machine
 {
     Machine()
     {
-        for (int i = 0; i <= kCues; ++i) {
-            CueRecord c;
-            c.cueNumber = QStringLiteral("%1.00").arg(i);
-            c.description = QStringLiteral("Cue %1").arg(i);
-            c.listRow = int16_t(i + 1);
-            c.prevCue = int16_t(i == 0 ? 0 : i - 1);
-            c.nextCue = int16_t(i == kCues ? NO_NEXT_CUE : i + 1);
-            show.cueArray.push_back(c);
-        }
+        fuzz::chainCues(show, kCues);
         list.setCueArray(&show.cueArray);
         list.resetForNewShow();
-        fillList(triggers, 1,
-                 { 2, TriggerLists::kStop, 4, TriggerLists::kMark, TriggerLists::kGo, 5 });
-        fillList(triggers, 2, { TriggerLists::kMark, 3, TriggerLists::kLoop, int16_t(kCues + 9) });
+        fuzz::fillList(triggers, 1,
+                       { 2, TriggerLists::kStop, 4, TriggerLists::kMark, TriggerLists::kGo, 5 });
+        fuzz::fillList(triggers, 2,
+                       { TriggerLists::kMark, 3, TriggerLists::kLoop, int16_t(kCues + 9) });
         bindRemoteServer(server, triggers);
         server.hooks().showFileName = [] {
             return QStringLiteral("Fuzz.kvx3");
@@ -66,20 +51,22 @@ struct Machine
     RemoteServer server { triggers };
 };
 
-bool markersOnTheirLists(const TriggerLists &t)
+// The app's boxes are shown and closed without a word: a fuzz run shows thousands.
+class QuietPrompter : public Prompter
 {
-    for (int n = 1; n <= TriggerLists::kLists; ++n)
-        if (t.list(n) && !t.list(n)->empty()
-            && (t.marker(n) < 1 || t.marker(n) > t.entryCount(n) + 1))
-            return false;
-    return true;
-}
+public:
+    PromptAnswer message(const MessageRequest &) override { return PromptAnswer::Ok; }
+    QString fileDialog(const FileDialogRequest &) override { return {}; }
+    std::optional<QString> textInput(const TextInputRequest &) override { return {}; }
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
+    static QuietPrompter quiet;
+    setPrompter(&quiet);
     NetworkSettings &n = settings().network;
     n.remotePassword = QStringLiteral("s3cret");
     n.remotePingEnable = 0;
@@ -88,10 +75,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     Machine m;
     bool loggedIn = false;
-    for (const QByteArray &text : input.split('\n')) {
+    for (size_t at = 0; at < size;) {
+        const size_t length = std::min<size_t>(data[at], size - at - 1);
+        const QByteArray text(reinterpret_cast<const char *>(data + at + 1), qsizetype(length));
+        at += 1 + length;
         const auto msg = remote::parseRemoteMessage(text);
         if (msg
             && (msg->list < 0 || msg->list > 9 || msg->code != text.left(6)
@@ -106,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         if (msg && msg->code == "KVX11:" && msg->payload == "s3cret")
             loggedIn = true;
-        if (!markersOnTheirLists(m.triggers))
+        if (!fuzz::markersOnTheirLists(m.triggers))
             std::abort();
     }
     return 0;

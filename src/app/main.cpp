@@ -1,8 +1,10 @@
 // kvxpro3: the show controller's entry point.
 #include "app/display_check.h"
 #include "app/wiring/application_startup.h"
+#include "app/wiring/media_wiring.h"
 #include "app/wiring/shell_wiring.h"
 #include "platform/ui/qt/qt_prompter.h"
+#include "platform/ui/qt/tracing_prompter.h"
 #include "shell/command_line.h"
 #include "shell/operations_log.h"
 #include "shell/termination_signals.h"
@@ -11,42 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <cstdio>
-
-namespace {
-
-// KVX_TRACE_PROMPTS: each message box says on stderr that it is up, from inside its own
-// event loop, so that a scripted run can act while it is open.
-class TracingPrompter : public kvx::Prompter
-{
-public:
-    explicit TracingPrompter(kvx::Prompter &inner)
-        : m_inner(inner)
-    {
-    }
-    kvx::PromptAnswer message(const kvx::MessageRequest &request) override
-    {
-        const QString title = request.title;
-        QTimer::singleShot(0, [title] {
-            std::fprintf(stderr, "kvxpro3: message box up: [%s]\n", qPrintable(title));
-        });
-        return m_inner.message(request);
-    }
-    QString fileDialog(const kvx::FileDialogRequest &request) override
-    {
-        return m_inner.fileDialog(request);
-    }
-    std::optional<QString> textInput(const kvx::TextInputRequest &request) override
-    {
-        return m_inner.textInput(request);
-    }
-
-private:
-    kvx::Prompter &m_inner;
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -89,8 +56,10 @@ int main(int argc, char **argv)
 
     // KVX_HEADLESS_PROMPTER answers every question with its default button and prints it
     // to stderr (for scripted runs).
+    // KVX_TRACE_PROMPTS: each message box says on stderr that it is up, from inside its own
+    // event loop, so that a scripted run can act while it is open; it changes nothing else.
     kvx::QtPrompter prompter;
-    TracingPrompter tracing(prompter);
+    kvx::TracingPrompter tracing(prompter);
     const bool headless = qEnvironmentVariableIsSet("KVX_HEADLESS_PROMPTER");
     if (!headless) {
         if (qEnvironmentVariableIsSet("KVX_TRACE_PROMPTS"))
@@ -98,6 +67,8 @@ int main(int argc, char **argv)
         else
             kvx::setPrompter(&prompter);
     }
+    // Nobody answers a headless run: the integrity check answers its own questions then.
+    kvx::setMediaCheckUnattended(headless);
     // Settings read at start may need correcting; the operator hears of it once.
     kvx::registrycontrols::reportSettingsProblemsToPrompter();
 

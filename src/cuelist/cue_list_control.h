@@ -14,7 +14,7 @@ class CueListOperator;
 class CueListControl : public ControlOperations
 {
 public:
-    // What the players do; each is optional and an empty one does nothing.
+    // What the players do; an empty one does nothing (the program wires them all).
     struct AudioHooks
     {
         std::function<void()> pauseAll;

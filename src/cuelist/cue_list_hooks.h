@@ -1,7 +1,8 @@
 #pragma once
 // The event modules and neighbouring windows that the cue list calls when it fires,
-// sends, steps back or refreshes. Each hook is optional: a module that is not built or
-// not loaded leaves its hook empty and the cue list passes over it. Actions return false
+// sends, steps back or refreshes. An empty hook is passed over (a test's cue list needs
+// only some); the program's start-up wires every one but those whose comment says
+// "optional:" and why (a test walks them after the start-up). Actions return false
 // when the module failed (the cue list then reports or skips the step as the operation
 // requires). Filled once on the UI thread; called on the UI thread only.
 #include <QString>
@@ -91,7 +92,10 @@ struct CueListHooks
     std::function<bool(int player)> dsListSelect; // wavPlayer.dsListSelect
 
     // --- Editing the show ------------------------------------------------------------------
-    Action showEdited; // an edit changed the show
+    // An edit changed the show. optional: the save question compares the show with what it
+    // was when opened, saved or made (ShowCommands::showChanged), so no edit needs telling;
+    // tests count edits through it.
+    Action showEdited;
     Action showEdit; // Edit.showedit: opens the cue editor in the mode clist().editMode()
     std::function<int(int sourceCue)> pasteNewCue; // Edit.pasteNewCue: the new cue, 0 none
     // Each event module removes the events of a cue being deleted (MIDI, MSC and the legacy

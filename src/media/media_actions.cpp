@@ -29,6 +29,34 @@ const char *const kRuleTexts[] = {
 const QString kCopyFailed = QStringLiteral("Unable to copy all files. They may be open in another "
                                            "application or in a file location that is unavailable");
 
+// Each file that could not be written, with its reason: the lines that follow a copy's
+// failure message.
+QString failureDetails(const std::vector<PendingMediaFile> &plan)
+{
+    QStringList lines;
+    for (const PendingMediaFile &p : plan) {
+        if (!p.error.isEmpty() && !lines.contains(p.error))
+            lines << p.error;
+    }
+    return lines.isEmpty() ? QString()
+                           : QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+}
+
+// An export names the files it left behind because the media check refused them.
+void reportLeftOut(const std::vector<PendingMediaFile> &plan)
+{
+    QStringList paths;
+    for (const PendingMediaFile &p : plan) {
+        if (p.leftOut && !paths.contains(p.sourcePath))
+            paths << p.sourcePath;
+    }
+    if (!paths.isEmpty())
+        showMessage(PromptIcon::Warning, QStringLiteral("Export Show"),
+                    QStringLiteral("These files did not pass the media check and were not "
+                                   "copied:\r\n")
+                        + paths.join(QStringLiteral("\r\n")));
+}
+
 bool inside(const QString &folder, const QString &root)
 {
     const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -115,6 +143,13 @@ MediaCopyOptions MediaActions::options(bool convert, bool overwrite, bool adopt)
     return o;
 }
 
+MediaCopyOptions MediaActions::exportOptions(const MediaExportChoice &choice) const
+{
+    MediaCopyOptions o = options(choice.convert, choice.overwrite, false);
+    o.onlyPlayable = true;
+    return o;
+}
+
 void MediaActions::runJob(MediaCopy &job, const QString &status)
 {
     if (m_host.runJob)
@@ -155,7 +190,8 @@ void MediaActions::updateFolder(const QStringList &usedFiles, bool convert, bool
     runJob(job, QStringLiteral("Updating..."));
     m_lastPlan = job.plan();
     if (job.failed())
-        showMessage(PromptIcon::Warning, QStringLiteral("Copy Files"), kCopyFailed);
+        showMessage(PromptIcon::Warning, QStringLiteral("Copy Files"),
+                    kCopyFailed + failureDetails(m_lastPlan));
     m_show.mediaLocation = folder;
     if (updateEntries) {
         MediaCopy::applyCopiedPaths(m_show, m_lastPlan);
@@ -192,14 +228,16 @@ QString MediaActions::exportMedia(const QStringList &usedFiles, const MediaExpor
             return {};
         }
     }
-    MediaCopy job(std::move(plan), options(choice.convert, choice.overwrite, false), m_services);
+    MediaCopy job(std::move(plan), exportOptions(choice), m_services);
     runJob(job, QStringLiteral("Copying..."));
     m_lastPlan = job.plan();
+    reportLeftOut(m_lastPlan);
     if (job.failed())
         showMessage(PromptIcon::Warning, QStringLiteral("Copy Files"),
                     kCopyFailed
                         + QStringLiteral(".\r\nThis may also be resolved by restarting the "
-                                         "application and trying this operation again."));
+                                         "application and trying this operation again.")
+                        + failureDetails(m_lastPlan));
     if (choice.updateEntries) {
         if (showMessage(PromptIcon::Question, QStringLiteral("Update Media Folder"),
                         QStringLiteral("All media files have been remapped to the new folder.\r\n"
@@ -271,10 +309,12 @@ void MediaActions::exportSelectedCue(int cue, const MediaExportChoice &choice)
         p.destPath = folder + QLatin1Char('/') + FileOperations::fileNameOf(path);
         plan.push_back(p);
     }
-    MediaCopy job(std::move(plan), options(choice.convert, choice.overwrite, false), m_services);
+    MediaCopy job(std::move(plan), exportOptions(choice), m_services);
     runJob(job, QStringLiteral("Copying..."));
+    reportLeftOut(job.plan());
     if (job.failed())
-        showMessage(PromptIcon::Warning, QStringLiteral("Copy Files"), kCopyFailed);
+        showMessage(PromptIcon::Warning, QStringLiteral("Copy Files"),
+                    kCopyFailed + failureDetails(job.plan()));
 }
 
 bool MediaActions::loadFromFolder(const QStringList &usedFiles)

@@ -44,6 +44,7 @@ class MediaActions
 {
 public:
     MediaActions(ShowData &show, int playerCount, MediaCopyServices services, MediaActionHost host);
+    const MediaCopyServices &services() const { return m_services; }
 
     // The name made usable as one folder: no separators or reserved characters, and never
     // empty, "." or "..".
@@ -76,6 +77,8 @@ public:
 
 private:
     MediaCopyOptions options(bool convert, bool overwrite, bool adopt) const;
+    // An export's: only files that pass the media check go.
+    MediaCopyOptions exportOptions(const MediaExportChoice &choice) const;
     void runJob(MediaCopy &job, const QString &status);
     QString chooseCopyFolder();
 

@@ -1,15 +1,17 @@
 #include "media/media_copy.h"
 
+#include "platform/registry/safe_file_save.h"
 #include "show/file_operations.h"
 #include "show/show_data.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace kvx {
 
@@ -155,47 +157,60 @@ bool MediaCopy::sameFile(const QString &a, const QString &b)
 }
 
 bool MediaCopy::copyFile(const QString &source, const QString &target,
-                         const std::atomic<bool> &cancel, std::atomic<int64_t> *bytes)
+                         const std::atomic<bool> &cancel, std::atomic<int64_t> *bytes,
+                         QString *error)
 {
-    const QFileInfo info(target);
-    const QString temp
-        = info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".kvxpart"));
-    QFile in(source);
-    QFile out(temp);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    const auto unreadable = [&](const QFile &in) {
+        return failed(source + QStringLiteral(": ") + in.errorString()
+                      + QStringLiteral(" (while reading the file)."));
+    };
+    const auto unwritable = [&](const SafeFileSave &out) {
+        return failed(target + QStringLiteral(": ") + out.errorString());
+    };
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return unreadable(in);
+    SafeFileSave out(target);
+    if (!out.open())
+        return unwritable(out);
     QByteArray block(kBlock, Qt::Uninitialized);
-    bool ok = true;
     for (;;) {
-        if (cancel.load(std::memory_order_relaxed)) {
-            ok = false;
-            break;
-        }
+        if (cancel.load(std::memory_order_relaxed))
+            return false; // the temporary goes with `out`
         const qint64 n = in.read(block.data(), kBlock);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
+        if (n < 0)
+            return unreadable(in);
         if (n == 0)
             break;
-        if (out.write(block.constData(), n) != n) {
-            ok = false;
-            break;
-        }
+        if (out.device()->write(block.constData(), n) != n)
+            return unwritable(out);
         if (bytes)
             bytes->fetch_add(n, std::memory_order_relaxed);
     }
-    out.setPermissions(in.permissions());
-    if (!out.flush())
-        ok = false;
-    out.close();
-    // rename() puts the whole file in place at once, replacing an older one.
-    if (ok
-        && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData())
-            == 0)
-        return true;
-    QFile::remove(temp);
-    return false;
+    // The copy has the source's permission bits (a file it replaces keeps its own).
+    struct stat st
+    {
+    };
+    if (::fstat(in.handle(), &st) == 0)
+        (void)::fchmod(out.fileDescriptor(), st.st_mode & 07777);
+    if (!out.commit())
+        return unwritable(out);
+    return true;
+}
+
+void MediaCopy::removeStaleTemporaries(const QString &folder)
+{
+    // Older versions wrote ".<name>.kvxpart" (copies) and ".<name>.XXXXXX.part"
+    // (conversions) beside the target, and nothing ever removed what they left.
+    static const QRegularExpression older(
+        QStringLiteral("^\\..+(\\.kvxpart|\\.[A-Za-z0-9]{6}\\.part)$"));
+    SafeFileSave::removeStaleTempsIn(
+        folder, [](const QString &name) { return older.match(name).hasMatch(); });
 }
 
 MediaCopy::MediaCopy(std::vector<PendingMediaFile> plan, MediaCopyOptions options,
@@ -254,6 +269,13 @@ QString MediaCopy::targetFor(const PendingMediaFile &p, bool converting) const
 bool MediaCopy::handle(PendingMediaFile &p)
 {
     const QString source = FileOperations::withSlashes(p.sourcePath);
+    // An export carries show media only: a file the media check refuses (whatever the
+    // show file says it is) stays behind.
+    if (m_options.onlyPlayable && m_services.playable
+        && !m_services.playable(source, p.mediaEvent > 0)) {
+        p.leftOut = true;
+        return true;
+    }
     // A file this run wrote belongs to another source: adopting it would make two entries
     // play one file.
     if (m_options.adoptExisting && !m_claimed.contains(p.destPath)
@@ -265,8 +287,14 @@ bool MediaCopy::handle(PendingMediaFile &p)
             return true;
         }
     }
-    if (!QDir().mkpath(p.folder))
+    if (!QDir().mkpath(p.folder)) {
+        p.error = QStringLiteral("The folder %1 could not be made.").arg(p.folder);
         return false;
+    }
+    if (!m_swept.contains(p.folder)) {
+        m_swept.append(p.folder);
+        removeStaleTemporaries(p.folder);
+    }
     bool converting = false;
     // Media-player files (video, MIDI) are never converted.
     if (m_options.convert && p.mediaEvent == 0) {
@@ -283,16 +311,18 @@ bool MediaCopy::handle(PendingMediaFile &p)
         return true;
     }
     const QString target = targetFor(p, converting);
-    if (target.isEmpty())
+    if (target.isEmpty()) {
+        p.error = QStringLiteral("No free name for %1 in %2.").arg(p.destPath, p.folder);
         return false;
+    }
     bool ok = false;
     if (converting) {
         ok = m_services.convert
             && m_services.convert(source, target, m_options.systemRate, m_options.importConvertType,
-                                  m_cancel);
+                                  m_cancel, p.error);
         p.newRate = m_options.systemRate;
     } else {
-        ok = copyFile(source, target, m_cancel, &m_bytes);
+        ok = copyFile(source, target, m_cancel, &m_bytes, &p.error);
     }
     if (!ok)
         return false;

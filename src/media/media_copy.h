@@ -2,9 +2,11 @@
 // Gathers a show's media into a folder: a plan of one entry per player file (built on the
 // UI thread), a job that copies or converts the files on a worker thread with progress
 // and a cancel that is tested between files and inside long ones, and the pointing of the
-// entries at the results (UI thread again). Every file reaches its name through a
-// temporary name and a rename; a source that already is the target (a link, "./", "//")
-// is never copied onto itself; two sources of one name in a run get distinct names.
+// entries at the results (UI thread again). Every file is written as a temporary that
+// has no name until it is complete (a hidden name only where the file system cannot do
+// that, removed by the next copy into the folder or by the program's end); a source that
+// already is the target (a link, "./", "//") is never copied onto itself; two sources of
+// one name in a run get distinct names. A failed file keeps its reason (disk full ...).
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,8 @@ struct PendingMediaFile
     int32_t oldRate = 0;
     int32_t newRate = 0;
     bool converted = false; // copied, converted or reused in this run (not adopted)
+    bool leftOut = false; // did not pass the media check, so it was not copied
+    QString error; // why it could not be written: "The disk is full (while ...)."
 };
 
 // What the format test learnt of a file; zeros when it cannot be opened.
@@ -48,6 +52,7 @@ struct MediaCopyOptions
     bool convert = false;
     bool overwrite = false;
     bool adoptExisting = false; // "Update Media Folder": a usable file of the name is taken
+    bool onlyPlayable = false; // exports: a file the media check refuses is left out
     int systemRate = 48000;
     int importConvertType = 0; // 0 16-bit, 1 24-bit, 2 32-bit, 3 float
 };
@@ -56,10 +61,14 @@ struct MediaCopyOptions
 struct MediaCopyServices
 {
     std::function<MediaFormat(const QString &path)> format;
-    // Writes `target` (a ".wav" path) from `source`; false on failure or cancel.
+    // Writes `target` (a ".wav" path) from `source`; false on failure or cancel, with the
+    // reason of a failure in `error`.
     std::function<bool(const QString &source, const QString &target, int rate, int pcmType,
-                       const std::atomic<bool> &cancel)>
+                       const std::atomic<bool> &cancel, QString &error)>
         convert;
+    // Whether the media check passes the file: audio the players can play or, for a
+    // media-player file (`mediaPlayer`), what the media player can play.
+    std::function<bool(const QString &path, bool mediaPlayer)> playable;
 };
 
 class MediaCopy
@@ -80,10 +89,15 @@ public:
     // Every player file and media-player file of the running order to folder + its name.
     static void remapShowToFolder(ShowData &show, int playerCount, const QString &folder);
 
-    // Copies `source` to `target` through a temporary name beside it; false on failure or
-    // cancel (nothing left behind). Any thread.
+    // Copies `source` to `target` through a temporary beside it; false on failure or
+    // cancel (nothing left behind), with the reason of a failure in `error`. Any thread.
     static bool copyFile(const QString &source, const QString &target,
-                         const std::atomic<bool> &cancel, std::atomic<int64_t> *bytes = nullptr);
+                         const std::atomic<bool> &cancel, std::atomic<int64_t> *bytes = nullptr,
+                         QString *error = nullptr);
+    // Removes the temporaries that copies and conversions interrupted earlier (by this
+    // version or an older one) left in `folder`, except those still being written. Any
+    // thread.
+    static void removeStaleTemporaries(const QString &folder);
     // True when both name one file on disk.
     static bool sameFile(const QString &a, const QString &b);
 
@@ -119,6 +133,7 @@ private:
     QString m_current;
     bool m_failed = false;
     QStringList m_claimed; // targets written in this run
+    QStringList m_swept; // folders cleared of stale temporaries in this run
 };
 
 } // namespace kvx

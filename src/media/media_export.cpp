@@ -1,5 +1,6 @@
 #include "media/media_export.h"
 
+#include "media/media_copy.h"
 #include "show/show_data.h"
 
 #include <QDir>
@@ -7,7 +8,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <cstdio>
+#include <atomic>
 
 namespace kvx {
 
@@ -47,17 +48,8 @@ QStringList MediaExport::mediaFiles(const ShowData &show)
 
 bool MediaExport::copyFile(const QString &source, const QString &target)
 {
-    const QString temp = target + QStringLiteral(".kvxpart");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp))
-        return false;
-    // rename() replaces an older copy in one step.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData())
-        != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    const std::atomic<bool> never { false };
+    return MediaCopy::copyFile(source, target, never);
 }
 
 MediaExport::Result MediaExport::copyMedia(const ShowData &show, const QString &folder,
@@ -71,6 +63,7 @@ MediaExport::Result MediaExport::copyMedia(const ShowData &show, const QString &
         result.failed = files;
         return result;
     }
+    MediaCopy::removeStaleTemporaries(folder);
     QSet<QString> namesUsed;
     int done = 0;
     for (const QString &source : files) {

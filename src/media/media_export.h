@@ -34,7 +34,7 @@ public:
     // Points the show's player entries and media events at the copies.
     static void pointAtCopies(ShowData &show, const QHash<QString, QString> &copies);
 
-    // Copies one file to `target` through a temporary name beside it. False on failure
+    // Copies one file to `target` as MediaCopy::copyFile does. False on failure
     // (no temporary left behind).
     static bool copyFile(const QString &source, const QString &target);
 };

@@ -35,6 +35,7 @@ public:
     };
 
     MediaList(const ShowData &show, int playerCount, Services services);
+    const Services &services() const { return m_services; }
 
     // The list by cue: rows, the distinct paths and both totals.
     void listMediaFiles();

@@ -28,6 +28,7 @@ public:
     enum PromptKind { MediaMissing = 0, PlayerMissing = 1, PlayerUnusable = 2 };
 
     MediaScan(ShowData &show, int playerCount, MediaScanServices services);
+    const MediaScanServices &services() const { return m_services; }
 
     // The load of the window: clears the log and the per-check fields.
     void load(bool searchShowFolder, const QString &showFilePath);

@@ -194,6 +194,7 @@ SettingsForm formFromSettings(Settings &s, const ShellState &state)
 
     f.role = roleOf(s);
     f.networkPort = QString::number(n.netport);
+    f.networkListenAddress = n.netListenAddress;
     f.highPriority = isOn(n.highPriority);
     f.filtercue = isOn(n.netfiltercue);
     f.filtermessage = isOn(n.netfiltermessage);
@@ -203,6 +204,7 @@ SettingsForm formFromSettings(Settings &s, const ShellState &state)
 
     f.remoteEnable = isOn(n.remoteEnable);
     f.setRemotePort = QString::number(n.remotePort);
+    f.setRemoteListenAddress = n.remoteListenAddress;
     f.setRemotePassword = n.remotePassword;
     f.remotePing = isOn(n.remotePingEnable);
     f.remotePingInterval = QString::number(n.remotePingInterval);
@@ -332,6 +334,7 @@ bool applyForm(SettingsForm &f, Settings &s, ShellState &state)
     if (!take(n.netport, f.networkPort))
         return false;
     n.netmaster = toSwitch(f.role == NetworkRole::Master);
+    n.netListenAddress = f.networkListenAddress.trimmed();
 
     n.netfiltercue = toSwitch(f.filtercue);
     n.netfiltermessage = toSwitch(f.filtermessage);
@@ -372,6 +375,7 @@ bool applyForm(SettingsForm &f, Settings &s, ShellState &state)
     if (!take(n.remotePort, f.setRemotePort))
         return false;
     n.remotePassword = f.setRemotePassword;
+    n.remoteListenAddress = f.setRemoteListenAddress.trimmed();
     if (!take(n.remotePingInterval, f.remotePingInterval)
         || !take(n.remotePingTimeout, f.remotePingTimeout))
         return false;

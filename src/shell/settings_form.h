@@ -57,10 +57,12 @@ struct SettingsForm
     bool filtercall = false;
     bool filterTList = false;
     bool filterupdate = false;
+    QString networkListenAddress;
 
     // iDevice Remote page.
     bool remoteEnable = false;
     QString setRemotePort;
+    QString setRemoteListenAddress;
     QString setRemotePassword;
     bool remotePing = false;
     QString remotePingInterval;

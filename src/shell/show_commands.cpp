@@ -11,6 +11,7 @@
 #include "show/settings/settings.h"
 #include "show/show_contents.h"
 #include "show/show_data.h"
+#include "show/show_file_bytes.h"
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
 #include "show/startup.h"
@@ -404,11 +405,12 @@ bool ShowCommands::recoveryBackup()
     if (untitled && amount == 0)
         return false;
     const QString path = backupPathFor(untitled ? newShowFilePath() : m_dataFile);
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly)) {
+    QByteArray existing;
+    QString unread;
+    // A backup path that is no file (a FIFO) must not hold up the program's end.
+    if (showfile::readShowFileBytes(path, existing, unread)) {
         ShowData before;
-        if (ShowFileReader(before).readShow(existing.readAll(), false)
-                == ShowFileReader::Result::Loaded
+        if (ShowFileReader(before).readShow(existing, false) == ShowFileReader::Result::Loaded
             && showContentAmount(before) > amount) {
             showMessage(PromptIcon::Warning, QStringLiteral("Recovery Backup"),
                         QStringLiteral("%1 was kept: it holds more cues and player entries (%2) "
@@ -418,7 +420,6 @@ bool ShowCommands::recoveryBackup()
                             .arg(amount));
             return false;
         }
-        existing.close();
     }
     // An untitled show's folder (the documents folder) may not exist yet.
     if (untitled)

@@ -30,7 +30,6 @@ struct ShowCommandHooks
     std::function<void()> storeShowMediaSettings; // live media options into the show
     std::function<void()> applyShowMediaSettings; // and back after a load
     std::function<void()> scanMedia; // the media check after opening
-    std::function<void()> showCueList; // make the cue list window visible
     HookRegistry<void()> closeComms; // ports and connections before a new show
     std::function<void()> restartAudio; // devices and buses of the show just read
     std::function<void()> initShowAudioDefaults; // a new or closed show: its first output

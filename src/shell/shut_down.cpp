@@ -1,5 +1,6 @@
 #include "shell/shut_down.h"
 
+#include "platform/registry/safe_file_save.h"
 #include "platform/ui/prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
@@ -108,8 +109,12 @@ void ShutDown::terminate()
     m_state.appExiting = -1;
     // Nobody answers a box now, and one would hold the exit up.
     const UnattendedPrompter unattended;
+    run(m_hooks.cancelFileJobs);
     m_commands.recoveryBackup();
     unload();
+    // The process ends next, in the middle of whatever a worker writes: nothing of it may
+    // stay behind under a name.
+    SafeFileSave::removeTempsInProgress();
 }
 
 } // namespace kvx

@@ -13,16 +13,24 @@ class ShowCommands;
 
 struct ShutDownHooks
 {
+    // optional: the settings dialog runs modally on its opener's stack, and a shut-down
+    // from inside its loop (a signal) ends the process at once.
     std::function<void()> unloadSettingsDialog;
+    // optional: the operations log window is modal too, for the same reason.
     std::function<void()> unloadOperationsLog;
+    // optional: the audio shut-down (shutdownAudio) destroys the wave timer itself, once the
+    // players it times have stopped.
     std::function<void()> unloadWaveTimer;
     std::function<void()> closeMidi;
     std::function<void()> shutdownAudio;
-    // Writes one settings section (General, Appearance, Network, Audio, MIDI in turn);
-    // the store's own savers when unset.
+    // Cancels the copies and conversions running on workers (a signal ends the program
+    // in their middle).
+    std::function<void()> cancelFileJobs;
+    // Writes one settings section (General, Appearance, Network, Audio, MIDI in turn).
+    // optional: unset, the store's own savers (tests count the sections through it).
     std::function<void(int section)> saveSection;
-    // Reads one section, for a shut-down that comes before the start-up read them; the
-    // store's own readers when unset.
+    // Reads one section, for a shut-down that comes before the start-up read them.
+    // optional: unset, the store's own readers.
     std::function<void(int section)> readSection;
 };
 
@@ -40,8 +48,9 @@ public:
     void unload();
 
     // What a termination signal does: no questions and no boxes (what would be one goes to
-    // the operations log and stderr); the recovery backup where one is due, then the
-    // shut-down. Runs once; the caller ends the process afterwards.
+    // the operations log and stderr); the running copies and conversions cancelled, the
+    // recovery backup where one is due, the shut-down, and last the temporaries of the
+    // writes still in progress removed. Runs once; the caller ends the process afterwards.
     void terminate();
 
 private:

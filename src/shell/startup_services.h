@@ -68,7 +68,8 @@ struct StartupServices
     Step enableOscNet;
     // Opens the show named by the shell state's show path; false when an error reached it.
     std::function<bool(bool checkMedia)> openShow;
-    // Run after the start-up's open of a show, whether it was read or not.
+    // Run after the start-up's open of a show, whether it was read or not. optional: no
+    // module has a step of its own there; the show commands' opened steps run for every open.
     HookRegistry<void()> showOpenedAtStartup;
     std::function<bool(const QString &path)> fileExists;
 

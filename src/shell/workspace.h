@@ -85,6 +85,7 @@ public:
     void unregisterWindow(const QString &name) { m_windows.remove(name); }
     const ModuleWindow *window(const QString &name) const;
     bool isRegistered(const QString &name) const { return m_windows.contains(name); }
+    QStringList registeredWindows() const { return m_windows.keys(); }
     void setMenuHost(LayoutMenuHost host) { m_host = std::move(host); }
 
     void saveWorkspace();

@@ -5,6 +5,7 @@
 #include "platform/ui/prompter.h"
 #include "show/routing_group_list.h"
 #include "show/show_chains.h"
+#include "show/show_file_bytes.h"
 #include "show/show_file_writer.h"
 #include "show/show_record_reader.h"
 #include "show/show_section_reader.h"
@@ -376,22 +377,12 @@ int16_t ShowFileReader::loadShowFile(const QString &path)
     const QString openTitle = QStringLiteral("Open Show");
     // Temporaries that an interrupted save of this show left behind go now.
     SafeFileSave::removeStaleTemps(path);
-    QFile file(path);
     Result result = Result::ReadError;
-    if (file.open(QIODevice::ReadOnly)) {
-        // Read into memory rather than mapped: a file that shrinks while it is read (another
-        // program, a network share) must give a read error, never a bus error.
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            result = readShow(bytes, false);
-        } else {
-            m_show.showFormatNumber = 0;
-            m_errorText = file.errorString();
-        }
-        file.close();
+    QByteArray bytes;
+    if (showfile::readShowFileBytes(path, bytes, m_errorText)) {
+        result = readShow(bytes, false);
     } else {
         m_show.showFormatNumber = 0;
-        m_errorText = file.errorString();
     }
 
     switch (result) {

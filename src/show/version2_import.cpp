@@ -4,6 +4,7 @@
 #include "platform/ui/prompter.h"
 #include "show/conversions.h"
 #include "show/show_chains.h"
+#include "show/show_file_bytes.h"
 #include "show/show_record_reader.h"
 #include "show/show_section_reader.h"
 
@@ -477,15 +478,12 @@ Version2Import::Result Version2Import::readShow(QByteArrayView bytes)
 int16_t Version2Import::importVersion2Show(const QString &path)
 {
     const QString openTitle = QStringLiteral("Open Show");
-    QFile file(path);
     Result result = Result::ReadError;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        file.close();
+    QByteArray bytes;
+    if (showfile::readShowFileBytes(path, bytes, m_errorText)) {
         result = readShow(bytes);
     } else {
         m_show.showFormatNumber = 0;
-        m_errorText = file.errorString();
     }
 
     switch (result) {

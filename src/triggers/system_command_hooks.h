@@ -2,8 +2,9 @@
 // The modules that system commands act on but that this module does not own: the audio
 // players, the timecode clock, the joystick, the hot-cue page, the system lock, the
 // timeline, the media check, the main window's switches and the cue list's operations
-// that the headless cue list lacks. Each member is optional: an empty one is passed over
-// and the command goes on with its next step, as any failing step would. Actions return
+// that the headless cue list lacks. An empty member is passed over and the command goes on
+// with its next step, as any failing step would; the program wires each one but those
+// whose comment says "optional:" and why. Actions return
 // false when they failed. Filled once on the UI thread; called on the UI thread only.
 #include <functional>
 

@@ -25,35 +25,58 @@ TEST(LinkMessageTest, SplitsAReadAtEachMessage)
         { "KVX2[PC1] KVXA and KVX", { "KVX2[PC1] KVXA and KVX" } },
         // A tail cut off by the stream stands alone and is later ignored.
         { "1.00KVX14", { "1.00", "KVX14" } },
-        // A chat line is text whatever it holds: it takes the rest of the read.
+        // A chat line is text whatever it holds, up to its CR LF (or the read's end).
         { "KVX2[PC1] KVX14", { "KVX2[PC1] KVX14" } },
         { "KVX2KVX8", { "KVX2KVX8" } },
         { "KVX11Q1.00KVX2[PC1] KVX11Q5.00KVX6", { "KVX11Q1.00", "KVX2[PC1] KVX11Q5.00KVX6" } },
         { "1.00KVX2KVX13", { "1.00", "KVX2KVX13" } },
+        { "KVX2[PC1] KVX14\r\nKVX11Q5.00", { "KVX2[PC1] KVX14", "KVX11Q5.00" } },
+        { "KVX2a\r\nKVX2b KVX3\r\nKVX3", { "KVX2a", "KVX2b KVX3", "KVX3" } },
+        { "KVX2a\rb\nc\r\n", { "KVX2a\rb\nc" } },
+        { "KVX2\r\nKVX13", { "KVX13" } },
+        // The greeting's last "K" is its own.
+        { "KVXMASTERLINKVX2", { "KVXMASTERLINKVX2" } },
         { "", {} },
     };
     for (const Case &c : cases)
         EXPECT_EQ(link::splitLinkMessages(c.received), c.expected) << c.received;
 }
 
-// A chat cut by the stream: the next read goes on with its text unless it opens with a
-// message of its own.
-TEST(LinkMessageTest, AChatCutBetweenReadsStaysChat)
+// A chat cut by the stream stays open until its CR LF, whatever the next reads begin with.
+TEST(LinkMessageTest, AChatCutBetweenReadsStaysChatUntilItsLineEnd)
 {
-    bool chatOpen = false;
-    EXPECT_EQ(link::splitLinkMessages("KVX13KVX2[PC1] hel", chatOpen),
-              (QList<QByteArray> { "KVX13", "KVX2[PC1] hel" }));
-    EXPECT_TRUE(chatOpen);
-    EXPECT_EQ(link::splitLinkMessages("lo KVX14 KVX8", chatOpen),
-              (QList<QByteArray> { "KVX2lo KVX14 KVX8" }));
-    EXPECT_TRUE(chatOpen);
-    EXPECT_EQ(link::splitLinkMessages("KVX11Q2.00KVX13", chatOpen),
-              (QList<QByteArray> { "KVX11Q2.00", "KVX13" }));
-    EXPECT_FALSE(chatOpen);
-    // Without an open chat a leading tail stands alone, as before.
-    EXPECT_EQ(link::splitLinkMessages("lo KVX14", chatOpen),
-              (QList<QByteArray> { "lo ", "KVX14" }));
-    EXPECT_FALSE(chatOpen);
+    struct Step
+    {
+        QByteArray received;
+        QList<QByteArray> expected;
+        bool chatOpen;
+    };
+    const Step steps[] = {
+        { "KVX13KVX2[PC1] hel", { "KVX13", "KVX2[PC1] hel" }, true },
+        { "lo KVX14 KVX8", { "KVX2lo KVX14 KVX8" }, true },
+        { "KVX11Q2.00KVX13", { "KVX2KVX11Q2.00KVX13" }, true },
+        // The line end cut in two: the CR is held until the next read says what it was.
+        { "!\r", { "KVX2!" }, true },
+        { "x\r", { "KVX2\rx" }, true },
+        { "\nKVX11Q2.00", { "KVX11Q2.00" }, false },
+        // Without an open chat a leading tail stands alone, as before.
+        { "lo KVX14", { "lo ", "KVX14" }, false },
+        { "KVX2[PC1] a\r\nKVX2[PC1] b", { "KVX2[PC1] a", "KVX2[PC1] b" }, true },
+        { "\r\n", {}, false },
+        // A chat's code or the greeting cut by the stream is held for the next read.
+        { "KVX11Q1.00KV", { "KVX11Q1.00" }, false },
+        { "X2 then KVX14\r\nKVXMAS", { "KVX2 then KVX14" }, false },
+        { "TERLINKKVX", { "KVXMASTERLINK" }, false },
+        { "2", {}, true },
+        { "KVX8\r\n", { "KVX2KVX8" }, false },
+    };
+    link::LinkReadState state;
+    for (const Step &s : steps) {
+        EXPECT_EQ(link::splitLinkMessages(s.received, state), s.expected)
+            << s.received.toStdString();
+        EXPECT_EQ(state.chatOpen, s.chatOpen) << s.received.toStdString();
+    }
+    EXPECT_EQ(link::chatMessage("[PC1] a\r\nKVX14"), "KVX2[PC1] a  KVX14\r\n");
 }
 
 TEST(LinkMessageTest, ReadsEachKind)

@@ -260,6 +260,54 @@ TEST_F(MachineLinkTest, SlaveFollowsOnlyAMasterThatAnswersForItself)
     EXPECT_EQ(conn->state(), QAbstractSocket::ConnectedState);
 }
 
+// A connected slave keeps its master: another host that announces itself (here on
+// 127.0.0.2, with a master ready to fire GO 5.00) is noted once in the log and otherwise
+// ignored. Once the link is down the slave searches and follows whoever answers.
+TEST_F(MachineLinkTest, AConnectedSlaveIgnoresAnotherMaster)
+{
+    Machine master(5), slave(5);
+    linkUp(master, slave);
+    QStringList log;
+    slave.link.hooks().log = [&](const QString &line) {
+        log << line;
+    };
+    const quint16 port = slave.link.linkPort();
+    const QHostAddress two(QStringLiteral("127.0.0.2"));
+    QTcpServer rogue;
+    ASSERT_TRUE(rogue.listen(two, port));
+    QObject::connect(&rogue, &QTcpServer::newConnection, [&] {
+        QTcpSocket *s = rogue.nextPendingConnection();
+        s->write("KVXMASTERLINK");
+        s->flush();
+        s->write("KVX11Q5.00");
+    });
+    QUdpSocket announcer;
+    ASSERT_TRUE(announcer.bind(two, 0));
+    for (int i = 0; i < 3; ++i)
+        announcer.writeDatagram("KVXMLOC:127.0.0.2", two, port);
+    const auto rogueReached = [&] {
+        return rogue.findChildren<QTcpSocket *>().size() > 0;
+    };
+    ASSERT_TRUE(waitFor([&] { return !log.isEmpty() || rogueReached(); }));
+    EXPECT_FALSE(rogueReached());
+    EXPECT_EQ(log,
+              QStringList { QStringLiteral("Machine link: a second master at 127.0.0.2 "
+                                           "was ignored while connected to 127.0.0.1") });
+    EXPECT_EQ(slave.link.slaveMasterAddress(), QStringLiteral("127.0.0.1"));
+    master.list.goCueByNumber(QStringLiteral("2"));
+    ASSERT_TRUE(waitFor([&] { return slave.fired.size() == 1; }));
+    EXPECT_EQ(slave.fired, std::vector<int> { 2 });
+
+    // The master goes: now an answer from the other host is followed.
+    master.link.disableNetwork();
+    ASSERT_TRUE(waitFor([&] { return slave.link.slaveState() == 0; }));
+    announcer.writeDatagram("KVXMLOC:127.0.0.2", two, port);
+    ASSERT_TRUE(waitFor([&] { return slave.fired.size() == 2; }));
+    EXPECT_EQ(slave.fired.back(), 5);
+    EXPECT_EQ(slave.link.slaveMasterAddress(), QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(log.size(), 1);
+}
+
 // A master written in Python, from outside the program: it sends each chunk in one send,
 // a little apart, so that a chunk is one read on the slave.
 bool startPythonMaster(QProcess &py, quint16 port, const QStringList &chunks)
@@ -334,7 +382,7 @@ TEST_F(MachineLinkTest, ChatCutOrGluedByTheStreamFiresNothing)
     ASSERT_TRUE(startPythonMaster(
         py, port,
         { QStringLiteral("KVXMASTERLINK"), QStringLiteral("KVX11Q2.00KVX2[PC1] KVX14 hel"),
-          QStringLiteral("lo KVX8 KVX6 KVX11Q5.00"), QStringLiteral("KVX11Q3.00") }));
+          QStringLiteral("lo KVX8 KVX6 KVX11Q5.00\r\n"), QStringLiteral("KVX11Q3.00") }));
     CommandLog log(slave);
     slave.link.slaveconnect(QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(waitFor([&] { return handled >= 5; }));
@@ -344,6 +392,104 @@ TEST_F(MachineLinkTest, ChatCutOrGluedByTheStreamFiresNothing)
                              QStringLiteral("lo KVX8 KVX6 KVX11Q5.00") }));
     slave.link.disableNetwork();
     py.waitForFinished(5000);
+}
+
+// A chat line ends at its CR LF, whatever the reads do to it: a message behind the chat in
+// one read is obeyed, and a chat the stream cut keeps its text as text until its end,
+// even when a read of it begins with a command. Each case is a peer's writes, one read
+// each, to a slave from its master or to a master from a slave, on loopback.
+TEST_F(MachineLinkTest, AChatLineEndsAtItsLineEndAndNowhereElse)
+{
+    struct Case
+    {
+        const char *name;
+        bool atMaster; // the writes go to a master from a slave (else to a slave)
+        QList<QByteArray> writes;
+        QStringList commands;
+        QStringList chat;
+    };
+    const Case cases[] = {
+        { "GO behind a chat in one read",
+          false,
+          { "KVX2[PC1] standby for three\r\nKVX11Q3.00" },
+          { "go 3" },
+          { "[PC1] standby for three" } },
+        { "restart behind a cut",
+          false,
+          { "KVX2[PC1] the code for restart is ", "KVX14 - do not use it\r\n", "KVX11Q2.00" },
+          { "go 2" },
+          { "[PC1] the code for restart is ", "KVX14 - do not use it" } },
+        { "unlock behind a cut",
+          false,
+          { "KVX2[PC1] then ", "KVX8" },
+          {},
+          { "[PC1] then ", "KVX8" } },
+        { "GO behind a cut",
+          false,
+          { "KVX2[PC1] go ", "KVX11Q5.00", "\r\nKVX13" },
+          { "stop" },
+          { "[PC1] go ", "KVX11Q5.00" } },
+        { "chat code cut",
+          false,
+          { "KVX11Q1.00KV", "X2[PC1] x KVX14\r\n" },
+          { "go 1" },
+          { "[PC1] x KVX14" } },
+        { "line end cut between CR and LF",
+          false,
+          { "KVX2[PC1] hi\r", "\nKVX11Q4.00" },
+          { "go 4" },
+          { "[PC1] hi" } },
+        { "a peer that ends no chat",
+          false,
+          { "KVX11Q1.00KVX13", "KVX715" },
+          { "go 1", "stop", "marker 1 5" },
+          {} },
+        { "alert behind a cut, at the master",
+          true,
+          { "KVX2[PC2] call me ", "KVX3" },
+          {},
+          { "[PC2] call me ", "KVX3" } },
+        { "alert behind a chat in one read, at the master",
+          true,
+          { "KVX2[PC2] hi\r\nKVX3" },
+          { "call" },
+          { "[PC2] hi" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine end(5);
+        const quint16 port = freeLinkPort();
+        ASSERT_NE(port, 0);
+        end.onLoopback(port, c.atMaster);
+        CommandLog log(end);
+        int handled = 0;
+        QObject::connect(&end.link, &MachineLink::messageReceived, [&] { ++handled; });
+        QTcpServer fakeMaster;
+        QTcpSocket fakeSlave;
+        QTcpSocket *peer = nullptr;
+        if (c.atMaster) {
+            end.link.enableMaster();
+            fakeSlave.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), port);
+            ASSERT_TRUE(waitFor([&] { return end.link.connectedMachineCount() == 1; }));
+            peer = &fakeSlave;
+        } else {
+            ASSERT_TRUE(fakeMaster.listen(QHostAddress(QStringLiteral("127.0.0.1")), port));
+            end.link.slaveconnect(QStringLiteral("127.0.0.1"));
+            ASSERT_TRUE(waitFor([&] { return fakeMaster.hasPendingConnections(); }));
+            peer = fakeMaster.nextPendingConnection();
+            peer->write("KVXMASTERLINK");
+            ASSERT_TRUE(waitFor([&] { return end.link.connectedMachineCount() == 1; }));
+        }
+        // Each write is read before the next goes: every one makes at least one message.
+        for (const QByteArray &w : c.writes) {
+            const int before = handled;
+            peer->write(w);
+            ASSERT_TRUE(waitFor([&] { return handled > before; })) << w.toStdString();
+        }
+        EXPECT_EQ(log.commands, c.commands);
+        EXPECT_EQ(log.chat, c.chat);
+        end.link.disableNetwork();
+    }
 }
 
 TEST_F(MachineLinkTest, PortOutsideTheRangeBecomesTheDefaultAndIsSaved)

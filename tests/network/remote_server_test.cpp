@@ -130,7 +130,9 @@ TEST_F(RemoteServerTest, LoginThenQueriesAndMoves)
                   "-",
                   "-",
               }));
-    EXPECT_EQ(boxes, QStringList { QStringLiteral("Remote Device|Remote Device Sync Success!") });
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Remote Device"));
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Remote Device Sync Success!"));
     // The app left: the server listens again.
     ASSERT_TRUE(waitFor([&] { return server.isListening(); }));
     EXPECT_EQ(server.indicator(), RemoteServer::Indicator::Waiting);
@@ -155,6 +157,44 @@ TEST_F(RemoteServerTest, OneAppAtATime)
     server.allListsRestart();
     ASSERT_TRUE(waitFor([&] { return first.bytesAvailable() >= 36; }));
     EXPECT_EQ(first.readAll(), "KVX21:1:1KVX21:2:1KVX21:3:1KVX21:4:1");
+}
+
+// However many boxes an app asks for, one is up at a time and it holds nothing up; the
+// rest go to the operations log.
+TEST_F(RemoteServerTest, SyncMessagesShowOneBoxAtATime)
+{
+    QStringList log;
+    server.hooks().log = [&](const QString &line) {
+        log << line;
+    };
+    ASSERT_TRUE(server.enableRemoteNet());
+    QTcpSocket app;
+    app.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")),
+                      quint16(settings().network.remotePort));
+    ASSERT_TRUE(waitFor([&] { return app.bytesAvailable() > 0; }));
+    int handled = 0;
+    QObject::connect(&server, &RemoteServer::messageHandled, [&] { ++handled; });
+    const auto send = [&](const QByteArray &m) {
+        const int before = handled;
+        app.write(m);
+        return waitFor([&] { return handled > before; });
+    };
+    ASSERT_TRUE(send("KVX11:0:s3cret"));
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(send("KVX40:0:?")) << i;
+    ASSERT_TRUE(send("KVX41:0:?"));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Remote Device Sync Fail!"));
+    ASSERT_EQ(log.size(), 25);
+    EXPECT_EQ(log.front(), QStringLiteral("Remote Device: Remote Device Sync Fail!"));
+    EXPECT_EQ(log.back(), QStringLiteral("Remote Device: Remote Device Sync Success!"));
+    // Once the operator closes it, the next message has a box again.
+    prompter.closeNotices();
+    ASSERT_TRUE(send("KVX41:0:?"));
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].text, QStringLiteral("Remote Device Sync Success!"));
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(RemoteServerTest, AWrongPasswordClosesAndThePortStaysShutAWhile)

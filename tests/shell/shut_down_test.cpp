@@ -1,5 +1,6 @@
 // Ending the program: the confirmation's answers, the order of the shut-down, the
 // settings written on every exit and the recovery backup of a termination signal.
+#include "platform/registry/safe_file_save.h"
 #include "shell/operations_log.h"
 #include "shell/shut_down.h"
 #include "show_session.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 
@@ -193,6 +195,34 @@ TEST(ShutDown, TerminationWritesARecoveryBackup)
     EXPECT_EQ(backup.cueArray.at(0).description, "not saved yet");
     EXPECT_TRUE(QFileInfo::exists(h.path(QStringLiteral("settings.ini"))));
     EXPECT_TRUE(h.prompter.messages.empty());
+}
+
+// A signal in the middle of an export to a stick (no unnamed temporaries there): the
+// copies are cancelled, the backup and the settings are still written, and the hidden file
+// the copy was writing is gone before the process ends.
+TEST(ShutDown, TerminationCancelsFileJobsAndRemovesTheirTemporaries)
+{
+    ShutDownHarness h;
+    ASSERT_EQ(h.saveAs(QStringLiteral("s.kvx3")), ShowCommands::SaveResult::Saved);
+    h.show.cueArray[0].description = QStringLiteral("not saved yet");
+    const QString media = h.path(QStringLiteral("big.wav"));
+    SafeFileSave copying(media, SafeFileSave::TempKind::Named);
+    ASSERT_TRUE(copying.open());
+    copying.device()->write("half a file");
+    bool cancelled = false;
+    h.down.hooks().cancelFileJobs = [&] {
+        cancelled = true;
+    };
+    h.down.terminate();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(QDir(QFileInfo(media).absolutePath())
+                  .entryList({ QStringLiteral(".big.wav*") }, QDir::Files | QDir::Hidden),
+              QStringList());
+    EXPECT_FALSE(copying.commit());
+    EXPECT_FALSE(QFileInfo::exists(media));
+    ShowData backup;
+    ASSERT_TRUE(loadShowFile(backup, h.path(QStringLiteral("s.kvx3bak"))));
+    EXPECT_EQ(backup.cueArray.at(0).description, "not saved yet");
 }
 
 TEST(ShutDown, RecoveryBackupOnlyOfWorkAndNeverOverMore)

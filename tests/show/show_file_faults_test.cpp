@@ -2,9 +2,11 @@
 // a full disk, permissions and owners, read-only shows, and shows too big for the format.
 #include "platform/registry/safe_file_save.h"
 #include "platform/ui/prompter.h"
+#include "show/show_file_bytes.h"
 #include "show/show_file_reader.h"
 #include "show/show_file_writer.h"
 #include "show/show_limits.h"
+#include "show/version2_import.h"
 #include "show_fixture.h"
 #include "support/test_support.h"
 
@@ -18,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <random>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -108,6 +112,57 @@ TEST(ShowFileFaults, FileShrinkingWhileOpenedIsAReadErrorNeverACrash)
     stop = true;
     cutter.join();
     EXPECT_GT(failed, 0) << "the file never changed under the reader";
+}
+
+// A show path that is no regular file, or one larger than any show, is refused at once with
+// the reader's message, by both readers, and the open show stays: a FIFO would block the
+// open for good and /dev/zero would be read until the memory ran out.
+TEST(ShowFileFaults, WhatIsNoShowFileIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.kvx3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.kvx3"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = dir.filePath(QStringLiteral("folder.kvx3"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString huge = dir.filePath(QStringLiteral("huge.kvx3"));
+    {
+        QFile f(huge); // sparse: it takes no room on the disk
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(showfile::kMaxShowFileBytes + 1));
+    }
+    const QString oldFifo = dir.filePath(QStringLiteral("fifo.kvx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(oldFifo).constData(), 0600), 0);
+    // Only a reader that opens a FIFO and waits would reach this: it gets a few bytes and
+    // the end, so that a wrong reader fails instead of hanging the test.
+    std::atomic<bool> done = false;
+    std::thread unblock([&] {
+        while (!done) {
+            for (const QString &path : { fifo, oldFifo }) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    (void)::write(fd, "KVX", 3);
+                    ::close(fd);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    RecordingPrompter prompter;
+    auto show = test::newShow();
+    show->cueArray[0].description = QStringLiteral("kept");
+    for (const QString &path : { fifo, zero, folder, huge, oldFifo }) {
+        SCOPED_TRACE(path.toStdString());
+        prompter.messages.clear();
+        const bool version2 = path.endsWith(QLatin1String(".kvx"));
+        EXPECT_EQ(version2 ? importVersion2Show(*show, path) : loadShowFile(*show, path), 0);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Could not open file ") + path);
+        EXPECT_EQ(show->cueArray[0].description, QStringLiteral("kept"));
+    }
+    done = true;
+    unblock.join();
 }
 
 // Named temporaries (FAT, exFAT) of saves killed half way are removed by the next save and

@@ -8,8 +8,9 @@ packed player entries in the order the running order gives them. Older formats c
 sections those versions wrote (33-output legacy records in 1370/1380, the 1400 routing
 block, fewer trailing sections).
 
-    show_file_generate.py FORMAT OUT [SEED]
+    show_file_generate.py FORMAT OUT [SEED [CUES]]
         FORMAT: 1370 1380 1400 1410 1420 1430 1440, or 1272 1275 1280 (a version-2 ".kvx")
+        CUES: cues in the running order (default 12; at least 2), for smaller files
 
 Prints a JSON summary of what it put where (for the test's expectations).
 """
@@ -219,7 +220,7 @@ def generate_version2(fmt, rng):
     return bytes(o.b), {"format": fmt, "size": len(o.b)}
 
 
-def generate(fmt, seed):
+def generate(fmt, seed, cues=None):
     rng = random.Random(seed)
     if fmt < 1300:
         return generate_version2(fmt, rng)
@@ -236,6 +237,8 @@ def generate(fmt, seed):
 
     # Cues: 0 is the header; 1..n in a shuffled running order; the last slot deleted.
     n = 12
+    if cues:
+        n = cues
     order = list(range(1, n + 1))
     rng.shuffle(order)
     nxt = {0: order[0]}
@@ -380,12 +383,13 @@ def generate(fmt, seed):
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (3, 4, 5):
         print(__doc__, file=sys.stderr)
         return 2
     fmt = int(sys.argv[1])
-    seed = int(sys.argv[3]) if len(sys.argv) == 4 else 1
-    data, summary = generate(fmt, seed)
+    seed = int(sys.argv[3]) if len(sys.argv) >= 4 else 1
+    cues = max(int(sys.argv[4]), 2) if len(sys.argv) == 5 else None
+    data, summary = generate(fmt, seed, cues)
     with open(sys.argv[2], "wb") as f:
         f.write(data)
     json.dump(summary, sys.stdout)

@@ -2,6 +2,7 @@
 
 #include "app/wiring/application_startup.h"
 #include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/media_wiring.h"
 #include "audio/engine/audio_engine.h"
 #include "audio/engine/audio_file_check.h"
 #include "audio/engine/wave_engine.h"
@@ -15,6 +16,7 @@
 #include "platform/timer/virtual_timer_clock.h"
 #include "shell/command_line.h"
 #include "shell/shell_state.h"
+#include "shell/show_commands.h"
 #include "shell/ui/main_window.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
@@ -168,8 +170,26 @@ int ScriptedPrompter::unusedScripts() const
     return int(m_answers.size() + m_paths.size() + m_texts.size());
 }
 
+void ScriptedPrompter::notice(const MessageRequest &request, std::function<void()> closed)
+{
+    m_notices.push_back({ request, true });
+    m_closeNotices.push_back(std::move(closed));
+}
+
+void ScriptedPrompter::closeNotices()
+{
+    for (Notice &n : m_notices)
+        n.open = false;
+    const std::vector<std::function<void()>> closing = std::exchange(m_closeNotices, {});
+    for (const std::function<void()> &closed : closing)
+        if (closed)
+            closed();
+}
+
 void ScriptedPrompter::clear()
 {
+    closeNotices();
+    m_notices.clear();
     m_answers.clear();
     m_paths.clear();
     m_texts.clear();
@@ -394,9 +414,11 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
     b.clock = new VirtualTimerClock;
     setPrompter(&b.prompter);
     audioEngine().wave().setDeviceLister([n = options.outputs] { return offlineDevices(n); });
-    // The integrity check's window waits for nothing on the bench.
+    // The integrity check's window waits for nothing on the bench, and answers its own
+    // questions as in a headless run (a test that clicks its buttons switches that off).
     MediaScanWindow::setStartDelayMs(0);
     MediaScanWindow::setCloseDelayMs(0);
+    setMediaCheckUnattended(true);
 
     setProgramIdentity();
     registrycontrols::reportSettingsProblemsToPrompter();
@@ -452,6 +474,9 @@ QString ProgramBench::path(const QString &name)
 void ProgramBench::SetUp()
 {
     ASSERT_TRUE(startProgram());
+    // A window a test left open over the main window would take what the next one does.
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window is still open";
+    ASSERT_EQ(showData().workspaceLayout.modalOpen, 0) << "a window still locks the main one";
     ASSERT_TRUE(newShow());
 }
 
@@ -503,16 +528,11 @@ QString ProgramBench::tone(const QString &name, double seconds, double hz, doubl
     return file;
 }
 
-namespace {
-
-// The save question of a command that replaces the show, answered No when one is open.
-void declineSaving()
+void ProgramBench::declineSaving()
 {
-    if (!shellState().showFileName.isEmpty())
-        ProgramBench::prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+    if (!shellState().showFileName.isEmpty() && showCommands().showChanged())
+        prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
 }
-
-} // namespace
 
 testing::AssertionResult ProgramBench::newShow()
 {
@@ -765,6 +785,11 @@ QStringList ProgramBench::shownTexts()
     }
     out.removeAll(QString());
     return out;
+}
+
+QWidget *ProgramBench::cueListView()
+{
+    return cueListWindow().listView();
 }
 
 QStringList ProgramBench::openWindows()

@@ -9,10 +9,13 @@
 //
 // Writing a test on the bench
 // ---------------------------
-// Put the test in a folder of tests/ with a WIDGETS marker and derive the fixture from
-// ProgramBench. The program starts once per test program (its singletons allow one); each
-// test begins on a new show (File > New > Show), with the boxes forgotten, every window
-// closed and the clock where the last test left it. Drive it the operator's way:
+// Put the test in a folder of tests/ with a WIDGETS marker and a GROUP file holding
+// "app_bench" (it joins the one bench program: one start for all) and derive the fixture
+// from ProgramBench. The program starts once per test program (its singletons allow one);
+// each test begins on a new show (File > New > Show), with the boxes and the sound
+// forgotten, every window closed and the clock where the last test left it; settings a
+// test changes it puts back itself. Test sources of one program are compiled together, so
+// fixture names must differ across files. Drive it the operator's way:
 //
 //   #include "support/program_bench.h"
 //
@@ -24,7 +27,7 @@
 //       chainCues(show, 2);
 //       addAudioCue(show, 1, tone("a.wav", 2.0));      // cue 1.00 plays a.wav on bus 1
 //       ASSERT_TRUE(openShow(show));                   // saved, then File > Open Show...
-//       ASSERT_TRUE(press("clist", "Space"));          // a real key event in the cue list
+//       ASSERT_TRUE(press(cueListView(), "Space"));    // a real key event in the cue list
 //       advance(300);                                  // 300 ms of clock and of sound
 //       EXPECT_EQ(currentCueNumber(), "1.00");
 //       EXPECT_GT(peakDb(1, nowMs() - 100), -20.0);    // bus 1 played in the last 100 ms
@@ -41,15 +44,22 @@
 // - Commands: command("mnuOpen") runs a menu item or tool-bar button by its name, refusing
 //   one the operator could not reach (hidden or disabled, or in a disabled menu).
 // - Keys: press(window, keys) activates a window (by its registry or object name, e.g.
-//   "clist", "wavPlayer", or by its caption) as a click on it would, then sends the keys
-//   to the widget that has the focus; press(widget, keys) focuses that very widget first.
+//   "clist", "wavPlayer", or by its caption) as a click on its caption would, then sends the
+//   keys to whatever widget Qt gave the focus (which may be the window's frame: what its
+//   keys do then is the window's own business); press(widget, keys) is a click into that
+//   widget first, e.g. press(cueListView(), "Space") fires a GO from the list.
 // - Time and sound: advance(ms) steps the clock and renders that much sound; rendered(bus)
 //   and peakDb(bus, sinceMs) read what a bus played (kSilenceDb for nothing at all).
 // - Boxes: prompter().answer(title, answer), choosePath(title, path), enterText(...)
 //   script them; prompter().boxes() and titles() read back every box shown, in order.
 //   A box nobody scripted takes its default button and is listed on stderr.
 // - What is shown: currentCue(), currentCueNumber(), listedCues(), listedRows(),
-//   window(name), openWindows(), shownTexts(); dropFiles(widget, paths) drops files.
+//   window(name), openWindows(), shownTexts() (widgets that draw their own text are not
+//   read); dropFiles(widget, paths) drops files.
+// - The integrity check after an open answers its own questions on the bench (as in a
+//   headless run); setMediaCheckUnattended(false) (app/wiring/media_wiring.h) makes it wait
+//   for its buttons to be clicked. startup() is the program's ApplicationStartup (its
+//   services, the commands that say they are not available).
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
 #include "support/qt_printers.h"
@@ -105,12 +115,23 @@ public:
     std::vector<Box> boxesTitled(const QString &title) const;
     // Scripts not used yet (a test may expect them all used).
     int unusedScripts() const;
-    // Forgets the record and the script.
+    // The boxes shown as notices (they block nothing), and whether each is still up.
+    struct Notice
+    {
+        MessageRequest request;
+        bool open = true;
+    };
+    const std::vector<Notice> &notices() const { return m_notices; }
+    // The operator closes every notice still up.
+    void closeNotices();
+    // Forgets the record and the script (notices still up are closed first).
     void clear();
 
     PromptAnswer message(const MessageRequest &request) override;
     QString fileDialog(const FileDialogRequest &request) override;
     std::optional<QString> textInput(const TextInputRequest &request) override;
+    // Kept up until closeNotices(); not among boxes().
+    void notice(const MessageRequest &request, std::function<void()> closed) override;
 
 private:
     struct Scripted
@@ -127,6 +148,8 @@ private:
     std::vector<Scripted> m_paths;
     std::vector<Scripted> m_texts;
     std::vector<Box> m_boxes;
+    std::vector<Notice> m_notices;
+    std::vector<std::function<void()>> m_closeNotices;
     std::vector<FileDialogRequest> m_dialogs;
     std::vector<TextInputRequest> m_inputs;
 };
@@ -198,6 +221,10 @@ public:
     static QString tone(const QString &name, double seconds, double hz = 440.0,
                         double amplitude = 0.5);
 
+    // The save question ("Close File") of the next command that replaces the show answered
+    // No, when that command will ask it (a show is open and changed since it was opened,
+    // saved or made).
+    static void declineSaving();
     // File > New > Show, answering No to the save question; boxes and sound forgotten.
     static testing::AssertionResult newShow();
     // Writes `show` to the bench folder as `name` and opens it through File > Open Show.
@@ -238,6 +265,9 @@ public:
     static QStringList listedRows();
     // The window by registry or object name, else by caption; null when none exists.
     static QWidget *window(const QString &nameOrCaption);
+    // The cue list's table (made when there is none): press(cueListView(), "Space") is a
+    // key pressed after a click into the list.
+    static QWidget *cueListView();
     // The captions of the windows on screen (top-level and inside the main window).
     static QStringList openWindows();
     // Every text the windows on screen show: captions, labels, boxes, buttons, lists and

@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct ToolRun
@@ -15,9 +17,16 @@ struct ToolRun
     QString err;
 };
 
-ToolRun runTool(const QString &relative, const QStringList &args, bool withDisplay = true)
+// `fileSizeLimit` (bytes, 0 for none) is the program's ulimit -f.
+ToolRun runTool(const QString &relative, const QStringList &args, bool withDisplay = true,
+                rlim_t fileSizeLimit = 0)
 {
     QProcess p;
+    if (fileSizeLimit != 0)
+        p.setChildProcessModifier([fileSizeLimit] {
+            const rlimit r { fileSizeLimit, fileSizeLimit };
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
@@ -58,6 +67,19 @@ TEST(ToolUsage, BadUsageAndFailuresSayWhy)
     r = runTool("tools/buttondemo/kvx-buttondemo", { "--screenshot", "/nonexistent/x.png" });
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("cannot write the picture to /nonexistent/x.png"));
+}
+
+// A show larger than the file-size limit is a failure the tool explains, not a death by
+// SIGXFSZ.
+TEST(ToolUsage, TheShowToolSaysWhenAFileIsOverTheSizeLimit)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("new.kvx3"));
+    const ToolRun r = runTool("tools/showtool/kvx-showtool", { "new", out }, true, 512);
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("larger than the file system or the file-size limit allows"))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
 }
 
 TEST(ToolUsage, NoDisplayIsOneClearLine)

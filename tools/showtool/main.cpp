@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+#include <csignal>
 #include <memory>
 
 using namespace kvx;
@@ -83,6 +84,9 @@ int dump(const QString &in)
 
 int main(int argc, char *argv[])
 {
+    // A write past the file-size limit (ulimit -f) then fails with EFBIG, and the save
+    // says so, rather than the tool dying on the signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {

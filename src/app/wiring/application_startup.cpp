@@ -214,7 +214,7 @@ void ApplicationStartup::onFinished()
 {
     // Every module has installed its commands by now: the rest say they are not built,
     // and a command installed under a name no menu item has is a fault worth a line.
-    installUnavailableCommands(KVX());
+    m_unavailable = installUnavailableCommands(KVX());
     // The new show the program started on is as it was made; an opened show was taken as
     // read when it was read.
     if (showCommands().showDataFile().isEmpty())

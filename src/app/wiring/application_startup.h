@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 namespace kvx {
@@ -34,6 +35,10 @@ public:
     // After stage three: print the start-up time to stderr.
     void setReportTiming(bool on) { m_reportTiming = on; }
 
+    // The menu items no module installed a command for: they say "not available in this
+    // version". Known once the start-up has ended.
+    const QStringList &unavailableCommands() const { return m_unavailable; }
+
 signals:
     void finished();
 
@@ -48,6 +53,7 @@ private:
     InstanceLock m_lock;
     QPointer<SplashWindow> m_splash;
     QString m_screenshotPath;
+    QStringList m_unavailable;
     bool m_reportTiming = false;
     double m_startMs = -1; // when start() was called, since the process started
 };

@@ -1,6 +1,7 @@
 #include "app/wiring/audio_setup_wiring.h"
 #include "app/wiring/cue_edit_wiring.h"
 #include "app/wiring/cue_list_wiring.h"
+#include "app/wiring/routing_mixer_wiring.h"
 #include "app/wiring/wiring_order.h"
 
 #include "audio/control/audio_control.h"
@@ -37,6 +38,7 @@ AudioSetupServices programAudioSetupServices()
     s.refreshPlayerNames = [] {
         audioControl().refreshPlayerNames();
     };
+    s.closeRoutingMixer = closeRoutingMixer;
     s.updateToneDevices = [] {
         const ToneGeneratorEntry &tone = toneGeneratorEntry();
         if (tone.updateDevices && tone.visible && tone.visible())

@@ -17,22 +17,29 @@
 
 namespace kvx {
 
+LevelAdjustHooks programLevelAdjustHooks()
+{
+    LevelAdjustHooks h;
+    h.refreshPlayerDisplays = [] {
+        audioControl().refreshPlayerDisplays(false, 0);
+    };
+    h.expandedView = [] {
+        return settings().general.expandedView != 0;
+    };
+    h.editExpanded = [](int cue) {
+        cueListExpanded().editSpecifiedCue(cue);
+    };
+    h.refreshCuelist = [] {
+        cueListOperator().refreshCuelist();
+    };
+    return h;
+}
+
 void openLevelAdjust()
 {
     LevelAdjust adjust(showData(), audioControl().playerCount(),
                        settings().audio.usePlayerNames != 0);
-    adjust.hooks.refreshPlayerDisplays = [] {
-        audioControl().refreshPlayerDisplays(false, 0);
-    };
-    adjust.hooks.expandedView = [] {
-        return settings().general.expandedView != 0;
-    };
-    adjust.hooks.editExpanded = [](int cue) {
-        cueListExpanded().editSpecifiedCue(cue);
-    };
-    adjust.hooks.refreshCuelist = [] {
-        cueListOperator().refreshCuelist();
-    };
+    adjust.hooks = programLevelAdjustHooks();
     LevelAdjustWindow window(adjust, clist().state().selectedCueIndex, &KVX());
     window.exec();
 }

@@ -5,9 +5,12 @@
 namespace kvx {
 
 struct StartupServices;
+struct LevelAdjustHooks;
 
 void wireLevelAdjust(StartupServices &s);
 // Opens the dialog and runs it until it closes.
 void openLevelAdjust();
+// What the adjustment asks of the cue list and the player views.
+LevelAdjustHooks programLevelAdjustHooks();
 
 } // namespace kvx

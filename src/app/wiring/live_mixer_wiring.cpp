@@ -6,6 +6,7 @@
 #include "app/wiring/player_control_hooks.h"
 #include "app/wiring/player_editor_wiring.h"
 #include "app/wiring/routing_mixer_wiring.h"
+#include "app/wiring/timeline_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "audio/editor/player_editor.h"
@@ -156,6 +157,7 @@ void fillNeighbourHooks(LiveMixerHooks &h)
         if (AudioViewHooks::ask(audioControl().views.routingMixerLoaded))
             routingMixer().updateRoutingChannelLevel(player, cue);
     };
+    h.updateTimelineLevel = updateTimelineLevel;
     h.storeLink = [](bool on) {
         settings().general.mixerPlayerLink = on ? -1 : 0;
     };
@@ -266,6 +268,13 @@ void wireLiveMixer()
     };
     v.playerMixerSoloAddState = [] {
         liveMixer().updateSoloAddState();
+    };
+    // After a Send and the stop's feedback the strips show what the players do now.
+    CueListHooks &c = clist().hooks();
+    c.playerMixerVisible = windowShown;
+    c.updatePlayerMixerAll = [] {
+        liveMixer().updatePlayerMixerAll(0);
+        return true;
     };
     // The surfaces' and OSC's mixer commands act on the model, also while the window is
     // closed; the surface's own commands only while it shows.

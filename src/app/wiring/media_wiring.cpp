@@ -2,6 +2,7 @@
 
 #include "app/wiring/cue_list_wiring.h"
 #include "audio/engine/audio_file_check.h"
+#include "audio/setup/audio_converter.h"
 #include "audio/setup/media_scan_engine.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_operator.h"
@@ -12,9 +13,9 @@
 #include "media/ui/media_options_tabs.h"
 #include "media/ui/media_scan_window.h"
 #include "platform/ui/prompter.h"
-#include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/show_commands.h"
+#include "shell/shut_down.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
 #include "shell/workspace.h"
@@ -45,6 +46,8 @@ void processEvents()
 }
 
 MediaManagerWindow &manager();
+
+} // namespace
 
 MediaList &mediaList()
 {
@@ -83,6 +86,8 @@ MediaActions &mediaActions()
     }();
     return actions;
 }
+
+namespace {
 
 // Created on first use over the main window; it locks the main window while open.
 MediaManagerWindow &manager()
@@ -128,13 +133,14 @@ void scanShowMedia(bool searchShowFolder)
 {
     ShowData &show = showData();
     show.workspaceLayout.validatemedia.loaded = -1;
-    // Nobody can answer the check's questions unless the operator's own prompter is in use
-    // (scripted runs and tests): it then answers them itself and says so on stderr.
-    MediaScanWindow::setUnattended(qEnvironmentVariableIsSet("KVX_HEADLESS_PROMPTER")
-                                   || !dynamic_cast<QtPrompter *>(&prompter()));
     MediaScanWindow::scanShow(mediaScan(), searchShowFolder, shellState().showFilePath, &KVX());
     show.workspaceLayout.validatemedia.loaded = 0;
     show.workspaceLayout.validatemedia.visible = 0;
+}
+
+void setMediaCheckUnattended(bool on)
+{
+    MediaScanWindow::setUnattended(on);
 }
 
 MediaManagerWindow *mediaManagerWindow()
@@ -144,6 +150,13 @@ MediaManagerWindow *mediaManagerWindow()
 
 void wireMedia(StartupServices &)
 {
+    // A signal that ends the program stops the copy and the conversion in their tracks.
+    shutDown().hooks().cancelFileJobs = [] {
+        if (g_manager && g_manager->options())
+            g_manager->options()->cancelRunning();
+        if (audioConverterBass().isRunning())
+            audioConverterBass().butCancelClick();
+    };
     // The menu item shows the window and then builds its list.
     ModuleWindow window
         = mdiModuleWindow([] { return &manager(); }, [] { return !g_manager.isNull(); });

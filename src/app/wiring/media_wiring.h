@@ -3,6 +3,8 @@
 // from the VSI system command, over the engine's file tests. UI thread.
 namespace kvx {
 
+class MediaActions;
+class MediaList;
 class MediaManagerWindow;
 class MediaScan;
 struct StartupServices;
@@ -12,7 +14,14 @@ void wireMedia(StartupServices &s);
 MediaScan &mediaScan();
 // Runs the check in its modal window; returns once the window has closed.
 void scanShowMedia(bool searchShowFolder);
+// A run with nobody at the desk (headless, tests): the check answers its own questions
+// ("Ignore", then "OK") and says each on stderr. Off unless set; tracing the boxes does
+// not change it.
+void setMediaCheckUnattended(bool on);
 // The media manager when it has been created.
 MediaManagerWindow *mediaManagerWindow();
+// The manager's list and its actions over the open show.
+MediaList &mediaList();
+MediaActions &mediaActions();
 
 } // namespace kvx

@@ -17,6 +17,7 @@
 #include "network/remote/remote_server.h"
 #include "network/ui/network_window.h"
 #include "platform/ui/prompter.h"
+#include "shell/operations_log.h"
 #include "shell/output_switches.h"
 #include "shell/settings_services.h"
 #include "shell/shell_state.h"
@@ -211,6 +212,9 @@ void wireLinkServices(MachineLink &link, OscLink &osc, RemoteServer &remote)
     svc.connectedMachines = [&link] {
         return link.connectedMachines();
     };
+    svc.oscLocalAddress = [&osc] {
+        return osc.boundAddressText();
+    };
     svc.oscLocalPort = [&osc] {
         return int(osc.boundPort());
     };
@@ -243,6 +247,9 @@ void installMenuCommands()
         if (isLinkMaster(machineLink()))
             machineLink().masterforceupdate();
     });
+    // The remote app reads the trigger lists again.
+    main.setClickHandler(QStringLiteral("mnuUpdateRemote"),
+                         [] { remoteServer().refreshRemoteList(); });
     main.setColourOperation(
         QStringLiteral("network"), [] { return true; },
         [] { networkWindow().updateColourTheme(); });
@@ -288,6 +295,9 @@ void wireNetwork(StartupServices &s)
 
     link.hooks().reloadShow = reloadShowWhenFree;
     link.hooks().showError = reportLater;
+    link.hooks().log = [](const QString &line) {
+        operationsLog().opEvent(line);
+    };
     osc.setErrorReporter(reportLater);
     // The operator's incoming-trigger switch (and the system lock) hold OSC off too.
     osc.setTriggersDisabledQuery([] { return outputSwitches().triggersDisabled != 0; });
@@ -307,6 +317,9 @@ void wireNetwork(StartupServices &s)
     };
     remote.hooks().message = [](PromptIcon icon, const QString &title, const QString &text) {
         QTimer::singleShot(0, [=] { showMessage(icon, title, text); });
+    };
+    remote.hooks().log = [](const QString &line) {
+        operationsLog().opEvent(line);
     };
     QObject::connect(&remote, &RemoteServer::indicatorChanged, &remote, &showRemoteIndicator);
     QObject::connect(&remote, &RemoteServer::flashStep, &remote, &flashRemoteIndicator);

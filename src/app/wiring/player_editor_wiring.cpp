@@ -4,6 +4,7 @@
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/expanded_view_wiring.h"
 #include "app/wiring/player_control_hooks.h"
+#include "app/wiring/timeline_wiring.h"
 #include "app/wiring/wave_editor_wiring.h"
 
 #include "audio/control/audio_control.h"
@@ -80,6 +81,7 @@ void fillHooks(PlayerEditor &editor)
     h.showAutoLink = [] {
         clist().showAutoLink();
     };
+    h.timelineDataChanged = timelinePlayerChanged;
     h.stopAudition = [] {
         playerAudition().stopAudition();
     };

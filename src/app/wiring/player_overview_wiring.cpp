@@ -4,6 +4,7 @@
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/expanded_view_wiring.h"
 #include "app/wiring/snapshot_wiring.h"
+#include "app/wiring/timeline_wiring.h"
 
 #include "audio/control/audio_control.h"
 #include "audio/engine/audio_engine.h"
@@ -118,6 +119,7 @@ void fillServices(OverviewServices &s)
         audioFileAdder().addFileToCue(p, cue, name, file, 0, true,
                                       AudioFileAdder::kAutomaticRouting, 0);
     };
+    s.timelineChanged = timelinePlayerChanged;
     s.expandedChanged = [](bool copy, bool replaced) {
         if (!AudioViewHooks::ask(audioControl().views.expandedView))
             return;

@@ -21,6 +21,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -170,23 +171,21 @@ void retargetOpenMixer(int player, int column, int cue, bool multiPicked)
         showWindow();
 }
 
-void closeWindow()
+} // namespace
+
+void closeRoutingMixer()
 {
     if (g_window)
         if (auto *frame = qobject_cast<QMdiSubWindow *>(g_window->parentWidget()))
             frame->close();
 }
 
-} // namespace
-
 RoutingMixer &routingMixer()
 {
     if (!g_mixer) {
         g_mixer = std::make_unique<RoutingMixer>(showData());
         fillHooks(*g_mixer);
-        g_mixer->closeRequested = [] {
-            closeWindow();
-        };
+        g_mixer->closeRequested = closeRoutingMixer;
     }
     return *g_mixer;
 }
@@ -246,6 +245,14 @@ void wireRoutingMixer()
         showRoutingMixerEntry(clist().state().selectedCueIndex, playerEditor().shownPlayer());
     };
     workspace().registerWindow(QStringLiteral("routingMixer"), w);
+
+    // The main window's copy of the group pop-up: its one fixed item, "<No Group>" (the
+    // window's own pop-up lists the groups).
+    const QString noGroup = QStringLiteral("mnuRGroups(0)");
+    KVX().setClickHandler(noGroup, [noGroup] {
+        if (const QAction *item = KVX().menuAction(noGroup))
+            routingMixer().groupMenuClick(item->text());
+    });
 }
 
 } // namespace kvx

@@ -11,6 +11,8 @@ RoutingMixer &routingMixer();
 void showRoutingMixerEntry(int cue, int player);
 // The group page (nothing while the window is open).
 void showRoutingGroupsPage();
+// Closes the window; the next opening builds it from the bus map as it is then.
+void closeRoutingMixer();
 void wireRoutingMixer();
 
 } // namespace kvx

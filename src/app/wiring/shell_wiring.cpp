@@ -80,14 +80,16 @@ void installFileCommands(MainWindow &main)
     main.setAcceptDrops(true);
 }
 
+const WindowCommand *windowCommandOf(const QString &id)
+{
+    for (const WindowCommand &command : windowCommands())
+        if (id == QLatin1String(command.item))
+            return &command;
+    return nullptr;
+}
+
 void installWindowCommands(MainWindow &main)
 {
-    for (const WindowCommand &command : windowCommands()) {
-        const QString id = QString::fromLatin1(command.item);
-        main.setClickHandler(id, [&main, command, id] {
-            runWindowCommand(workspace(), command, captionOf(main, id));
-        });
-    }
     main.setClickHandler("mnuClosewin", [] { workspace().closeAllWindows(); });
     main.setClickHandler("mnuTilevert", [&main] { main.mdiArea()->tileSubWindows(); });
     main.setClickHandler("mnuTilehor", [&main] {
@@ -260,14 +262,26 @@ void installShellCommands(MainWindow &main)
     });
 }
 
-void installUnavailableCommands(MainWindow &main)
+QStringList installUnavailableCommands(MainWindow &main)
 {
+    QStringList filled;
     for (const MenuEntry &entry : menuTable()) {
         const QString id = menuId(entry);
         if (!runsCommand(entry) || main.hasClickHandler(id))
             continue;
+        // An item that opens a window opens the one its module registered.
+        if (const WindowCommand *command = windowCommandOf(id)) {
+            main.setClickHandler(id, [&main, command = *command, id] {
+                runWindowCommand(workspace(), command, captionOf(main, id));
+            });
+            if (!workspace().isRegistered(QLatin1String(command->window)))
+                filled << id;
+            continue;
+        }
         main.setClickHandler(id, [&main, id] { showNotAvailable(captionOf(main, id)); });
+        filled << id;
     }
+    return filled;
 }
 
 QStringList misspeltCommandIds(const MainWindow &main)

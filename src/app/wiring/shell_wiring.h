@@ -13,9 +13,11 @@ class MainWindow;
 // Installs the shell's commands and hooks into `main` (the program's main window).
 void installShellCommands(MainWindow &main);
 
-// Gives every menu item that still has no command the "not available in this version"
-// message. Run after every module has installed its commands.
-void installUnavailableCommands(MainWindow &main);
+// Gives every menu item that still has no command its window command (it opens the window
+// its module registered) or else the "not available in this version" message. Run after
+// every module has installed its commands. Returns the items that say they are not
+// available: none in a sound build.
+QStringList installUnavailableCommands(MainWindow &main);
 
 // The start-up check: ids given to setClickHandler that name no menu item, and menu items
 // that run a command but have none. Both empty in a sound build.

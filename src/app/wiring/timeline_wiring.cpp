@@ -363,6 +363,49 @@ void closeTimelineWaveDisplay(int track)
         g_window->trackArea()->update();
 }
 
+void timelinePlayerChanged(int player)
+{
+    if (shown() && g_model && shownCueSelected())
+        closeTimelineWaveDisplay(player);
+}
+
+void updateTimelineLevel(int player, int cue)
+{
+    if (!shown() || !g_model || timelineModel().shownCueIndex() != cue)
+        return;
+    // The track reads its entry again; the window puts the fader at a level that changed.
+    timelineModel().wavPlayerDataChanged(player);
+}
+
+namespace {
+
+// The main window's copy of the track pop-up runs the same commands on the timeline.
+void installTrackMenu(MainWindow &main)
+{
+    const struct
+    {
+        const char *item;
+        void (TrackCommands::*run)();
+    } items[] = {
+        { "mnuTrackStartCursor", &TrackCommands::menuSetStartCursor },
+        { "mnuTrackEndCursor", &TrackCommands::menuSetEndCursor },
+        { "mnuTrackCursor", &TrackCommands::menuMoveToCursor },
+        { "mnuTrackOrigin", &TrackCommands::menuMoveToOrigin },
+        { "mnuTrackAllOrigin", &TrackCommands::menuMoveAllOrigin },
+        { "mnuTrackRemoveOffset", &TrackCommands::menuRemoveOffset },
+        { "mnuTrackDisabled", &TrackCommands::menuDisablePlayer },
+        { "mnuTrackDelete", &TrackCommands::menuDeletePlayer },
+    };
+    for (const auto &i : items) {
+        main.setClickHandler(QLatin1String(i.item), [run = i.run] {
+            window(); // made first when it does not exist
+            (timelineEditing().commands.*run)();
+        });
+    }
+}
+
+} // namespace
+
 void wireTimeline(StartupServices &s)
 {
     AudioViewHooks &v = audioControl().views;
@@ -445,6 +488,7 @@ void wireTimeline(StartupServices &s)
         mdiModuleWindow([] { return &window(); }, [] { return !g_window.isNull(); }));
     s.mainWindowShown.add(wiringorder::timeline, [] {
         KVX().setClickHandler(QStringLiteral("mnuTimeline"), [] { showTimeline(); });
+        installTrackMenu(KVX());
     });
 }
 

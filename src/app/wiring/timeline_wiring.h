@@ -19,6 +19,12 @@ TimelineEditing &timelineEditing();
 void showTimeline();
 // The wave editor opened on `track` from the timeline closed: the track is drawn again.
 void closeTimelineWaveDisplay(int track);
+// A player's entry of the selected cue changed: the timeline, when it shows that cue, reads
+// the player's track again.
+void timelinePlayerChanged(int player);
+// The stored level of `player`'s entry in `cue` changed: the track's fader follows it while
+// the timeline shows that cue.
+void updateTimelineLevel(int player, int cue);
 // Null until first opened.
 TimelineWindow *timelineWindow();
 

@@ -3,8 +3,14 @@
 #include "platform/binary/binary_reader.h"
 #include "platform/binary/binary_writer.h"
 
+#include "platform/registry/safe_file_save.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace kvx {
 
@@ -165,6 +171,34 @@ bool write(const QString &peakPath, const PeakFileData &data, QString *error)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         return fail(f.errorString());
     return true;
+}
+
+QString SetAside::text(bool remade) const
+{
+    if (keptAs.isEmpty())
+        return problem + QStringLiteral(" and could not be set aside: ") + moveError
+            + QLatin1Char('.');
+    return problem + QStringLiteral(". It was kept as ") + keptAs
+        + (remade ? QStringLiteral(" and a new one was made.") : QStringLiteral("."));
+}
+
+bool readOrSetAside(const QString &peakPath, PeakFileData &out, SetAside &setAside)
+{
+    setAside = {};
+    if (!QFileInfo::exists(peakPath))
+        return false;
+    QString why;
+    if (read(peakPath, out, &why))
+        return true;
+    setAside.problem = QStringLiteral("The peak file %1 could not be read (%2)").arg(peakPath, why);
+    QString kept = peakPath + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(kept) && n < 1000; ++n)
+        kept = peakPath + QStringLiteral(".damaged") + QString::number(n);
+    if (::rename(QFile::encodeName(peakPath).constData(), QFile::encodeName(kept).constData()) == 0)
+        setAside.keptAs = kept;
+    else
+        setAside.moveError = SafeFileSave::reasonText(errno);
+    return false;
 }
 
 } // namespace PeakFile

@@ -62,6 +62,22 @@ bool read(const QString &peakPath, PeakFileData &out, QString *error = nullptr);
 // peak file (does not begin with "KVXP") is left alone and the write fails.
 bool write(const QString &peakPath, const PeakFileData &data, QString *error = nullptr);
 
+// What became of a file of the peak file's name that did not read as one.
+struct SetAside
+{
+    QString problem; // "The peak file <path> could not be read (<why>)"; empty: none
+    QString keptAs; // where it went; empty when it could not be moved
+    QString moveError; // why it could not be moved
+    // What the operator reads, once a new peak file was made or not.
+    QString text(bool remade) const;
+};
+
+// Reads the peak file for use. One of that name that is there but does not read is moved
+// out of the way to "<name>.damaged" (numbered when that is taken; never deleted: it may
+// be somebody's file), so that a new one can be made, and `setAside` says so. False when
+// there is nothing usable.
+bool readOrSetAside(const QString &peakPath, PeakFileData &out, SetAside &setAside);
+
 } // namespace PeakFile
 
 } // namespace kvx

@@ -20,7 +20,8 @@ struct SnapshotCueServices
     std::function<bool(int cueIndex, const QString &number, double linkTimeMs)> cuePosition;
     std::function<bool(int cueIndex, const QString &number)> cueData;
     std::function<void()> refreshPlayerDisplays;
-    std::function<QString()> now; // time and date as shown
+    // Time and date as shown. optional: unset, the clock's (tests give a fixed one).
+    std::function<QString()> now;
 };
 
 class SnapshotRecall

@@ -122,11 +122,13 @@ QString AudioConverter::convert(const QString &sourceFilePath, const QString &me
                     QStringLiteral("No valid file found for conversion!"));
         return {};
     }
-    const auto failed = [] {
+    // The reason, when there is one (a full disk ...), follows with the file it concerns.
+    const auto failed = [](const QString &reason = QString()) {
         showMessage(PromptIcon::None, applicationTitle(),
                     QStringLiteral("Import and conversion of audio file failed. Verify this is "
                                    "a valid media file and that the destination directory is "
-                                   "not write protected."));
+                                   "not write protected.")
+                        + (reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + reason));
         return QString();
     };
 
@@ -177,10 +179,10 @@ QString AudioConverter::convert(const QString &sourceFilePath, const QString &me
 
     AudioConverterPipeline pipeline;
     // A source nothing can decode is a failed conversion to the operator, not a silence.
-    if (!pipeline.openSource(sourceFilePath)
-        || !pipeline.prepare(outputPath, sampleRate,
-                             AudioConverterPipeline::formatOfPcmType(pcmType)))
+    if (!pipeline.openSource(sourceFilePath))
         return failed();
+    if (!pipeline.prepare(outputPath, sampleRate, AudioConverterPipeline::formatOfPcmType(pcmType)))
+        return failed(pipeline.errorString());
 
     if (w)
         w->setProgressMaximum(pipeline.sourceLengthBytes());
@@ -202,7 +204,7 @@ QString AudioConverter::convert(const QString &sourceFilePath, const QString &me
         pipeline.finish(AudioConverterPipeline::Outcome::Cancelled, replace);
     }
     if (made.isEmpty())
-        return failed();
+        return failed(cancelled ? QString() : pipeline.errorString());
     return made;
 }
 

@@ -2,15 +2,14 @@
 
 #include "audio/cdplayer/cd_track_decoder.h"
 
+#include "media/media_copy.h"
 #include "platform/audio/decode/decoder.h"
 #include "show/file_operations.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace kvx {
@@ -19,9 +18,9 @@ AudioConverterPipeline::AudioConverterPipeline() = default;
 
 AudioConverterPipeline::~AudioConverterPipeline()
 {
-    // A pipeline dropped without finish() leaves no stray file behind.
-    if (!m_tempPath.isEmpty())
-        m_writer.discard();
+    // A pipeline dropped without finish() leaves no stray file behind (the temporary goes
+    // with m_file).
+    m_writer.close();
 }
 
 audio::WavSampleFormat AudioConverterPipeline::formatOfPcmType(int pcmType)
@@ -82,28 +81,30 @@ bool AudioConverterPipeline::prepare(const QString &outputPath, int sampleRate,
             m_expectedFrames = m_resampler.outputFramesFor(m_expectedFrames);
     }
 
-    // A hidden name in the target's folder, so the final rename stays on one file system
-    // and nobody mistakes the growing file for a finished one.
+    // The temporary sits in the target's folder, so the final rename stays on one file
+    // system; the folder is first cleared of what interrupted conversions left there.
     const QFileInfo target(outputPath);
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                        + QStringLiteral(".XXXXXX.part"));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        m_error = temp.errorString();
+    MediaCopy::removeStaleTemporaries(target.absolutePath());
+    m_file = std::make_unique<SafeFileSave>(outputPath);
+    if (!m_file->open()) {
+        m_error = outputPath + QStringLiteral(": ") + m_file->errorString();
+        m_file.reset();
         return false;
     }
-    m_tempPath = temp.fileName();
-    temp.close();
-    // The reserved file is private (0600); the writer makes it anew so the finished file
-    // gets the ordinary permissions every other media file has.
-    QFile::remove(m_tempPath);
-    if (!m_writer.open(m_tempPath, sampleRate, info.channels, format)) {
-        m_error = m_writer.errorString();
-        QFile::remove(m_tempPath);
-        m_tempPath.clear();
+    if (!m_writer.openOn(m_file->fileDescriptor(), sampleRate, info.channels, format)) {
+        noteWriteFailure();
+        m_file.reset();
         return false;
     }
     return true;
+}
+
+void AudioConverterPipeline::noteWriteFailure()
+{
+    const int e = m_writer.errorNumber();
+    m_error = m_outputPath + QStringLiteral(": ")
+        + (e != 0 ? SafeFileSave::reasonText(e) + QStringLiteral(" (while writing the file).")
+                  : m_writer.errorString());
 }
 
 bool AudioConverterPipeline::emitFrames(const float *frames, int64_t count)
@@ -114,7 +115,7 @@ bool AudioConverterPipeline::emitFrames(const float *frames, int64_t count)
     if (count <= 0)
         return true;
     if (!m_writer.write(frames, count)) {
-        m_error = m_writer.errorString();
+        noteWriteFailure();
         return false;
     }
     m_written += count;
@@ -172,7 +173,7 @@ AudioConverterPipeline::Outcome AudioConverterPipeline::run()
                 return Outcome::Failed;
     }
     if (!m_writer.close()) {
-        m_error = m_writer.errorString();
+        noteWriteFailure();
         return Outcome::Failed;
     }
     return Outcome::Done;
@@ -180,33 +181,33 @@ AudioConverterPipeline::Outcome AudioConverterPipeline::run()
 
 QString AudioConverterPipeline::finish(Outcome outcome, bool replace)
 {
-    if (m_tempPath.isEmpty())
+    if (!m_file)
         return {};
-    const QString temp = m_tempPath;
-    m_tempPath.clear();
+    const std::unique_ptr<SafeFileSave> file = std::move(m_file);
     if (outcome != Outcome::Done) {
-        m_writer.discard();
-        QFile::remove(temp);
+        m_writer.close();
+        file->cancel();
         return {};
     }
     QString target = m_outputPath;
     if (replace) {
-        // rename() swaps the finished file in at once: the old one stays whole until then.
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData())
-            == 0)
+        // The finished file takes the name at once: the old one stays whole until then.
+        if (file->commit())
             return target;
     } else {
-        // QFile::rename never replaces; a name taken since the start gets the next number.
+        // Never over a file; a name taken since the start gets the next number.
         for (int attempt = 0; attempt < 3 && !target.isEmpty(); ++attempt) {
-            if (QFile::rename(temp, target))
+            if (file->commitNew(target))
                 return target;
-            if (!QFileInfo::exists(target))
+            if (file->errorNumber() != 0)
                 break;
             target = FileOperations::uniqueFileName(target);
         }
     }
-    m_error = QStringLiteral("the converted file could not be renamed");
-    QFile::remove(temp);
+    m_error = file->errorString().isEmpty()
+        ? QStringLiteral("No free name for %1.").arg(m_outputPath)
+        : target + QStringLiteral(": ") + file->errorString();
+    file->cancel();
     return {};
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // One file conversion: decodes a source as float, resamples it to the target rate and
-// writes a WAV file in the chosen sample format under a temporary name beside the target,
-// which becomes the target only once it is complete. Opened and finished on the UI thread;
-// run() pulls the blocks on a worker thread while the UI thread reads positionBytes() and
-// may cancel().
+// writes a WAV file in the chosen sample format as a temporary beside the target that has
+// no name until it is complete (a hidden one only where the file system cannot do that),
+// so a program that ends meanwhile leaves nothing half-written. Opened and finished on
+// the UI thread; run() pulls the blocks on a worker thread while the UI thread reads
+// positionBytes() and may cancel(). A failure's reason names the file (disk full ...).
 #include "platform/audio/decode/resampler.h"
 #include "platform/audio/decode/wav_writer.h"
+#include "platform/registry/safe_file_save.h"
 
 #include <QString>
 
@@ -42,7 +44,8 @@ public:
     // The source's length as float samples in bytes; 0 when the file does not say.
     int64_t sourceLengthBytes() const;
 
-    // UI thread: makes the temporary file in the target's folder and the resampler.
+    // UI thread: clears the folder of stale temporaries, then makes the temporary file in
+    // the target's folder and the resampler.
     bool prepare(const QString &outputPath, int sampleRate, audio::WavSampleFormat format);
 
     // Worker thread: pulls the whole source through. Stops at the next block after cancel().
@@ -57,16 +60,19 @@ public:
     // the temporary file is removed. Returns the file's path, empty when none was made.
     QString finish(Outcome outcome, bool replace);
 
+    // Why the last step failed: "The disk is full (while writing /media/x.wav)."
     QString errorString() const { return m_error; }
 
 private:
     bool emitFrames(const float *frames, int64_t count);
+    // The writer's failure as the operator reads it.
+    void noteWriteFailure();
 
     std::unique_ptr<audio::Decoder> m_decoder;
     audio::Resampler m_resampler;
     audio::WavWriter m_writer;
     QString m_outputPath;
-    QString m_tempPath;
+    std::unique_ptr<SafeFileSave> m_file; // the temporary, until finish()
     QString m_error;
     int64_t m_expectedFrames = -1; // output frames the source's length becomes
     int64_t m_written = 0;

@@ -5,11 +5,29 @@
 #include "audio/setup/player_entry_checks.h"
 #include "audio/setup/player_entry_columns.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <chrono>
 #include <memory>
 #include <thread>
 
 namespace kvx {
+
+namespace {
+
+// A standard MIDI file ("MThd") or one in a RIFF wrapper ("RIFF" .... "RMID"), the kinds the
+// media player renders.
+bool isMidiFile(const QString &path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(12);
+    return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");
+}
+
+} // namespace
 
 MediaScanServices engineMediaScanServices(ShowData &show, int playerCount,
                                           std::function<double()> systemRate)
@@ -52,13 +70,20 @@ MediaCopyServices engineMediaCopyServices()
         f.isFloat = info.isFloatWav != 0;
         return f;
     };
+    s.playable = [](const QString &path, bool mediaPlayer) {
+        if (AudioFileCheck::verifyAudioFile(path).result == AudioFileResult::Playable)
+            return true;
+        return mediaPlayer && isMidiFile(path);
+    };
     s.convert = [](const QString &source, const QString &target, int rate, int pcmType,
-                   const std::atomic<bool> &cancel) {
+                   const std::atomic<bool> &cancel, QString &error) {
         // Each conversion has a pipeline of its own, so this runs on the copy's worker.
         AudioConverterPipeline pipeline;
         if (!pipeline.openSource(source)
-            || !pipeline.prepare(target, rate, AudioConverterPipeline::formatOfPcmType(pcmType)))
+            || !pipeline.prepare(target, rate, AudioConverterPipeline::formatOfPcmType(pcmType))) {
+            error = pipeline.errorString();
             return false;
+        }
         // The pipeline tests its own flag between blocks; ours is forwarded by a watcher
         // that lives as long as the run.
         std::atomic<bool> finished { false };
@@ -74,7 +99,11 @@ MediaCopyServices engineMediaCopyServices()
         const AudioConverterPipeline::Outcome outcome = pipeline.run();
         finished.store(true);
         watcher.join();
-        return !pipeline.finish(outcome, true).isEmpty();
+        if (!pipeline.finish(outcome, true).isEmpty())
+            return true;
+        if (outcome != AudioConverterPipeline::Outcome::Cancelled)
+            error = pipeline.errorString();
+        return false;
     };
     return s;
 }

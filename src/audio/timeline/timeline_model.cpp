@@ -182,11 +182,13 @@ void TimelineModel::loadTrackPeaks(int n, PeakProgress *progress)
     if (!t || !t->hasData || m_scanning)
         return;
     bool scan = !QFileInfo::exists(t->peakFilePath);
+    PeakFile::SetAside setAside;
     if (!scan) {
         // A peak file left from another file or an older copy would show the wrong
-        // waveform; one that does not read is reported by the read below.
+        // waveform; a damaged one is set aside and made again; one that could not be set
+        // aside is reported by the read below.
         PeakFileData data;
-        if (PeakFile::read(t->peakFilePath, data)) {
+        if (PeakFile::readOrSetAside(t->peakFilePath, data, setAside)) {
             scan = data.header.audioPath != t->filePath
                 || data.header.fileDate != AudioFileCheck::fileDateText(t->filePath);
             if (!scan) {
@@ -194,6 +196,7 @@ void TimelineModel::loadTrackPeaks(int n, PeakProgress *progress)
                 return;
             }
         }
+        scan = scan || !setAside.keptAs.isEmpty();
     }
     int32_t result = 0;
     if (scan && services.scanPeaks) {
@@ -203,8 +206,9 @@ void TimelineModel::loadTrackPeaks(int n, PeakProgress *progress)
         m_scanning = false;
         t = track(n); // the scan let events run
     }
-    if (result == 0 && t)
-        readPeakFile(n, t->peakFilePath);
+    const bool remade = result == 0 && t && readPeakFile(n, t->peakFilePath);
+    if (!setAside.keptAs.isEmpty())
+        showMessage(PromptIcon::Information, QStringLiteral("Timeline"), setAside.text(remade));
 }
 
 int32_t TimelineModel::returnTrackSampleRate(int n) const

@@ -27,8 +27,12 @@ bool WaveEditor::open(int player, int column, PeakProgress *progress)
     if (!m_show.playerEntries.contains(player, column) || !m_show.playerEntries.contains(0, 0))
         return false;
     const PlayerEntry copy = m_show.playerEntries.at(player, column);
-    switch (m_peaks.load(copy.filePath, progress)) {
+    const WavePeakData::Result loaded = m_peaks.load(copy.filePath, progress);
+    const PeakFile::SetAside &setAside = m_peaks.setAside();
+    switch (loaded) {
     case WavePeakData::Result::Read:
+        if (!setAside.problem.isEmpty())
+            showMessage(PromptIcon::Information, QStringLiteral("KVX"), setAside.text(true));
         break;
     case WavePeakData::Result::Cancelled:
         return false;
@@ -36,7 +40,10 @@ bool WaveEditor::open(int player, int column, PeakProgress *progress)
         showMessage(PromptIcon::None, QStringLiteral("KVX"),
                     QStringLiteral("Error Creating Peakfile. It is possible the file is on "
                                    "read-only media, or incorrect format. KVX needs to write "
-                                   "a peak file to the disk to read."));
+                                   "a peak file to the disk to read.")
+                        + (setAside.problem.isEmpty()
+                               ? QString()
+                               : QStringLiteral("\r\n\r\n") + setAside.text(false)));
         return false;
     case WavePeakData::Result::NoFile:
         // Opening on nothing would clamp every marker to 0 and drop every event.

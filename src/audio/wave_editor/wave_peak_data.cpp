@@ -44,7 +44,17 @@ WavePeakData::Result WavePeakData::load(const QString &audioPath, PeakProgress *
 {
     const QString peakPath = PeakFile::pathFor(audioPath);
     const bool audioThere = AudioFileCheck::isPresent(audioPath);
-    bool haveRead = QFileInfo::exists(peakPath) && read(peakPath);
+    // A damaged one is only set aside when there is audio to make it again from.
+    PeakFileData found;
+    bool haveRead = false;
+    if (audioThere) {
+        haveRead = PeakFile::readOrSetAside(peakPath, found, m_setAside);
+    } else {
+        m_setAside = {};
+        haveRead = QFileInfo::exists(peakPath) && PeakFile::read(peakPath, found);
+    }
+    if (haveRead)
+        m_data = std::move(found);
     if (haveRead && !outdated(m_data.header.fileDate, audioPath))
         return Result::Read;
     if (!audioThere)

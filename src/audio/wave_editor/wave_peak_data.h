@@ -22,6 +22,8 @@ public:
     Result load(const QString &audioPath, PeakProgress *progress);
     // Reads one peak file as it is; false when it cannot be read.
     bool read(const QString &peakPath);
+    // After load(): a damaged peak file found and set aside (problem empty when none).
+    const PeakFile::SetAside &setAside() const { return m_setAside; }
     // True when the stored date text does not name the audio file's last change (a text
     // that does not parse counts as changed).
     static bool outdated(const QString &storedDate, const QString &audioPath);
@@ -47,6 +49,7 @@ public:
 
 private:
     PeakFileData m_data;
+    PeakFile::SetAside m_setAside;
 };
 
 } // namespace kvx

@@ -53,6 +53,8 @@ public:
     // For MediaActionHost::runJob.
     void runJob(MediaCopy &job, const QString &status);
     bool copyRunning() const { return m_job != nullptr; }
+    // Asks the running job to stop after its current block; false when none runs.
+    bool cancelRunning();
 
     QTreeWidget *ruleGrid() const { return m_grid; }
     QLineEdit *mediaLocationText() const { return m_location; }
@@ -60,7 +62,6 @@ public:
 
 private:
     void showLocation();
-    bool cancelRunning();
     void enableRuleControls(bool on);
 
     ShowData &m_show;

@@ -61,6 +61,7 @@ public:
         std::function<void()> updateCuelist; // clist.UpdateCuelist
     };
     void setCueListViews(CueListViews views);
+    const CueListViews &cueListViews() const { return m_views; }
 
     // --- Opening and refresh -------------------------------------------------------------
     // The window's load: lists filled, port A chosen, no kind or device selected.

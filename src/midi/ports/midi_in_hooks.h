@@ -3,7 +3,8 @@
 // live-mixer remote control, the timeline, the audio players, the trigger lists, the cue
 // editor's and sequence editor's capture, the monitor window. The cue-control keys and the
 // player commands start out calling the control operations (a test may listen in instead).
-// Each hook is optional; an empty hook is passed over (a query then answers false).
+// An empty hook is passed over (a query then answers false); the program wires each one
+// but those whose comment says "optional:" and why.
 // Filled on the UI thread; called on the UI thread only.
 #include <QString>
 
@@ -22,7 +23,8 @@ struct MidiInHooks
     std::function<void(int kind, int number)> editMidiCapture; // Edit.midiCapture
     Query seqRecording; // the sequence editor records
     std::function<void(int status, int data1, int data2, int timeStampMs)> recIncoming;
-    // MIDIControllerMap.captureMidiControl (kind 2 note on, 3 program change)
+    // MIDIControllerMap.captureMidiControl (kind 2 note on, 3 program change). optional: the
+    // controller map window sets it while it is open, the only time it captures.
     std::function<void(int kind, int number)> captureMidiControl;
     // midiMonitor.receiveInput
     std::function<void(int status, int data1, int data2, const QString &sysexText,

@@ -1,10 +1,14 @@
 #include "network/link/link_message.h"
 
+#include <utility>
+
 namespace kvx::link {
 
 namespace {
 
 const QByteArray kChatCode = QByteArrayLiteral("KVX2");
+// What ends a chat line on the wire.
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 // Where a message starts at `i`: "KVX" and a code character, or the greeting.
 bool startsMessage(const QByteArray &text, qsizetype i)
@@ -36,34 +40,87 @@ int readCount(const QByteArray &digits)
     return value;
 }
 
+// How many characters at the end of `message` (the last of a read) begin a chat code or the
+// greeting without completing it; never any of the message's own code.
+qsizetype cutCodeLength(const QByteArray &message)
+{
+    qsizetype own = 0;
+    if (message.startsWith(kGreeting))
+        own = kGreeting.size();
+    else if (startsMessage(message, 0))
+        own = 4;
+    for (qsizetype n = std::min(message.size() - own, kGreeting.size() - 1); n > 0; --n) {
+        const QByteArray tail = message.right(n);
+        if (kGreeting.startsWith(tail) || kChatCode.startsWith(tail))
+            return n;
+    }
+    return 0;
+}
+
 } // namespace
 
-QList<QByteArray> splitLinkMessages(const QByteArray &received, bool &chatOpen)
+QList<QByteArray> splitLinkMessages(const QByteArray &input, LinkReadState &state)
 {
+    const QByteArray received = std::exchange(state.held, QByteArray()) + input;
     QList<QByteArray> messages;
-    if (received.isEmpty())
-        return messages;
-    if (chatOpen && !startsMessage(received, 0)) {
-        messages.append(kChatCode + received);
-        return messages;
-    }
+    // The chat text from `from` up to its CR LF (or the read's end, the chat staying open);
+    // returns where the next message starts.
+    const auto takeChat = [&](qsizetype from, QByteArray text) {
+        const qsizetype end = received.indexOf(kLineEnd, from);
+        text += received.mid(from, end < 0 ? -1 : end - from);
+        state.chatOpen = end < 0;
+        state.heldCr = state.chatOpen && text.endsWith('\r');
+        if (state.heldCr)
+            text.chop(1);
+        if (!text.isEmpty())
+            messages.append(kChatCode + text);
+        return end < 0 ? received.size() : end + kLineEnd.size();
+    };
     qsizetype start = 0;
-    // A chat takes the rest of the read.
-    for (qsizetype i = 1; i < received.size() && !isChat(received, start); ++i) {
-        if (startsMessage(received, i)) {
-            messages.append(received.mid(start, i - start));
-            start = i;
+    if (state.chatOpen && !received.isEmpty()) {
+        // A CR held back from the last read ends the chat when this one opens with its LF.
+        const bool heldCr = std::exchange(state.heldCr, false);
+        if (heldCr && received.startsWith('\n')) {
+            state.chatOpen = false;
+            start = 1;
+        } else {
+            start = takeChat(0, heldCr ? QByteArrayLiteral("\r") : QByteArray());
         }
     }
-    chatOpen = isChat(received, start);
-    messages.append(received.mid(start));
+    while (start < received.size()) {
+        if (isChat(received, start)) {
+            start = takeChat(start + kChatCode.size(), QByteArray());
+            continue;
+        }
+        // The greeting's last "K" begins no code: it is the greeting's own.
+        qsizetype next
+            = start + (received.mid(start, kGreeting.size()) == kGreeting ? kGreeting.size() : 1);
+        while (next < received.size() && !startsMessage(received, next))
+            ++next;
+        QByteArray message = received.mid(start, next - start);
+        if (next == received.size()) {
+            // Keys, numbers and tails never hold these characters: they begin the next read.
+            state.held = message.right(cutCodeLength(message));
+            message.chop(state.held.size());
+        }
+        if (!message.isEmpty())
+            messages.append(message);
+        start = next;
+    }
     return messages;
 }
 
 QList<QByteArray> splitLinkMessages(const QByteArray &received)
 {
-    bool chatOpen = false;
-    return splitLinkMessages(received, chatOpen);
+    LinkReadState state;
+    return splitLinkMessages(received, state);
+}
+
+QByteArray chatMessage(const QByteArray &line)
+{
+    QByteArray text = line;
+    text.replace('\r', ' ').replace('\n', ' ');
+    return kChatCode + text + kLineEnd;
 }
 
 LinkMessage parseLinkMessage(const QByteArray &message)

@@ -34,20 +34,40 @@ struct LinkMessage
     bool valid = true; // false when a number could not be read
 };
 
-// One read from a link connection may hold several messages: the wire has no separator,
-// so a new message starts wherever "KVX" is followed by a code character (1 to 8) or by
-// "MASTERLINK". A chat line is the exception: its text is whatever the operator typed and
-// may hold any code, so a chat runs to the end of the read and nothing in it is ever cut
-// off as a command (a message glued behind a chat in one read is lost as chat text; that
-// is the price of never firing from one).
+// What a connection's earlier reads left open: a chat line whose CR LF has not come yet.
+struct LinkReadState
+{
+    bool chatOpen = false;
+    bool heldCr = false; // the open chat's last read ended on a CR, held back from its text
+    // The last read ended on the first characters of a code ("KV", "KVXMAST" ...), kept
+    // to go before the next read, so that a chat or the greeting cut there is still one.
+    QByteArray held;
+};
+
+// One read from a link connection may hold several messages. The wire has no separator
+// for commands, so a new message starts wherever "KVX" is followed by a code character
+// (1 to 8) or by "MASTERLINK". A chat line is text typed on one line, which may hold any
+// code: it ends at its CR LF and nowhere else, so nothing in it is ever cut off as a
+// command and a message behind it in the same read is still obeyed. A chat whose CR LF
+// has not arrived stays open across reads: each later read is more of its text up to the
+// CR LF, whatever it begins with. Every piece of chat text comes back as "KVX2" and the
+// piece, without the CR LF (a chat cut by the stream shows as several lines).
 //
-// Text before the first code continues the connection's previous read. `chatOpen` says
-// whether that read ended inside a chat: then the whole read is more of the chat's text
-// and comes back as a chat line of its own; otherwise the text is a cut-off tail and
-// stands alone (it matches nothing). `chatOpen` is updated for the next read.
-QList<QByteArray> splitLinkMessages(const QByteArray &received, bool &chatOpen);
+// A peer that ends no chat with CR LF (an older version) keeps its chats open: what it
+// sends after a chat line is taken as more of that line, never as a command.
+//
+// Text before the first code of a read with no chat open is a cut-off tail and stands
+// alone (it matches nothing). `state` is updated for the next read.
+//
+// A command has no end on the wire, so one that the stream cuts is lost as before; a chat
+// or the greeting whose code the stream cuts is held together.
+QList<QByteArray> splitLinkMessages(const QByteArray &received, LinkReadState &state);
 // The first read of a connection.
 QList<QByteArray> splitLinkMessages(const QByteArray &received);
+
+// The chat message of a line as it goes on the wire: "KVX2", the line (any CR or LF in it
+// made a blank, so it cannot end early) and CR LF.
+QByteArray chatMessage(const QByteArray &line);
 
 LinkMessage parseLinkMessage(const QByteArray &message);
 

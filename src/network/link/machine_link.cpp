@@ -1,11 +1,11 @@
 #include "network/link/machine_link.h"
 
+#include "network/local_address.h"
 #include "network/udp_datagram.h"
 #include "platform/text/windows_1252.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 
-#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -20,27 +20,6 @@ const QString kHeader = QStringLiteral("Connected machines");
 bool on(qint16 flag)
 {
     return flag != 0;
-}
-
-// Addresses read off sockets may come as IPv4-mapped IPv6; compare them as IPv4.
-QHostAddress plain(const QHostAddress &address)
-{
-    bool ok = false;
-    const quint32 v4 = address.toIPv4Address(&ok);
-    return ok ? QHostAddress(v4) : address;
-}
-
-// The address slaves should connect to when the discovery socket is bound to every
-// interface: the first non-loopback IPv4 address of this machine.
-QString ownAddress(const QHostAddress &bound)
-{
-    if (bound != QHostAddress::AnyIPv4 && bound != QHostAddress::Any)
-        return plain(bound).toString();
-    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
-        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-            return a.toString();
-    }
-    return QHostAddress(QHostAddress::LocalHost).toString();
 }
 
 } // namespace
@@ -69,6 +48,16 @@ void MachineLink::setSearchIntervals(int answerMs, int searchMs)
 {
     m_answerMs = answerMs;
     m_searchMs = searchMs;
+}
+
+QHostAddress MachineLink::listenAddress() const
+{
+    // Broadcasts reach only a socket bound to every address, so the setting names the
+    // master's listening socket and the address it gives out; discovery hears all.
+    const QString &named = settings().network.netListenAddress;
+    if (!named.isEmpty())
+        return QHostAddress(named);
+    return m_bindAddress == QHostAddress::AnyIPv4 ? QHostAddress(QHostAddress::Any) : m_bindAddress;
 }
 
 quint16 MachineLink::linkPort()
@@ -140,9 +129,8 @@ void MachineLink::enableMaster()
         m_server->deleteLater();
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &MachineLink::onNewConnection);
-    const QHostAddress listenOn
-        = m_bindAddress == QHostAddress::AnyIPv4 ? QHostAddress::Any : m_bindAddress;
-    const bool listening = m_server->listen(listenOn, port);
+    const QHostAddress listenOn = listenAddress();
+    const bool listening = !listenOn.isNull() && m_server->listen(listenOn, port);
     openDiscoveryListener();
     if (!listening) {
         report(QStringLiteral("Networking"),
@@ -207,7 +195,7 @@ void MachineLink::closemasterconnections()
         }
     }
     m_slaves.clear();
-    m_chatOpen.clear();
+    m_readState.clear();
     m_nextSlaveIndex = 0;
     emit connectionsChanged();
     if (m_hooks.connectionsChanged)
@@ -240,7 +228,9 @@ void MachineLink::openDiscoveryListener()
     // Several slaves may share one computer, so the port is shared.
     if (m_discovery->bind(m_bindAddress, linkPort(),
                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-        m_masterAddressText = ownAddress(m_discovery->localAddress());
+        m_masterAddressText = settings().network.netListenAddress.isEmpty()
+            ? shownLocalAddress(m_discovery->localAddress())
+            : plainAddress(listenAddress()).toString();
 }
 
 void MachineLink::searchOnce()
@@ -253,6 +243,10 @@ void MachineLink::answerSearch()
 {
     m_searchTimer.stop();
     QUdpSocket answer;
+    // Slaves follow only a master that answers for itself: the answer leaves from the
+    // address it names.
+    if (!settings().network.netListenAddress.isEmpty())
+        answer.bind(listenAddress(), 0);
     answer.writeDatagram(link::kMasterLocation + text::toWindows1252(m_masterAddressText), m_target,
                          linkPort());
     openDiscoveryListener();
@@ -280,10 +274,21 @@ void MachineLink::onDiscoveryData()
         const QHostAddress advertised(text::fromWindows1252(datagram.mid(8)));
         // Only a master that answers for itself is followed, so a stray datagram cannot
         // point this machine somewhere else.
-        if (advertised.isNull() || plain(advertised) != plain(source))
+        if (advertised.isNull() || plainAddress(advertised) != plainAddress(source))
             continue;
-        if (slaveState() != 0 && plain(advertised) == m_followedMaster)
+        // A slave with a link keeps it: only a slave whose link is down searches, so a host
+        // that merely announces itself cannot take a live link over.
+        if (slaveState() != 0) {
+            if (plainAddress(advertised) != m_followedMaster && !m_secondMasterLogged) {
+                m_secondMasterLogged = true;
+                if (m_hooks.log)
+                    m_hooks.log(
+                        QStringLiteral("Machine link: a second master at %1 was ignored "
+                                       "while connected to %2")
+                            .arg(plainAddress(advertised).toString(), m_followedMaster.toString()));
+            }
             continue;
+        }
         m_searchTimer.stop();
         slaveconnect(advertised.toString());
     }
@@ -299,8 +304,9 @@ void MachineLink::slaveconnect(const QString &connectaddress)
                QStringLiteral("Unable to Connect to Master Machine (%1)").arg(connectaddress));
         return;
     }
-    m_followedMaster = plain(address);
-    m_masterChatOpen = false;
+    m_followedMaster = plainAddress(address);
+    m_masterReadState = {};
+    m_secondMasterLogged = false;
     m_slaveSocket = new QTcpSocket(this);
     QTcpSocket *socket = m_slaveSocket;
     connect(socket, &QTcpSocket::connected, this,
@@ -340,7 +346,7 @@ void MachineLink::onNewConnection()
         m_slaves.insert(index, socket);
         socket->write(link::kGreeting);
         m_slaveOrder.append(index);
-        m_slaveAddresses.insert(index, plain(socket->peerAddress()).toString());
+        m_slaveAddresses.insert(index, plainAddress(socket->peerAddress()).toString());
         connect(socket, &QTcpSocket::readyRead, this, [this, index] { onMasterSideData(index); });
         connect(socket, &QTcpSocket::disconnected, this,
                 [this, index] { onSlaveSocketGone(index); });
@@ -359,7 +365,7 @@ void MachineLink::onSlaveSocketGone(int index)
     if (!m_slaveOrder.removeOne(index))
         return;
     m_slaveAddresses.remove(index);
-    m_chatOpen.remove(index);
+    m_readState.remove(index);
     if (socket) {
         socket->disconnect(this);
         socket->abort();
@@ -453,7 +459,7 @@ void MachineLink::masterforceupdate()
 
 void MachineLink::sendChat(const QString &line)
 {
-    const QByteArray message = QByteArrayLiteral("KVX2") + text::toWindows1252(line);
+    const QByteArray message = link::chatMessage(text::toWindows1252(line));
     if (m_role == Role::Master) {
         if (m_hooks.appendChatLine)
             m_hooks.appendChatLine(line);
@@ -481,7 +487,7 @@ void MachineLink::onSlaveData()
     if (!m_slaveSocket)
         return;
     const QByteArray received = m_slaveSocket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received, m_masterChatOpen)) {
+    for (const QByteArray &message : link::splitLinkMessages(received, m_masterReadState)) {
         handleAtSlave(message);
         emit messageReceived(message, false);
     }
@@ -493,7 +499,7 @@ void MachineLink::onMasterSideData(int index)
     if (!socket)
         return;
     const QByteArray received = socket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received, m_chatOpen[index])) {
+    for (const QByteArray &message : link::splitLinkMessages(received, m_readState[index])) {
         handleAtMaster(message);
         emit messageReceived(message, true);
     }
@@ -571,7 +577,8 @@ void MachineLink::handleAtMaster(const QByteArray &message)
     if (m.kind == link::LinkKind::Chat) {
         if (m_hooks.appendChatLine)
             m_hooks.appendChatLine(text::fromWindows1252(m.text));
-        sendnetworkdata(message);
+        // Relayed as a whole line, so a piece of a chat the stream cut ends at every slave.
+        sendnetworkdata(link::chatMessage(m.text));
     } else if (m.kind == link::LinkKind::CallAlert) {
         callAlert();
         sendnetworkdata(QByteArrayLiteral("KVX3"));

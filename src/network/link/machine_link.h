@@ -50,6 +50,8 @@ public:
         std::function<void()> unlock;
         std::function<void()> connectionsChanged; // the settings dialog's list
         std::function<void(const QString &title, const QString &text)> showError;
+        // A line for the operations log: what a peer tried that the link did not do.
+        std::function<void(const QString &line)> log;
     };
 
     // The discovery timer binds to `timers` (null: the program's service).
@@ -123,6 +125,9 @@ private:
     void handleAtSlave(const QByteArray &message);
     void handleAtMaster(const QByteArray &message);
     void setIndicator(Indicator indicator);
+    // Where the master listens: the operator's address, else what the discovery binds to
+    // (every interface by default). Null when the setting names no address.
+    QHostAddress listenAddress() const;
     void updateMasterStatus();
     void slaveLost(bool wasClosedByMaster);
     void report(const QString &title, const QString &text);
@@ -134,11 +139,13 @@ private:
     QMap<int, QPointer<QTcpSocket>> m_slaves;
     QList<int> m_slaveOrder;
     QMap<int, QString> m_slaveAddresses;
-    // Whether each connection's last read ended inside a chat line (see splitLinkMessages).
-    QMap<int, bool> m_chatOpen;
+    // What each connection's last read left open (see splitLinkMessages).
+    QMap<int, link::LinkReadState> m_readState;
     QTcpSocket *m_slaveSocket = nullptr;
-    bool m_masterChatOpen = false;
+    link::LinkReadState m_masterReadState;
     QHostAddress m_followedMaster;
+    // A second master has been noted in the log since the link came up.
+    bool m_secondMasterLogged = false;
     QUdpSocket *m_discovery = nullptr;
     // The slave's search period, or the master's wait before it answers.
     PeriodicTimer m_searchTimer;

@@ -1,5 +1,6 @@
 #include "network/osc/osc_link.h"
 
+#include "network/local_address.h"
 #include "network/udp_datagram.h"
 #include "show/settings/settings.h"
 
@@ -23,6 +24,11 @@ bool OscLink::isOpen() const
 quint16 OscLink::boundPort() const
 {
     return isOpen() ? m_in->localPort() : 0;
+}
+
+QString OscLink::boundAddressText() const
+{
+    return isOpen() ? shownLocalAddress(m_in->localAddress()) : QString();
 }
 
 bool OscLink::enableOscNet()

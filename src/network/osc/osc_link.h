@@ -36,6 +36,8 @@ public:
     void disableOscNet();
     bool isOpen() const;
     quint16 boundPort() const;
+    // The address the receive socket is reached at, as the operator is shown it; "" closed.
+    QString boundAddressText() const;
 
     void oscSendResponseString(const QString &address, const QString &responseString,
                                bool isResponse);

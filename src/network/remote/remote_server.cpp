@@ -6,6 +6,7 @@
 #include "show/settings/settings.h"
 #include "triggers/trigger_lists.h"
 
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -99,7 +100,12 @@ bool RemoteServer::enableRemoteNet()
             m_server = new QTcpServer(this);
             connect(m_server, &QTcpServer::newConnection, this, &RemoteServer::onNewConnection);
         }
-        if (!m_server->listen(QHostAddress::Any, port)) {
+        // Every interface unless the operator named one; a name that is no address listens
+        // nowhere rather than everywhere.
+        const QString &on = settings().network.remoteListenAddress;
+        const QHostAddress address
+            = on.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(on);
+        if (address.isNull() || !m_server->listen(address, port)) {
             if (m_hooks.message)
                 m_hooks.message(PromptIcon::Critical, QStringLiteral("Networking"),
                                 QStringLiteral("Remote Network Port in use. Remote Control "
@@ -268,14 +274,25 @@ void RemoteServer::dispatchRemoteMessage(const QByteArray &text)
         const QString name = m_hooks.showFileName ? m_hooks.showFileName() : QString();
         sendRemoteMessage(QByteArrayLiteral("KVX35:0:") + ansi(name));
     } else if (code == "KVX40:") {
-        if (m_hooks.message)
-            m_hooks.message(PromptIcon::Warning, QStringLiteral("Remote Device"),
-                            QStringLiteral("Remote Device Sync Fail!"));
+        showAppBox(PromptIcon::Warning, QStringLiteral("Remote Device Sync Fail!"));
     } else if (code == "KVX41:") {
-        if (m_hooks.message)
-            m_hooks.message(PromptIcon::Information, QStringLiteral("Remote Device"),
-                            QStringLiteral("Remote Device Sync Success!"));
+        showAppBox(PromptIcon::Information, QStringLiteral("Remote Device Sync Success!"));
     }
+}
+
+void RemoteServer::showAppBox(PromptIcon icon, const QString &text)
+{
+    const QString title = QStringLiteral("Remote Device");
+    if (m_appBoxUp) {
+        if (m_hooks.log)
+            m_hooks.log(title + QStringLiteral(": ") + text);
+        return;
+    }
+    m_appBoxUp = true;
+    prompter().notice({ icon, title, text }, [self = QPointer<RemoteServer>(this)] {
+        if (self)
+            self->m_appBoxUp = false;
+    });
 }
 
 void RemoteServer::triggerListStandbyChanged(int listnum)

@@ -31,8 +31,11 @@ public:
 
     struct Hooks
     {
+        // The operator's own doing (the port taken when the server starts).
         std::function<void(PromptIcon icon, const QString &title, const QString &text)> message;
         std::function<QString()> showFileName;
+        // A line for the operations log: the app's boxes while one is already up.
+        std::function<void(const QString &line)> log;
     };
 
     // The ping, flash and re-listen timers bind to `timers` (null: the program's service).
@@ -84,12 +87,16 @@ private:
     void startPing();
     void stopPing();
     void setIndicator(Indicator indicator);
+    // The app's "Remote Device" boxes: one at a time, and never in the operator's way (a
+    // notice); what comes while one is up goes to the log only.
+    void showAppBox(PromptIcon icon, const QString &text);
 
     TriggerLists &m_lists;
     Hooks m_hooks;
     QTcpServer *m_server = nullptr;
     QPointer<QTcpSocket> m_app;
     bool m_loggedIn = false;
+    bool m_appBoxUp = false;
     bool m_pingPending = false;
     int m_flashTicks = 0;
     PeriodicTimer m_pingTimer;

@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +29,59 @@ int closeKeepingErrno(int fd)
     ::close(fd);
     errno = saved;
     return -1;
+}
+
+// The named temporaries of the saves in progress, so the program's end can remove them.
+std::mutex &inProgressLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QSet<QString> &inProgress()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+void noteInProgress(const QString &name)
+{
+    std::lock_guard lock(inProgressLock());
+    inProgress().insert(name);
+}
+
+void forgetInProgress(const QString &name)
+{
+    std::lock_guard lock(inProgressLock());
+    inProgress().remove(name);
+}
+
+// True when `name` (in a folder) is one of our named temporaries.
+bool isOurTempName(const QString &name)
+{
+    return name.startsWith(QLatin1Char('.')) && name.contains(QLatin1String(".kvxsave-"));
+}
+
+// Removes `path` when no running save holds it: its lock is free, or, where locks are not
+// available, it is old.
+bool removeIfStale(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    bool stale = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            stale = true;
+        else if (errno != EWOULDBLOCK)
+            stale = ::time(nullptr) - st.st_mtime > kUnlockableStaleSeconds;
+    }
+    const bool removed = stale && ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 QString randomSuffix()
@@ -170,27 +226,31 @@ int SafeFileSave::removeStaleTemps(const QString &targetPath)
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
     for (const QString &name : names) {
-        if (!name.startsWith(start))
-            continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st
-        {
-        };
-        bool stale = false;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                stale = true;
-            else if (errno != EWOULDBLOCK)
-                stale = ::time(nullptr) - st.st_mtime > kUnlockableStaleSeconds;
-        }
-        if (stale && ::unlink(path.constData()) == 0)
+        if (name.startsWith(start) && removeIfStale(QFile::encodeName(folder.filePath(name))))
             ++removed;
-        ::close(fd);
     }
     return removed;
+}
+
+int SafeFileSave::removeStaleTempsIn(const QString &folderPath,
+                                     const std::function<bool(const QString &)> &alsoStale)
+{
+    const QDir folder(folderPath);
+    int removed = 0;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if ((isOurTempName(name) || (alsoStale && alsoStale(name)))
+            && removeIfStale(QFile::encodeName(folder.filePath(name))))
+            ++removed;
+    }
+    return removed;
+}
+
+void SafeFileSave::removeTempsInProgress()
+{
+    std::lock_guard lock(inProgressLock());
+    for (const QString &name : std::as_const(inProgress()))
+        ::unlink(QFile::encodeName(name).constData());
+    inProgress().clear();
 }
 
 bool SafeFileSave::openUnnamed(const QByteArray &folder)
@@ -224,6 +284,7 @@ bool SafeFileSave::openNamed()
         }
         m_fd = fd;
         m_tempPath = name;
+        noteInProgress(name);
         return true;
     }
     return fail(EEXIST, QStringLiteral("creating the file"));
@@ -291,19 +352,71 @@ bool SafeFileSave::commit()
         const QByteArray procPath = QByteArray("/proc/self/fd/") + QByteArray::number(m_fd);
         for (int attempt = 0; m_tempPath.isEmpty(); ++attempt) {
             const QString name = tempNamePrefix(m_target) + randomSuffix();
+            noteInProgress(name);
             if (::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD,
                          QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW)
                 == 0) {
                 m_tempPath = name;
-            } else if (errno != EEXIST || attempt >= 100) {
-                return fail(errno, QStringLiteral("naming the file"));
+            } else {
+                forgetInProgress(name);
+                if (errno != EEXIST || attempt >= 100)
+                    return fail(errno, QStringLiteral("naming the file"));
             }
         }
     }
 
     if (::rename(QFile::encodeName(m_tempPath).constData(), target.constData()) != 0)
         return fail(errno, QStringLiteral("replacing the old file"));
+    forgetInProgress(m_tempPath);
     m_tempPath.clear();
+    return finishCommit();
+}
+
+bool SafeFileSave::commitNew(const QString &path)
+{
+    if (m_fd < 0)
+        return m_errno == 0 ? fail(EBADF, QStringLiteral("writing the file")) : false;
+    if (m_errno != 0)
+        return fail(m_errno, QStringLiteral("writing the file"));
+    if (::fsync(m_fd) != 0)
+        return fail(errno, QStringLiteral("syncing the file to the disk"));
+    const QByteArray target = QFile::encodeName(path);
+    int rc = 0;
+    if (m_tempPath.isEmpty()) {
+        // An unnamed temporary takes the name at once, and only a free one.
+        const QByteArray procPath = QByteArray("/proc/self/fd/") + QByteArray::number(m_fd);
+        rc = ::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, target.constData(),
+                      AT_SYMLINK_FOLLOW);
+    } else {
+        const QByteArray temp = QFile::encodeName(m_tempPath);
+        rc = ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(),
+                         RENAME_NOREPLACE);
+        // A file system that cannot be asked not to replace: look first.
+        if (rc != 0 && errno == EINVAL) {
+            struct stat st
+            {
+            };
+            if (::lstat(target.constData(), &st) == 0) {
+                errno = EEXIST;
+                rc = -1;
+            } else {
+                rc = ::rename(temp.constData(), target.constData());
+            }
+        }
+    }
+    if (rc != 0) {
+        if (errno == EEXIST)
+            return false; // kept for another name; errorNumber() stays 0 on purpose
+        return fail(errno, QStringLiteral("naming the file"));
+    }
+    forgetInProgress(m_tempPath);
+    m_tempPath.clear();
+    m_target = QFileInfo(path).absoluteFilePath();
+    return finishCommit();
+}
+
+bool SafeFileSave::finishCommit()
+{
     m_committed = true;
     m_device.reset();
     const int fd = m_fd;
@@ -331,6 +444,7 @@ void SafeFileSave::cancel()
     }
     if (!m_tempPath.isEmpty()) {
         ::unlink(QFile::encodeName(m_tempPath).constData());
+        forgetInProgress(m_tempPath);
         m_tempPath.clear();
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/prompter.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace kvx {
 
@@ -13,8 +14,8 @@ public:
     {
         std::fprintf(stderr, "[%s] %s\n", qPrintable(r.title), qPrintable(r.text));
         const auto answers = answersOf(r.buttons);
-        const int i = (r.defaultButton >= 0 && r.defaultButton < int(answers.size()))
-                          ? r.defaultButton : 0;
+        const int i
+            = (r.defaultButton >= 0 && r.defaultButton < int(answers.size())) ? r.defaultButton : 0;
         return answers[size_t(i)];
     }
     QString fileDialog(const FileDialogRequest &) override { return {}; }
@@ -25,6 +26,13 @@ HeadlessPrompter g_headless;
 Prompter *g_prompter = nullptr;
 
 } // namespace
+
+void Prompter::notice(const MessageRequest &request, std::function<void()> closed)
+{
+    message(request);
+    if (closed)
+        closed();
+}
 
 Prompter &prompter()
 {
@@ -39,22 +47,26 @@ void setPrompter(Prompter *p)
 PromptAnswer showMessage(PromptIcon icon, const QString &title, const QString &text,
                          PromptButtons buttons, int defaultButton)
 {
-    return prompter().message({icon, title, text, buttons, defaultButton});
+    return prompter().message({ icon, title, text, buttons, defaultButton });
 }
 
 std::vector<PromptAnswer> answersOf(PromptButtons buttons)
 {
     switch (buttons) {
-    case PromptButtons::Ok: return {PromptAnswer::Ok};
-    case PromptButtons::OkCancel: return {PromptAnswer::Ok, PromptAnswer::Cancel};
-    case PromptButtons::YesNo: return {PromptAnswer::Yes, PromptAnswer::No};
+    case PromptButtons::Ok:
+        return { PromptAnswer::Ok };
+    case PromptButtons::OkCancel:
+        return { PromptAnswer::Ok, PromptAnswer::Cancel };
+    case PromptButtons::YesNo:
+        return { PromptAnswer::Yes, PromptAnswer::No };
     case PromptButtons::YesNoCancel:
-        return {PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Cancel};
-    case PromptButtons::RetryCancel: return {PromptAnswer::Retry, PromptAnswer::Cancel};
+        return { PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Cancel };
+    case PromptButtons::RetryCancel:
+        return { PromptAnswer::Retry, PromptAnswer::Cancel };
     case PromptButtons::AbortRetryIgnore:
-        return {PromptAnswer::Abort, PromptAnswer::Retry, PromptAnswer::Ignore};
+        return { PromptAnswer::Abort, PromptAnswer::Retry, PromptAnswer::Ignore };
     }
-    return {PromptAnswer::Ok};
+    return { PromptAnswer::Ok };
 }
 
 RecordingPrompter::RecordingPrompter()
@@ -80,7 +92,8 @@ PromptAnswer RecordingPrompter::message(const MessageRequest &request)
     }
     const auto all = answersOf(request.buttons);
     const int i = (request.defaultButton >= 0 && request.defaultButton < int(all.size()))
-                      ? request.defaultButton : 0;
+        ? request.defaultButton
+        : 0;
     return all[size_t(i)];
 }
 
@@ -107,6 +120,22 @@ std::optional<QString> RecordingPrompter::textInput(const TextInputRequest &requ
     std::optional<QString> t = std::move(texts.front());
     texts.erase(texts.begin());
     return t;
+}
+
+void RecordingPrompter::notice(const MessageRequest &request, std::function<void()> closed)
+{
+    messages.push_back(request);
+    if (onMessage)
+        onMessage(request);
+    openNotices.push_back(std::move(closed));
+}
+
+void RecordingPrompter::closeNotices()
+{
+    const std::vector<std::function<void()>> open = std::exchange(openNotices, {});
+    for (const std::function<void()> &closed : open)
+        if (closed)
+            closed();
 }
 
 } // namespace kvx

@@ -58,6 +58,12 @@ public:
     virtual QString fileDialog(const FileDialogRequest &request) = 0;
     // Returns the entered text, or nothing when cancelled.
     virtual std::optional<QString> textInput(const TextInputRequest &request) = 0;
+    // A box that only tells (its one button is OK) and holds nothing up: it returns at once,
+    // shows without blocking any window or taking the keyboard from the one that has it,
+    // and runs `closed` when the operator closes it. What peers on the network send is
+    // shown this way, so no peer can lock the operator out. By default it is a message()
+    // that `closed` follows at once.
+    virtual void notice(const MessageRequest &request, std::function<void()> closed);
 };
 
 // The prompter in use. Without one installed, a headless prompter answers every question
@@ -84,6 +90,10 @@ public:
     PromptAnswer message(const MessageRequest &request) override;
     QString fileDialog(const FileDialogRequest &request) override;
     std::optional<QString> textInput(const TextInputRequest &request) override;
+    // Recorded in `messages`, and open until closeNotices().
+    void notice(const MessageRequest &request, std::function<void()> closed) override;
+    // The operator closes every notice still open.
+    void closeNotices();
 
     std::vector<MessageRequest> messages;
     std::vector<FileDialogRequest> fileDialogs;
@@ -95,6 +105,8 @@ public:
     std::vector<std::optional<QString>> texts; // consumed front first
     // Called for each message before it is answered (e.g. to look at state meanwhile).
     std::function<void(const MessageRequest &)> onMessage;
+    // What runs when each open notice is closed, oldest first.
+    std::vector<std::function<void()>> openNotices;
 
 private:
     Prompter *m_previous = nullptr;

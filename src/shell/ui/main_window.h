@@ -76,6 +76,7 @@ public:
     void toolbarButtonClick(const QString &key);
     // Installs the command of a toolbar key that is not a menu command.
     void setToolbarHandler(const QString &key, std::function<void()> handler);
+    bool hasToolbarHandler(const QString &key) const { return m_toolbarHandlers.contains(key); }
 
     // The two network indicators on the toolbar (`online`, `remoteOnline`), hidden until
     // the network shows and colours them.

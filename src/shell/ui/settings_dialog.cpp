@@ -285,6 +285,10 @@ void SettingsDialog::buildNetworkPage()
     auto *machines = new QComboBox(config);
     machines->setObjectName(QStringLiteral("connectedto"));
     c->addWidget(machines, 4, 1);
+    c->addWidget(label(config, "lblNetListenAddress",
+                       "Master Listen Address (Leave blank for all adapters):"),
+                 5, 0);
+    c->addWidget(textBox(config, "networkListenAddress", 0, nullptr), 5, 1);
     v->addWidget(config);
 
     auto *row = new QHBoxLayout;
@@ -322,6 +326,9 @@ void SettingsDialog::buildRemotePage()
     g->addWidget(checkBox(box, "remoteEnable", "Enable iDevice Remote Connection"), 0, 0, 1, 2);
     g->addWidget(label(box, "remotePortLabel", "Port:"), 1, 0);
     g->addWidget(textBox(box, "setRemotePort", 6, kDigits), 1, 1);
+    g->addWidget(label(box, "remoteListenLabel", "Listen Address (Leave blank for all adapters):"),
+                 6, 0);
+    g->addWidget(textBox(box, "setRemoteListenAddress", 0, nullptr), 6, 1);
     g->addWidget(label(box, "remotePasswordLabel", "Connection Password:"), 2, 0);
     auto *password = textBox(box, "setRemotePassword", 0, nullptr);
     // The password never shows in clear, not even to whoever stands at the desk.

@@ -111,6 +111,8 @@ const TextField kTextFields[] = {
     { "debounceTime", &SettingsForm::debounceTime },
     { "networkPort", &SettingsForm::networkPort },
     { "setRemotePort", &SettingsForm::setRemotePort },
+    { "setRemoteListenAddress", &SettingsForm::setRemoteListenAddress },
+    { "networkListenAddress", &SettingsForm::networkListenAddress },
     { "setRemotePassword", &SettingsForm::setRemotePassword },
     { "remotePingInterval", &SettingsForm::remotePingInterval },
     { "remotePingTimeout", &SettingsForm::remotePingTimeout },
@@ -279,8 +281,9 @@ void SettingsDialog::applyRoleRule(NetworkRole role)
         control<QWidget>(QLatin1String(name))->setEnabled(master);
     control<QWidget>(QStringLiteral("connectedto"))->setVisible(master);
     const bool none = role == NetworkRole::NoNetwork;
-    control<QWidget>(QStringLiteral("networkPort"))->setEnabled(none);
-    control<QWidget>(QStringLiteral("lblallowin"))->setEnabled(none);
+    for (const char *name :
+         { "networkPort", "lblallowin", "networkListenAddress", "lblNetListenAddress" })
+        control<QWidget>(QLatin1String(name))->setEnabled(none);
     if (none)
         control<QLabel>(QStringLiteral("connected"))
             ->setText(QStringLiteral("No KVX Network configured"));
@@ -292,8 +295,10 @@ void SettingsDialog::applyRemoteRule(bool on)
          { "remotePing", "remotePingInterval", "remotePingTimeout", "setRemotePassword",
            "remotePasswordLabel", "pingIntervalLabel", "pingTimeoutLabel" })
         control<QWidget>(QLatin1String(name))->setEnabled(on);
-    control<QWidget>(QStringLiteral("setRemotePort"))->setEnabled(!on);
-    control<QWidget>(QStringLiteral("remotePortLabel"))->setEnabled(!on);
+    // Like the port, the address is taken when the server starts.
+    for (const char *name :
+         { "setRemotePort", "remotePortLabel", "setRemoteListenAddress", "remoteListenLabel" })
+        control<QWidget>(QLatin1String(name))->setEnabled(!on);
 }
 
 void SettingsDialog::applyOscRule(bool on)
@@ -330,6 +335,8 @@ void SettingsDialog::roleClicked(NetworkRole role)
         auto *port = control<QLineEdit>(QStringLiteral("networkPort"));
         port->setText(settingsform::correctedLinkPortOnRole(port->text()));
         settings().network.netport = qint16(numeric::val(port->text()));
+        settings().network.netListenAddress
+            = control<QLineEdit>(QStringLiteral("networkListenAddress"))->text().trimmed();
     };
     switch (role) {
     case NetworkRole::Master:
@@ -393,6 +400,8 @@ void SettingsDialog::remoteEnableClicked()
         auto *port = control<QLineEdit>(QStringLiteral("setRemotePort"));
         port->setText(settingsform::correctedRemotePort(port->text()));
         settings().network.remotePort = qint16(numeric::val(port->text()));
+        settings().network.remoteListenAddress
+            = control<QLineEdit>(QStringLiteral("setRemoteListenAddress"))->text().trimmed();
         callIfSet(settingsServices().enableRemoteNet);
     } else {
         callIfSet(settingsServices().disableRemoteNet);

@@ -30,6 +30,10 @@ struct NetworkSettings
     QString remotePassword; // never logged or shown
     QString oscDestinationIp;
     QString oscListenAddress;
+    // The local addresses the link's master and the remote-app server listen on; empty
+    // listens on every interface.
+    QString netListenAddress;
+    QString remoteListenAddress;
     // Kept and written back without other use.
     QString masterAddress;
     QString remoteAddress;

@@ -187,6 +187,8 @@ std::vector<SettingRow> networkTable()
         row("remotePassword", K::Secret, text(""), KVX_FIELD(network.remotePassword)),
         row("oscDestinationIp", K::Text, none, KVX_FIELD(network.oscDestinationIp)),
         row("oscListenAddress", K::Text, text(""), KVX_FIELD(network.oscListenAddress)),
+        row("netListenAddress", K::Text, text(""), KVX_FIELD(network.netListenAddress)),
+        row("remoteListenAddress", K::Text, text(""), KVX_FIELD(network.remoteListenAddress)),
         row("masterAddress", K::Text, text(""), KVX_FIELD(network.masterAddress)),
         row("remoteAddress", K::Text, text(""), KVX_FIELD(network.remoteAddress)),
     };

@@ -42,7 +42,7 @@ TEST_F(Bench, SpaceInTheCueListPlaysItsSoundAndThreeEscapesSilenceIt)
     ASSERT_TRUE(openShow(show));
     EXPECT_EQ(listedCues(), (QStringList { "0.00", "1.00", "2.00" }));
 
-    ASSERT_TRUE(press("clist", "Space"));
+    ASSERT_TRUE(press(cueListView(), "Space"));
     advance(400);
     EXPECT_EQ(currentCueNumber(), "1.00");
     // Half full scale on bus 2, nothing on bus 1.
@@ -66,7 +66,7 @@ TEST_F(Bench, CommandsRunByNameOnlyWhereTheOperatorCanReachThem)
     EXPECT_EQ(settings().general.expandedView != 0, expanded);
 
     // No show open: Save is in a disabled menu; an empty recent slot is hidden.
-    prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+    declineSaving();
     ASSERT_TRUE(command(QStringLiteral("mnuClose")));
     EXPECT_TRUE(shellState().showFileName.isEmpty());
     const testing::AssertionResult save = command(QStringLiteral("mnuSave"));

@@ -139,7 +139,8 @@ TEST_F(Converter, MadeByOtherToolsAndCheckedByOtherTools)
         ASSERT_TRUE(runProgram(QStringLiteral("python3"), { "-c", chunkWalk, out }, &chunks));
         EXPECT_TRUE(QString::fromUtf8(chunks).trimmed().startsWith(QLatin1String("fmt :16,data:")))
             << chunks.toStdString();
-        EXPECT_EQ(QString::fromUtf8(chunks).split(QLatin1Char(',')).size(), 2) << chunks.toStdString();
+        EXPECT_EQ(QString::fromUtf8(chunks).split(QLatin1Char(',')).size(), 2)
+            << chunks.toStdString();
     }
 }
 
@@ -216,12 +217,14 @@ TEST_F(Converter, FailuresAreReportedAndLeaveNoFile)
     }
 
     // A media folder that cannot be made (a file stands in its way): the failure
-    // message, and nothing is left beside that file.
+    // message with the file and the reason, and nothing is left beside that file.
     const QString blocked = text + QStringLiteral("/sub");
     prompter.messages.clear();
     EXPECT_EQ(converter.importConvertFile(good, blocked, 48000, 0, false, false), QString());
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, failed);
+    EXPECT_EQ(prompter.messages[0].text,
+              failed + QStringLiteral("\r\n\r\n") + blocked
+                  + QStringLiteral("/good.wav: Not a directory (while creating the file)."));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({ "good.wav", "notes.wav" }));
 }

@@ -14,11 +14,16 @@
 #include "show/show_data.h"
 #include "show/startup.h"
 #include "support/run_program.h"
+#include "support/test_support.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <sys/mount.h>
 
 #include <gtest/gtest.h>
 
@@ -366,6 +371,77 @@ TEST_F(WaveOpen, AChangedAudioFileRemakesItsPeakFile)
     EXPECT_TRUE(WavePeakData::outdated(editor.peaks().dateText(), wav));
     ASSERT_TRUE(editor.open(2, 1, nullptr));
     EXPECT_FALSE(WavePeakData::outdated(editor.peaks().dateText(), wav));
+}
+
+// A file of the peak file's name that does not read as one (empty, or anything else) is
+// kept aside as ".damaged" and the peak file made again; the message says so. Where the
+// folder takes no new file, the message says that too and the damaged file stays.
+TEST_F(WaveOpen, ADamagedPeakFileIsSetAsideAndMadeAgain)
+{
+    const QString kpf = dir.filePath(QStringLiteral("tone.kpf"));
+    const QByteArray random = QByteArray::fromHex("8f3a11c4d2e900ff7b6a5c4d3e2f1a0b").repeated(40);
+    PeakFileData whole;
+    whole.sizePoints(1000);
+    const QByteArray torn = PeakFile::encode(whole).left(3000);
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { "empty", QByteArray(), "header cut short" },
+        { "random", random, "header cut short" },
+        { "torn", torn, "point count larger than the file" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        QFile::remove(kpf + QStringLiteral(".damaged"));
+        QFile bad(kpf);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(c.content);
+        bad.close();
+        WaveEditor editor(show, kShowPlayers);
+        ASSERT_TRUE(editor.open(2, 1, nullptr));
+        EXPECT_EQ(editor.peaks().pointCount(), 999);
+        PeakFileData remade;
+        EXPECT_TRUE(PeakFile::read(kpf, remade));
+        EXPECT_EQ(readFile(kpf + QStringLiteral(".damaged")), c.content);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(
+            prompter.messages[0].text,
+            QStringLiteral("The peak file %1 could not be read (%2). It was kept as %1.damaged "
+                           "and a new one was made.")
+                .arg(kpf, QLatin1String(c.reason)));
+    }
+
+    // On a read-only disk the damaged file stays, and the message says why.
+    const QString mountPoint = dir.filePath(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    const QByteArray native = QFile::encodeName(mountPoint);
+    if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=8m") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const auto unmount = qScopeGuard([&] { ::umount(native.constData()); });
+    const QString roWav = mountPoint + QStringLiteral("/tone.wav");
+    const QString roKpf = mountPoint + QStringLiteral("/tone.kpf");
+    ASSERT_TRUE(QFile::copy(wav, roWav));
+    QFile empty(roKpf);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    ASSERT_EQ(::mount(nullptr, native.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    show.playerEntries.entry(2, 1).filePath = roWav;
+    prompter.messages.clear();
+    WaveEditor editor(show, kShowPlayers);
+    EXPECT_FALSE(editor.open(2, 1, nullptr));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(QStringLiteral("Error Creating Peakfile.")));
+    EXPECT_TRUE(prompter.messages[0].text.endsWith(
+        QStringLiteral("\r\n\r\nThe peak file %1 could not be read (header cut short) and could "
+                       "not be set aside: The file system is read-only.")
+            .arg(roKpf)))
+        << prompter.messages[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(roKpf));
 }
 
 TEST_F(WaveOpen, AGoneFileWithoutPeakFileIsRefusedAndNothingIsWrittenBack)

@@ -31,8 +31,13 @@ struct MediaWindowsTest : ::testing::Test, MediaScanFixture
         if (!haveProgram(QStringLiteral("sox")))
             GTEST_SKIP() << "sox is not installed";
         MediaScanWindow::setCloseDelayMs(10);
+        MediaScanWindow::setUnattended(false); // the test answers as the operator
     }
-    void TearDown() override { MediaScanWindow::setCloseDelayMs(2000); }
+    void TearDown() override
+    {
+        MediaScanWindow::setCloseDelayMs(2000);
+        MediaScanWindow::setUnattended(true);
+    }
 };
 
 TEST_F(MediaWindowsTest, ScanWindowClosesItselfAfterACleanCheck)

@@ -66,9 +66,10 @@ struct ShowReplacement : ProgramBench
     void openTheOldShow(bool expanded)
     {
         ASSERT_TRUE(openShow(oldShow(), QStringLiteral("OLDshow.kvx3")));
-        if ((settings().general.expandedView != 0) != expanded)
+        if ((settings().general.expandedView != 0) != expanded) {
             ASSERT_TRUE(command(QStringLiteral("mnuQExpand")));
-        ASSERT_TRUE(press("clist", "Space, Space"));
+        }
+        ASSERT_TRUE(press(cueListView(), "Space, Space"));
         ASSERT_EQ(currentCueNumber(), "7772.00");
         for (const char *window :
              { "mnuComments", "mnuDsplayer", "mnuDslist", "mnuHotScene", "mnuTimeline",
@@ -88,7 +89,7 @@ TEST_F(ShowReplacement, EveryWayOfReplacingTheShowLeavesNothingOfTheOldOneOnScre
             for (int i = 1; i <= 4; ++i)
                 settings().general.recent[size_t(i)] = newShowFile(i);
             KVX().recentlistupdate(false);
-            prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+            declineSaving();
             return command(QStringLiteral("mnuRecentFile(%1)").arg(k));
         };
     };
@@ -107,21 +108,21 @@ TEST_F(ShowReplacement, EveryWayOfReplacingTheShowLeavesNothingOfTheOldOneOnScre
         { "recent show 4", recent(4), "new4.kvx3", cuesOf(4) },
         { "a show file dropped on the main window",
           [this] {
-              prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+              declineSaving();
               return dropFiles(&KVX(), { newShowFile(3) });
           },
           "new3.kvx3", cuesOf(3) },
         { "File > New > Show", [] { return newShow(); }, newShowFileName(), { "0.00" } },
         { "File > New > Cuelist",
           [this] {
-              prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+              declineSaving();
               return command(QStringLiteral("mnuNewCue"));
           },
           newShowFileName(),
           { "0.00" } },
         { "File > Close Show",
           [this] {
-              prompter().answer(QStringLiteral("Close File"), PromptAnswer::No);
+              declineSaving();
               return command(QStringLiteral("mnuClose"));
           },
           QString(),
@@ -154,8 +155,9 @@ TEST_F(ShowReplacement, EveryWayOfReplacingTheShowLeavesNothingOfTheOldOneOnScre
         }
     }
     ASSERT_TRUE(newShow());
-    if ((settings().general.expandedView != 0) != expandedBefore)
+    if ((settings().general.expandedView != 0) != expandedBefore) {
         EXPECT_TRUE(command(QStringLiteral("mnuQExpand")));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 
 #include <vector>
@@ -34,9 +35,29 @@ WavWriter::~WavWriter()
 
 bool WavWriter::open(const QString &path, int sampleRate, int channels, WavSampleFormat format)
 {
+    return openAny(path, -1, sampleRate, channels, format);
+}
+
+bool WavWriter::openOn(int fd, int sampleRate, int channels, WavSampleFormat format)
+{
+    return openAny(QString(), fd, sampleRate, channels, format);
+}
+
+void WavWriter::noteFailure(const QString &text)
+{
+    // Taken at once: the library's and Qt's texts do not keep the reason's number.
+    if (m_errno == 0)
+        m_errno = errno;
+    m_error = text;
+}
+
+bool WavWriter::openAny(const QString &path, int fd, int sampleRate, int channels,
+                        WavSampleFormat format)
+{
     close();
     m_path = path;
     m_error.clear();
+    m_errno = 0;
     m_frames = 0;
     m_failed = false;
     if (sampleRate <= 0 || channels <= 0) {
@@ -47,7 +68,7 @@ bool WavWriter::open(const QString &path, int sampleRate, int channels, WavSampl
     if (format == WavSampleFormat::Float32) {
         m_rate = sampleRate;
         m_channels = channels;
-        return openFloat(path);
+        return openFloat(path, fd);
     }
 
     SF_INFO info {};
@@ -73,9 +94,11 @@ bool WavWriter::open(const QString &path, int sampleRate, int channels, WavSampl
     const QByteArray native = QFile::encodeName(path);
     {
         std::lock_guard lock(sndfileOpenLock());
-        m_file = sf_open(native.constData(), SFM_WRITE, &info);
+        errno = 0;
+        m_file = fd >= 0 ? sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE)
+                         : sf_open(native.constData(), SFM_WRITE, &info);
         if (!m_file) {
-            m_error = QString::fromLocal8Bit(sf_strerror(nullptr));
+            noteFailure(QString::fromLocal8Bit(sf_strerror(nullptr)));
             return false;
         }
     }
@@ -88,11 +111,14 @@ bool WavWriter::open(const QString &path, int sampleRate, int channels, WavSampl
     return true;
 }
 
-bool WavWriter::openFloat(const QString &path)
+bool WavWriter::openFloat(const QString &path, int fd)
 {
     m_float = std::make_unique<QFile>(path);
-    if (!m_float->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = m_float->errorString();
+    const bool opened = fd >= 0
+        ? m_float->open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+        : m_float->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!opened) {
+        noteFailure(m_float->errorString());
         m_float.reset();
         return false;
     }
@@ -109,7 +135,7 @@ bool WavWriter::openFloat(const QString &path)
     putLe16(header + 34, 32);
     memcpy(header + 36, "data", 4);
     if (m_float->write(header, sizeof header) != qint64(sizeof header)) {
-        m_error = m_float->errorString();
+        noteFailure(m_float->errorString());
         m_float.reset();
         return false;
     }
@@ -121,6 +147,7 @@ bool WavWriter::closeFloat()
     const uint64_t dataBytes = uint64_t(m_frames) * uint64_t(m_channels) * 4u;
     if (dataBytes > 0xFFFFFFFFu - 36u) {
         m_failed = true;
+        m_errno = EFBIG;
         m_error = QStringLiteral("the file is too large for a WAV file");
     }
     char size[4];
@@ -128,11 +155,13 @@ bool WavWriter::closeFloat()
     bool ok = m_float->seek(4) && m_float->write(size, 4) == 4;
     putLe32(size, uint32_t(dataBytes));
     ok = ok && m_float->seek(40) && m_float->write(size, 4) == 4;
-    m_float->close();
+    // The buffered data goes out here: a full disk may show only now.
+    ok = m_float->flush() && ok;
     if (!ok || m_float->error() != QFileDevice::NoError) {
         m_failed = true;
-        m_error = m_float->errorString();
+        noteFailure(m_float->errorString());
     }
+    m_float->close();
     m_float.reset();
     return !m_failed;
 }
@@ -156,7 +185,7 @@ bool WavWriter::write(const float *interleaved, int64_t frames)
         }
         if (written != samples * 4) {
             m_failed = true;
-            m_error = m_float->errorString();
+            noteFailure(m_float->errorString());
             m_frames += std::max<qint64>(written, 0) / (4 * m_channels);
             return false;
         }
@@ -167,7 +196,7 @@ bool WavWriter::write(const float *interleaved, int64_t frames)
     m_frames += done;
     if (done != frames) {
         m_failed = true;
-        m_error = QString::fromLocal8Bit(sf_strerror(m_file));
+        noteFailure(QString::fromLocal8Bit(sf_strerror(m_file)));
         return false;
     }
     return true;
@@ -180,11 +209,12 @@ bool WavWriter::close()
     if (!m_file)
         return !m_failed;
     // sf_close rewrites the RIFF and data sizes.
+    errno = 0;
     const int rc = sf_close(m_file);
     m_file = nullptr;
     if (rc != 0) {
         m_failed = true;
-        m_error = QString::fromLocal8Bit(sf_error_number(rc));
+        noteFailure(QString::fromLocal8Bit(sf_error_number(rc)));
     }
     return !m_failed;
 }

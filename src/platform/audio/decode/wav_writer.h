@@ -30,6 +30,9 @@ public:
 
     // Creates (or replaces) the file. False on failure; errorString() says why.
     bool open(const QString &path, int sampleRate, int channels, WavSampleFormat format);
+    // Writes into an open, empty, seekable file the caller owns (and closes, keeps or
+    // removes: discard() leaves it alone).
+    bool openOn(int fd, int sampleRate, int channels, WavSampleFormat format);
     bool isOpen() const { return m_file != nullptr || m_float != nullptr; }
 
     // Appends `frames` frames of channels() floats each. PCM formats clip to [-1, 1].
@@ -47,9 +50,13 @@ public:
     int64_t framesWritten() const { return m_frames; }
     QString path() const { return m_path; }
     QString errorString() const { return m_error; }
+    // The system's error number of the first failure (ENOSPC ...), 0 when it had none.
+    int errorNumber() const { return m_errno; }
 
 private:
-    bool openFloat(const QString &path);
+    bool openAny(const QString &path, int fd, int sampleRate, int channels, WavSampleFormat format);
+    bool openFloat(const QString &path, int fd);
+    void noteFailure(const QString &text);
     bool closeFloat();
 
     sf_private_tag *m_file = nullptr;
@@ -62,6 +69,7 @@ private:
     int m_channels = 0;
     int64_t m_frames = 0;
     bool m_failed = false;
+    int m_errno = 0;
 };
 
 } // namespace kvx::audio

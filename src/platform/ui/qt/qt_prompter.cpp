@@ -12,13 +12,20 @@ namespace {
 QMessageBox::StandardButton toQt(PromptAnswer a)
 {
     switch (a) {
-    case PromptAnswer::Ok: return QMessageBox::Ok;
-    case PromptAnswer::Cancel: return QMessageBox::Cancel;
-    case PromptAnswer::Yes: return QMessageBox::Yes;
-    case PromptAnswer::No: return QMessageBox::No;
-    case PromptAnswer::Retry: return QMessageBox::Retry;
-    case PromptAnswer::Abort: return QMessageBox::Abort;
-    case PromptAnswer::Ignore: return QMessageBox::Ignore;
+    case PromptAnswer::Ok:
+        return QMessageBox::Ok;
+    case PromptAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case PromptAnswer::Yes:
+        return QMessageBox::Yes;
+    case PromptAnswer::No:
+        return QMessageBox::No;
+    case PromptAnswer::Retry:
+        return QMessageBox::Retry;
+    case PromptAnswer::Abort:
+        return QMessageBox::Abort;
+    case PromptAnswer::Ignore:
+        return QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -26,11 +33,16 @@ QMessageBox::StandardButton toQt(PromptAnswer a)
 QMessageBox::Icon toQt(PromptIcon i)
 {
     switch (i) {
-    case PromptIcon::None: return QMessageBox::NoIcon;
-    case PromptIcon::Information: return QMessageBox::Information;
-    case PromptIcon::Question: return QMessageBox::Question;
-    case PromptIcon::Warning: return QMessageBox::Warning;
-    case PromptIcon::Critical: return QMessageBox::Critical;
+    case PromptIcon::None:
+        return QMessageBox::NoIcon;
+    case PromptIcon::Information:
+        return QMessageBox::Information;
+    case PromptIcon::Question:
+        return QMessageBox::Question;
+    case PromptIcon::Warning:
+        return QMessageBox::Warning;
+    case PromptIcon::Critical:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
@@ -62,6 +74,26 @@ PromptAnswer QtPrompter::message(const MessageRequest &request)
     return answers.size() > 1 ? answers.back() : answers.front();
 }
 
+void QtPrompter::notice(const MessageRequest &request, std::function<void()> closed)
+{
+    auto *box = new QMessageBox(m_parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Shown beside the windows, not over them: the window with the keyboard keeps it, so
+    // the cue list's keys still fire while the box waits for its OK.
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    box->setIcon(toQt(request.icon));
+    box->setWindowTitle(request.title);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(request.text);
+    box->setStandardButtons(QMessageBox::Ok);
+    QObject::connect(box, &QObject::destroyed, [closed = std::move(closed)] {
+        if (closed)
+            closed();
+    });
+    box->show();
+}
+
 QString QtPrompter::fileDialog(const FileDialogRequest &request)
 {
     QString start = request.directory;
@@ -76,11 +108,9 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
         break;
     case FileDialogKind::Save:
         // Callers that ask their own overwrite question turn the dialog's off.
-        path = QFileDialog::getSaveFileName(m_parent, request.title, start, request.filter,
-                                            &chosenFilter,
-                                            request.confirmOverwrite
-                                                ? QFileDialog::Options()
-                                                : QFileDialog::DontConfirmOverwrite);
+        path = QFileDialog::getSaveFileName(
+            m_parent, request.title, start, request.filter, &chosenFilter,
+            request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
         break;
     case FileDialogKind::Folder:
         return QFileDialog::getExistingDirectory(m_parent, request.title, start);

@@ -17,6 +17,7 @@ public:
     PromptAnswer message(const MessageRequest &request) override;
     QString fileDialog(const FileDialogRequest &request) override;
     std::optional<QString> textInput(const TextInputRequest &request) override;
+    void notice(const MessageRequest &request, std::function<void()> closed) override;
 
 private:
     QWidget *m_parent = nullptr;

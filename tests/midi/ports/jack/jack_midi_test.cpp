@@ -231,15 +231,31 @@ TEST_F(JackMidiTest, ASystemExclusiveSplitOverTwoEventsArrivesAsOneMessage)
     RawJackMidiClient splitter("splitter", server->name());
     ASSERT_TRUE(splitter.ok());
     auto port = jack.createInput(QStringLiteral("Split In"));
-    ASSERT_TRUE(port->open(indexOf(*port, QStringLiteral("splitter:out"))));
+    const int device = indexOf(*port, QStringLiteral("splitter:out"));
+    ASSERT_TRUE(port->open(device));
     ASSERT_TRUE(port->start());
     const std::vector<uint8_t> head { 0xF0, 0x7F, 0x7F, 0x02, 0x10 }, tail { 0x01, 0xF7 },
         note { 0x90, 0x3C, 0x64 };
-    ASSERT_TRUE(retriedOnXruns(*xruns, 3, [&] {
-        const bool sent = splitter.sendInOnePeriod({ head, tail, note });
-        EXPECT_TRUE(sent);
-        return sent && waitUntil([&] { return port->queuedCount() >= 2; }, 3000);
-    }));
+    // In an xrun the server may go on while the port still reads the other program's
+    // buffer, and the port sees part of a period: a run the server reported one in starts
+    // again on the port opened anew (its queue and half-joined message gone), and the
+    // drops of the run before are not this run's.
+    uint64_t dropsBefore = 0;
+    ASSERT_TRUE(retriedOnXruns(
+        *xruns, 3,
+        [&] {
+            dropsBefore = port->droppedCount();
+            const bool sent = splitter.sendInOnePeriod({ head, tail, note });
+            EXPECT_TRUE(sent);
+            return sent && waitUntil([&] { return port->queuedCount() >= 2; }, 3000)
+                && port->droppedCount() == dropsBefore;
+        },
+        [&] {
+            settle();
+            port->close();
+            ASSERT_TRUE(port->open(device));
+            ASSERT_TRUE(port->start());
+        }));
     settle();
     ASSERT_EQ(port->queuedCount(), 2);
     const midi::MidiInMessage *m = port->head();
@@ -249,7 +265,7 @@ TEST_F(JackMidiTest, ASystemExclusiveSplitOverTwoEventsArrivesAsOneMessage)
     m = port->head();
     EXPECT_EQ((std::array { m->status, m->data1, m->data2 }),
               (std::array<uint8_t, 3> { 0x90, 0x3C, 0x64 }));
-    EXPECT_EQ(port->droppedCount(), 0u);
+    EXPECT_EQ(port->droppedCount(), dropsBefore);
 }
 
 TEST_F(JackMidiTest, EachMessageLeavesAtTheFrameOfItsDueTimeInTheOrderSent)

@@ -2,16 +2,21 @@
 // Another program on the test's JACK server, made on libjack alone (none of the program's
 // code): a client "<name>" with a MIDI output "<name>:out" and, when asked, an input
 // "<name>:in". It sends what sendInOnePeriod() is given, all in one period, and counts the
-// events reaching its input, noting the frame each of the first kStamps arrived at. Its ports are
-// registered before it is activated and it ends by closing its client, so that its own libjack
-// never edits its port list while active.
+// events reaching its input, noting the frame each of the first kStamps arrived at. Its
+// ports are registered before it is activated and it ends by closing its client, so that
+// its own libjack never edits its port list while active. The events to send reach its
+// process thread through a libjack ring buffer, as the program's own MIDI output does,
+// never through memory both threads touch: ThreadSanitizer does not see the ordering of a
+// test thread's atomics once libjack runs in the process, and read a vector handed over
+// that way as a race.
 #include <jack/jack.h>
 #include <jack/midiport.h>
+#include <jack/ringbuffer.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,8 @@ public:
     RawJackMidiClient(const std::string &name, const std::string &server, bool withInput = false)
         : m_name(name)
     {
+        m_queue = jack_ringbuffer_create(kQueueBytes);
+        m_stampQueue = jack_ringbuffer_create(kStamps * sizeof(jack_nframes_t) + 1);
         jack_status_t status;
         m_client = jack_client_open(
             name.c_str(), jack_options_t(JackNoStartServer | JackServerName | JackUseExactName),
@@ -35,7 +42,14 @@ public:
         jack_set_process_callback(m_client, &RawJackMidiClient::process, this);
         m_ok = m_out && (m_in || !withInput) && jack_activate(m_client) == 0;
     }
-    ~RawJackMidiClient() { end(); }
+    ~RawJackMidiClient()
+    {
+        end();
+        if (m_queue)
+            jack_ringbuffer_free(m_queue);
+        if (m_stampQueue)
+            jack_ringbuffer_free(m_stampQueue);
+    }
     RawJackMidiClient(const RawJackMidiClient &) = delete;
     RawJackMidiClient &operator=(const RawJackMidiClient &) = delete;
 
@@ -54,12 +68,21 @@ public:
     }
 
     // Sends `events` in the next period, at frames 0, 1, 2 ... False while the last batch
-    // has not gone yet.
-    bool sendInOnePeriod(std::vector<std::vector<uint8_t>> events)
+    // has not gone yet (or it does not fit).
+    bool sendInOnePeriod(const std::vector<std::vector<uint8_t>> &events)
     {
-        if (m_armed.load(std::memory_order_acquire))
+        if (m_armed.load(std::memory_order_acquire) || !m_queue)
             return false;
-        m_events = std::move(events);
+        size_t bytes = 0;
+        for (const auto &e : events)
+            bytes += sizeof(uint32_t) + e.size();
+        if (bytes > jack_ringbuffer_write_space(m_queue))
+            return false;
+        for (const auto &e : events) {
+            const uint32_t length = uint32_t(e.size());
+            jack_ringbuffer_write(m_queue, reinterpret_cast<const char *>(&length), sizeof length);
+            jack_ringbuffer_write(m_queue, reinterpret_cast<const char *>(e.data()), e.size());
+        }
         m_armed.store(true, std::memory_order_release);
         return true;
     }
@@ -67,8 +90,12 @@ public:
     // The frames (on the server's frame clock) the first received events arrived at.
     std::vector<jack_nframes_t> arrivalFrames() const
     {
-        const int n = std::min(received(), kStamps);
-        return { m_stamps.begin(), m_stamps.begin() + n };
+        jack_nframes_t frame = 0;
+        while (m_stampQueue
+               && jack_ringbuffer_read(m_stampQueue, reinterpret_cast<char *>(&frame), sizeof frame)
+                   == sizeof frame)
+            m_stamps.push_back(frame);
+        return m_stamps;
     }
 
 private:
@@ -78,9 +105,23 @@ private:
         void *out = jack_port_get_buffer(self->m_out, frames);
         jack_midi_clear_buffer(out);
         if (self->m_armed.load(std::memory_order_acquire)) {
-            jack_nframes_t at = 0;
-            for (const auto &e : self->m_events)
-                jack_midi_event_write(out, at++, e.data(), e.size());
+            // Taken out whole first, then written back to back: a server behind its period
+            // may let a reader see the buffer between two writes.
+            uint8_t bytes[kQueueBytes];
+            uint32_t lengths[kQueueBytes / sizeof(uint32_t)];
+            size_t count = 0, used = 0;
+            while (count < std::size(lengths)
+                   && jack_ringbuffer_read(self->m_queue, reinterpret_cast<char *>(&lengths[count]),
+                                           sizeof(uint32_t))
+                       == sizeof(uint32_t)
+                   && lengths[count] <= sizeof bytes - used) {
+                jack_ringbuffer_read(self->m_queue, reinterpret_cast<char *>(bytes + used),
+                                     lengths[count]);
+                used += lengths[count++];
+            }
+            used = 0;
+            for (size_t i = 0; i < count; used += lengths[i++])
+                jack_midi_event_write(out, jack_nframes_t(i), bytes + used, lengths[i]);
             self->m_armed.store(false, std::memory_order_release);
         }
         if (self->m_in) {
@@ -90,8 +131,10 @@ private:
             const int before = self->m_received.load(std::memory_order_relaxed);
             for (int i = 0; i < count && before + i < kStamps; ++i) {
                 jack_midi_event_t event;
-                if (jack_midi_event_get(&event, in, uint32_t(i)) == 0)
-                    self->m_stamps[std::size_t(before + i)] = start + event.time;
+                const jack_nframes_t frame
+                    = jack_midi_event_get(&event, in, uint32_t(i)) == 0 ? start + event.time : 0;
+                jack_ringbuffer_write(self->m_stampQueue, reinterpret_cast<const char *>(&frame),
+                                      sizeof frame);
             }
             self->m_received.fetch_add(count, std::memory_order_acq_rel);
         }
@@ -102,11 +145,15 @@ private:
     jack_client_t *m_client = nullptr;
     jack_port_t *m_out = nullptr;
     jack_port_t *m_in = nullptr;
+    static constexpr size_t kQueueBytes = 4096;
     bool m_ok = false;
-    std::vector<std::vector<uint8_t>> m_events;
+    jack_ringbuffer_t *m_queue = nullptr;
     std::atomic<bool> m_armed { false };
     static constexpr int kStamps = 64;
-    std::array<jack_nframes_t, kStamps> m_stamps {};
+    // Stamps cross from the process thread through a ring buffer too; the test's thread
+    // keeps what it has taken out.
+    jack_ringbuffer_t *m_stampQueue = nullptr;
+    mutable std::vector<jack_nframes_t> m_stamps;
     std::atomic<int> m_received { 0 };
 };
 
