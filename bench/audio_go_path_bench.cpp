@@ -2,9 +2,13 @@
 // the Space key into the cue list's operator, the cue list's GO, the audio cue (open,
 // prepare, start every player), the engine. Frames from the moment of the key to the first
 // sound of the slowest player, counted behind a plain client asked to sound at the same
-// moment (the dummy server's frame clock is coarse): go_to_sound_frames (mean) and
-// go_to_sound_frames_worst, goal worst <= one period + 2 ms (352 frames); go_ui_ms, the UI
-// thread's time for the key. Args: players in the cue (1 is the reference), and how the cue
+// moment (the dummy server's frame clock is coarse): a client of its own, joined before the
+// program so that the server wakes it first in each cycle (the listener, which runs after
+// the program, would see the request later than any player could):
+// go_to_sound_frames (mean) and
+// go_to_sound_frames_worst, goal worst <= one period + 2 ms (352 frames), over 30 GOs (200
+// for files not read ahead); go_ui_ms, the UI thread's time for the key (mean), and
+// go_ui_ms_worst. Args: players in the cue (1 is the reference), and how the cue
 // was made ready: 0 not at all, 1 preloaded ("PBP"), 2 read ahead as the program does for
 // the selected cue.
 #include "../tests/audio/control/jack_capture.h"
@@ -20,6 +24,7 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "platform/audio/decode/buffered_file_source.h"
+#include "platform/rt/thread_nice.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/player_entry_table.h"
 #include "show/show_data.h"
@@ -40,6 +45,51 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kPeriod = 256;
+
+// The plain client: one output, into the listener's reference input, sounding from the first
+// cycle that sees `go`.
+struct PlainClient
+{
+    jack_client_t *client = nullptr;
+    jack_port_t *out = nullptr;
+    std::atomic<bool> go { false };
+
+    explicit PlainClient(const std::string &server)
+    {
+        jack_status_t status;
+        client = jack_client_open("kvxgo-plain", jack_options_t(JackNoStartServer | JackServerName),
+                                  &status, server.c_str());
+        if (!client)
+            return;
+        jack_set_thread_init_callback(
+            client, [](void *) { rt::raiseThisThread(); }, nullptr);
+        out = jack_port_register(client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(
+            client,
+            [](jack_nframes_t n, void *arg) {
+                auto *self = static_cast<PlainClient *>(arg);
+                auto *buf = static_cast<float *>(jack_port_get_buffer(self->out, n));
+                std::fill(buf, buf + n, self->go.load() ? 0.5f : 0.f);
+                return 0;
+            },
+            this);
+        jack_activate(client);
+    }
+    ~PlainClient()
+    {
+        if (client)
+            jack_client_close(client);
+    }
+    // Its output in place of the listener's own loop.
+    bool feed(const test::JackCapture &capture) const
+    {
+        if (!client || !out)
+            return false;
+        jack_disconnect(capture.client, jack_port_name(capture.refOut),
+                        jack_port_name(capture.refIn));
+        return jack_connect(client, jack_port_name(out), jack_port_name(capture.refIn)) == 0;
+    }
+};
 
 template<typename F> bool waitFor(F done, int ms)
 {
@@ -87,6 +137,7 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         entries.set(p, 1, e);
     }
     engine.active().activeAsioBufferSize = 3; // 256 frames
+    PlainClient plain(server.name());
     if (!test::startOnJack(engine, server.qname())) {
         state.SkipWithError("the JACK client did not start");
         return;
@@ -99,13 +150,13 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
     CueListOperator op(list, rows);
 
     test::JackCapture capture(server.name(), std::min(n, 16));
-    if (!capture.client || !capture.connectProgram({}, 2)) {
+    if (!capture.client || !capture.connectProgram({}, 2) || !plain.feed(capture)) {
         state.SkipWithError("the capture client did not connect");
         return;
     }
     std::mt19937 random(1);
     std::uniform_int_distribution<int> phase(0, kPeriod * 1000000 / kRate);
-    double total = 0, worst = 0, ui = 0;
+    double total = 0, worst = 0, ui = 0, uiWorst = 0;
     int64_t runs = 0;
     for (auto _ : state) {
         control.stopAllPlayers();
@@ -121,6 +172,7 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         // Silence on every port, and the read-ahead of a preload filled, as when the
         // operator presses GO a moment after the cue was made ready.
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        plain.go = false;
         if (!capture.reset()) {
             state.SkipWithError("the capture client stopped listening");
             return;
@@ -128,12 +180,15 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         // The reset returns just after a cycle: the key then goes somewhere in a later
         // period, as an operator's does, not at one place in it.
         std::this_thread::sleep_for(std::chrono::microseconds(10000 + phase(random)));
-        capture.refGo = true;
+        capture.refGo = true; // noted from the cycle that hears the plain client
+        plain.go = true;
         const auto t0 = Clock::now();
         int key = CueListOperator::KeySpace;
         int shift = 0;
         op.keyDown(key, shift);
-        ui += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double uiMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        ui += uiMs;
+        uiWorst = std::max(uiWorst, uiMs);
         op.keyUp(CueListOperator::KeySpace);
         if (!waitFor([&] { return capture.lastFirstSound() >= 0 && capture.firstRef.load() >= 0; },
                      2000)) {
@@ -149,14 +204,19 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
     state.counters["go_to_sound_frames"] = total / double(runs);
     state.counters["go_to_sound_frames_worst"] = worst;
     state.counters["go_ui_ms"] = ui / double(runs);
+    state.counters["go_ui_ms_worst"] = uiWorst;
     state.counters["period_frames"] = kPeriod;
     control.stopAllPlayers();
     engine.asio().freeEngine();
 }
+// Files not read ahead are the GO's hardest case: their worst is taken over 200 GOs.
 BENCHMARK(BM_KeyToFirstSampleJack)
     ->Args({ 1, 0 })
     ->Args({ 16, 0 })
     ->Args({ 64, 0 })
+    ->Iterations(kvx::bench::iterations(200))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToFirstSampleJack)
     ->Args({ 1, 1 })
     ->Args({ 16, 1 })
     ->Args({ 64, 1 })

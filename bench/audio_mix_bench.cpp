@@ -4,15 +4,24 @@
 // its own matrix levels. ratio_to_reference: the library's factor as a share of a tight,
 // vectorised loop doing the same work, the two taking turns in the same run (goal: at
 // least 0.8 for both).
+// BM_FilePlayers: the show's own path, the same 64 players as file streams (4 s WAV files,
+// read ahead, read through their one-second rings): arg 0 one bus each, arg 1 the matrix.
+// The reference runs the same loop over the same files' samples, each looping over a
+// second (a ring's size, so both read as much memory). The feeder's work is left out: the
+// rendering pauses while it tops the rings up, and underruns (counted) must stay 0.
 #include "bench_smoke.h"
 #include "platform/audio/audio_library.h"
+#include "platform/audio/decode/buffered_file_source.h"
+#include "platform/audio/decode/wav_writer.h"
 #include "platform/audio/offline_device.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 using namespace kvx::audio;
@@ -23,11 +32,9 @@ constexpr int kRate = 48000;
 constexpr int kPlayers = 64;
 constexpr int kBuses = 32;
 
-std::unique_ptr<FrameSource> playerSource(int player)
+// Noise-like stereo material, different per player.
+std::vector<float> playerFrames(int player, int frames)
 {
-    // 8192 frames of noise-like material, looping, different per player: the players
-    // stay in cache, so the figure measures mixing rather than memory bandwidth.
-    const int frames = 8192;
     std::vector<float> v(size_t(frames) * 2);
     uint32_t x = 0x9E3779B9u * uint32_t(player + 1);
     for (float &s : v) {
@@ -36,11 +43,20 @@ std::unique_ptr<FrameSource> playerSource(int player)
         x ^= x << 5;
         s = float(int32_t(x)) * (0.25f / 2147483648.f);
     }
-    return std::make_unique<MemorySource>(std::move(v), 2, kRate, true);
+    return v;
+}
+
+std::unique_ptr<FrameSource> playerSource(int player)
+{
+    // 8192 frames, looping: the players stay in cache, so the figure measures mixing rather
+    // than memory bandwidth.
+    return std::make_unique<MemorySource>(playerFrames(player, 8192), 2, kRate, true);
 }
 
 struct Rig
 {
+    using MakePlayer = std::function<Handle(AudioLibrary &, int)>;
+
     AudioLibrary lib;
     DeviceId dev = 0;
     OfflineDevice *off = nullptr;
@@ -48,7 +64,14 @@ struct Rig
     std::vector<Handle> players;
     std::vector<Handle> splits;
 
-    explicit Rig(bool multi)
+    static Handle memoryPlayer(AudioLibrary &lib, int p)
+    {
+        Handle h = 0;
+        lib.createStream(playerSource(p), kNoSoundDevice, h);
+        return h;
+    }
+
+    explicit Rig(bool multi, const MakePlayer &makePlayer = memoryPlayer)
     {
         lib.setVolumeCurve(Curve::Logarithmic);
         lib.openOfflineDevice(kRate, 2 * kBuses, dev);
@@ -61,8 +84,7 @@ struct Rig
             buses.push_back(m);
         }
         for (int p = 0; p < kPlayers; ++p) {
-            Handle h = 0;
-            lib.createStream(playerSource(p), kNoSoundDevice, h);
+            const Handle h = makePlayer(lib, p);
             players.push_back(h);
             if (!multi) {
                 lib.mixerAdd(buses[size_t(p % kBuses)], h, 0);
@@ -94,13 +116,18 @@ struct Reference
     int len = 0;
     int pos = 0;
 
-    Reference()
+    // `frames`: each player's first frames, looped; 0 for the memory players' sources.
+    explicit Reference(int frames = 0)
     {
         for (int p = 0; p < kPlayers; ++p) {
-            auto src = playerSource(p);
-            std::vector<float> v(size_t(src->lengthFrames()) * 2);
-            src->read(v.data(), src->lengthFrames());
-            sources.push_back(std::move(v));
+            if (frames > 0) {
+                sources.push_back(playerFrames(p, frames));
+            } else {
+                auto src = playerSource(p);
+                std::vector<float> v(size_t(src->lengthFrames()) * 2);
+                src->read(v.data(), src->lengthFrames());
+                sources.push_back(std::move(v));
+            }
             for (int b = 0; b < kBuses; ++b) {
                 matrix.push_back(std::pow(10.f, -float((p + b) % 40) / 20.f));
                 matrix.push_back(std::pow(10.f, -float((p + 2 * b) % 40) / 20.f));
@@ -168,8 +195,9 @@ struct Reference
 // same machine then: its load, its clock, caches taken in turn.
 struct Yardstick
 {
-    explicit Yardstick(bool multiBus)
-        : multi(multiBus)
+    explicit Yardstick(bool multiBus, int sourceFrames = 0)
+        : ref(sourceFrames)
+        , multi(multiBus)
     {
     }
 
@@ -236,6 +264,85 @@ void BM_RealtimeFactorMulti(benchmark::State &state)
     yardstick.report(state, frames);
 }
 BENCHMARK(BM_RealtimeFactorMulti)->Unit(benchmark::kMillisecond)->MinTime(kvx::bench::minTime(2.0));
+
+// The players' files: 4 s of each player's material as 16-bit WAV (the first second as the
+// reference has it, as far as 16 bits keep it).
+constexpr int kFileFrames = 4 * kRate;
+
+bool writePlayerFiles(const QTemporaryDir &dir, std::vector<QString> &paths)
+{
+    for (int p = 0; p < kPlayers; ++p) {
+        const QString path = dir.filePath(QStringLiteral("p%1.wav").arg(p));
+        WavWriter w;
+        const std::vector<float> frames = playerFrames(p, kFileFrames);
+        if (!w.open(path, kRate, 2, WavSampleFormat::Pcm16) || !w.write(frames.data(), kFileFrames)
+            || !w.close())
+            return false;
+        paths.push_back(path);
+    }
+    return true;
+}
+
+void BM_FilePlayers(benchmark::State &state)
+{
+    const bool multi = state.range(0) != 0;
+    QTemporaryDir dir;
+    std::vector<QString> paths;
+    if (!dir.isValid() || !writePlayerFiles(dir, paths)) {
+        state.SkipWithError("the players' files were not written");
+        return;
+    }
+    BufferedFileSource::expectSources(kRate);
+    BufferedFileSource::readAhead(paths, { 1000, kRate });
+    if (!BufferedFileSource::waitForReadAhead(30000)) {
+        state.SkipWithError("the files were not read ahead");
+        return;
+    }
+    Rig rig(multi, [&paths](AudioLibrary &lib, int p) {
+        Handle h = 0;
+        lib.createFileStream(paths[size_t(p)], kNoSoundDevice, h, kRate, false);
+        return h;
+    });
+    Yardstick yardstick(multi, kRate);
+    // A quarter of a second per turn: the rings hold at least half a second before each.
+    const int64_t chunk = kRate / 4;
+    int64_t frames = 0, at = 0;
+    bool up = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (at + 2 * chunk > kFileFrames) { // never at the very end, which would end the splits
+            for (Handle h : rig.players)
+                rig.lib.setPosition(h, 0);
+            rig.off->render(kBlockFrames); // the seeks are taken on the render thread
+            at = 0;
+        }
+        for (Handle h : rig.players)
+            rig.lib.prepare(h, 10000);
+        up = !up;
+        if (!multi)
+            for (Handle h : rig.players)
+                rig.lib.slideAttribute(h, Attribute::Volume, up ? 1.f : 0.7f, 2000);
+        state.ResumeTiming();
+        frames += rig.off->render(chunk);
+        at += chunk;
+        rig.lib.processEvents();
+        yardstick.run(state, chunk);
+    }
+    state.counters[multi ? "realtime_factor_multi" : "realtime_factor"]
+        = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
+    state.counters["underruns"] = double(rig.lib.readAheadUnderruns());
+    // Still playing: a block of silence would mean the figure timed nothing.
+    std::vector<float> out(size_t(kBlockFrames) * 2 * kBuses);
+    rig.off->render(kBlockFrames, out.data());
+    if (std::all_of(out.begin(), out.end(), [](float v) { return v == 0.f; }))
+        state.SkipWithError("the players fell silent");
+    yardstick.report(state, frames);
+}
+BENCHMARK(BM_FilePlayers)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kvx::bench::minTime(2.0));
 
 void BM_PlainLoopReference(benchmark::State &state)
 {

@@ -1,18 +1,22 @@
 // Idle CPU of the running program: kvxpro3 (offscreen) on a private dummy JACK server (48 kHz,
 // 256-frame periods) with a 64-player show loaded and nothing playing, beside a plain JACK
-// client on the same server in the same run (this program started again as a client with two
-// output ports that writes silence every period). Counters, in percent of one core over
-// --seconds (default 20; 1 in CI's smoke run): program_cpu_pct, reference_cpu_pct, and
-// program_over_reference (their ratio). Read off /proc/<pid>/task/*/schedstat (every thread's
-// time on a CPU, in nanoseconds); the label names the program's three busiest threads.
+// client on the same server in the same run (this program started again as a client with as
+// many output ports as the server has playback ports, connected to them as the program's are,
+// that writes silence every period). The
+// argument is that count: 4, or 64 (the show then has a bus on every pair). Counters, in
+// percent of one core over --seconds (default 20; 1 in CI's smoke run): program_cpu_pct,
+// reference_cpu_pct, and program_over_reference (their ratio; goal at most 1.1). Read off
+// /proc/<pid>/task/*/schedstat (every thread's time on a CPU, in nanoseconds); the label names
+// the program's three busiest threads.
 //
 // BM_LoopingPlayersSoak: the same program and reference, the show's 64 players looping the
 // whole 5 s file, started by an OSC /cuelist/go and played for --soak-seconds (default 600; 3
-// in CI's smoke run) after a 10 s warm-up. Counters: feeder_over_render (the file feeder's
-// CPU over the render thread's, the busiest thread but the UI, feeder and read-ahead ones),
-// render_cpu_pct, feeder_cpu_pct, program_cpu_pct, reference_cpu_pct, rss_start_mb,
-// rss_end_mb, rss_max_mb (sampled each second), and the server's xruns in the window blamed on
-// each client ("client = NAME was not finished" in its log): program_xruns, reference_xruns.
+// in CI's smoke run) after a 10 s warm-up, on a server of two playback ports. Counters:
+// feeder_over_render (the file feeder's CPU over the render thread's, the busiest thread but the
+// UI, feeder and read-ahead ones), render_cpu_pct, feeder_cpu_pct, program_cpu_pct,
+// reference_cpu_pct, rss_start_mb, rss_end_mb, rss_max_mb (sampled each second), and the server's
+// xruns in the window blamed on each client ("client = NAME was not finished" in its log):
+// program_xruns, reference_xruns.
 #include "../tests/audio/control/jack_capture.h"
 #include "../tests/audio/engine/engine_test_util.h"
 #include "bench_smoke.h"
@@ -145,12 +149,13 @@ int portsOf(const std::string &server, const char *prefix)
     return n;
 }
 
-// The 64-player show: one cue whose 64 players all name one 5 s tone, looping it or not.
-bool writeShow(const QString &path, const QString &tone, bool loop)
+// The 64-player show: one cue whose 64 players all name one 5 s tone, looping it or not, and
+// `buses` output buses.
+bool writeShow(const QString &path, const QString &tone, bool loop, int buses)
 {
     ShowData show;
     Startup::initNewProgramShow(show, false);
-    test::addOutBuses(show, 1);
+    test::addOutBuses(show, buses);
     show.cueArray.resize(2);
     show.cueArray[0].nextCue = 1;
     CueRecord &c = show.cueArray[1];
@@ -194,13 +199,14 @@ struct ProgramBesideReference
 
     QString logPath() const { return dir.filePath(QStringLiteral("jackd.log")); }
 
-    bool start(bool loop)
+    // `ports`: the server's playback ports, and the reference's outputs.
+    bool start(bool loop, int ports)
     {
         if (std::strlen(KVX_PROGRAM) == 0)
             return fail("built without the programs");
         if (!dir.isValid())
             return fail("the temporary folder did not come up");
-        server = std::make_unique<test::JackTestServer>(2, 256, 48000, "kvxidle_",
+        server = std::make_unique<test::JackTestServer>(ports, 256, 48000, "kvxidle_",
                                                         logPath().toStdString());
         if (!server->up())
             return fail("jackd did not start");
@@ -215,7 +221,7 @@ struct ProgramBesideReference
         if (!test::runProgram(
                 QStringLiteral("sox"),
                 { "-n", "-r", "48000", "-c", "2", "-b", "16", tone, "synth", "5", "sine", "440" })
-            || !writeShow(show, tone, loop)
+            || !writeShow(show, tone, loop, std::max(1, ports / 2))
             || !test::writeProgramSettings(
                 dir.filePath(QStringLiteral("settings.ini")), [port, loop](Settings &s) {
                     test::useJack(s);
@@ -242,10 +248,11 @@ struct ProgramBesideReference
         program.start(QStringLiteral(KVX_PROGRAM), { show });
         reference.setProcessEnvironment(env);
         reference.start(QCoreApplication::applicationFilePath(),
-                        { QStringLiteral("--reference-client=") + server->qname() });
+                        { QStringLiteral("--reference-client=") + server->qname(),
+                          QStringLiteral("--reference-ports=%1").arg(ports) });
         if (!program.waitForStarted(5000) || !reference.waitForStarted(5000)
-            || !waitFor([&] { return portsOf(server->name(), "kvxpro3") >= 2; }, 30)
-            || !waitFor([&] { return portsOf(server->name(), "kvxidleref") >= 2; }, 10))
+            || !waitFor([&] { return portsOf(server->name(), "kvxpro3") >= ports; }, 30)
+            || !waitFor([&] { return portsOf(server->name(), "kvxidleref") >= ports; }, 10))
             return fail("the program or the reference did not show their JACK ports");
         // Past the start-up's own work (the show opened and checked, the first layout).
         if (!waitFor(
@@ -285,7 +292,7 @@ void BM_IdleProgramOnJack(benchmark::State &state)
 {
     const int seconds = bench::smoke() ? 1 : g_seconds;
     ProgramBesideReference run;
-    if (!run.start(false)) {
+    if (!run.start(false, int(state.range(0)))) {
         state.SkipWithError(run.error.c_str());
         return;
     }
@@ -316,13 +323,13 @@ void BM_IdleProgramOnJack(benchmark::State &state)
     state.counters["reference_cpu_pct"] = referencePct;
     state.counters["program_over_reference"] = referencePct > 0 ? programPct / referencePct : 0;
 }
-BENCHMARK(BM_IdleProgramOnJack)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleProgramOnJack)->Arg(4)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoopingPlayersSoak(benchmark::State &state)
 {
     const int seconds = bench::smoke() ? 3 : g_soakSeconds;
     ProgramBesideReference run;
-    if (!run.start(true)) {
+    if (!run.start(true, 2)) {
         state.SkipWithError(run.error.c_str());
         return;
     }
@@ -388,8 +395,8 @@ void BM_LoopingPlayersSoak(benchmark::State &state)
 }
 BENCHMARK(BM_LoopingPlayersSoak)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The plain reference: two output ports, silence written every period, until a signal.
-int runReferenceClient(const char *server)
+// The plain reference: `count` output ports, silence written every period, until a signal.
+int runReferenceClient(const char *server, int count)
 {
     // Blocked before libjack makes its threads, so the signal waits for sigwait below.
     sigset_t set;
@@ -402,10 +409,10 @@ int runReferenceClient(const char *server)
         "kvxidleref", jack_options_t(JackNoStartServer | JackServerName), &status, server);
     if (!c)
         return 1;
-    static jack_port_t *ports[2];
-    for (int i = 0; i < 2; ++i)
-        ports[i] = jack_port_register(c, i ? "out_2" : "out_1", JACK_DEFAULT_AUDIO_TYPE,
-                                      JackPortIsOutput, 0);
+    static std::vector<jack_port_t *> ports;
+    for (int i = 0; i < count; ++i)
+        ports.push_back(jack_port_register(c, ("out_" + std::to_string(i + 1)).c_str(),
+                                           JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
     jack_set_process_callback(
         c,
         [](jack_nframes_t frames, void *) {
@@ -416,6 +423,12 @@ int runReferenceClient(const char *server)
         nullptr);
     if (jack_activate(c) != 0)
         return 1;
+    // Connected to the server's playback ports as the program's are.
+    const char **playback
+        = jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput | JackPortIsPhysical);
+    for (int i = 0; playback && playback[i] && i < count; ++i)
+        jack_connect(c, jack_port_name(ports[size_t(i)]), playback[i]);
+    jack_free(playback);
     int sig = 0;
     sigwait(&set, &sig);
     jack_client_close(c);
@@ -427,9 +440,13 @@ int runReferenceClient(const char *server)
 int main(int argc, char **argv)
 {
     int kept = 1;
+    const char *referenceOf = nullptr;
+    int referencePorts = 2;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--reference-client=", 19) == 0)
-            return runReferenceClient(argv[i] + 19);
+            referenceOf = argv[i] + 19;
+        else if (std::strncmp(argv[i], "--reference-ports=", 18) == 0)
+            referencePorts = std::max(1, std::atoi(argv[i] + 18));
         if (std::strncmp(argv[i], "--seconds=", 10) == 0)
             g_seconds = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strncmp(argv[i], "--soak-seconds=", 15) == 0)
@@ -437,6 +454,8 @@ int main(int argc, char **argv)
         else
             argv[kept++] = argv[i];
     }
+    if (referenceOf)
+        return runReferenceClient(referenceOf, referencePorts);
     argc = kept;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

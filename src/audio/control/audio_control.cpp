@@ -181,6 +181,9 @@ void AudioControl::reportOnce(const QString &key, const QString &text)
 
 void AudioControl::runAudioCue(int column, int cueIndex)
 {
+    // Its start is coming: the device's next cycle waits for it rather than go by.
+    if (m_engine.audioEngineRunning)
+        m_engine.library().announceStart();
     EnginePlayers &players = m_engine.players();
     std::vector<int> toWait;
     std::vector<int> toStart;

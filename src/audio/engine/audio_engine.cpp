@@ -190,6 +190,7 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
         stored.guiStatsRefresh = 4;
     stored.activeSampleRate = m_active.activeSampleRate;
     stored.activeBufferSize = m_active.activeBufferSize;
+    audio::AudioLibrary::setLoopMemory(int64_t(std::max<qint16>(stored.loopMemoryMB, 0)) << 20);
     m_show.busMap.assign(1, BusMapping {});
     m_show.outputDevices.assign(1, OutputDevice {});
     PlayerGlobals &g = m_players->globals;

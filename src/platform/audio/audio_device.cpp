@@ -1,6 +1,8 @@
 #include "platform/audio/audio_device.h"
 
+#include "platform/audio/detail/edit_count.h"
 #include "platform/audio/detail/fan_out.h"
+#include "platform/audio/detail/level_meter.h"
 #include "platform/audio/detail/mixer_node.h"
 
 #include <algorithm>
@@ -49,16 +51,36 @@ bool AudioDevice::takeFailureReport(DeviceFailure &why)
 
 void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    float *scratch[kMaxChannels];
-    for (int c = 0; c < kMaxChannels; ++c)
-        scratch[c] = m_scratch.data() + size_t(c) * kBlockFrames;
     m_domain.enter();
+    // A GO opening its files as the cycle begins starts in it: waited for up to half the
+    // cycle, which leaves the other half for the rendering.
+    m_starts.awaitAnnounced(std::min<std::chrono::nanoseconds>(
+        std::chrono::nanoseconds(int64_t(frames) * 500'000'000 / m_rate), kMaxStartWait));
     // Posted starts begin with this cycle; one whose files stay away a second starts
     // without them.
     m_starts.run(frames, m_rate);
     const detail::SourceList *list = m_sources.load(std::memory_order_seq_cst);
     const detail::FanList *fans = m_fans.load(std::memory_order_seq_cst);
+    const uint64_t edits = detail::editCount();
+    const int blocks = (frames + kBlockFrames - 1) / kBlockFrames;
+    if (m_quietBlocks >= detail::LevelMeter::kSlots && edits == m_quietEdits) {
+        // Nothing played, moved or ended for longer than a meter remembers, and nothing
+        // changed since: the graph gives silence, and walking it would only touch every
+        // bus to say so.
+        for (int c = 0; c < m_channels; ++c)
+            std::memset(out[c], 0, size_t(frames) * sizeof(float));
+        for (int b = 0; b < blocks; ++b)
+            m_domain.nextBlock();
+        m_domain.leave();
+        m_frames.fetch_add(frames, std::memory_order_acq_rel);
+        m_cpu.store(m_cpu.load(std::memory_order_relaxed) * 0.9f, std::memory_order_relaxed);
+        return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    float *scratch[kMaxChannels];
+    for (int c = 0; c < kMaxChannels; ++c)
+        scratch[c] = m_scratch.data() + size_t(c) * kBlockFrames;
+    m_domain.clearLive();
     for (int done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
         float *planes[kMaxChannels];
@@ -77,6 +99,13 @@ void AudioDevice::renderPlanes(float *const *out, int frames) noexcept
         detail::MixerNode::mixList(m_domain, list, n, planes, scratch, nullptr,
                                    fans ? nullptr : &fresh);
         done += n;
+    }
+    // Still while nothing changed from outside either (the count read after the blocks).
+    if (m_domain.live() || detail::editCount() != edits) {
+        m_quietBlocks = 0;
+    } else {
+        m_quietBlocks = edits == m_quietEdits ? m_quietBlocks + blocks : blocks;
+        m_quietEdits = edits;
     }
     m_domain.leave();
     m_frames.fetch_add(frames, std::memory_order_acq_rel);

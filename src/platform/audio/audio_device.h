@@ -66,6 +66,8 @@ public:
     std::atomic<const detail::FanList *> m_fans { nullptr };
     // Sources posted to start together (detail/start_queue.h); the library posts them.
     detail::StartQueue &starts() { return m_starts; }
+    // Longest a cycle waits for a start announced by a GO (StartQueue::awaitAnnounced).
+    static constexpr std::chrono::nanoseconds kMaxStartWait = std::chrono::milliseconds(3);
 
 protected:
     // Render thread. Renders `frames` frames (any count) into `out`, channels() planes
@@ -85,6 +87,10 @@ private:
     const int m_eventFd;
     std::atomic<DeviceFailure> m_failure { DeviceFailure::None };
     bool m_failureReported = false; // UI thread
+    // Render thread: blocks in a row in which the graph was still (see renderPlanes), and the
+    // count of stream changes they saw.
+    int m_quietBlocks = 0;
+    uint64_t m_quietEdits = ~uint64_t(0);
 };
 
 } // namespace kvx::audio

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,14 +82,25 @@ public:
     // createFileStream() of one of them (same rate and buffer) opens nothing; replaces
     // the last set. Nothing changes for a file that is not asked for or has changed.
     void readAheadFiles(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
+    // The memory all file streams together may take for loops decoded whole and played from
+    // memory, beyond their read-ahead (a setting; 256 MB unless set). Any thread.
+    static void setLoopMemory(int64_t bytes);
     // The files a GO is about to open with createFileStream() (same rate and buffer):
     // opened and given their first fills on a few threads at once, off the calling thread,
     // and this returns at once. createFileStream() of each never waits for those threads:
     // it takes the file over as a thread opened it, or opens it on the spot when none has
     // yet; a stream started before its first fill is there starts once it is. Files not
     // taken by a createFileStream() are let go at the next call (an empty list lets go of
-    // them at once, and fills those taken that no thread has filled yet).
+    // them at once, and fills those taken that no thread has filled yet). The start that
+    // follows is announced (announceStart), unless already.
     void openFilesTogether(std::vector<QString> paths, int outputRate, int bufferMs = 1000);
+    // A GO is about to post a start (playTogether) within milliseconds: a cycle of a running
+    // device that begins before it is posted, with its first fills, waits for it (up to half
+    // the cycle), so that a GO is heard from the cycle after its key. Called as early in the
+    // GO as can be; the closing openFilesTogether({}) ends the wait soon after.
+    void announceStart();
+    // How long an announced start is waited for: far more than a GO takes.
+    static constexpr std::chrono::milliseconds kStartAnnounced { 10 };
     // How the file that the next createFileStream() of `path` opens looks: as it was found
     // when it was opened together for it, if it is open by then, else looked at now.
     FileStamp stampOfFileToOpen(const QString &path) const;

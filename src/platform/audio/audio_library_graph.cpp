@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/decode/file_feeder.h"
+#include "platform/audio/detail/edit_count.h"
 #include "platform/audio/detail/fan_out.h"
 #include "platform/audio/detail/library_record.h"
 #include "platform/audio/detail/mixer_node.h"
@@ -51,6 +52,8 @@ void AudioLibrary::publishContainer(Handle mixer, DeviceId device, std::vector<M
     } else {
         old = m_devices[size_t(device)]->m_sources.exchange(list, std::memory_order_seq_cst);
     }
+    // A device that found its graph still looks at it again.
+    detail::countEdit();
     if (old)
         m_reclaimer->retire([old] { delete old; });
 }
@@ -179,6 +182,7 @@ void AudioLibrary::rebuildFans(Handle decode)
         for (const auto &f : fans)
             list->fans.push_back(f.second);
         const FanList *oldList = m_devices[dev]->m_fans.exchange(list, std::memory_order_seq_cst);
+        detail::countEdit();
         m_reclaimer->retire([old, oldList] {
             delete old;
             delete oldList;

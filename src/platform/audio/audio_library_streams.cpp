@@ -70,12 +70,34 @@ void AudioLibrary::readAheadFiles(std::vector<QString> paths, int outputRate, in
     BufferedFileSource::readAhead(std::move(paths), options);
 }
 
+void AudioLibrary::setLoopMemory(int64_t bytes)
+{
+    BufferedFileSource::setLoopMemory(bytes);
+}
+
 void AudioLibrary::openFilesTogether(std::vector<QString> paths, int outputRate, int bufferMs)
 {
     BufferedSourceOptions options;
     options.bufferMs = bufferMs;
     options.outputRate = outputRate;
+    const bool starting = !paths.empty();
+    if (starting)
+        announceStart();
     BufferedFileSource::openTogether(std::move(paths), options);
+    // Done opening: a start follows at once if at all (a preload posts none).
+    if (!starting)
+        for (const auto &d : m_devices)
+            if (d)
+                d->starts().shortenAnnouncement(std::chrono::steady_clock::now()
+                                                + std::chrono::milliseconds(1));
+}
+
+void AudioLibrary::announceStart()
+{
+    const auto until = std::chrono::steady_clock::now() + kStartAnnounced;
+    for (const auto &d : m_devices)
+        if (d && d->running())
+            d->starts().announce(until);
 }
 
 FileStamp AudioLibrary::stampOfFileToOpen(const QString &path) const

@@ -59,6 +59,9 @@ public:
     // Render thread: how many frames readInPlace() would deliver in one piece now (-1: not
     // offered).
     virtual int64_t inPlaceAvailable() const noexcept { return -1; }
+    // Where the state a read touches lies, beside the source itself (nullptr: nowhere else),
+    // for the mixer to ask for it a source ahead. Any thread; fixed for the source's life.
+    virtual const void *hotState() const noexcept { return nullptr; }
 
     // Render thread. Continues from `frame`. Returns false when the frame is out of range.
     // A buffered file source answers at once from what it holds (so loops wrap without a

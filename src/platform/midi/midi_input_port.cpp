@@ -1,5 +1,7 @@
 #include "platform/midi/midi_input_port.h"
 
+#include "platform/rt/steady_ns.h"
+
 #include <QSocketNotifier>
 
 #include <sys/eventfd.h>
@@ -7,16 +9,7 @@
 
 namespace kvx::midi {
 
-namespace {
-
-int64_t steadyNs() noexcept
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
+using rt::steadyNs;
 
 MidiInputPort::MidiInputPort(QObject *parent)
     : QObject(parent)

@@ -35,6 +35,9 @@ struct AudioSettings
     // Setup last chose it; empty: the first device). Not a value of the original, which
     // had one sound card's devices only: a chosen device must outlive an unsaved show.
     QString newShowOutput;
+    // Megabytes all players together may hold of loops decoded whole (beyond their
+    // read-ahead), so that such loops play from memory; 0 holds none whole.
+    qint16 loopMemoryMB = 256;
 
     // In use by the audio engine; "sampleRate" and "bufferSize" are saved from these.
     // Until the engine first sets them the reader fills them from the stored values.

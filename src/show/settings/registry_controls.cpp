@@ -192,6 +192,8 @@ void applyCorrections(SettingsSection section, Settings &s)
     } else if (section == SettingsSection::Audio) {
         AudioSettings &a = s.audio;
         a.enableLoop2 = 0;
+        if (a.loopMemoryMB < 0)
+            a.loopMemoryMB = 256;
         // Until the engine has started, the values in use are the stored ones, so a save
         // before then keeps them instead of writing zeros.
         if (a.activeSampleRate == 0)
@@ -273,6 +275,10 @@ void readSection(SettingsSection section, bool mayWriteDefaults)
             continue;
         if (r.lateTrigger && !lateTriggers) {
             putNumber(r, s, -1); // a store from the time of 18 triggers
+            continue;
+        }
+        if (r.defaultWhenMissing && !registry::regValueExists(key, r.name)) {
+            putDefault(r, s);
             continue;
         }
         switch (r.kind) {

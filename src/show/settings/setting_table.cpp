@@ -221,9 +221,12 @@ std::vector<SettingRow> audioTable()
         row("enableLoop2", K::Flag, num(0), KVX_FIELD(audio.enableLoop2)),
         row("externalEditorPath", K::Text, text(""), KVX_FIELD(audio.externalEditorPath)),
         row("newShowOutput", K::Text, text(""), KVX_FIELD(audio.newShowOutput)),
+        row("loopMemoryMB", K::Int16, num(256), KVX_FIELD(audio.loopMemoryMB)),
     };
     t[6].saveField = KVX_FIELD(audio.activeSampleRate);
     t[7].saveField = KVX_FIELD(audio.activeBufferSize);
+    for (SettingRow &r : t)
+        r.defaultWhenMissing = r.name == QLatin1String("loopMemoryMB");
     return t;
 }
 

@@ -56,6 +56,9 @@ struct SettingRow
     QString defaultName; // as the defaults writer spells it, when that differs
     SettingAccess saveField; // saved from another variable, when set
     bool lateTrigger = false; // MIDI triggers 19..26: read only when "noteTrig19" exists
+    // A value stores written before it was added do not hold: missing, it reads as its
+    // default (not as 0).
+    bool defaultWhenMissing = false;
 
     const QString &nameForSave() const { return writeName.isEmpty() ? name : writeName; }
     const QString &nameForDefaults() const

@@ -8,6 +8,7 @@
 #include "audio/setup/engine_setup_services.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
+#include "platform/audio/decode/buffered_file_source.h"
 #include "platform/ui/prompter.h"
 #include "show/settings/audio_settings.h"
 #include "show/show_data.h"
@@ -352,8 +353,11 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
     stored.asioFileBuffer = 6;
     stored.asioBufferSize = 9;
     stored.bufferSize = 3;
+    stored.loopMemoryMB = 64;
     devices({ pcm("default", "null") });
     engine.startAudioSystem(stored);
+    // The memory for loops held whole is the setting's.
+    EXPECT_EQ(audio::BufferedFileSource::loopMemory(), int64_t(64) << 20);
     EXPECT_EQ(engine.active().activeSampleRate, 44100.f);
     EXPECT_EQ(engine.active().activeAsioFileBuffer, 3);
     EXPECT_EQ(engine.active().activeAsioBufferSize, 4);
@@ -374,9 +378,11 @@ TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
     EXPECT_EQ(stored.activeSampleRate, 48000.f);
     stored.sampleRate = 96000;
     stored.asioFileBuffer = 4;
+    stored.loopMemoryMB = 256;
     engine.startAudioSystem(stored);
     EXPECT_EQ(engine.active().activeSampleRate, 96000.f);
     EXPECT_EQ(engine.active().activeAsioFileBuffer, 4);
+    EXPECT_EQ(audio::BufferedFileSource::loopMemory(), int64_t(256) << 20);
     // "1024KB", the set-up window's last choice, stays at the next start.
     stored.asioFileBuffer = 5;
     engine.startAudioSystem(stored);

@@ -217,6 +217,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesEveryDefaultAndReadsThemBack)
         { Section::Audio, "defaultPlayerLevel", -12.0 },
         { Section::Audio, "sampleRate", 44100.0 },
         { Section::Audio, "asioDevice", 1.0 },
+        { Section::Audio, "loopMemoryMB", 256.0 },
         { Section::Midi, "noteTrig1", -1.0 },
         { Section::Midi, "noteTrig26", -1.0 },
         { Section::Midi, "pcTrig19", -1.0 },
@@ -277,6 +278,12 @@ TEST_F(SettingsStoreTest, ReadingCorrectsStoredValues)
         { Section::Audio, "defaultPlayerLevel", dword("defaultPlayerLevel", -20), -20.0, false },
         { Section::Audio, "sampleRate", dword("sampleRate", 48000), 48000.0, false },
         { Section::Audio, "enableLoop2", dword("enableLoop2", 1), 0.0, false },
+        // The loop memory, in megabytes: a store from before it holds none, which is not 0.
+        { Section::Audio, "loopMemoryMB", std::nullopt, 256.0, false },
+        { Section::Audio, "loopMemoryMB", dword("loopMemoryMB", 0), 0.0, false },
+        { Section::Audio, "loopMemoryMB", dword("loopMemoryMB", 1024), 1024.0, false },
+        { Section::Audio, "loopMemoryMB", dword("loopMemoryMB", 0xFFFFFFFF), 256.0, false },
+        { Section::Audio, "loopMemoryMB", dword("loopMemoryMB", 40000), 256.0, true },
         // Appearance corrections.
         { Section::Appearance, "hotCuePage", dword("hotCuePage", 0), 1.0, false },
         { Section::Appearance, "hotCuePage", dword("hotCuePage", 6), 1.0, false },

@@ -1,8 +1,9 @@
 #pragma once
 // A decoded file as a FrameSource: the feeder thread reads ahead into a lock-free ring,
-// the render thread copies out of it. Opened and destroyed on the UI thread; read(),
-// seek() on the render thread (on the UI thread before any render thread reads it); the
-// rest from any thread.
+// the render thread mixes straight out of it (or copies). Opened and destroyed on the UI
+// thread; read(), readInPlace(), seek() on the render thread (on the UI thread before any
+// render thread reads it); the rest from any thread.
+#include "platform/audio/audio_types.h"
 #include "platform/audio/decode/decoder.h"
 #include "platform/audio/decode/file_stamp.h"
 #include "platform/audio/frame_source.h"
@@ -59,6 +60,13 @@ public:
     // advance.
     static void expectSources(int outputRate, int channels = 2,
                               int bufferMs = BufferedSourceOptions {}.bufferMs);
+    // Any thread. Memory all sources together may take for loops held whole beyond their
+    // read-ahead's length (a loop that does not fit keeps the read-ahead's length and
+    // refills behind it); taken from the next loop made. And what they take now.
+    static constexpr int64_t kDefaultLoopMemoryBytes = int64_t(256) << 20;
+    static void setLoopMemory(int64_t bytes);
+    static int64_t loopMemory();
+    static int64_t loopMemoryInUse();
     // UI thread, once the render thread no longer reads this source.
     ~BufferedFileSource() override;
 
@@ -78,7 +86,16 @@ public:
     // Render thread: no locks, no allocation, no I/O (a seek outside the buffer posts a
     // request to the feeder and wakes it through an eventfd).
     int64_t read(float *dst, int64_t frames) noexcept override;
+    // Frames handed out in place stay as they are until the next read, readInPlace or seek
+    // (the caller mixes them before it calls again): the feeder keeps the last
+    // kInPlaceFrames behind the read position, and a loop section's slot stays claimed.
+    // At most kInPlaceFrames at a time.
+    int64_t readInPlace(const float **data, int64_t frames) noexcept override;
+    int64_t inPlaceAvailable() const noexcept override;
+    const void *hotState() const noexcept override;
     bool seek(int64_t frame) noexcept override;
+
+    static constexpr int64_t kInPlaceFrames = kBlockFrames;
 
     void setLoopSection(int index, int64_t frame, int64_t endFrame) noexcept override;
     bool atEnd() const noexcept override;
@@ -102,6 +119,7 @@ private:
     bool seekInRing(int64_t frame) noexcept;
     bool seekInLoopSection(int64_t frame) noexcept;
     void leaveLoopSection() noexcept;
+    void releaseFinishedSection() noexcept;
 
     std::shared_ptr<Core> m_shared;
     Core *m_core; // the same, without reference counting on the render path
@@ -114,6 +132,7 @@ private:
     int m_loopSection = -1; // section being read, -1 for the ring
     int m_loopSlot = -1;
     int64_t m_loopPos = 0;
+    int m_finishedSection = -1; // read to its end by the last call, still claimed
 
     std::atomic<int64_t> m_position { 0 };
     std::atomic<bool> m_atEnd { false };

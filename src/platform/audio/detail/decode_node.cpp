@@ -16,6 +16,8 @@ DecodeNode::DecodeNode(std::unique_ptr<FrameSource> source, int positionRate)
     , m_interleaved(size_t(kBlockFrames) * size_t(channels()))
     , m_mixTemp(size_t(kBlockFrames) * size_t(channels()))
 {
+    m_hot[0] = m_source.get();
+    m_hot[1] = m_source->hotState();
     const int rate = positionRate > 0 ? positionRate : m_source->positionRate();
     if (rate > 0 && rate != sampleRate())
         m_ratio = double(rate) / double(sampleRate());
@@ -126,6 +128,8 @@ int DecodeNode::pullInterleaved(int frames, const float **data) noexcept
     if (m_syncs.any() && m_syncs.nextFrom(m_checkFrom) < pos + frames)
         return -1;
     const int64_t got = m_source->readInPlace(data, frames);
+    if (got == 0 && !m_source->atEnd())
+        return 0; // an underrun or a refill under way: the full path would find nothing too
     if (got <= 0)
         return -1; // nothing consumed: the full path sees the end and fires End syncs
     m_pos.store(pos + got, std::memory_order_release);

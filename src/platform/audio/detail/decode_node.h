@@ -34,9 +34,10 @@ public:
                       int64_t *positions) noexcept;
 
     // Render thread: the mixer's fast path. Points `*data` at up to `frames` interleaved
-    // frames straight from an in-memory source and moves past them; -1 when this stream
-    // needs the full path (a position sync due within them, channel mix, seek pending,
-    // resampling, no memory, or at its end). Real-time safe.
+    // frames straight from the source's memory (or its read-ahead) and moves past them; 0
+    // when it has none now but is not at its end (silence for the rest of the block); -1
+    // when this stream needs the full path (a position sync due within them, channel mix,
+    // seek pending, resampling, no memory, or at its end). Real-time safe.
     int pullInterleaved(int frames, const float **data) noexcept;
     // Render thread: the same for exactly `frames` frames in one piece, or nullptr with
     // nothing read (the full path's cases, or a wrap or the end within them). Real-time safe.

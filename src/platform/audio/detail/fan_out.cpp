@@ -150,6 +150,7 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
 {
     const uint64_t edits = editCount();
     if (fan.heldValid && fan.heldEdits == edits) {
+        domain.markLive();
         renderHeld(domain, fan, frames, scratch);
         return;
     }
@@ -182,6 +183,7 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
                 holds = false;
                 continue;
             }
+            domain.markLive();
             Group *group = nullptr;
             for (int g = 0; g < groupCount && !group; ++g) {
                 if (t.split->canFollow(groups[g].read))

@@ -152,11 +152,14 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
     StreamNode &node = e.node();
     const int ins = e.inputs();
     const int outs = e.outputs();
+    if (g.attrRamp != 0 || g.matrixRamp != 0)
+        domain.markLive();
     float peakL = 0.f, peakR = 0.f;
     int produced = 0;
     // A stereo decode stream fed side to side (no cross-feed), as most players are: mix its
     // interleaved frames straight from memory in one pass, metering on the way.
     const float *m0 = g.m0, *m1 = g.m1;
+    bool silentRest = false; // the stream has nothing more this block
     if (ins == 2 && outs == 2 && node.kind() == StreamNode::Kind::Decode && m0[1] == 0.f
         && m0[2] == 0.f && m1[1] == 0.f && m1[2] == 0.f) {
         auto &decode = static_cast<DecodeNode &>(node);
@@ -168,8 +171,10 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
         pass.measureOut = outPeak != nullptr;
         while (produced < frames) {
             const int n = decode.pullInterleaved(frames - produced, &pass.src);
-            if (n <= 0)
+            if (n <= 0) {
+                silentRest = n == 0;
                 break;
+            }
             // The ramp runs until frame `ramp` of the block; the gains hold after.
             const int inRamp = std::clamp(g.ramp - produced, 0, n);
             pass.l = out[0] + produced;
@@ -208,7 +213,7 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
     }
     if (set)
         clearChannels(out, channelBits(0, outs), frames);
-    while (produced < frames) {
+    while (produced < frames && !silentRest) {
         const float *src[kMaxChannels];
         const PullResult r = node.pull(domain, frames - produced, src, scratch);
         if (r.frames > 0) {
@@ -315,6 +320,7 @@ void MixerNode::notifyEnd(RenderDomain &domain, MixEntry &e) noexcept
 {
     if (e.m_endNotified)
         return;
+    domain.markLive();
     // An auto-free source is freed by the UI thread on this record: when the queue is
     // full it is posted again next block rather than lost (which would keep it for ever).
     e.m_endNotified = !(e.m_flags.load(std::memory_order_relaxed) & MixFlag::AutoFree)
@@ -325,21 +331,32 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
                         float *const *scratch, OutPeak *outPeak, uint64_t *fresh) noexcept
 {
     bool allEnded = list && !list->entries.empty();
+    // Planes 0 and 1 cleared here and nothing mixed: the level is known to be silence,
+    // which a silent bus (most of them, most of the time) need not measure.
+    const bool clearsStereo = outPeak && fresh && (*fresh & 3) == 3;
     if (!list) {
         if (fresh)
             clearChannels(out, *fresh, frames);
+        if (clearsStereo)
+            *outPeak = { true, 0.f, 0.f };
         return false;
     }
+    bool mixed = false;
     const size_t count = list->entries.size();
     for (size_t k = 0; k < count; ++k) {
         MixEntry *e = list->entries[k];
-        // The next sources' entries and nodes are cache misses otherwise: ask for the entry
-        // two ahead, and for the lines a block reads of the next node (its entry was asked
-        // for one source ago).
+        // The next sources' entries, nodes and sources' states are cache misses otherwise,
+        // asked for a step apart each: the entry three ahead, the lines a block reads of the
+        // nodes one and two ahead (a pair takes two), whose entries came before, and what
+        // the next one reads of its source (its node was asked for a source ago).
+        if (k + 3 < count)
+            __builtin_prefetch(list->entries[k + 3]);
         if (k + 2 < count)
-            __builtin_prefetch(list->entries[k + 2]);
-        if (k + 1 < count)
+            list->entries[k + 2]->node().prefetch();
+        if (k + 1 < count) {
             list->entries[k + 1]->node().prefetch();
+            list->entries[k + 1]->node().prefetchSource();
+        }
         StreamNode &node = e->node();
         if (node.m_ended.load(std::memory_order_acquire)) {
             notifyEnd(domain, *e);
@@ -354,6 +371,10 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
         allEnded = false;
         if (e->m_flags.load(std::memory_order_acquire) & MixFlag::Paused)
             continue;
+        mixed = true;
+        // A mixer's own sources tell whether it sounds.
+        if (node.kind() != StreamNode::Kind::Mixer)
+            domain.markLive();
         // The first source on channels holding nothing yet writes them instead of adding;
         // one that shares them with an earlier source adds to them cleared.
         bool set = false;
@@ -384,6 +405,8 @@ bool MixerNode::mixList(RenderDomain &domain, const SourceList *list, int frames
     }
     if (fresh)
         clearChannels(out, *fresh, frames);
+    if (clearsStereo && !mixed)
+        *outPeak = { true, 0.f, 0.f };
     return allEnded;
 }
 
@@ -445,6 +468,7 @@ PullResult MixerNode::pullInto(RenderDomain &domain, int frames, float *const *o
     m_produced.store(m_produced.load(std::memory_order_relaxed) + frames,
                      std::memory_order_release);
     if ((m_flags & MixerFlag::End) && allEnded) {
+        domain.markLive();
         m_ended.store(true, std::memory_order_release);
         return { 0, true };
     }

@@ -38,6 +38,7 @@ public:
 
     PullResult pull(RenderDomain &domain, int frames, const float **chans,
                     float *const *scratch) noexcept override;
+    // Frames mixed; not those a device with a still graph gave as silence without it.
     int64_t position() const noexcept override
     {
         return m_produced.load(std::memory_order_acquire);
@@ -106,8 +107,8 @@ public:
 private:
     // Render thread: mixSource with the block's gains of `entry` already taken.
     static void mixGained(RenderDomain &domain, MixEntry &entry, const BlockGains &gains,
-                          int frames, float *const *out, float *const *scratch,
-                          OutPeak *outPeak, bool set) noexcept;
+                          int frames, float *const *out, float *const *scratch, OutPeak *outPeak,
+                          bool set) noexcept;
     // Render thread: the meter and the end of a source after its block.
     static void finishSource(RenderDomain &domain, MixEntry &entry, const BlockGains &gains,
                              int frames, float peakL, float peakR) noexcept;

@@ -37,6 +37,13 @@ public:
     void nextBlock() noexcept { ++m_cycle; }
     uint64_t cycle() const noexcept { return m_cycle; }
 
+    // Render thread: whether the blocks since clearLive() mixed or changed anything a later
+    // block could hear (a stream mixed, gains moving, an end reported). A device whose
+    // graph stayed still long enough renders silence without walking it (audio_device.cpp).
+    void markLive() noexcept { m_live = true; }
+    void clearLive() noexcept { m_live = false; }
+    bool live() const noexcept { return m_live; }
+
     // Render thread. False when the queue is full (the record is dropped, counted).
     bool post(const UiEvent &event) noexcept
     {
@@ -63,6 +70,7 @@ private:
     int m_eventFd;
     rt::SpscQueue<UiEvent> m_events;
     bool m_posted = false;
+    bool m_live = false; // render thread
     uint64_t m_cycle = 0; // render thread
     std::atomic<uint64_t> m_dropped { 0 };
 };

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/audio/detail/decode_node.h"
 #include "platform/audio/detail/split_node.h"
+#include "platform/rt/steady_ns.h"
 
 #include <algorithm>
 
@@ -48,6 +49,51 @@ void StartQueue::post(const std::vector<MixEntry *> &entries, Reclaimer &reclaim
             groups.push_back(old);
     groups.push_back(g);
     publish(std::move(groups), reclaimer);
+    m_postedSince.store(true, std::memory_order_release);
+}
+
+using rt::steadyNs;
+
+void StartQueue::announce(std::chrono::steady_clock::time_point until) noexcept
+{
+    m_postedSince.store(false, std::memory_order_relaxed);
+    m_announcedUntil.store(steadyNs(until), std::memory_order_release);
+}
+
+void StartQueue::shortenAnnouncement(std::chrono::steady_clock::time_point until) noexcept
+{
+    const int64_t ns = steadyNs(until);
+    if (m_announcedUntil.load(std::memory_order_relaxed) > ns)
+        m_announcedUntil.store(ns, std::memory_order_release);
+}
+
+bool StartQueue::allStartable() const noexcept
+{
+    const List *list = m_list.load(std::memory_order_acquire);
+    if (!list)
+        return true;
+    for (const Group *g : list->groups) {
+        if (g->done.load(std::memory_order_relaxed))
+            continue;
+        for (const MixEntry *e : g->entries)
+            if ((e->m_flags.load(std::memory_order_acquire) & kStartPending) && !startable(*e))
+                return false;
+    }
+    return true;
+}
+
+void StartQueue::awaitAnnounced(std::chrono::nanoseconds budget) const noexcept
+{
+    if (m_announcedUntil.load(std::memory_order_acquire) == 0)
+        return;
+    int64_t now = steadyNs();
+    const int64_t stop = now + budget.count();
+    while (now < stop && now < m_announcedUntil.load(std::memory_order_acquire)) {
+        if (m_postedSince.load(std::memory_order_acquire) && allStartable())
+            return;
+        __builtin_ia32_pause();
+        now = steadyNs();
+    }
 }
 
 void StartQueue::forget(const std::unordered_set<const MixEntry *> &gone, Reclaimer &reclaimer)

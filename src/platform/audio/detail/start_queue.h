@@ -2,11 +2,13 @@
 // Starts posted to one device: sources in its mixers that must begin on the same frame,
 // unpaused by the device's render thread at the start of the first cycle in which every
 // one of them has its first frames read ahead. The UI thread never waits for a file: it
-// posts the start and goes on. UI thread: post, forget, prune; render thread: run.
+// posts the start and goes on. UI thread: announce, post, forget, prune; render thread:
+// awaitAnnounced, run.
 #include "platform/audio/detail/mix_entry.h"
 #include "platform/audio/detail/reclaimer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +31,11 @@ public:
     // UI thread. `entries` (paused, in mixers this device renders) start together. Each
     // gets kStartPending; the render thread clears it with Paused.
     void post(const std::vector<MixEntry *> &entries, Reclaimer &reclaimer);
+    // UI thread. A start is about to be posted, by `until` at the latest (a GO opening its
+    // files): a cycle that begins meanwhile waits a little for it and its first fills
+    // (awaitAnnounced). Announced again, an earlier `until` only shortens the wait.
+    void announce(std::chrono::steady_clock::time_point until) noexcept;
+    void shortenAnnouncement(std::chrono::steady_clock::time_point until) noexcept;
     // UI thread: entries about to be retired are no longer referred to, before they go.
     void forget(const std::unordered_set<const MixEntry *> &gone, Reclaimer &reclaimer);
     // UI thread: drops the starts that are done.
@@ -40,6 +47,10 @@ public:
     // members play from their first frame as soon as it is there). Real-time safe: only
     // atomics.
     void run(int frames, int64_t patienceFrames) noexcept;
+    // Render thread, before run(): while a start is announced, waits at most `budget` for it
+    // to be posted with every first fill there, so that a GO whose key came just before the
+    // cycle still starts in it. A bounded spin on atomics (real-time safe).
+    void awaitAnnounced(std::chrono::nanoseconds budget) const noexcept;
 
 private:
     struct Group
@@ -53,9 +64,15 @@ private:
         std::vector<Group *> groups;
     };
     static bool startable(const MixEntry &entry) noexcept;
+    // Render thread: every start posted and not begun could begin now.
+    bool allStartable() const noexcept;
     void publish(std::vector<Group *> groups, Reclaimer &reclaimer);
 
     std::atomic<const List *> m_list { nullptr };
+    // Steady-clock nanoseconds until which a start is announced (0: none), and whether it
+    // has been posted since.
+    std::atomic<int64_t> m_announcedUntil { 0 };
+    std::atomic<bool> m_postedSince { false };
     std::vector<Group *> m_groups; // UI thread: what m_list holds
 };
 

@@ -107,12 +107,24 @@ public:
         __builtin_prefetch(reinterpret_cast<const char *>(&m_attributes) + 64);
         __builtin_prefetch(&m_meter);
     }
+    // Render thread, once the node's own first line is there (prefetch() a source before):
+    // asks for what it reads next of its source.
+    void prefetchSource() const noexcept
+    {
+        for (const void *p : m_hot)
+            if (p) {
+                __builtin_prefetch(p);
+                __builtin_prefetch(static_cast<const char *>(p) + 64);
+            }
+    }
 
     // What every block reads comes first (state, the syncs' count, the attributes' still
     // gains), so a node that holds still costs one cache line per block.
     std::atomic<ActiveState> m_state { ActiveState::Playing };
     std::atomic<bool> m_ended { false };
     bool m_decodeOnly = true;
+    // The source and the state a block reads of it (two lines from each; set when it is made).
+    const void *m_hot[2] = {};
     Handle m_handle = 0;
     DeviceId m_device = kNoSoundDevice;
     SyncTable m_syncs;

@@ -238,6 +238,51 @@ TEST_F(BufferedFileSourceTest, ALoopThatFitsItsMemoryPlaysFromItWithoutTheFeeder
     EXPECT_EQ(s->underruns(), 0u);
 }
 
+// The loop memory is a setting: a loop it cannot hold keeps the read-ahead's length and
+// still plays every pass, refilling behind it; what a loop held whole took is given back.
+TEST_F(BufferedFileSourceTest, ALoopBeyondTheLoopMemoryKeepsTheReadAheadsLengthAndPlaysOn)
+{
+    constexpr int64_t kStart = 20000, kEnd = 70001;
+    const std::vector<float> ref = directDecode(wav);
+    struct Case
+    {
+        int64_t memory;
+        bool held;
+    };
+    struct Restore // the default for the tests after this one, whatever happens here
+    {
+        ~Restore()
+        {
+            BufferedFileSource::setLoopMemory(BufferedFileSource::kDefaultLoopMemoryBytes);
+        }
+    } restore;
+    for (const Case c : { Case { 0, false }, Case { 8 << 20, true } }) {
+        SCOPED_TRACE(c.memory);
+        BufferedFileSource::setLoopMemory(c.memory);
+        {
+            auto s = BufferedFileSource::open(wav, { 100, 0 });
+            ASSERT_TRUE(s);
+            s->setLoopSection(0, kStart, kEnd);
+            ASSERT_TRUE(s->waitUntilReady(kWait));
+            EXPECT_EQ(BufferedFileSource::loopMemoryInUse() > 0, c.held);
+            std::vector<float> block(size_t(kBlock * 2));
+            for (int pass = 0; pass < 3; ++pass) {
+                ASSERT_TRUE(s->seek(kStart));
+                for (int64_t at = kStart; at < kEnd;) {
+                    const int64_t want = std::min(kBlock, kEnd - at);
+                    const int64_t n = s->read(block.data(), want);
+                    ASSERT_EQ(maxDiff(block.data(), ref.data() + at * 2, size_t(n * 2)), 0.0f)
+                        << "pass " << pass << " at " << at;
+                    at += n;
+                    if (n < want)
+                        ASSERT_TRUE(s->waitUntilReady(kWait));
+                }
+            }
+        }
+        EXPECT_EQ(BufferedFileSource::loopMemoryInUse(), 0);
+    }
+}
+
 TEST_F(BufferedFileSourceTest, ResamplesToTheOutputRateKeepingFilePositions)
 {
     auto s = BufferedFileSource::open(flac, { 500, 48000 });
@@ -531,8 +576,8 @@ TEST_F(BufferedFileSourceTest, AFileOpenedTogetherIsLookedAtAsItWasWhenOpened)
 }
 
 // The threads that open a GO's files together also fill them: once they are done, open()
-// takes each over ready to start, and it plays the very frames of a file opened alone (whose first fill
-// is the feeder's), at the file's own rate and resampled.
+// takes each over ready to start, and it plays the very frames of a file opened alone (whose first
+// fill is the feeder's), at the file's own rate and resampled.
 TEST_F(BufferedFileSourceTest, FilesOpenedTogetherCanStartAtOnceWithTheFramesOfAPlainOpen)
 {
     const BufferedSourceOptions cases[] = { { 1000, 0 }, { 1000, 48000 }, { 100, 44100 } };
@@ -561,4 +606,53 @@ TEST_F(BufferedFileSourceTest, FilesOpenedTogetherCanStartAtOnceWithTheFramesOfA
             EXPECT_EQ(together[i]->position(), together[i]->lengthFrames());
         }
     }
+}
+
+// Frames handed out in place are mixed after the call: the feeder, topping the ring up
+// meanwhile, keeps off them until the next read.
+TEST_F(BufferedFileSourceTest, FramesReadInPlaceStayWhileTheFeederTopsUpTheRing)
+{
+    constexpr int64_t kRing = 16384; // the smallest ring
+    const std::vector<float> ref = directDecode(wav);
+    auto s = BufferedFileSource::open(wav, { 100, 0 });
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->waitUntilReady(kWait));
+    const float *data = nullptr;
+    ASSERT_EQ(s->readInPlace(&data, kBlock), kBlock);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+    while (s->bufferedFrames() < kRing - BufferedFileSource::kInPlaceFrames
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A feeder that filled the whole ring would write the next frames over these.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(s->bufferedFrames(), kRing - BufferedFileSource::kInPlaceFrames);
+    EXPECT_EQ(maxDiff(data, ref.data(), size_t(kBlock * 2)), 0.f);
+}
+
+// A loop section read to its end in place stays claimed until the next read: a feeder that
+// took it back for another section would write over the frames being mixed.
+TEST_F(BufferedFileSourceTest, ALoopSectionReadToItsEndInPlaceIsKeptUntilTheNextRead)
+{
+    constexpr int64_t kStart = 20000, kSection = 16384; // the read-ahead's length
+    const std::vector<float> ref = directDecode(wav);
+    auto s = BufferedFileSource::open(wav, { 100, 0 });
+    ASSERT_TRUE(s);
+    s->setLoopStart(kStart);
+    ASSERT_TRUE(s->waitUntilReady(kWait));
+    ASSERT_TRUE(s->seek(kStart));
+    const float *data = nullptr;
+    int64_t n = 0;
+    while (s->position() < kStart + kSection)
+        ASSERT_GT(n = s->readInPlace(&data, kBlock), 0);
+    // Two new starts: the first goes to the section's other slot, the second would take
+    // this one.
+    s->setLoopStart(40000);
+    ASSERT_TRUE(s->waitUntilReady(kWait));
+    s->setLoopStart(60000);
+    EXPECT_FALSE(s->waitUntilReady(100));
+    EXPECT_EQ(maxDiff(data, ref.data() + (kStart + kSection - n) * 2, size_t(n * 2)), 0.f);
+    // Let go of by the next read.
+    const float *next = nullptr;
+    EXPECT_GT(s->readInPlace(&next, kBlock), 0);
+    EXPECT_TRUE(s->waitUntilReady(kWait));
 }

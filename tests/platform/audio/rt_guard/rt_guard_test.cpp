@@ -1,5 +1,6 @@
 // The real-time contract, checked: a busy graph (file streams looping through their loop
-// sections and refilling, a resampled file, splits, a nested mixer, matrices, slides,
+// sections and refilling, a resampled file, files mixed straight from their rings in one
+// pass and in pairs and through splits, a nested mixer, matrices, slides,
 // position syncs posting records, a channel-mix effect, sources coming and going) renders
 // on the offline device and through the JACK device on a private dummy server, and its
 // render thread calls nothing that can block or reach Qt: no heap call, no lock of any kind
@@ -422,8 +423,9 @@ struct BusyGraph
 
     AudioLibrary &lib;
     QTemporaryDir dir;
-    Handle mixer = 0, inner = 0, fileA = 0, fileB = 0;
+    Handle mixer = 0, inner = 0, pairBus = 0, fileA = 0, fileB = 0;
     Handle splits[3] = {};
+    Handle ringFiles[3] = {}; // played from their rings: two as a pair, one through splits
     Wrap wrapA { 48000 }, wrapB { 10000 };
     uint64_t records = 0;
 
@@ -456,6 +458,29 @@ struct BusyGraph
         ASSERT_EQ(lib.mixerAdd(mixer, fileA, MixFlag::Matrix), AudioError::Ok);
         ASSERT_EQ(lib.mixerAdd(inner, fileB, 0), AudioError::Ok);
 
+        // Files long enough to play from their rings throughout (no loops): two side by side
+        // in a bus of their own, mixed in one pass, and one through two splits.
+        ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, pairBus),
+                  AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(mixer, pairBus, 0), AudioError::Ok);
+        const char *names[3] = { "c.wav", "d.wav", "e.wav" };
+        for (int k = 0; k < 3; ++k) {
+            const QString path = writeTone(dir, names[k], 48000, 330 + 110 * k, 30);
+            ASSERT_FALSE(path.isEmpty());
+            ASSERT_EQ(lib.createFileStream(path, kNoSoundDevice, ringFiles[k], 48000),
+                      AudioError::Ok);
+            if (k < 2) {
+                ASSERT_EQ(lib.mixerAdd(pairBus, ringFiles[k], 0), AudioError::Ok);
+                continue;
+            }
+            for (int n = 0; n < 2; ++n) {
+                Handle sp = 0;
+                ASSERT_EQ(lib.createSplit(ringFiles[k], kNoSoundDevice, sp), AudioError::Ok);
+                ASSERT_EQ(lib.mixerAdd(mixer, sp, MixFlag::Matrix), AudioError::Ok);
+                ASSERT_EQ(lib.setMatrix(sp, { 0.5f, 0.f, 0.f, n ? 0.25f : 0.5f }), AudioError::Ok);
+            }
+        }
+
         // Three splits of a looping memory stream into a bus on the device, with syncs of
         // their own.
         Handle decode = 0;
@@ -482,8 +507,25 @@ struct BusyGraph
             lib.createStream(test::sineSource(48000 * 60, 2, 100, 0.25f), kNoSoundDevice, direct),
             AudioError::Ok);
         ASSERT_EQ(lib.bindOutput(dev, 2, direct), AudioError::Ok);
-        ASSERT_TRUE(lib.prepare(fileA, 5000));
-        ASSERT_TRUE(lib.prepare(fileB, 5000));
+        for (Handle h : { fileA, fileB, ringFiles[0], ringFiles[1], ringFiles[2] })
+            ASSERT_TRUE(lib.prepare(h, 5000));
+    }
+    // Offline rendering outruns the disk; the feeder is given the time real playback has.
+    void letTheFeederCatchUp()
+    {
+        for (Handle h : { fileA, fileB, ringFiles[0], ringFiles[1], ringFiles[2] })
+            lib.prepare(h, 200);
+    }
+    // Frames the ring-played files went through: each must have moved on.
+    int64_t leastRingFilePosition() const
+    {
+        int64_t least = INT64_MAX;
+        for (Handle h : ringFiles) {
+            int64_t at = 0;
+            lib.position(h, at);
+            least = std::min(least, at);
+        }
+        return least;
     }
 
     // The UI thread's side at step `b` (one step per block rendered): slides, matrices,
@@ -500,6 +542,19 @@ struct BusyGraph
             Handle brief = 0;
             lib.createStream(test::constSource(3000, { 0.1f, 0.1f }), kNoSoundDevice, brief);
             lib.mixerAdd(mixer, brief, MixFlag::AutoFree);
+        }
+        // A GO's start, announced and posted (a cycle waits for it), and one announced that
+        // never comes (a preload: the cycles wait a moment, then go on).
+        if (b % 150 == 50) {
+            lib.announceStart();
+            Handle go = 0;
+            lib.createStream(test::constSource(3000, { 0.1f, 0.1f }), kNoSoundDevice, go);
+            lib.mixerAdd(mixer, go, MixFlag::AutoFree | MixFlag::Paused);
+            lib.playTogether({ go });
+        }
+        if (b % 150 == 100) {
+            lib.announceStart();
+            lib.openFilesTogether({}, 48000);
         }
         records += uint64_t(lib.processEvents([](const UiEvent &) {}));
     }
@@ -660,11 +715,8 @@ TEST(RealTimeGuard, ABusyGraphRendersOfflineWithoutAForbiddenCall)
         off->render(256, out.data());
         t_rendering = false;
         peakSeen = std::max(peakSeen, test::peak(out, 4, 0, 0, 256));
-        // Offline rendering outruns the disk; give the feeder the time real playback has.
-        if (b % 8 == 0) {
-            lib.prepare(graph.fileA, 200);
-            lib.prepare(graph.fileB, 200);
-        }
+        if (b % 8 == 0)
+            graph.letTheFeederCatchUp();
     }
     graph.uiStep(kBlocks);
     const std::string found = findings();
@@ -674,6 +726,7 @@ TEST(RealTimeGuard, ABusyGraphRendersOfflineWithoutAForbiddenCall)
     EXPECT_GT(graph.wrapB.count.load(), 3);
     EXPECT_GT(graph.records, 20u);
     EXPECT_GT(peakSeen, 0.1f);
+    EXPECT_GT(graph.leastRingFilePosition(), int64_t(kBlocks - 8) * 256);
 }
 
 TEST(RealTimeGuard, TheSameGraphPlaysThroughJackWithoutAForbiddenCall)
@@ -723,6 +776,7 @@ TEST(RealTimeGuard, TheSameGraphPlaysThroughJackWithoutAForbiddenCall)
     EXPECT_GT(graph.wrapB.count.load(), 0);
     EXPECT_GT(graph.records, 20u);
     EXPECT_GT(peakSeen, 0.1f);
+    EXPECT_GT(graph.leastRingFilePosition(), 4 * 48000);
 }
 
 #include "rt_guard_test.moc"
