@@ -32,8 +32,9 @@ TEST(ClockResizeRule, HeightBandsGiveTheirWidthAndDigits)
         EXPECT_EQ(r.heightTwips, c.snapTo);
         EXPECT_EQ(r.widthTwips, c.width);
         ASSERT_EQ(r.fontPoints.has_value(), c.points.has_value());
-        if (c.points)
+        if (c.points) {
             EXPECT_NEAR(*r.fontPoints, *c.points, 1e-9);
+        }
     }
 }
 

@@ -37,11 +37,6 @@ namespace kvx {
 
 namespace {
 
-QColor colourOf(uint32_t c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 // A plain surface whose painting, clicks and resizes the window handles.
 class Surface : public QWidget
 {

@@ -14,11 +14,6 @@ namespace kvx {
 
 namespace {
 
-QColor colourOf(uint32_t c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 const QColor kRulerBack(102, 102, 102);
 constexpr int kLabelWidth = 35, kLabelHeight = 15;
 // Labels of one run of the program; far more than the pages a show visits.

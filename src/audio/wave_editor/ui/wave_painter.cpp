@@ -32,7 +32,7 @@ constexpr QRgb kLoopOut = qRgb(255, 128, 255);
 constexpr QRgb kEvent = qRgb(251, 157, 57);
 constexpr QRgb kCursor = qRgb(255, 255, 0);
 constexpr QRgb kLoopRegion = qRgb(255, 255, 255);
-constexpr QRgb kStripBack = qRgb(128, 128, 128);
+constexpr QRgb kWaveStripBack = qRgb(128, 128, 128);
 constexpr QRgb kStripInk = qRgb(192, 192, 192);
 
 void pixel(QImage &img, int x, int y, QRgb c)
@@ -303,7 +303,7 @@ void WavePainter::repaintOverviewColumn(QImage &img, int32_t point, int x) const
 
 void WavePainter::drawWaveTimeStrip(QImage &strip) const
 {
-    strip.fill(kStripBack);
+    strip.fill(kWaveStripBack);
     const int32_t n = m_editor.peaks().pointCount();
     const int last = n < 800 ? n : 800;
     for (int x = 0; x <= last; ++x) {
