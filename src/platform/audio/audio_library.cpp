@@ -25,6 +25,9 @@ AudioLibrary::AudioLibrary()
     , m_eventFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
     , m_readPlanes(size_t(kMaxChannels) * kBlockFrames, 0.f)
 {
+    // The streams freed by the destructor leave the feeder: made first, it is destroyed
+    // after a library that lives to the end of the program.
+    FileFeeder::instance();
     m_pullDomain = std::make_unique<RenderDomain>(*m_reclaimer, m_eventFd);
     m_devices.resize(1); // device 0: no sound
     m_records.resize(1); // handle 0: none
