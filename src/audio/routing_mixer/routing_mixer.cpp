@@ -76,11 +76,7 @@ void RoutingMixer::setup(bool withEntry)
     m_windowTitle
         = withEntry ? QStringLiteral("WavPlayer Routing Mixer") : QStringLiteral("Routing Groups");
     m_title = m_windowTitle;
-    const bool names = askHook(hooks.usePlayerNames);
-    const std::vector<QString> &playerNames = m_show.playerNames;
-    m_strips[0].label = names && size_t(m_shownPlayer) < playerNames.size()
-        ? playerNames[size_t(m_shownPlayer)]
-        : QStringLiteral("Player ") + QString::number(m_shownPlayer);
+    labelMasterStrip();
     for (int b = 1; b <= m_busPanelCount; ++b) {
         RoutingStrip &left = m_strips[size_t(2 * b - 1)];
         RoutingStrip &right = m_strips[size_t(2 * b)];
@@ -156,8 +152,20 @@ void RoutingMixer::closed()
 
 // --- The entry display ----------------------------------------------------------------------
 
+// The master strip carries the shown player's name; an open mixer re-targeted to another
+// player takes the new one.
+void RoutingMixer::labelMasterStrip()
+{
+    const bool names = askHook(hooks.usePlayerNames);
+    const std::vector<QString> &playerNames = m_show.playerNames;
+    m_strips[0].label = names && size_t(m_shownPlayer) < playerNames.size()
+        ? playerNames[size_t(m_shownPlayer)]
+        : QStringLiteral("Player ") + QString::number(m_shownPlayer);
+}
+
 void RoutingMixer::showEntryHeader()
 {
+    labelMasterStrip();
     const PlayerEntry &e = m_show.playerEntries.at(m_shownPlayer, m_shownColumn);
     setMasterLevel(e.level());
     setMasterPan(e.pan);

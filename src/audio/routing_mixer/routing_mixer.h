@@ -141,6 +141,7 @@ private:
     void tellAll();
 
     void setup(bool withEntry);
+    void labelMasterStrip();
     void showEntryHeader();
     void showEntryRouting();
     void loadRouting(int group);

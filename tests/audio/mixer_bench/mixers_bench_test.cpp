@@ -181,6 +181,8 @@ TEST_F(Mixers, TheOpenRoutingMixerFollowsThePlayerEditor)
     editor->findChild<QSpinBox *>()->setValue(3); // another player
     EXPECT_EQ(mixer.shownPlayer(), 3);
     EXPECT_EQ(mixer.strip(1).level, -4.f);
+    EXPECT_TRUE(mixer.strip(0).label.endsWith(QLatin1Char('3')))
+        << mixer.strip(0).label.toStdString();
     ASSERT_TRUE(press("clist", "Down")); // another cue
     EXPECT_EQ(mixer.shownCue(), 2);
     EXPECT_EQ(mixer.strip(1).level, -5.f);
