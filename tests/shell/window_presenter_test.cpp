@@ -3,6 +3,7 @@
 // along, Tile that never grows the main window, and the main window's frame as it was left.
 #include "fresh_settings.h"
 #include "platform/ui/prompter.h"
+#include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/window_presenter.h"
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTest>
 
 #include <memory>
@@ -119,6 +122,33 @@ TEST(WindowPresenter, EveryWindowThatOpensIsOnScreenInFrontAndActive)
     QCoreApplication::processEvents();
     EXPECT_EQ(notes->geometry().topLeft(), QPoint(0, 0));
     EXPECT_TRUE(f.screen().contains(arranged->frameGeometry()));
+}
+
+// A notice (a network peer's "Remote Device" box) opens beside the windows: the window
+// with the keyboard keeps it, so Space still reaches the cue list. The offscreen platform
+// activates every window it shows, and the presenter sees a window's Show before the
+// platform maps it; so the main window takes the keyboard back and the box's Show is
+// delivered again, as a real X server sees the presenter's request once the box is mapped.
+TEST(WindowPresenter, ANoticeLeavesTheKeyboardWhereItWas)
+{
+    Frame f;
+    f.main->show();
+    QtPrompter prompter;
+    prompter.setParentWindow(f.main.get());
+    prompter.notice({ PromptIcon::Warning, QStringLiteral("Remote Device"),
+                      QStringLiteral("Remote Device Sync Fail!") },
+                    {});
+    auto *box = f.main->findChild<QMessageBox *>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    f.main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.main.get()));
+
+    QShowEvent shown;
+    QCoreApplication::sendEvent(box, &shown);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), f.main.get());
 }
 
 TEST(WindowPresenter, TileAndCascadeNeverGrowTheMainWindow)

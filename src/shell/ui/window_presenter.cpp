@@ -83,7 +83,10 @@ bool WindowPresenter::eventFilter(QObject *watched, QEvent *event)
                 self->presentChild(child, false);
         });
     } else if (isOpenedWindow(w)) {
-        presentWindow(w, m_arranging == 0 && w != m_main);
+        // A window shown without activating (a notice) leaves the keyboard where it is:
+        // Space must still reach the cue list.
+        presentWindow(
+            w, m_arranging == 0 && w != m_main && !w->testAttribute(Qt::WA_ShowWithoutActivating));
         QTimer::singleShot(0, w, [self = QPointer(this), w] {
             if (self && w->isVisible())
                 self->presentWindow(w, false);
