@@ -249,9 +249,10 @@ void AudioEngine::restartAudioSystem()
     }
     if (deviceCount == 0) {
         audioEngineRunning = 0;
-        showMessage(PromptIcon::Critical, kAudioSystemTitle,
-                    QStringLiteral("No Audio Output Device could be initialized: Audio System "
-                                   "will be disabled"));
+        if (!m_wave->audioOffTold())
+            showMessage(PromptIcon::Critical, kAudioSystemTitle,
+                        QStringLiteral("No Audio Output Device could be initialized: Audio "
+                                       "System will be disabled"));
         return;
     }
     int16_t result;

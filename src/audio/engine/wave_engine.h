@@ -58,6 +58,9 @@ public:
     // The last openOutputDevices stopped at a device that would not open, and that has been
     // told (now, or since the last device opened): no second box is due for it.
     bool openFailureTold() const { return m_openFailureTold; }
+    // An open failure has been told and no device has opened since: audio is known to be
+    // off, and a show opened meanwhile need not say so again.
+    bool audioOffTold() const { return !m_toldFailure.isEmpty(); }
     // The same output devices as offline stereo devices, each rendered by the caller: for
     // bouncing and exact tests. -1 when all opened, else the index that failed.
     int16_t openOfflineDevices(int sampleRate, int blockFrames = audio::kBlockFrames);

@@ -210,6 +210,11 @@ TEST_F(WaveEngineTest, ADeviceThatWillNotOpenIsToldOnceWithWhatToDo)
     engine.initPrimaryDevice();
     engine.restartAudioSystem();
     EXPECT_EQ(prompter.messages.size(), 1u);
+    // Nor does a show opened then whose buses name no device say again that audio is off.
+    buses({ 0 });
+    engine.restartAudioSystem();
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(engine.audioEngineRunning, 0);
 
     // Once a device has opened, a failure is told again.
     devices({ pcm("default", "null") });
