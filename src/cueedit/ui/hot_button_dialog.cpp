@@ -1,6 +1,7 @@
 #include "cueedit/ui/hot_button_dialog.h"
 
 #include "show/settings/settings.h"
+#include "widgets/button_colors.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -18,16 +19,6 @@
 namespace kvx {
 
 namespace {
-
-QColor toColor(int32_t c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-int32_t fromColor(const QColor &c)
-{
-    return int32_t(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
 
 QLineEdit *readOnlyBox(QWidget *parent)
 {
@@ -176,8 +167,8 @@ void HotButtonDialog::fontClick()
 
 void HotButtonDialog::colourClick()
 {
-    if (const auto c = chooseColour(toColor(m_fields.colour)))
-        m_fields.colour = fromColor(*c);
+    if (const auto c = chooseColour(QColor(toQRgb(ColorRef(m_fields.colour)))))
+        m_fields.colour = int32_t(fromQRgb(c->rgb()));
 }
 
 bool HotButtonDialog::eventFilter(QObject *watched, QEvent *event)

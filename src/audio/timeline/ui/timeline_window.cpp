@@ -14,6 +14,7 @@
 #include "audio/timeline/ui/track_strip_widget.h"
 #include "platform/call_hook.h"
 #include "show/settings/settings.h"
+#include "widgets/button_colors.h"
 #include "widgets/contrast.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ protected:
 // The button keeps its face colour and takes a caption colour that reads on it.
 void setButtonColour(QPushButton *b, uint32_t rgb)
 {
-    const QColor face = colourOf(rgb);
+    const QColor face = QColor(toQRgb(rgb));
     const QColor text
         = readableTextColour(face, QApplication::palette(b).color(QPalette::ButtonText));
     // With a border of its own the face is drawn flat, in exactly its colour.

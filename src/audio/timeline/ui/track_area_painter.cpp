@@ -2,6 +2,7 @@
 
 #include "audio/timeline/clip_editor.h"
 #include "audio/timeline/ui/track_pictures.h"
+#include "widgets/button_colors.h"
 #include "widgets/contrast.h"
 
 #include <QPaintEngine>
@@ -83,7 +84,7 @@ void TrackAreaPainter::paintArea(QPainter &p, const QRect &exposed, QSize area,
     } else {
         if (m_scene.size() != area || m_scene.format() != format)
             m_scene = QImage(area, format);
-        m_scene.fill(colourOf(colours.laneBack));
+        m_scene.fill(QColor(toQRgb(colours.laneBack)));
         QPainter scene(&m_scene);
         paintScene(scene, whole, scanTexts);
         scene.end();
@@ -94,7 +95,7 @@ void TrackAreaPainter::paintArea(QPainter &p, const QRect &exposed, QSize area,
     const TimelineView &v = m_model.view;
     const int cx = v.cursorViewPixel();
     if (cx >= 0 && cx <= v.canvasWidth && cx >= exposed.left() && cx <= exposed.right())
-        p.fillRect(cx, 0, 1, area.height(), colourOf(colours.cursor));
+        p.fillRect(cx, 0, 1, area.height(), QColor(toQRgb(colours.cursor)));
 }
 
 void TrackAreaPainter::paintScene(QPainter &p, const QRect &exposed,
@@ -104,7 +105,7 @@ void TrackAreaPainter::paintScene(QPainter &p, const QRect &exposed,
     const int first = std::max(1, v.firstVisibleTrack);
     const int last = std::min(v.lastVisibleTrack, m_model.trackCount());
     // The lanes, but not where a clip's picture will lie: a scroll paints every pixel.
-    const QColor lane = colourOf(colours.laneBack);
+    const QColor lane = QColor(toQRgb(colours.laneBack));
     QRegion lanes(exposed);
     for (int n = first; n <= last; ++n) {
         const TimelineTrack *t = m_model.track(n);
@@ -115,7 +116,7 @@ void TrackAreaPainter::paintScene(QPainter &p, const QRect &exposed,
         p.fillRect(r, lane);
     if (first <= last) {
         // The rows' borders and the grid, as one line per second over all the rows.
-        const QColor grid = colourOf(colours.grid);
+        const QColor grid = QColor(toQRgb(colours.grid));
         const int top = v.trackTop(first);
         const int height = (last - first + 1) * v.trackPitch + 1;
         const int right = v.canvasWidth - 1;
@@ -153,7 +154,7 @@ void TrackAreaPainter::paintScene(QPainter &p, const QRect &exposed,
         if (t->nameWidth > 0 && stampAt.width() > 0 && stampAt.intersects(exposed))
             p.drawImage(stampAt.topLeft(), stamp, QRect(QPoint(0, 0), stampAt.size()));
         if (size_t(n) < scanTexts.size() && !scanTexts[size_t(n)].isEmpty()) {
-            p.setPen(readableTextColour(colourOf(t->clipColour), Qt::white));
+            p.setPen(readableTextColour(QColor(toQRgb(t->clipColour)), Qt::white));
             p.drawText(at.left() + 6, y + 40, scanTexts[size_t(n)]);
         }
     }

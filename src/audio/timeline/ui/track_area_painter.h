@@ -6,7 +6,6 @@
 // drawn once each and copied. UI thread.
 #include "audio/timeline/timeline_model.h"
 
-#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -17,12 +16,6 @@
 class QPainter;
 
 namespace kvx {
-
-// A colour as the timeline's settings store it (Windows order: 0x00BBGGRR).
-inline QColor colourOf(uint32_t c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
 
 class ClipEditor;
 class TrackPictures;
