@@ -7,6 +7,7 @@
 #include "show/player_entry_table.h"
 
 #include "../engine/player_test_util.h"
+#include "support/show_buses.h"
 #include "jack_capture.h"
 
 #include <QCoreApplication>
@@ -54,9 +55,7 @@ TEST_F(ServerLossTest, PlayersStopWithTheServerAndTheViewsSaySo)
     JackTestServer server(2, 256, kRate, "kvxlos_");
     ASSERT_TRUE(server.up());
     show.busMap.assign(1, BusMapping {});
-    BusMapping bus;
-    bus.deviceNumber = 1;
-    show.busMap.push_back(bus);
+    addOutBuses(show, 1);
     engine.asio().setServerName(server.qname());
     engine.active().activeDriverType = 1;
     engine.active().activeAsioDevice = 0;
