@@ -1,5 +1,6 @@
 // The cue timeline with 64 ten-minute stereo tracks whose peak files exist: opening the cue
-// (every peak file read) beside a plain read of the same files, and one 40 ms cursor tick
+// (every peak file read) beside a plain read of the same files, a first opening beside a
+// plain read of them into new memory, and one 40 ms cursor tick
 // with the repaint it causes in a 1920 px track area; and one auto-scroll step of a dragged
 // clip over 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels. The
 // windows paint on a private Xvfb, as the program does. Last, the running program's CPU
@@ -158,6 +159,35 @@ void BM_PlainReadOfThePeakFiles(benchmark::State &state)
         }
 }
 BENCHMARK(BM_PlainReadOfThePeakFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kvx::bench::iterations(5));
+
+// The plain counterpart of a first opening: the same files read into new memory, all of
+// them held at once as the model holds its rows, so the kernel gives the same pages.
+void BM_PlainFirstReadOfThePeakFiles(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<QByteArray> held;
+        held.reserve(size_t(f.peakPaths.size()));
+        for (const QString &path : f.peakPaths) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            held.push_back(file.readAll());
+        }
+        benchmark::DoNotOptimize(held.back().constData());
+        state.PauseTiming(); // giving the memory back is no part of the reading
+        bytes = 0;
+        for (const QByteArray &b : held)
+            bytes += b.size();
+        held.clear();
+        held.shrink_to_fit();
+        state.ResumeTiming();
+    }
+    state.counters["MiB"] = double(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_PlainFirstReadOfThePeakFiles)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kvx::bench::iterations(5));
 
