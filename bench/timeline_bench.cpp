@@ -1,10 +1,10 @@
 // The cue timeline with 64 ten-minute stereo tracks whose peak files exist: opening the cue
 // (every peak file read) beside a plain read of the same files, a first opening beside a
-// plain read of them into new memory, and one 40 ms cursor tick
-// with the repaint it causes in a 1920 px track area; and one auto-scroll step of a dragged
-// clip over 25 visible stereo tracks at 1920 px beside a plain copy of the same pixels. The
-// windows paint on a private Xvfb, as the program does. Last, the running program's CPU
-// with 64 players playing, with and without the timeline.
+// plain read of them into new memory, and one 40 ms cursor tick with the repaint it causes
+// in a 1920 px track area; and one auto-scroll step of a dragged clip over 25 visible
+// stereo tracks at 1920 px beside a plain copy of the same pixels. The windows paint on a
+// private Xvfb, as the program does. Last, the running program's CPU with 64 players
+// playing, with and without the timeline.
 #include "../tests/audio/engine/engine_test_util.h"
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
