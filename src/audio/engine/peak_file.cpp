@@ -200,26 +200,44 @@ bool read(const QString &peakPath, PeakFileData &out, QString *error)
     }
     // The header (its three texts are at most 64 KiB each) comes into a buffer kept from
     // one file to the next; the arrays of a larger file go from the file straight into
-    // their place, with no copy between.
+    // their place, with no copy between. Of a larger file a small piece is read first,
+    // where a header of everyday texts ends: the arrays' bytes are then read once, not
+    // also into the buffer.
     constexpr qint64 kHeadBytes = 256 * 1024;
+    constexpr qint64 kFirstPieceBytes = 16 * 1024;
     thread_local QByteArray head;
     const qint64 size = f.size();
-    head.resize(qsizetype(std::clamp<qint64>(size, 0, kHeadBytes)));
-    const qint64 got = f.read(head.data(), head.size());
-    if (got < 0) {
-        if (error)
-            *error = f.errorString();
+    // Reads on to `bytes` of the file in all; false when the file will not be read.
+    const auto readHeadTo = [&](qint64 bytes) {
+        const qsizetype have = head.size();
+        head.resize(qsizetype(std::clamp<qint64>(bytes, have, kHeadBytes)));
+        const qint64 got = f.read(head.data() + have, head.size() - have);
+        if (got < 0) {
+            if (error)
+                *error = f.errorString();
+            return false;
+        }
+        head.resize(have + qsizetype(got));
+        return true;
+    };
+    head.resize(0);
+    if (!readHeadTo(size <= kHeadBytes ? size : kFirstPieceBytes))
         return false;
-    }
-    head.resize(qsizetype(got));
-    if (size <= kHeadBytes || got < kHeadBytes)
-        return decode(head, out, error);
     PeakFileData d;
-    takeArrays(d, out);
     qsizetype at = 0;
     int32_t upper = 0;
-    if (!readHeadAndBound(head, size, d, at, upper, error))
-        return false;
+    if (size <= kHeadBytes || head.size() < kFirstPieceBytes
+        || !readHeadAndBound(head, size, d, at, upper, nullptr)) {
+        // Longer texts, or something wrong: judged on the whole buffer.
+        if (size > kHeadBytes && !readHeadTo(kHeadBytes))
+            return false;
+        if (size <= kHeadBytes || head.size() < kHeadBytes)
+            return decode(head, out, error);
+        d = PeakFileData();
+        if (!readHeadAndBound(head, size, d, at, upper, error))
+            return false;
+    }
+    takeArrays(d, out);
     if (!f.seek(at))
         return arraysCutShort(error);
     for (std::vector<int16_t> *band : { &d.band1Min, &d.band1Max, &d.band2Min, &d.band2Max }) {

@@ -355,7 +355,8 @@ TEST(PeakFileFormat, ALargeFileReadsAsItsBytesDecode)
 {
     // Past the header's buffer the arrays are read from the file into their place: the same
     // answers as decoding the bytes, for a good file and for each kind of damage, also into
-    // arrays left from an earlier read.
+    // arrays left from an earlier read, and where the header's texts run past the first
+    // piece of the file that is read for it.
     PeakFileData d;
     d.header.audioPath = QStringLiteral("/show/long.wav");
     const int32_t upper = 99999;
@@ -365,38 +366,57 @@ TEST(PeakFileFormat, ALargeFileReadsAsItsBytesDecode)
         d.band2Max[size_t(i)] = int16_t(-(i % 200));
     }
     d.lastPointIndex = upper;
+    // Texts that run past the first piece of the file read for its header.
+    PeakFileData longTexts = d;
+    longTexts.header.spareText = QString(20000, QLatin1Char('x'));
+    longTexts.header.fileDate = QString(30000, QLatin1Char('y'));
     const QByteArray good = PeakFile::encode(d);
+    const QByteArray longGood = PeakFile::encode(longTexts);
     const qsizetype bandBytes = 4 + 2 * (qsizetype(upper) + 1);
     const qsizetype firstBound = good.size() - 4 * bandBytes;
-    const auto withInt = [&good](qsizetype at, int32_t v) {
-        QByteArray b = good;
+    const qsizetype longFirstBound = longGood.size() - 4 * bandBytes;
+    const auto withInt = [](const QByteArray &of, qsizetype at, int32_t v) {
+        QByteArray b = of;
         memcpy(b.data() + at, &v, 4);
         return b;
     };
-    const std::pair<const char *, QByteArray> cases[] = {
-        { "whole", good },
-        { "cut in the last array", good.left(good.size() - 3) },
-        { "cut in the second array", good.left(firstBound + bandBytes + 100) },
-        { "count beyond the file", withInt(firstBound, upper + 10) },
-        { "third array of another size", withInt(firstBound + 2 * bandBytes, upper - 1) },
-        { "last point beyond the arrays", withInt(firstBound - 4, upper + 1) },
+    QByteArray wrongLength = longGood;
+    wrongLength[22] = char(0xff); // the audio path's length
+    wrongLength[23] = char(0xff);
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        const PeakFileData &data;
+    };
+    const Case cases[] = {
+        { "whole", good, d },
+        { "cut in the last array", good.left(good.size() - 3), d },
+        { "cut in the second array", good.left(firstBound + bandBytes + 100), d },
+        { "count beyond the file", withInt(good, firstBound, upper + 10), d },
+        { "third array of another size", withInt(good, firstBound + 2 * bandBytes, upper - 1), d },
+        { "last point beyond the arrays", withInt(good, firstBound - 4, upper + 1), d },
+        { "long texts, whole", longGood, longTexts },
+        { "long texts, count beyond the file", withInt(longGood, longFirstBound, upper + 10),
+          longTexts },
+        { "long texts, the first one's length wrong", wrongLength, longTexts },
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.kpf"));
-    for (const auto &[what, bytes] : cases) {
-        SCOPED_TRACE(what);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(bytes), bytes.size());
+        ASSERT_EQ(f.write(c.bytes), c.bytes.size());
         f.close();
-        PeakFileData decoded, read = d; // `read` holds arrays of the right size already
+        PeakFileData decoded, read = c.data; // `read` holds arrays of the right size already
         QString decodeWhy, readWhy;
-        const bool decodes = PeakFile::decode(bytes, decoded, &decodeWhy);
+        const bool decodes = PeakFile::decode(c.bytes, decoded, &decodeWhy);
         EXPECT_EQ(PeakFile::read(path, read, &readWhy), decodes);
         EXPECT_EQ(readWhy, decodeWhy);
         if (decodes) {
-            EXPECT_EQ(read, d);
-            EXPECT_EQ(decoded, d);
+            EXPECT_EQ(read, c.data);
+            EXPECT_EQ(decoded, c.data);
         }
     }
     EXPECT_TRUE(PeakFile::decode(good, d)); // bytes of the whole file
