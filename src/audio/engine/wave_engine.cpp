@@ -46,7 +46,7 @@ bool WaveEngine::checkLibraryVersions()
 {
     if (m_engine.active().activeDriverType == 1) {
         audio::JackServerInfo info;
-        if (audio::JackDevice::probe(m_engine.asio().jackConfig(), info) == audio::AudioError::Ok)
+        if (m_engine.asio().probeServer(info) == audio::AudioError::Ok)
             return true;
         showMessage(PromptIcon::Critical, QStringLiteral("JACK"),
                     QStringLiteral("JACK does not exist. You may need to start the JACK server "
