@@ -4,7 +4,6 @@
 #include "app/wiring/control_wiring.h"
 #include "audio/control/audio_control.h"
 #include "audio/engine/audio_engine.h"
-#include "audio/engine/wave_engine_asio.h"
 #include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
@@ -73,9 +72,9 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
     audioEngine().failures().setLog([](const QString &text) { operationsLog().opEvent(text); });
     services.startAudioSystem = [] {
         AudioEngine &engine = audioEngine();
-        // The check, the device list, the new show's bus and the start each ask the server
-        // what it has: one answer serves them all.
-        const WaveEngineAsio::ProbeShare oneProbe(engine.asio());
+        // The check, the device list, the new show's bus and the start each ask what the
+        // devices are: one answer serves them all.
+        const AudioEngine::DeviceAnswersShared askOnce(engine);
         engine.startAudioSystem(settings().audio);
         // A new show's defaults: one bus on the first output, and the engine started.
         engine.initPrimaryDevice();

@@ -28,11 +28,22 @@ std::vector<audio::DeviceInfo> WaveEngine::devices() const
 {
     // Device numbers count the enabled devices only, so a disabled one in the middle of
     // the list never shifts a bus onto the wrong output.
+    if (m_deviceShares > 0 && m_sharedDevices)
+        return *m_sharedDevices;
     std::vector<audio::DeviceInfo> out;
     for (auto &d : m_lister ? m_lister() : std::vector<audio::DeviceInfo> {})
         if (d.enabled)
             out.push_back(d);
+    if (m_deviceShares > 0 && !out.empty())
+        m_sharedDevices = out;
     return out;
+}
+
+void WaveEngine::shareDevices(bool on)
+{
+    m_deviceShares += on ? 1 : -1;
+    if (m_deviceShares == 0)
+        m_sharedDevices.reset();
 }
 
 // --- start-up and shut-down ----------------------------------------------------------------

@@ -29,16 +29,11 @@ void WaveEngineAsio::setServerName(const QString &server)
     m_sharedProbe.reset();
 }
 
-WaveEngineAsio::ProbeShare::ProbeShare(WaveEngineAsio &asio)
-    : m_asio(asio)
+void WaveEngineAsio::shareProbes(bool on)
 {
-    ++m_asio.m_probeShares;
-}
-
-WaveEngineAsio::ProbeShare::~ProbeShare()
-{
-    if (--m_asio.m_probeShares == 0)
-        m_asio.m_sharedProbe.reset();
+    m_probeShares += on ? 1 : -1;
+    if (m_probeShares == 0)
+        m_sharedProbe.reset();
 }
 
 audio::AudioError WaveEngineAsio::probeServer(audio::JackServerInfo &info)

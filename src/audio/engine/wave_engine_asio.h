@@ -31,24 +31,11 @@ public:
     void setServerName(const QString &server);
     audio::JackConfig jackConfig() const { return m_config; }
 
-    // While one of these is held, probes of the server hand back the first answer that found
-    // it up: the start asks the same server what it has several times within a moment, and
-    // every connection costs tens of milliseconds. A server that was not found is asked
-    // again (it may have been started meanwhile). Nests; when the last one goes, the next
-    // probe asks the server afresh.
-    class ProbeShare
-    {
-    public:
-        explicit ProbeShare(WaveEngineAsio &asio);
-        ~ProbeShare();
-        ProbeShare(const ProbeShare &) = delete;
-        ProbeShare &operator=(const ProbeShare &) = delete;
-
-    private:
-        WaveEngineAsio &m_asio;
-    };
+    // While sharing is on (it nests), probes of the server hand back the first answer that
+    // found it up (AudioEngine::DeviceAnswersShared); a server not found is asked again.
+    void shareProbes(bool on);
     // Connects briefly to the server set and reads its ports and format (or hands back the
-    // shared answer, see ProbeShare).
+    // shared answer).
     audio::AudioError probeServer(audio::JackServerInfo &info);
 
     // Fills asioDevices with a test connection to each server ("JACK (<server name>)");
@@ -125,7 +112,7 @@ private:
     // What the last probe found, until startAsio uses it.
     std::optional<audio::JackServerInfo> m_probe;
     int16_t m_probedDevice = -1;
-    // ProbeShare: how many are held, and the answer they share.
+    // shareProbes: how deep, and the answer shared.
     int m_probeShares = 0;
     std::optional<audio::JackServerInfo> m_sharedProbe;
 };
