@@ -527,11 +527,15 @@ TEST_F(AsioEngineTest, ControlPanelSaysThereIsNothingToShow)
 }
 
 // The program's own wiring: the start-up step brings the engine up on the chosen JACK
-// server, and the cue list sees it running.
+// server, and the cue list sees it running. Each client that joins the server costs the
+// start tens of milliseconds: the step asks the server once and then joins it, whatever
+// asks what the server has meanwhile.
 TEST(AsioEngineWiring, StartUpStepStartsTheEngineAndTheCueListSeesIt)
 {
     JackTestServer server(2);
     ASSERT_TRUE(server.up());
+    ClientWatch watch(server.name());
+    ASSERT_TRUE(watch.up());
     RecordingPrompter prompter;
     settings().audio.driverType = 1;
     settings().audio.asioDevice = 0;
@@ -548,36 +552,13 @@ TEST(AsioEngineWiring, StartUpStepStartsTheEngineAndTheCueListSeesIt)
     EXPECT_EQ(audioEngine().audioEngineRunning, -1);
     EXPECT_EQ(showData().busMap.size(), 2u);
     EXPECT_EQ(showData().busMap[1].outputName, "system:playback_1 + system:playback_2");
-    EXPECT_TRUE(prompter.messages.empty());
-
-    audioEngine().shutdownAudioSystem();
-    EXPECT_FALSE(hooks.audioEngineRunning());
-}
-
-// Each client that joins the server costs the start tens of milliseconds: the start-up step
-// asks the server once and then joins it, whatever asks what the server has meanwhile.
-TEST(AsioEngineWiring, StartUpStepJoinsTheServerOnceAfterOneProbe)
-{
-    JackTestServer server(4);
-    ASSERT_TRUE(server.up());
-    ClientWatch watch(server.name());
-    ASSERT_TRUE(watch.up());
-    RecordingPrompter prompter;
-    settings().audio.driverType = 1;
-    settings().audio.asioDevice = 0;
-    settings().audio.sampleRate = 48000;
-    waveEngineASIO().setServerName(server.qname());
-
-    StartupServices services;
-    CueListHooks hooks;
-    wireAudioEngine(services, hooks);
-    EXPECT_TRUE(services.startAudioSystem());
-    EXPECT_EQ(audioEngine().audioEngineRunning, -1);
     EXPECT_EQ(watch.joined(), (std::vector<std::string> { "kvxpro3_probe", "kvxpro3" }));
     EXPECT_TRUE(prompter.messages.empty());
 
     // Later the server is asked afresh: the set-up window's list sees it as it is then.
     waveEngineASIO().listAsioDevices();
     EXPECT_EQ(watch.joined().size(), 3u);
+
     audioEngine().shutdownAudioSystem();
+    EXPECT_FALSE(hooks.audioEngineRunning());
 }
