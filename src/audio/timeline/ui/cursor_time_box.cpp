@@ -1,5 +1,6 @@
 #include "audio/timeline/ui/cursor_time_box.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -27,6 +28,17 @@ CursorTimeBox::CursorTimeBox(QWidget *parent)
                  fm.height() + kMargin);
 }
 
+void CursorTimeBox::showTime(const QString &time)
+{
+    if (time == m_time)
+        return;
+    m_time = time;
+    if (QAccessible::isActive())
+        setText(time); // repaints too
+    else
+        update();
+}
+
 const QImage &CursorTimeBox::glyph(QChar c)
 {
     auto it = m_glyphs.find(c);
@@ -47,7 +59,7 @@ void CursorTimeBox::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), kBack);
     int x = kMargin;
-    for (const QChar c : text()) {
+    for (const QChar c : m_time) {
         const QImage &g = glyph(c);
         p.drawImage(x, 0, g);
         x += g.width();

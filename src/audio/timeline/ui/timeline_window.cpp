@@ -580,7 +580,7 @@ void TimelineWindow::rulerClicked(int x)
 
 void TimelineWindow::showCursorTime()
 {
-    m_timeBox->setText(m_model.view.cursorText());
+    m_timeBox->showTime(m_model.view.cursorText());
 }
 
 void TimelineWindow::playStateChanged()

@@ -21,6 +21,7 @@ class QScrollBar;
 
 namespace kvx {
 
+class CursorTimeBox;
 class ExplorerPane;
 class SelectedPlayerPanel;
 class TrackAreaDrops;
@@ -70,7 +71,7 @@ public:
     const QImage &trackImage(int track) const;
     const TrackPictures &pictures() const { return m_pictures; }
     QPushButton *playButton() const { return m_play; }
-    QLabel *cursorTimeBox() const { return m_timeBox; }
+    CursorTimeBox *cursorTimeBox() const { return m_timeBox; }
     QLabel *cueDescription() const { return m_cue; }
     QWidget *trackArea() const { return m_area; }
     QWidget *ruler() const { return m_ruler; }
@@ -126,7 +127,7 @@ private:
     std::unique_ptr<TrackAreaPainter> m_painter;
     std::vector<QString> m_scanText;
     QLabel *m_cue = nullptr;
-    QLabel *m_timeBox = nullptr;
+    CursorTimeBox *m_timeBox = nullptr;
     QPushButton *m_play = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_restart = nullptr;

@@ -6,6 +6,7 @@
 #include "audio/engine/peak_file.h"
 #include "audio/engine/peak_file_writer.h"
 #include "audio/timeline/timeline_model.h"
+#include "audio/timeline/ui/cursor_time_box.h"
 #include "audio/timeline/ui/timeline_window.h"
 #include "audio/timeline/ui/track_painter.h"
 #include "audio/timeline/ui/track_pictures.h"
@@ -214,7 +215,14 @@ TEST_F(TimelineTracks, WindowPlaysFromTheCursorAndOutlivesItsClosing)
     EXPECT_EQ(model.selectedTrack(), 1);
     EXPECT_EQ(pixelAt(w->trackImage(1), 100, 72), rgb(0, 0, 32));
     w->rulerClicked(37);
-    EXPECT_EQ(w->cursorTimeBox()->text(), QStringLiteral("00:00.37"));
+    EXPECT_EQ(w->cursorTimeBox()->time(), QStringLiteral("00:00.37"));
+    // The readout paints the time it was last given, whichever way it was given.
+    const QImage at37 = w->cursorTimeBox()->grab().toImage();
+    w->rulerClicked(512);
+    EXPECT_EQ(w->cursorTimeBox()->time(), QStringLiteral("00:05.12"));
+    EXPECT_NE(w->cursorTimeBox()->grab().toImage(), at37);
+    w->rulerClicked(37);
+    EXPECT_EQ(w->cursorTimeBox()->grab().toImage(), at37);
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QCoreApplication::sendEvent(w, &space);
     EXPECT_TRUE(model.playing());
