@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kvx {
 
 namespace {
@@ -32,11 +34,15 @@ void CursorTimeBox::showTime(const QString &time)
 {
     if (time == m_time)
         return;
+    // Only from the first character that changed: mostly the hundredths alone.
+    int x = kMargin;
+    for (qsizetype i = 0; i < std::min(time.size(), m_time.size()) && time[i] == m_time[i]; ++i)
+        x += glyph(time[i]).width();
     m_time = time;
     if (QAccessible::isActive())
-        setText(time); // repaints too
+        setText(time); // repaints the whole box
     else
-        update();
+        update(x, 0, width() - x, height());
 }
 
 const QImage &CursorTimeBox::glyph(QChar c)
