@@ -507,7 +507,8 @@ TEST(MatrixRouteSlides, CarriedFadesSoundAsBlocksWorkedOutAfresh)
     const std::vector<float> afresh = run(true);
     const std::vector<float> carried = run(false);
     ASSERT_EQ(afresh.size(), carried.size());
-    for (size_t i = 0; i < afresh.size(); ++i)
+    for (size_t i = 0; i < afresh.size(); ++i) {
         ASSERT_EQ(carried[i], afresh[i])
             << "frame " << i / (2 * kBuses) << " channel " << i % (2 * kBuses);
+    }
 }
