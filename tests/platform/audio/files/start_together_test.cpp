@@ -318,21 +318,30 @@ TEST_F(StartTogether, FilesStillBeingOpenedStartOnOneFrameOnceTheirFillsAreThere
 
 TEST_F(StartTogether, AnAnnouncedStartIsWaitedForUntilItsGoEndsWithoutOne)
 {
-    const auto waits = [this] {
-        return off->starts().announcedAt(std::chrono::steady_clock::now());
+    using Clock = std::chrono::steady_clock;
+    // Whether a cycle beginning at `at` would wait; `lastMoment`: the end of an announcement
+    // made at `t` or later, however long the calls between took.
+    const auto waitsAt = [this](Clock::time_point at) {
+        return off->starts().announcedAt(at);
+    };
+    const auto lastMoment = [](Clock::time_point t) {
+        return t + AudioLibrary::kStartAnnounced - std::chrono::nanoseconds(1);
     };
     // A GO that posts nothing (a cue without players): no cycle waits once it is over.
+    Clock::time_point t = Clock::now();
     lib.announceStart();
-    EXPECT_TRUE(waits());
+    EXPECT_TRUE(waitsAt(lastMoment(t)));
     lib.withdrawStart();
-    EXPECT_FALSE(waits());
+    EXPECT_FALSE(waitsAt(Clock::now()));
 
     // One that posted its start: still waited for, its first fills may be on their way.
-    lib.announceStart();
     Handle decode = 0;
-    ASSERT_EQ(lib.playTogether({ player(0, false, decode) }), AudioError::Ok);
+    const Handle source = player(0, false, decode);
+    t = Clock::now();
+    lib.announceStart();
+    ASSERT_EQ(lib.playTogether({ source }), AudioError::Ok);
     lib.withdrawStart();
-    EXPECT_TRUE(waits());
+    EXPECT_TRUE(waitsAt(lastMoment(t)));
     lib.freeStream(decode);
     lib.processEvents();
 }
