@@ -141,6 +141,10 @@ void StartupSequence::startupStage2()
     m_show.showStoredValue = 10;
     startupTiming().timerWait(QStringLiteral("splash timer 2"), kSplashTimer2Ms);
     m_timer2.setEnabled(true);
+    if (!m_services.buildDuringSecondWait.empty()) {
+        m_services.buildDuringSecondWait.run();
+        startupTiming().mark(QStringLiteral("hidden windows built"));
+    }
 }
 
 void StartupSequence::splashTimer2()

@@ -44,6 +44,10 @@ struct StartupServices
     Step initShowData;
     Step initProgramData;
     Step initConnectedMachines; // the heading "Connected machines" under the key "AA"
+    // Run once stage two has set the splash's second timer going, so that its wait covers
+    // the work: the widgets of hidden windows that stage three loads may be built here. A
+    // step builds only what nobody sees; nothing in it may act (no ports, no services).
+    HookRegistry<void()> buildDuringSecondWait;
 
     // Stage three.
     std::function<bool(bool save)> recentListUpdate;

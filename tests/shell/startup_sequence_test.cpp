@@ -63,6 +63,7 @@ struct Harness
         s.initShowData = step("initShowData");
         s.initProgramData = step("initProgramData");
         s.initConnectedMachines = step("initConnectedMachines");
+        s.buildDuringSecondWait.add(0, note("buildDuringSecondWait"));
         s.recentListUpdate = [this](bool save) {
             calls << QStringLiteral("recentListUpdate(%1)").arg(save);
             return true;
@@ -159,7 +160,9 @@ TEST(StartupSequence, RunsTheStagesInOrderOnTheSplashTimers)
     EXPECT_EQ(h.calls.mid(h.indexOf("showMainDisabled")),
               QStringList({ "showMainDisabled", "focusSplash",
                             "status:Status: Loading Program Settings....", "startAudioSystem",
-                            "initShowData", "initProgramData", "initConnectedMachines" }));
+                            "initShowData", "initProgramData", "initConnectedMachines",
+                            // with the second timer going: its wait covers the work
+                            "buildDuringSecondWait" }));
     EXPECT_EQ(h.show.showStoredValue, 10.0f);
 
     // Stage three waits for the second timer (800 ms after stage two).

@@ -72,6 +72,9 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
     audioEngine().failures().setLog([](const QString &text) { operationsLog().opEvent(text); });
     services.startAudioSystem = [] {
         AudioEngine &engine = audioEngine();
+        // The check, the device list, the new show's bus and the start each ask what the
+        // devices are: one answer serves them all.
+        const AudioEngine::DeviceAnswersShared askOnce(engine);
         engine.startAudioSystem(settings().audio);
         // A new show's defaults: one bus on the first output, and the engine started.
         engine.initPrimaryDevice();

@@ -154,6 +154,9 @@ void wireMidiEventsModule(StartupServices &services)
         loadMidiControl();
         return true;
     });
+    // The window's widgets, hidden, while the splash waits: it follows the module's form and
+    // list, so the module's load later fills it as if it had been built then.
+    services.buildDuringSecondWait.add(wiringorder::midiEvents, [] { midiControlWindow(); });
     // A show just opened brings its own channel names and events.
     showCommands().hooks().refreshWindows.add(wiringorder::midiEvents, [] {
         if (MIDIControl().isLoaded()) {

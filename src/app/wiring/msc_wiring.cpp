@@ -97,6 +97,8 @@ void wireMscModule(StartupServices &services)
         loadMsc();
         return true;
     });
+    // The window's widgets, hidden, while the splash waits; loading it only links it then.
+    services.buildDuringSecondWait.add(wiringorder::msc, [] { mscWindow(); });
     showCommands().hooks().refreshWindows.add(wiringorder::msc, [] {
         if (MSC().isLoaded())
             MSC().updatemsc();

@@ -205,6 +205,19 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
     m_asio->listAsioDevices();
 }
 
+AudioEngine::DeviceAnswersShared::DeviceAnswersShared(AudioEngine &engine)
+    : m_engine(engine)
+{
+    m_engine.wave().shareDevices(true);
+    m_engine.asio().shareProbes(true);
+}
+
+AudioEngine::DeviceAnswersShared::~DeviceAnswersShared()
+{
+    m_engine.wave().shareDevices(false);
+    m_engine.asio().shareProbes(false);
+}
+
 void AudioEngine::restartAudioSystem()
 {
     if (m_stored) {

@@ -3,9 +3,9 @@
 // counters the rest of the program reads (audioEngineRunning, busCount, deviceCount) and
 // the two drivers, and (re)starts and shuts down the audio system. UI thread only; the
 // library's render threads never call into it.
-#include "audio/engine/player_state.h"
 #include "audio/engine/device_failure_reporter.h"
 #include "audio/engine/engine_settings.h"
+#include "audio/engine/player_state.h"
 #include "platform/audio/audio_types.h"
 #include "show/declarations.h"
 
@@ -48,6 +48,23 @@ public:
     const EngineSettings &active() const { return m_active; }
     WaveEngine &wave() { return *m_wave; }
     WaveEngineAsio &asio() { return *m_asio; }
+
+    // While one is held, the output devices (driver 0) and the JACK server (driver 1) are
+    // asked what they have once, and the answer is shared: the start asks several times
+    // within a moment (the check, the device list, the new show's bus, the start), and each
+    // asking costs milliseconds, a JACK connection tens of them. No device or no server is
+    // asked again, as it may have come meanwhile. Nests; UI thread.
+    class DeviceAnswersShared
+    {
+    public:
+        explicit DeviceAnswersShared(AudioEngine &engine);
+        ~DeviceAnswersShared();
+        DeviceAnswersShared(const DeviceAnswersShared &) = delete;
+        DeviceAnswersShared &operator=(const DeviceAnswersShared &) = delete;
+
+    private:
+        AudioEngine &m_engine;
+    };
     DeviceFailureReporter &failures() { return m_failures; }
     // Stalled devices and the JACK server's return after a failure.
     DeviceWatch &deviceWatch() { return *m_watch; }

@@ -28,11 +28,22 @@ std::vector<audio::DeviceInfo> WaveEngine::devices() const
 {
     // Device numbers count the enabled devices only, so a disabled one in the middle of
     // the list never shifts a bus onto the wrong output.
+    if (m_deviceShares > 0 && m_sharedDevices)
+        return *m_sharedDevices;
     std::vector<audio::DeviceInfo> out;
     for (auto &d : m_lister ? m_lister() : std::vector<audio::DeviceInfo> {})
         if (d.enabled)
             out.push_back(d);
+    if (m_deviceShares > 0 && !out.empty())
+        m_sharedDevices = out;
     return out;
+}
+
+void WaveEngine::shareDevices(bool on)
+{
+    m_deviceShares += on ? 1 : -1;
+    if (m_deviceShares == 0)
+        m_sharedDevices.reset();
 }
 
 // --- start-up and shut-down ----------------------------------------------------------------
@@ -46,7 +57,7 @@ bool WaveEngine::checkLibraryVersions()
 {
     if (m_engine.active().activeDriverType == 1) {
         audio::JackServerInfo info;
-        if (audio::JackDevice::probe(m_engine.asio().jackConfig(), info) == audio::AudioError::Ok)
+        if (m_engine.asio().probeServer(info) == audio::AudioError::Ok)
             return true;
         showMessage(PromptIcon::Critical, QStringLiteral("JACK"),
                     QStringLiteral("JACK does not exist. You may need to start the JACK server "

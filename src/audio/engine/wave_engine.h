@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kvx {
@@ -27,6 +28,9 @@ public:
     // device whose driver is kOfflineDriver opens as a stereo offline device, rendered by
     // whoever lists it.
     void setDeviceLister(DeviceLister lister) { m_lister = std::move(lister); }
+    // While sharing is on (it nests), the first list that found a device serves every
+    // asking (AudioEngine::DeviceAnswersShared); an empty one is asked again.
+    void shareDevices(bool on);
     static constexpr const char *kOfflineDriver = "offline";
 
     // --- start-up and shut-down --------------------------------------------------------
@@ -84,6 +88,9 @@ private:
 
     AudioEngine &m_engine;
     DeviceLister m_lister;
+    // shareDevices: how deep, and the list shared.
+    int m_deviceShares = 0;
+    mutable std::optional<std::vector<audio::DeviceInfo>> m_sharedDevices;
     WaveHandles m_handles;
     int16_t m_syncMixersActive = 0;
     bool m_openFailureTold = false;

@@ -26,6 +26,26 @@ WaveEngineAsio::WaveEngineAsio(AudioEngine &engine)
 void WaveEngineAsio::setServerName(const QString &server)
 {
     m_config.serverName = server.toStdString();
+    m_sharedProbe.reset();
+}
+
+void WaveEngineAsio::shareProbes(bool on)
+{
+    m_probeShares += on ? 1 : -1;
+    if (m_probeShares == 0)
+        m_sharedProbe.reset();
+}
+
+audio::AudioError WaveEngineAsio::probeServer(audio::JackServerInfo &info)
+{
+    if (m_probeShares > 0 && m_sharedProbe) {
+        info = *m_sharedProbe;
+        return audio::AudioError::Ok;
+    }
+    const audio::AudioError err = audio::JackDevice::probe(m_config, info);
+    if (err == audio::AudioError::Ok && m_probeShares > 0)
+        m_sharedProbe = info;
+    return err;
 }
 
 void WaveEngineAsio::listAsioDevices()
@@ -44,7 +64,7 @@ void WaveEngineAsio::listAsioDevices()
         server = QStringLiteral("default");
     dev.name = QStringLiteral("JACK (%1)").arg(server);
     audio::JackServerInfo info;
-    if (audio::JackDevice::probe(m_config, info) == audio::AudioError::Ok) {
+    if (probeServer(info) == audio::AudioError::Ok) {
         dev.usable = -1;
         dev.outputChannels = int16_t(info.playbackPorts.size());
         dev.stereoPairs = int16_t(numeric::roundToInt(dev.outputChannels / 2.0));
@@ -96,8 +116,8 @@ void WaveEngineAsio::openAsioDevice(int16_t device)
     if (device == -1)
         return;
     audio::JackServerInfo info;
-    const audio::AudioError err = validDevice(device) ? audio::JackDevice::probe(m_config, info)
-                                                      : audio::AudioError::Device;
+    const audio::AudioError err
+        = validDevice(device) ? probeServer(info) : audio::AudioError::Device;
     if (err != audio::AudioError::Ok) {
         m_engine.audioEngineRunning = 0;
         showMessage(PromptIcon::Critical, kAsioTitle,
@@ -199,7 +219,7 @@ int16_t WaveEngineAsio::startAsio()
         info = *m_probe;
         err = audio::AudioError::Ok;
     } else if (validDevice(m_engine.active().activeAsioDevice)) {
-        err = audio::JackDevice::probe(m_config, info);
+        err = probeServer(info);
     }
     m_probe.reset();
     if (err != audio::AudioError::Ok)
@@ -308,7 +328,7 @@ void WaveEngineAsio::readDriverInfo()
         return;
     }
     audio::JackServerInfo info;
-    if (audio::JackDevice::probe(m_config, info) == audio::AudioError::Ok)
+    if (probeServer(info) == audio::AudioError::Ok)
         fillDriverInfo(info);
 }
 

@@ -31,6 +31,13 @@ public:
     void setServerName(const QString &server);
     audio::JackConfig jackConfig() const { return m_config; }
 
+    // While sharing is on (it nests), probes of the server hand back the first answer that
+    // found it up (AudioEngine::DeviceAnswersShared); a server not found is asked again.
+    void shareProbes(bool on);
+    // Connects briefly to the server set and reads its ports and format (or hands back the
+    // shared answer).
+    audio::AudioError probeServer(audio::JackServerInfo &info);
+
     // Fills asioDevices with a test connection to each server ("JACK (<server name>)");
     // errors ignored. Run at start and whenever the set-up window lists the devices.
     void listAsioDevices();
@@ -105,6 +112,9 @@ private:
     // What the last probe found, until startAsio uses it.
     std::optional<audio::JackServerInfo> m_probe;
     int16_t m_probedDevice = -1;
+    // shareProbes: how deep, and the answer shared.
+    int m_probeShares = 0;
+    std::optional<audio::JackServerInfo> m_sharedProbe;
 };
 
 } // namespace kvx

@@ -1,8 +1,8 @@
 // Driver 1 on a private JACK server (dummy back end): the server's playback ports in
 // pairs, the bus map on pairs, the client started with its ports connected and the period
 // the buffer code names, and the server going away during a show.
-#include "audio/engine/audio_engine.h"
 #include "app/wiring/engine_wiring.h"
+#include "audio/engine/audio_engine.h"
 #include "audio/engine/device_watch.h"
 #include "audio/engine/wave_engine.h"
 #include "audio/engine/wave_engine_asio.h"
@@ -27,7 +27,11 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace kvx;
 using test::JackTestServer;
@@ -70,6 +74,72 @@ struct AsioEngineTest : ::testing::Test
     }
 };
 
+// The clients that join a server, as a client of the test's own hears of them.
+class ClientWatch
+{
+public:
+    explicit ClientWatch(const std::string &server)
+        : m_server(server)
+    {
+        jack_status_t status;
+        m_client = jack_client_open("kvxwatch", jack_options_t(JackNoStartServer | JackServerName),
+                                    &status, server.c_str());
+        if (!m_client)
+            return;
+        jack_set_client_registration_callback(m_client, &ClientWatch::registration, this);
+        if (jack_activate(m_client) != 0) {
+            jack_client_close(m_client);
+            m_client = nullptr;
+        }
+    }
+    ~ClientWatch()
+    {
+        if (m_client)
+            jack_client_close(m_client);
+    }
+    bool up() const { return m_client != nullptr; }
+
+    // Every client that has joined so far. The server tells us in order, so once a marker
+    // client that joins now has been heard of, so has every client before it.
+    std::vector<std::string> joined()
+    {
+        jack_status_t status;
+        jack_client_t *marker = jack_client_open(
+            kMarker, jack_options_t(JackNoStartServer | JackServerName), &status, m_server.c_str());
+        if (!marker)
+            return { "(the marker client could not join)" };
+        jack_client_close(marker);
+        std::unique_lock lock(m_mutex);
+        if (!m_heard.wait_for(lock, std::chrono::seconds(20), [this] { return m_markerSeen; }))
+            return { "(the marker client was never heard of)" };
+        m_markerSeen = false;
+        return m_joined;
+    }
+
+private:
+    static constexpr const char *kMarker = "kvxmarker";
+
+    // JACK's notification thread.
+    static void registration(const char *name, int registered, void *self)
+    {
+        auto *w = static_cast<ClientWatch *>(self);
+        if (!registered)
+            return;
+        std::lock_guard lock(w->m_mutex);
+        if (std::string(name) == kMarker)
+            w->m_markerSeen = true;
+        else
+            w->m_joined.emplace_back(name);
+        w->m_heard.notify_all();
+    }
+
+    std::string m_server;
+    jack_client_t *m_client = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_heard;
+    std::vector<std::string> m_joined;
+    bool m_markerSeen = false;
+};
 } // namespace
 
 TEST_F(AsioEngineTest, ListsTheServerAndItsPlaybackPairs)
@@ -457,11 +527,15 @@ TEST_F(AsioEngineTest, ControlPanelSaysThereIsNothingToShow)
 }
 
 // The program's own wiring: the start-up step brings the engine up on the chosen JACK
-// server, and the cue list sees it running.
+// server, and the cue list sees it running. Each client that joins the server costs the
+// start tens of milliseconds: the step asks the server once and then joins it, whatever
+// asks what the server has meanwhile.
 TEST(AsioEngineWiring, StartUpStepStartsTheEngineAndTheCueListSeesIt)
 {
     JackTestServer server(2);
     ASSERT_TRUE(server.up());
+    ClientWatch watch(server.name());
+    ASSERT_TRUE(watch.up());
     RecordingPrompter prompter;
     settings().audio.driverType = 1;
     settings().audio.asioDevice = 0;
@@ -478,7 +552,12 @@ TEST(AsioEngineWiring, StartUpStepStartsTheEngineAndTheCueListSeesIt)
     EXPECT_EQ(audioEngine().audioEngineRunning, -1);
     EXPECT_EQ(showData().busMap.size(), 2u);
     EXPECT_EQ(showData().busMap[1].outputName, "system:playback_1 + system:playback_2");
+    EXPECT_EQ(watch.joined(), (std::vector<std::string> { "kvxpro3_probe", "kvxpro3" }));
     EXPECT_TRUE(prompter.messages.empty());
+
+    // Later the server is asked afresh: the set-up window's list sees it as it is then.
+    waveEngineASIO().listAsioDevices();
+    EXPECT_EQ(watch.joined().size(), 3u);
 
     audioEngine().shutdownAudioSystem();
     EXPECT_FALSE(hooks.audioEngineRunning());

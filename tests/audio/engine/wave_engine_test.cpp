@@ -436,3 +436,35 @@ TEST(WaveEngineWrappers, PackCueEventDataAndDriverNames)
     EXPECT_EQ(WaveEngine::packCueEventData(3, 12, 5), 3u * 65536 + 12 * 256 + 5);
     EXPECT_EQ(WaveEngine::packCueEventData(0, 64, 15), 64u * 256 + 15);
 }
+
+// Listing the output devices takes milliseconds: a start shares one list between the check,
+// the device list, the new show's bus and the open, and asks afresh once it is over (and
+// meanwhile while no device was found, as one may have come).
+TEST_F(WaveEngineTest, AStartListsTheDevicesOnceAndAsksAgainAfterwards)
+{
+    int listed = 0;
+    std::vector<audio::DeviceInfo> list;
+    engine.wave().setDeviceLister([&] {
+        ++listed;
+        return list;
+    });
+    AudioSettings stored;
+    stored.sampleRate = 48000;
+    {
+        const AudioEngine::DeviceAnswersShared askOnce(engine);
+        engine.startAudioSystem(stored); // no device yet: said so
+        EXPECT_EQ(prompter.messages.size(), 1u);
+        list = { pcm("default", "null") };
+        const int before = listed;
+        engine.initPrimaryDevice();
+        EXPECT_EQ(engine.audioEngineRunning, -1);
+        EXPECT_EQ(listed, before + 1);
+        list.clear(); // the shared list still has it
+        engine.initPrimaryDevice();
+        EXPECT_EQ(engine.audioEngineRunning, -1);
+        EXPECT_EQ(listed, before + 1);
+    }
+    engine.initPrimaryDevice();
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+    EXPECT_GT(prompter.messages.size(), 1u); // and now it is gone
+}
