@@ -7,10 +7,10 @@
 // the program, would see the request later than any player could):
 // go_to_sound_frames (mean) and
 // go_to_sound_frames_worst, goal worst <= one period + 2 ms (352 frames), over 30 GOs (200
-// for files not read ahead); go_ui_ms, the UI thread's time for the key (mean), and
-// go_ui_ms_worst. Args: players in the cue (1 is the reference), and how the cue
-// was made ready: 0 not at all, 1 preloaded ("PBP"), 2 read ahead as the program does for
-// the selected cue.
+// for files not read ahead); go_late, the GOs heard a period or more behind; go_ui_ms, the UI
+// thread's time for the key (mean), and go_ui_ms_worst. Args: players in the cue (1 is the
+// reference), and how the cue was made ready: 0 not at all, 1 preloaded ("PBP"), 2 read ahead as
+// the program does for the selected cue.
 #include "../tests/audio/control/jack_capture.h"
 #include "../tests/audio/control/one_cue_list.h"
 #include "../tests/audio/engine/engine_test_util.h"
@@ -157,7 +157,7 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
     std::mt19937 random(1);
     std::uniform_int_distribution<int> phase(0, kPeriod * 1000000 / kRate);
     double total = 0, worst = 0, ui = 0, uiWorst = 0;
-    int64_t runs = 0;
+    int64_t runs = 0, late = 0;
     for (auto _ : state) {
         control.stopAllPlayers();
         engine.pumpEvents();
@@ -199,10 +199,12 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
             = std::max(0.0, double(capture.lastFirstSound() - capture.firstRef.load()));
         total += behind;
         worst = std::max(worst, behind);
+        late += behind >= kPeriod ? 1 : 0;
         ++runs;
     }
     state.counters["go_to_sound_frames"] = total / double(runs);
     state.counters["go_to_sound_frames_worst"] = worst;
+    state.counters["go_late"] = double(late);
     state.counters["go_ui_ms"] = ui / double(runs);
     state.counters["go_ui_ms_worst"] = uiWorst;
     state.counters["period_frames"] = kPeriod;

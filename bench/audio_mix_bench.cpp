@@ -5,7 +5,8 @@
 // vectorised loop doing the same work, the two taking turns in the same run (goal: at
 // least 0.8 for both).
 // BM_FilePlayers: the show's own path, the same 64 players as file streams (4 s WAV files,
-// read ahead, read through their one-second rings): arg 0 one bus each, arg 1 the matrix.
+// read ahead, read through their one-second rings): arg 0 one bus each, arg 1 the matrix
+// holding still, arg 2 the matrix with every level sliding (a fade of every player).
 // The reference runs the same loop over the same files' samples, each looping over a
 // second (a ring's size, so both read as much memory). The feeder's work is left out: the
 // rendering pauses while it tops the rings up, and underruns (counted) must stay 0.
@@ -71,6 +72,15 @@ struct Rig
         return h;
     }
 
+    // The matrix levels of split `k` (player k / kBuses into bus k % kBuses), times `f`.
+    static std::vector<float> levels(size_t k, float f)
+    {
+        const int p = int(k) / kBuses, b = int(k) % kBuses;
+        const float l = std::pow(10.f, -float((p + b) % 40) / 20.f);
+        const float r = std::pow(10.f, -float((p + 2 * b) % 40) / 20.f);
+        return { f * l, 0.f, 0.f, f * r };
+    }
+
     explicit Rig(bool multi, const MakePlayer &makePlayer = memoryPlayer)
     {
         lib.setVolumeCurve(Curve::Logarithmic);
@@ -94,10 +104,8 @@ struct Rig
                 Handle s = 0;
                 lib.createSplit(h, kNoSoundDevice, s);
                 lib.mixerAdd(buses[size_t(b)], s, MixFlag::Matrix);
-                const float l = std::pow(10.f, -float((p + b) % 40) / 20.f);
-                const float r = std::pow(10.f, -float((p + 2 * b) % 40) / 20.f);
-                lib.setMatrix(s, { l, 0.f, 0.f, r });
                 splits.push_back(s);
+                lib.setMatrix(s, levels(splits.size() - 1, 1.f));
             }
         }
     }
@@ -286,6 +294,7 @@ bool writePlayerFiles(const QTemporaryDir &dir, std::vector<QString> &paths)
 void BM_FilePlayers(benchmark::State &state)
 {
     const bool multi = state.range(0) != 0;
+    const bool fading = state.range(0) == 2;
     QTemporaryDir dir;
     std::vector<QString> paths;
     if (!dir.isValid() || !writePlayerFiles(dir, paths)) {
@@ -322,6 +331,9 @@ void BM_FilePlayers(benchmark::State &state)
         if (!multi)
             for (Handle h : rig.players)
                 rig.lib.slideAttribute(h, Attribute::Volume, up ? 1.f : 0.7f, 2000);
+        if (fading)
+            for (size_t k = 0; k < rig.splits.size(); ++k)
+                rig.lib.setMatrix(rig.splits[k], rig.levels(k, up ? 1.f : 0.7f), 2.f);
         state.ResumeTiming();
         frames += rig.off->render(chunk);
         at += chunk;
@@ -341,6 +353,7 @@ void BM_FilePlayers(benchmark::State &state)
 BENCHMARK(BM_FilePlayers)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(kvx::bench::minTime(2.0));
 

@@ -225,6 +225,13 @@ void CueList::stopCountdownForGo()
 
 void CueList::cueadvance()
 {
+    call(m_hooks.goStarting);
+    advance();
+    call(m_hooks.goFinished);
+}
+
+void CueList::advance()
+{
     CueListState &s = m_state;
     s.pointerMoving = true;
     dropInvalidPending();

@@ -145,6 +145,7 @@ signals:
 
 private:
     void fireEveryEvent(const CueRecord &rec, int cueIndex);
+    void advance(); // cueadvance() inside its goStarting and goFinished
     CueRecord *cue(int index) const;
     bool isLast(int index) const;
     bool isJumpOverGo(int index) const;

@@ -19,6 +19,10 @@ struct CueListHooks
     using TextAction = std::function<bool(const QString &)>;
 
     // --- Event modules: fire the events of a cue ---------------------------------------
+    // A GO begins, before its cue is picked, and ends (on every path): the audio control
+    // has the sound device wait meanwhile for the start the GO may post.
+    Action goStarting;
+    Action goFinished;
     Query audioEngineRunning; // audioEngineRunning
     std::function<bool(int playerColumn, int cueIndex)> runAudioCue; // audioSystem.runAudioCue
     Action cueMidi; // MIDIControl.CueMIDI: events of selectedCueIndex

@@ -265,6 +265,42 @@ TEST_F(GoTest, FailingModuleIsReportedOnceAndTheRestStillFire)
     EXPECT_EQ(st().currentCueIndex, 1);
 }
 
+// The sound device waits for a GO's start from the moment the GO begins, before any module
+// runs, until it has ended, whichever way it ends.
+TEST_F(GoTest, EveryGoIsBracketedByItsStartAndEnd)
+{
+    list.hooks().goStarting = [this] {
+        calls << QStringLiteral("gostart:%1").arg(st().currentCueIndex);
+        return true;
+    };
+    list.hooks().goFinished = [this] {
+        calls << QStringLiteral("goend:%1").arg(st().currentCueIndex);
+        return true;
+    };
+    netMaster = true;
+    settings().network.highPriority = -1; // the machine link is told first
+    cues[1].playerColumn = 2;
+    const struct
+    {
+        const char *name;
+        int current; // before the GO
+        QString first, last;
+    } cases[] = {
+        { "a cue fires", 0, "gostart:0", "goend:1" },
+        { "at the end of the list", 5, "gostart:5", "goend:5" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        st().currentCueIndex = c.current;
+        calls.clear();
+        list.cueadvance();
+        ASSERT_GE(calls.size(), 2);
+        EXPECT_EQ(calls.first(), c.first);
+        EXPECT_EQ(calls.last(), c.last);
+        EXPECT_EQ(callsOf({ "gostart", "goend" }).size(), 2);
+    }
+}
+
 TEST_F(GoTest, MachineLinkIsToldBeforeOrAfterByPriority)
 {
     netMaster = true;

@@ -85,6 +85,14 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
     hooks.audioEngineRunning = [] {
         return audioEngine().audioEngineRunning != 0;
     };
+    hooks.goStarting = [] {
+        audioControl().goStarting();
+        return true;
+    };
+    hooks.goFinished = [] {
+        audioControl().goFinished();
+        return true;
+    };
     hooks.runAudioCue = [](int column, int cue) {
         audioControl().runAudioCue(column, cue);
         return true;

@@ -332,6 +332,18 @@ void AudioControl::openTogether(std::vector<QString> files)
             std::move(files), numeric::roundToInt(m_engine.active().activeSampleRate));
 }
 
+void AudioControl::goStarting()
+{
+    if (m_engine.audioEngineRunning)
+        m_engine.library().announceStart();
+}
+
+void AudioControl::goFinished()
+{
+    if (m_engine.audioEngineRunning)
+        m_engine.library().withdrawStart();
+}
+
 void AudioControl::readAheadCue(int column, int cueIndex)
 {
     if (!m_engine.audioEngineRunning)

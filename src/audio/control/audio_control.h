@@ -60,6 +60,12 @@ public:
     // The cue a GO is expected to fire next: its files are read ahead off the UI thread,
     // so that the GO opens nothing. Nothing the operator sees changes (unlike a preload).
     void readAheadCue(int column, int cueIndex);
+    // A GO is under way (from its key on, before the cue list has picked the cue): a cycle
+    // of the device that begins meanwhile waits for the start it may post, so a GO whose
+    // key came just before the cycle is heard in it. goFinished(): the GO is over, and a
+    // cycle no longer waits for a start it did not post.
+    void goStarting();
+    void goFinished();
     // A new, opened or closed show: its files are reported afresh.
     void forgetReportedFiles() { m_reportedFiles.clear(); }
 

@@ -99,6 +99,9 @@ public:
     // the cycle), so that a GO is heard from the cycle after its key. Called as early in the
     // GO as can be; the closing openFilesTogether({}) ends the wait soon after.
     void announceStart();
+    // The GO that announced a start is over: a cycle no longer waits for a start that was
+    // not posted by now (one that was is waited for as before).
+    void withdrawStart();
     // How long an announced start is waited for: far more than a GO takes.
     static constexpr std::chrono::milliseconds kStartAnnounced { 10 };
     // How the file that the next createFileStream() of `path` opens looks: as it was found

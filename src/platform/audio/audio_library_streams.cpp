@@ -100,6 +100,14 @@ void AudioLibrary::announceStart()
             d->starts().announce(until);
 }
 
+void AudioLibrary::withdrawStart()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto &d : m_devices)
+        if (d)
+            d->starts().withdrawAnnouncement(now);
+}
+
 FileStamp AudioLibrary::stampOfFileToOpen(const QString &path) const
 {
     return BufferedFileSource::stampOfFileToOpen(path);

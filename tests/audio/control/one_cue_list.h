@@ -44,6 +44,14 @@ struct OneCueList
         list.hooks().audioEngineRunning = [&engine] {
             return engine.audioEngineRunning != 0;
         };
+        list.hooks().goStarting = [&control] {
+            control.goStarting();
+            return true;
+        };
+        list.hooks().goFinished = [&control] {
+            control.goFinished();
+            return true;
+        };
         list.hooks().runAudioCue = [&control](int column, int cue) {
             control.runAudioCue(column, cue);
             return true;

@@ -440,3 +440,75 @@ TEST(MatrixRouteSlides, GainsRampStraightWithinEachBlockOnEveryPath)
         }
     }
 }
+
+// A fade on matrix routes: the device carries the splits' sliding gains on by itself while
+// nothing changes, and must give, to the bit, what it gives when every block is worked out
+// afresh (here forced by an unrelated change after each block). Slides that end on a block's
+// edge, inside one, go on for long and start again midway; the feed's ring wraps.
+TEST(MatrixRouteSlides, CarriedFadesSoundAsBlocksWorkedOutAfresh)
+{
+    constexpr int kPlayers = 3;
+    constexpr int kBuses = 3;
+    constexpr int kBlocks = 80; // 20480 frames: past the feed's ring of 16384
+    constexpr int kLength = kBlocks * kBlockFrames;
+    const auto run = [&](bool afresh) {
+        AudioLibrary lib;
+        DeviceId dev = 0;
+        EXPECT_EQ(lib.openOfflineDevice(48000, 2 * kBuses, dev), AudioError::Ok);
+        OfflineDevice *off = lib.offlineDevice(dev);
+        off->start();
+        Handle buses[kBuses] = {}, splits[kPlayers][kBuses] = {};
+        for (int b = 0; b < kBuses; ++b) {
+            lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, buses[b]);
+            lib.bindOutput(dev, 2 * b, buses[b]);
+        }
+        for (int p = 0; p < kPlayers; ++p) {
+            std::vector<float> src(size_t(kLength) * 2);
+            for (int i = 0; i < kLength; ++i) {
+                src[size_t(2 * i)] = float((i * (p + 3)) % 1000 + 1) / 1024.f;
+                src[size_t(2 * i + 1)] = -float((i * (p + 5)) % 999 + 1) / 2048.f;
+            }
+            Handle player = 0;
+            lib.createStream(std::make_unique<MemorySource>(src, 2, 48000), kNoSoundDevice, player);
+            for (int b = 0; b < kBuses; ++b) {
+                lib.createSplit(player, kNoSoundDevice, splits[p][b]);
+                lib.mixerAdd(buses[b], splits[p][b], MixFlag::Matrix);
+                lib.setMatrix(splits[p][b], { 0.3f + 0.1f * float(b), 0.f, 0.f, 0.9f });
+            }
+        }
+        // Elsewhere, unheard: a change of its matrix is a change to the device all the same.
+        Handle other = 0, otherBus = 0, otherSplit = 0;
+        lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, otherBus);
+        lib.createStream(constSource(1000, { 0.5f, 0.5f }), kNoSoundDevice, other);
+        lib.createSplit(other, kNoSoundDevice, otherSplit);
+        lib.mixerAdd(otherBus, otherSplit, MixFlag::Matrix);
+        const auto fade = [&](int p, int b, float l, float r, int frames) {
+            EXPECT_EQ(lib.setMatrix(splits[p][b], { l, 0.f, 0.f, r }, float(frames) / 48000.f),
+                      AudioError::Ok);
+        };
+        std::vector<float> out;
+        std::vector<float> block(size_t(kBlockFrames) * 2 * kBuses);
+        for (int k = 0; k < kBlocks; ++k) {
+            if (k == 2) {
+                fade(0, 0, 0.f, 0.f, 4 * kBlockFrames); // ends on a block's edge
+                fade(1, 1, 1.f, 0.25f, 1000); // inside a block
+                fade(2, 2, 0.05f, 1.5f, 60 * kBlockFrames + 17);
+                fade(0, 2, 0.7f, 0.7f, 30 * kBlockFrames);
+            }
+            if (k == 40)
+                fade(1, 1, 0.f, 1.f, 7 * kBlockFrames + 100); // again, from where it got
+            off->render(kBlockFrames, block.data());
+            out.insert(out.end(), block.begin(), block.end());
+            if (afresh)
+                lib.setMatrix(otherSplit, { 1.f, 0.f, 0.f, float(k % 2) });
+        }
+        return out;
+    };
+    const std::vector<float> afresh = run(true);
+    const std::vector<float> carried = run(false);
+    ASSERT_EQ(afresh.size(), carried.size());
+    for (size_t i = 0; i < afresh.size(); ++i) {
+        ASSERT_EQ(carried[i], afresh[i])
+            << "frame " << i / (2 * kBuses) << " channel " << i % (2 * kBuses);
+    }
+}

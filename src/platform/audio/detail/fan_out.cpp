@@ -103,53 +103,70 @@ void mixPlanned(RenderDomain &domain, const Planned &p, int frames, float *const
 }
 
 // The block as the last one was (see FanOut::Held): the first split pulls, the others
-// follow it, each added through its held gains in target order, as the full pass does.
+// follow it, each added through its gains in target order, as the full pass does: the
+// same gains, stepped and ramped by the same arithmetic.
 void renderHeld(RenderDomain &domain, const FanOut &fan, int frames, float *const *scratch) noexcept
 {
     Group group;
     SplitNode &leader = *fan.targets[0].split;
     group.pull(domain, leader, frames, scratch);
+    // As beginSource has them for a block in which only the matrix may move.
+    BlockGains block;
+    block.ramp = frames;
+    block.inv = 1.f / float(frames);
+    int slideLeft = 0;
     const size_t count = fan.targets.size();
     for (size_t k = 0; k < count; ++k) {
         const FanTarget &t = fan.targets[k];
         if (k + 16 < count)
             __builtin_prefetch(fan.targets[k + 16].place, 1);
+        FanOut::Held &h = fan.held[k];
+        if (k + 16 < count && fan.held[k + 16].matrix.remaining > 0)
+            __builtin_prefetch(fan.targets[k + 16].entry, 1);
         if (k > 0) {
             SplitNode::follow(*t.place, *fan.targets[0].place);
             if (group.ended)
                 t.split->m_ended.store(true, std::memory_order_release);
         }
+        const float fromL = h.matrix.curL, fromR = h.matrix.curR;
+        if (h.matrix.remaining > 0) {
+            h.matrix.step(frames);
+            t.entry->takeSideSlide(h.matrix);
+            if (h.matrix.remaining > 0)
+                slideLeft
+                    = slideLeft == 0 ? h.matrix.remaining : std::min(slideLeft, h.matrix.remaining);
+        }
+        block.start = block.end = h.volume;
+        const SideGains gains = SideGains::of(fromL, h.matrix.curL, fromR, h.matrix.curR, block);
         float *const *planes = t.bus->premixPlanes(domain.cycle(), frames);
-        const FanOut::Held &h = fan.held[k];
         for (int n = 0; n < group.count; ++n) {
             const Span &s = group.spans[n];
-            mixStereoPlanes(planes[0] + s.at, planes[1] + s.at, s.src[0], s.src[1], s.pulled.frames,
-                            h.left, 0.f, h.right, 0.f);
+            float *at[2] = { planes[0] + s.at, planes[1] + s.at };
+            MixerNode::mixSideSpan(gains, s.at, s.pulled.frames, s.src, at);
         }
         if (group.ended)
             MixerNode::notifyEnd(domain, *t.entry);
     }
+    fan.heldSlideLeft = slideLeft;
     if (group.ended)
         fan.heldValid = false;
 }
 
-// The gains of a target that a later block may hold (see FanOut::Held); false when they
-// move or are not side to side.
+// The gains of a target that a later block may carry on (see FanOut::Held); false when
+// its attributes move or it is not side to side.
 bool holdable(const FanTarget &t, const BlockGains &g, FanOut::Held &held) noexcept
 {
-    if (g.attrRamp != 0 || g.matrixRamp != 0 || t.entry->inputs() != 2 || t.entry->outputs() != 2
-        || g.m0[1] != 0.f || g.m0[2] != 0.f)
+    if (g.attrRamp != 0 || !t.entry->sideSlide(held.matrix))
         return false;
-    // As mixSpan takes them for a span of gains that hold.
-    held.left = g.m0[0] * g.start.left;
-    held.right = g.m0[3] * g.start.right;
+    held.volume = g.start;
     return true;
 }
 
 void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const *scratch) noexcept
 {
     const uint64_t edits = editCount();
-    if (fan.heldValid && fan.heldEdits == edits) {
+    if (fan.heldValid && fan.heldEdits == edits
+        && (fan.heldSlideLeft == 0 || fan.heldSlideLeft >= frames)) {
         domain.markLive();
         renderHeld(domain, fan, frames, scratch);
         return;
@@ -161,6 +178,7 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
     int groupCount = 0;
     // Whether the next block may repeat this one (see FanOut::Held).
     bool holds = !fan.targets.empty();
+    int slideLeft = 0;
     // Two passes over a run of targets: the first reads the scattered state of each split
     // (its checks, pulls and gains), a loop of loads that overlap; the second does the
     // arithmetic, in the same order, so every bus sums its sources as before.
@@ -201,6 +219,9 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
             if (group) {
                 p.gains = MixerNode::beginSource(*t.entry, frames);
                 holds = holds && group == &groups[0] && holdable(t, p.gains, fan.held[k]);
+                const int left = fan.held[k].matrix.remaining;
+                if (holds && left > 0)
+                    slideLeft = slideLeft == 0 ? left : std::min(slideLeft, left);
             } else {
                 holds = false;
             }
@@ -213,6 +234,7 @@ void renderFan(RenderDomain &domain, const FanOut &fan, int frames, float *const
     fan.heldValid = holds && groupCount == 1 && groups[0].leader == fan.targets[0].split
         && !groups[0].ended && !fan.targets[0].split->m_syncs.any();
     fan.heldEdits = edits;
+    fan.heldSlideLeft = slideLeft;
 }
 
 } // namespace

@@ -36,17 +36,22 @@ struct FanOut
 
     std::vector<FanTarget> targets;
 
-    // A block in which every split played in one group, at gains that held still, side to
-    // side (stereo into a stereo bus), is repeated as it was while no stream changed
-    // (editCount()): one pull, then each split follows it through its held gains.
+    // A block in which every split played in one group, side to side (stereo into a stereo
+    // bus) with attributes that held still, is repeated while no stream changed
+    // (editCount()): one pull, then each split follows it through its gains, which hold or
+    // go on with their matrix slide (a fade), carried here and handed to the split's entry
+    // block by block as its own blocks would have moved them.
     struct Held
     {
-        float left = 0.f;
-        float right = 0.f;
+        MixEntry::SideSlide matrix;
+        StereoGain volume; // the attributes' gains, holding
     };
     mutable std::vector<Held> held; // per target
     mutable uint64_t heldEdits = 0;
     mutable bool heldValid = false;
+    // The fewest frames any held slide has left (0: none slides). A block longer than that
+    // would end a slide inside it: the full pass takes that one.
+    mutable int heldSlideLeft = 0;
 };
 
 // Every fan-out of one device. Immutable once published.

@@ -96,9 +96,9 @@ int MixEntry::moveMatrix(int frames, const float *&start, const float *&end) noe
     if (m_remaining > 0) {
         const int n = std::min(m_remaining, frames);
         moved = n;
-        const float f = float(double(n) / double(m_remaining));
+        const float f = slideFraction(n, m_remaining);
         for (size_t k = 0; k < size; ++k)
-            m_cur[k] += (m_to[k] - m_cur[k]) * f;
+            slideToward(m_cur[k], m_to[k], f);
         m_remaining -= n;
         if (m_remaining == 0)
             std::copy(m_to, m_to + size, m_cur);
@@ -108,6 +108,5 @@ int MixEntry::moveMatrix(int frames, const float *&start, const float *&end) noe
     end = m_cur;
     return moved;
 }
-
 
 } // namespace kvx::audio::detail

@@ -38,11 +38,65 @@ public:
     // cross-feed) with no change waiting; nullptr otherwise.
     const float *heldSideToSide() const noexcept
     {
-        return m_outs == 2 && m_ins == 2 && m_remaining == 0 && m_cur[1] == 0.f
-                && m_cur[2] == 0.f && m_version.load(std::memory_order_acquire) == m_seen
+        return m_outs == 2 && m_ins == 2 && m_remaining == 0 && m_cur[1] == 0.f && m_cur[2] == 0.f
+                && m_version.load(std::memory_order_acquire) == m_seen
             ? m_cur
             : nullptr;
     }
+    // A side-to-side matrix (two inputs to two outputs, no cross-feed now nor where it
+    // slides to) as a fan-out carries it on from block to block by itself.
+    struct SideSlide
+    {
+        float curL = 0.f, curR = 0.f; // the gains now
+        float toL = 0.f, toR = 0.f; // where they slide to
+        int remaining = 0; // frames of the slide left (0: holding)
+
+        // The next `frames` (at most `remaining` while it slides), as moveMatrix takes them.
+        void step(int frames) noexcept
+        {
+            if (remaining == 0)
+                return;
+            const float f = slideFraction(frames, remaining);
+            slideToward(curL, toL, f);
+            slideToward(curR, toR, f);
+            remaining -= frames;
+            if (remaining == 0) {
+                curL = toL;
+                curR = toR;
+            }
+        }
+    };
+    // Render thread: the matrix as a SideSlide, when it is one and no change waits.
+    bool sideSlide(SideSlide &out) const noexcept
+    {
+        if (m_outs != 2 || m_ins != 2 || m_cur[1] != 0.f || m_cur[2] != 0.f
+            || (m_remaining > 0 && (m_to[1] != 0.f || m_to[2] != 0.f))
+            || m_version.load(std::memory_order_acquire) != m_seen)
+            return false;
+        out.curL = m_cur[0];
+        out.curR = m_cur[3];
+        out.toL = m_remaining > 0 ? m_to[0] : m_cur[0];
+        out.toR = m_remaining > 0 ? m_to[3] : m_cur[3];
+        out.remaining = m_remaining;
+        return true;
+    }
+    // Render thread: where a fan-out carried a sideSlide() of this entry (see step()), taken
+    // as if its own blocks had moved it. Real-time safe.
+    void takeSideSlide(const SideSlide &s) noexcept
+    {
+        m_cur[0] = s.curL;
+        m_cur[3] = s.curR;
+        m_remaining = s.remaining;
+        m_identity = s.remaining == 0 && s.curL == 1.f && s.curR == 1.f;
+    }
+    // A slide's step: `frames` of the `remaining` frames, each gain moved that share of
+    // the way to its target.
+    static float slideFraction(int frames, int remaining) noexcept
+    {
+        return float(double(frames) / double(remaining));
+    }
+    static void slideToward(float &cur, float to, float f) noexcept { cur += (to - cur) * f; }
+
     // Render thread: true when the matrix holds at identity with no change waiting.
     bool holdsIdentity() const noexcept
     {

@@ -50,16 +50,7 @@ void MixerNode::mixSpan(const BlockGains &g, int ins, int outs, const float *con
     // sides in one pass.
     if (ins == 2 && outs == 2 && r.hasPeaks && m0[1] == 0.f && m0[2] == 0.f && m1[1] == 0.f
         && m1[2] == 0.f) {
-        const float l0 = m0[0] * g.start.left, l1 = m1[0] * g.end.left;
-        const float r0 = m0[3] * g.start.right, r1 = m1[3] * g.end.right;
-        const float stepL = (l1 - l0) * g.inv, stepR = (r1 - r0) * g.inv;
-        const int inRamp = std::clamp(g.ramp - at, 0, n);
-        if (inRamp > 0)
-            mixStereoPlanes(out[0], out[1], src[0], src[1], inRamp, l0 + stepL * float(at), stepL,
-                            r0 + stepR * float(at), stepR);
-        if (inRamp < n)
-            mixStereoPlanes(out[0] + inRamp, out[1] + inRamp, src[0] + inRamp, src[1] + inRamp,
-                            n - inRamp, l1, 0.f, r1, 0.f);
+        mixSideSpan(SideGains::of(m0[0], m1[0], m0[3], m1[3], g), at, n, src, out);
         peakL = std::max(peakL, r.peak[0]);
         peakR = std::max(peakR, r.peak[1]);
         return;
@@ -122,6 +113,18 @@ void MixerNode::mixSpan(const BlockGains &g, int ins, int outs, const float *con
     peakR = std::max(peakR, ins > 1 ? inPeak[1] : inPeak[0]);
 }
 
+void MixerNode::mixSideSpan(const SideGains &g, int at, int n, const float *const *src,
+                            float *const *out) noexcept
+{
+    const int inRamp = std::clamp(g.ramp - at, 0, n);
+    if (inRamp > 0)
+        mixStereoPlanes(out[0], out[1], src[0], src[1], inRamp, g.l0 + g.stepL * float(at), g.stepL,
+                        g.r0 + g.stepR * float(at), g.stepR);
+    if (inRamp < n)
+        mixStereoPlanes(out[0] + inRamp, out[1] + inRamp, src[0] + inRamp, src[1] + inRamp,
+                        n - inRamp, g.l1, 0.f, g.r1, 0.f);
+}
+
 void MixerNode::mixSource(RenderDomain &domain, MixEntry &e, int frames, float *const *out,
                           float *const *scratch, OutPeak *outPeak, bool set) noexcept
 {
@@ -163,9 +166,7 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
     if (ins == 2 && outs == 2 && node.kind() == StreamNode::Kind::Decode && m0[1] == 0.f
         && m0[2] == 0.f && m1[1] == 0.f && m1[2] == 0.f) {
         auto &decode = static_cast<DecodeNode &>(node);
-        const float l0 = m0[0] * g.start.left, l1 = m1[0] * g.end.left;
-        const float r0 = m0[3] * g.start.right, r1 = m1[3] * g.end.right;
-        const float stepL = (l1 - l0) * g.inv, stepR = (r1 - r0) * g.inv;
+        const SideGains side = SideGains::of(m0[0], m1[0], m0[3], m1[3], g);
         StereoPass pass;
         pass.set = set;
         pass.measureOut = outPeak != nullptr;
@@ -176,15 +177,15 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
                 break;
             }
             // The ramp runs until frame `ramp` of the block; the gains hold after.
-            const int inRamp = std::clamp(g.ramp - produced, 0, n);
+            const int inRamp = std::clamp(side.ramp - produced, 0, n);
             pass.l = out[0] + produced;
             pass.r = out[1] + produced;
             if (inRamp > 0) {
                 pass.n = inRamp;
-                pass.gl = l0 + stepL * float(produced);
-                pass.stepL = stepL;
-                pass.gr = r0 + stepR * float(produced);
-                pass.stepR = stepR;
+                pass.gl = side.l0 + side.stepL * float(produced);
+                pass.stepL = side.stepL;
+                pass.gr = side.r0 + side.stepR * float(produced);
+                pass.stepR = side.stepR;
                 mixStereoPass(pass);
             }
             if (inRamp < n) {
@@ -192,9 +193,9 @@ void MixerNode::mixGained(RenderDomain &domain, MixEntry &e, const BlockGains &g
                 pass.r += inRamp;
                 pass.src += 2 * inRamp;
                 pass.n = n - inRamp;
-                pass.gl = l1;
+                pass.gl = side.l1;
                 pass.stepL = 0.f;
-                pass.gr = r1;
+                pass.gr = side.r1;
                 pass.stepR = 0.f;
                 mixStereoPass(pass);
             }

@@ -22,6 +22,30 @@ struct BlockGains
     float inv = 0.f; // 1 / ramp
 };
 
+// The gains of a side-to-side source (no cross-feed) for one block: each side ramps from
+// its first to its last value over the block's first `ramp` frames and holds after.
+struct SideGains
+{
+    float l0 = 0.f, l1 = 0.f, r0 = 0.f, r1 = 0.f;
+    float stepL = 0.f, stepR = 0.f;
+    int ramp = 0;
+
+    // `mL0`/`mL1` (`mR0`/`mR1`): the matrix's gain of the left (right) side at the block's
+    // start and end; `g` gives the attributes, the ramp and its inverse.
+    static SideGains of(float mL0, float mL1, float mR0, float mR1, const BlockGains &g) noexcept
+    {
+        SideGains s;
+        s.l0 = mL0 * g.start.left;
+        s.l1 = mL1 * g.end.left;
+        s.r0 = mR0 * g.start.right;
+        s.r1 = mR1 * g.end.right;
+        s.stepL = (s.l1 - s.l0) * g.inv;
+        s.stepR = (s.r1 - s.r0) * g.inv;
+        s.ramp = g.ramp;
+        return s;
+    }
+};
+
 // The level of what a list mixed into its first two outputs, taken on the way by its last
 // source's mixing pass (which reads the finished sums) so a bus need not read them again.
 struct OutPeak
@@ -80,6 +104,11 @@ public:
     static void mixSpan(const BlockGains &gains, int ins, int outs, const float *const *src,
                         const PullResult &pulled, int at, float *const *out, float &peakL,
                         float &peakR) noexcept;
+
+    // Render thread: adds `n` frames of two planes (frames `at`.. of the block) through
+    // `gains` into two planes already offset by `at`. Real-time safe.
+    static void mixSideSpan(const SideGains &gains, int at, int n, const float *const *src,
+                            float *const *out) noexcept;
 
     // Render thread: tells the UI thread once that an auto-free source ended.
     static void notifyEnd(RenderDomain &domain, MixEntry &entry) noexcept;

@@ -67,6 +67,17 @@ void StartQueue::shortenAnnouncement(std::chrono::steady_clock::time_point until
         m_announcedUntil.store(ns, std::memory_order_release);
 }
 
+void StartQueue::withdrawAnnouncement(std::chrono::steady_clock::time_point now) noexcept
+{
+    if (!m_postedSince.load(std::memory_order_relaxed))
+        shortenAnnouncement(now);
+}
+
+bool StartQueue::announcedAt(std::chrono::steady_clock::time_point at) const noexcept
+{
+    return steadyNs(at) < m_announcedUntil.load(std::memory_order_acquire);
+}
+
 bool StartQueue::allStartable() const noexcept
 {
     const List *list = m_list.load(std::memory_order_acquire);

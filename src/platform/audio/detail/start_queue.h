@@ -36,6 +36,12 @@ public:
     // (awaitAnnounced). Announced again, an earlier `until` only shortens the wait.
     void announce(std::chrono::steady_clock::time_point until) noexcept;
     void shortenAnnouncement(std::chrono::steady_clock::time_point until) noexcept;
+    // UI thread: the GO that announced a start is over. One posted since is still waited
+    // for as announced (its first fills may be on their way); none posted is not waited
+    // for from `now` on.
+    void withdrawAnnouncement(std::chrono::steady_clock::time_point now) noexcept;
+    // Whether a cycle beginning at `at` would wait for an announced start.
+    bool announcedAt(std::chrono::steady_clock::time_point at) const noexcept;
     // UI thread: entries about to be retired are no longer referred to, before they go.
     void forget(const std::unordered_set<const MixEntry *> &gone, Reclaimer &reclaimer);
     // UI thread: drops the starts that are done.

@@ -4,6 +4,7 @@
 // posted at; so do the files of a GO made into streams while they are still being opened;
 // a source paused or freed before its start is left out; one positioned before it joins
 // its bus starts from there in the first cycle of the start, as one at its first frame.
+// A start announced by a GO is waited for until the GO ends without posting one.
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
 
@@ -292,8 +293,7 @@ TEST_F(StartTogether, FilesStillBeingOpenedStartOnOneFrameOnceTheirFillsAreThere
             continue;
         }
         ASSERT_EQ(e, AudioError::Ok);
-        ASSERT_EQ(lib.mixerAdd(buses[sources.size() % kBuses], d, MixFlag::Paused),
-                  AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(buses[sources.size() % kBuses], d, MixFlag::Paused), AudioError::Ok);
         sources.push_back(d);
     }
     lib.openFilesTogether({}, kTogetherRate);
@@ -308,11 +308,40 @@ TEST_F(StartTogether, FilesStillBeingOpenedStartOnOneFrameOnceTheirFillsAreThere
     for (int b = 0; b < kBuses; ++b) {
         EXPECT_EQ(firstSounding(2 * b), first) << "bus " << b;
         for (int64_t i : { int64_t(0), int64_t(1), int64_t(255), int64_t(256), int64_t(1000) })
-            EXPECT_EQ(std::llround(double(sample(first + i, 2 * b)) * (1 << 20)),
-                      kPerBus * (i + 1))
+            EXPECT_EQ(std::llround(double(sample(first + i, 2 * b)) * (1 << 20)), kPerBus * (i + 1))
                 << "bus " << b << ", frame " << i;
     }
     for (Handle d : sources)
         lib.freeStream(d);
+    lib.processEvents();
+}
+
+TEST_F(StartTogether, AnAnnouncedStartIsWaitedForUntilItsGoEndsWithoutOne)
+{
+    using Clock = std::chrono::steady_clock;
+    // Whether a cycle beginning at `at` would wait; `lastMoment`: the end of an announcement
+    // made at `t` or later, however long the calls between took.
+    const auto waitsAt = [this](Clock::time_point at) {
+        return off->starts().announcedAt(at);
+    };
+    const auto lastMoment = [](Clock::time_point t) {
+        return t + AudioLibrary::kStartAnnounced - std::chrono::nanoseconds(1);
+    };
+    // A GO that posts nothing (a cue without players): no cycle waits once it is over.
+    Clock::time_point t = Clock::now();
+    lib.announceStart();
+    EXPECT_TRUE(waitsAt(lastMoment(t)));
+    lib.withdrawStart();
+    EXPECT_FALSE(waitsAt(Clock::now()));
+
+    // One that posted its start: still waited for, its first fills may be on their way.
+    Handle decode = 0;
+    const Handle source = player(0, false, decode);
+    t = Clock::now();
+    lib.announceStart();
+    ASSERT_EQ(lib.playTogether({ source }), AudioError::Ok);
+    lib.withdrawStart();
+    EXPECT_TRUE(waitsAt(lastMoment(t)));
+    lib.freeStream(decode);
     lib.processEvents();
 }
