@@ -4,8 +4,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace kvx {
 
 namespace {
@@ -34,15 +32,11 @@ void CursorTimeBox::showTime(const QString &time)
 {
     if (time == m_time)
         return;
-    // Only from the first character that changed: mostly the hundredths alone.
-    int x = kMargin;
-    for (qsizetype i = 0; i < std::min(time.size(), m_time.size()) && time[i] == m_time[i]; ++i)
-        x += glyph(time[i]).width();
     m_time = time;
     if (QAccessible::isActive())
-        setText(time); // repaints the whole box
+        setText(time); // repaints too
     else
-        update(x, 0, width() - x, height());
+        update();
 }
 
 const QImage &CursorTimeBox::glyph(QChar c)
