@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -216,13 +217,25 @@ TEST_F(TimelineTracks, WindowPlaysFromTheCursorAndOutlivesItsClosing)
     EXPECT_EQ(pixelAt(w->trackImage(1), 100, 72), rgb(0, 0, 32));
     w->rulerClicked(37);
     EXPECT_EQ(w->cursorTimeBox()->time(), QStringLiteral("00:00.37"));
-    // The readout paints the time it was last given, whichever way it was given.
-    const QImage at37 = w->cursorTimeBox()->grab().toImage();
-    w->rulerClicked(512);
-    EXPECT_EQ(w->cursorTimeBox()->time(), QStringLiteral("00:05.12"));
-    EXPECT_NE(w->cursorTimeBox()->grab().toImage(), at37);
-    w->rulerClicked(37);
-    EXPECT_EQ(w->cursorTimeBox()->grab().toImage(), at37);
+    // A new time repaints the readout: the window then holds what a whole repaint draws.
+    CursorTimeBox *box = w->cursorTimeBox();
+    const auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        const QPoint at = box->mapTo(w, QPoint(0, 0));
+        return w->screen()
+            ->grabWindow(w->winId(), at.x(), at.y(), box->width(), box->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage at37 = onScreen();
+    EXPECT_EQ(at37, box->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    for (const int x : { 512, 1513, 37 }) {
+        w->rulerClicked(x);
+        const QImage shown = onScreen();
+        EXPECT_EQ(shown, box->grab().toImage().convertToFormat(QImage::Format_RGB32)) << x;
+        EXPECT_EQ(shown == at37, x == 37) << x;
+    }
+    EXPECT_EQ(box->time(), QStringLiteral("00:00.37"));
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QCoreApplication::sendEvent(w, &space);
     EXPECT_TRUE(model.playing());
