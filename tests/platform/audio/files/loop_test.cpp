@@ -82,8 +82,9 @@ TEST(FileLoops, LoopSectionsMakeEveryWrapSeamless)
         ASSERT_EQ(lib.createFileStream(path, c.viaSplit ? kNoSoundDevice : dev, stream),
                   AudioError::Ok);
         player = stream;
-        if (c.viaSplit)
+        if (c.viaSplit) {
             ASSERT_EQ(lib.createSplit(stream, dev, player), AudioError::Ok);
+        }
         // Set through the handle that plays; a split hands it to its decode stream.
         ASSERT_EQ(lib.setLoopSection(player, 1, kLoopStart), AudioError::Ok);
         Loop loop;

@@ -94,8 +94,9 @@ struct StartTogether : ::testing::Test
         EXPECT_EQ(lib.createFileStream(ramp, kNoSoundDevice, decode, kTogetherRate, false),
                   AudioError::Ok);
         Handle source = decode;
-        if (split)
+        if (split) {
             EXPECT_EQ(lib.createSplit(decode, kNoSoundDevice, source), AudioError::Ok);
+        }
         EXPECT_EQ(lib.mixerAdd(buses[b], source, (split ? MixFlag::Matrix : 0u) | MixFlag::Paused),
                   AudioError::Ok);
         return source;
