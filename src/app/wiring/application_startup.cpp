@@ -238,6 +238,10 @@ void ApplicationStartup::wireProgram()
     wirePlayerOverview(s);
     wireTimeline(s);
     wireWaveEditor();
+    // Still inside the first timer's wait: the window the timer shows is made ready hidden,
+    // already disabled as it will be shown (disabling reaches every child widget).
+    KVX().setEnabled(false);
+    KVX().prepareToShow();
 }
 
 void ApplicationStartup::onFinished()
