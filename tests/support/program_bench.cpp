@@ -429,7 +429,9 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
     if (!b.startup->start(commandLineText({}), b.documents))
         return fail(testing::AssertionFailure() << "the start-up did not begin");
     auto noteStep = [&b] {
-        StartupStep step { b.clock->nowMs(), KVX().isVisible() && KVX().isEnabled(), {}, {} };
+        StartupStep step {
+            b.clock->nowMs(), KVX().isVisible(), KVX().isVisible() && KVX().isEnabled(), {}, {}
+        };
         for (const QMdiSubWindow *frame : KVX().mdiArea()->subWindowList()) {
             // By class: a caption may change once the window shows.
             const QObject *w
@@ -440,8 +442,9 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
                 step.shown << name;
         }
         const std::vector<StartupStep> &steps = b.startupSteps;
-        if (steps.empty() || steps.back().mainEnabled != step.mainEnabled
-            || steps.back().built != step.built || steps.back().shown != step.shown)
+        if (steps.empty() || steps.back().mainShown != step.mainShown
+            || steps.back().mainEnabled != step.mainEnabled || steps.back().built != step.built
+            || steps.back().shown != step.shown)
             b.startupSteps.push_back(std::move(step));
     };
     while (!finished && b.clock->nowMs() < kStartupLimitMs) {

@@ -199,6 +199,7 @@ struct RenderedBus
 struct StartupStep
 {
     int64_t ms = 0;
+    bool mainShown = false;
     bool mainEnabled = false; // shown and enabled: stage three has begun
     QStringList built; // class names of the child windows that exist
     QStringList shown; // ... and of those on screen

@@ -40,6 +40,12 @@ TEST_F(Bench, TheWholeProgramStartsOnTheVirtualClock)
 TEST_F(Bench, TheLayoutsWindowsAreMadeHiddenBeforeStageThreeShowsThem)
 {
     const std::vector<StartupStep> &steps = startupSteps();
+    // The main window, made ready during the first timer's wait, shows when it fires.
+    const auto mainShown = std::find_if(steps.begin(), steps.end(),
+                                        [](const StartupStep &s) { return s.mainShown; });
+    ASSERT_NE(mainShown, steps.end());
+    EXPECT_GE(mainShown->ms, 600);
+    EXPECT_FALSE(mainShown->mainEnabled);
     const auto stageThree = std::find_if(steps.begin(), steps.end(),
                                          [](const StartupStep &s) { return s.mainEnabled; });
     ASSERT_NE(stageThree, steps.end());
