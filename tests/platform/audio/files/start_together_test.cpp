@@ -4,9 +4,11 @@
 // posted at; so do the files of a GO made into streams while they are still being opened;
 // a source paused or freed before its start is left out; one positioned before it joins
 // its bus starts from there in the first cycle of the start, as one at its first frame.
-// A start announced by a GO is waited for until the GO ends without posting one.
+// A start announced by a GO is waited for until the GO ends without posting one, and so is
+// one whose key has signalled it and whose announcement has not come yet.
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
+#include "platform/rt/go_signal.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +345,52 @@ TEST_F(StartTogether, AnAnnouncedStartIsWaitedForUntilItsGoEndsWithoutOne)
     ASSERT_EQ(lib.playTogether({ source }), AudioError::Ok);
     lib.withdrawStart();
     EXPECT_TRUE(waitsAt(lastMoment(t)));
+
+    // One posted after the end of its opening, as a GO posts it: waited for from its posting.
+    Handle later = 0;
+    const Handle next = player(1, false, later);
+    lib.announceStart();
+    lib.openFilesTogether({}, kTogetherRate);
+    t = Clock::now();
+    ASSERT_EQ(lib.playTogether({ next }), AudioError::Ok);
+    lib.withdrawStart();
+    EXPECT_TRUE(waitsAt(lastMoment(t)));
+    lib.freeStream(later);
+    lib.freeStream(decode);
+    lib.processEvents();
+}
+
+TEST_F(StartTogether, AKeysGoIsWaitedForUntilItsOwnAnnouncementComes)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto waitsAt = [this](Clock::time_point at) {
+        return off->starts().announcedAt(at);
+    };
+    // An earlier GO's start, posted and over: it does not end the wait for the next key's.
+    Handle decode = 0;
+    const Handle source = player(0, false, decode);
+    lib.announceStart();
+    ASSERT_EQ(lib.playTogether({ source }), AudioError::Ok);
+    lib.withdrawStart();
+    lib.openFilesTogether({}, kTogetherRate); // its wait ends a millisecond from now
+    const Clock::time_point soon = Clock::now() + std::chrono::milliseconds(2);
+    ASSERT_FALSE(waitsAt(soon));
+
+    const Clock::time_point key = Clock::now();
+    kvx::rt::signalGo();
+    EXPECT_TRUE(waitsAt(soon));
+    EXPECT_FALSE(waitsAt(key + kvx::rt::kGoSignalFor + std::chrono::milliseconds(1)));
+    // A cycle in between spins its whole budget rather than take the earlier start for it.
+    constexpr auto budget = std::chrono::milliseconds(1);
+    const Clock::time_point spun = Clock::now();
+    off->starts().awaitAnnounced(budget);
+    EXPECT_GE(Clock::now() - spun, budget);
+    // Announced and over without a start, the key still down: no cycle waits.
+    lib.announceStart();
+    lib.withdrawStart();
+    EXPECT_FALSE(waitsAt(Clock::now()));
+    kvx::rt::clearGoSignal();
+    EXPECT_FALSE(waitsAt(Clock::now()));
     lib.freeStream(decode);
     lib.processEvents();
 }
