@@ -91,6 +91,11 @@ struct StartTogether : ::testing::Test
     }
     // A player on bus `b`: its decode stream in the bus, or a split of it (fanned out by
     // the device). Opened without waiting for the read-ahead, as a GO does.
+    // Whether a cycle of the device beginning at `at` would wait for an announced start.
+    bool waitsAt(std::chrono::steady_clock::time_point at) const
+    {
+        return off->starts().announcedAt(at);
+    }
     Handle player(int b, bool split, Handle &decode)
     {
         EXPECT_EQ(lib.createFileStream(ramp, kNoSoundDevice, decode, kTogetherRate, false),
@@ -322,11 +327,7 @@ TEST_F(StartTogether, FilesStillBeingOpenedStartOnOneFrameOnceTheirFillsAreThere
 TEST_F(StartTogether, AnAnnouncedStartIsWaitedForUntilItsGoEndsWithoutOne)
 {
     using Clock = std::chrono::steady_clock;
-    // Whether a cycle beginning at `at` would wait; `lastMoment`: the end of an announcement
-    // made at `t` or later, however long the calls between took.
-    const auto waitsAt = [this](Clock::time_point at) {
-        return off->starts().announcedAt(at);
-    };
+    // The end of an announcement made at `t` or later, however long the calls between took.
     const auto lastMoment = [](Clock::time_point t) {
         return t + AudioLibrary::kStartAnnounced - std::chrono::nanoseconds(1);
     };
@@ -363,9 +364,6 @@ TEST_F(StartTogether, AnAnnouncedStartIsWaitedForUntilItsGoEndsWithoutOne)
 TEST_F(StartTogether, AKeysGoIsWaitedForUntilItsOwnAnnouncementComes)
 {
     using Clock = std::chrono::steady_clock;
-    const auto waitsAt = [this](Clock::time_point at) {
-        return off->starts().announcedAt(at);
-    };
     // An earlier GO's start, posted and over: it does not end the wait for the next key's.
     Handle decode = 0;
     const Handle source = player(0, false, decode);
