@@ -296,12 +296,6 @@ AudioError AudioLibrary::playTogether(const std::vector<Handle> &sources)
     }
     AudioDevice *dev = oneDevice ? this->device(device) : nullptr;
     if (dev && dev->running()) {
-        // Posted by the GO that announced it (whose end of opening cut the wait short): its
-        // first fills are waited for from now on, or a cycle that begins before they are all
-        // in would start it a period late.
-        const auto now = std::chrono::steady_clock::now();
-        if (dev->starts().announcedAt(now))
-            dev->starts().announce(now + kStartAnnounced);
         dev->starts().post(entries, *m_reclaimer);
     } else {
         for (MixEntry *e : entries)

@@ -89,13 +89,13 @@ struct StartTogether : ::testing::Test
             ASSERT_EQ(lib.bindOutput(dev, 2 * b, buses[b]), AudioError::Ok);
         }
     }
-    // A player on bus `b`: its decode stream in the bus, or a split of it (fanned out by
-    // the device). Opened without waiting for the read-ahead, as a GO does.
     // Whether a cycle of the device beginning at `at` would wait for an announced start.
     bool waitsAt(std::chrono::steady_clock::time_point at) const
     {
         return off->starts().announcedAt(at);
     }
+    // A player on bus `b`: its decode stream in the bus, or a split of it (fanned out by
+    // the device). Opened without waiting for the read-ahead, as a GO does.
     Handle player(int b, bool split, Handle &decode)
     {
         EXPECT_EQ(lib.createFileStream(ramp, kNoSoundDevice, decode, kTogetherRate, false),
@@ -346,17 +346,6 @@ TEST_F(StartTogether, AnAnnouncedStartIsWaitedForUntilItsGoEndsWithoutOne)
     ASSERT_EQ(lib.playTogether({ source }), AudioError::Ok);
     lib.withdrawStart();
     EXPECT_TRUE(waitsAt(lastMoment(t)));
-
-    // One posted after the end of its opening, as a GO posts it: waited for from its posting.
-    Handle later = 0;
-    const Handle next = player(1, false, later);
-    lib.announceStart();
-    lib.openFilesTogether({}, kTogetherRate);
-    t = Clock::now();
-    ASSERT_EQ(lib.playTogether({ next }), AudioError::Ok);
-    lib.withdrawStart();
-    EXPECT_TRUE(waitsAt(lastMoment(t)));
-    lib.freeStream(later);
     lib.freeStream(decode);
     lib.processEvents();
 }
