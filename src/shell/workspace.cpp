@@ -437,6 +437,23 @@ void Workspace::focusWindow(const QString &name)
         w->focus();
 }
 
+QStringList Workspace::startupLayoutWindows(bool useDefaultTemplate)
+{
+    QStringList names { QStringLiteral("clist"), QStringLiteral("Comments") };
+    if (useDefaultTemplate)
+        names << QStringLiteral("wavPlayer") << QStringLiteral("dslist")
+              << QStringLiteral("playerMixer");
+    return names;
+}
+
+void Workspace::buildStartupLayoutWindows(bool useDefaultTemplate)
+{
+    for (const QString &name : startupLayoutWindows(useDefaultTemplate)) {
+        if (const ModuleWindow *w = window(name); w && w->build)
+            w->build();
+    }
+}
+
 void Workspace::defaultLayout(bool useDefaultTemplate)
 {
     const Arranging arranging(m_host);

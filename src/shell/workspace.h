@@ -40,6 +40,8 @@ struct ModuleWindow
     std::function<TwipsRect()> geometry;
     std::function<void(const TwipsRect &)> setGeometry;
     std::function<void(bool)> setEnabled;
+    // Makes the window, hidden, so that showing it later only shows it; nothing acts.
+    std::function<void()> build;
 };
 
 // The main window's side of the layout: ticks, menu enabling and the toolbar.
@@ -107,6 +109,11 @@ public:
     // The arrangement of a new show. With the template: cue list and notepad on the left,
     // player editor, file overview and live mixer on the right; else the cue list alone.
     void defaultLayout(bool useDefaultTemplate);
+    // The windows the start-up's layout shows (the default one with or without the template),
+    // and the notepad it sizes.
+    static QStringList startupLayoutWindows(bool useDefaultTemplate);
+    // Builds those windows hidden (for the wait before the start-up places them).
+    void buildStartupLayoutWindows(bool useDefaultTemplate);
 
     // The windows the lock disables, in order.
     static QStringList lockList();

@@ -215,6 +215,7 @@ struct Bench
     ApplicationStartup *startup = nullptr;
     testing::AssertionResult started = testing::AssertionSuccess();
     double startupMs = 0;
+    std::vector<StartupStep> startupSteps;
     int fallbackRate = 48000;
     int64_t frameCarry = 0; // frames x 1000 not rendered yet
     int64_t recordedFrames = 0; // frames since the recordings began
@@ -427,9 +428,29 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
     QObject::connect(b.startup, &ApplicationStartup::finished, [&finished] { finished = true; });
     if (!b.startup->start(commandLineText({}), b.documents))
         return fail(testing::AssertionFailure() << "the start-up did not begin");
+    auto noteStep = [&b] {
+        StartupStep step {
+            b.clock->nowMs(), KVX().isVisible(), KVX().isVisible() && KVX().isEnabled(), {}, {}
+        };
+        for (const QMdiSubWindow *frame : KVX().mdiArea()->subWindowList()) {
+            // By class: a caption may change once the window shows.
+            const QObject *w
+                = frame->widget() ? static_cast<const QObject *>(frame->widget()) : frame;
+            const QString name = QString::fromLatin1(w->metaObject()->className());
+            step.built << name;
+            if (frame->isVisible())
+                step.shown << name;
+        }
+        const std::vector<StartupStep> &steps = b.startupSteps;
+        if (steps.empty() || steps.back().mainShown != step.mainShown
+            || steps.back().mainEnabled != step.mainEnabled || steps.back().built != step.built
+            || steps.back().shown != step.shown)
+            b.startupSteps.push_back(std::move(step));
+    };
     while (!finished && b.clock->nowMs() < kStartupLimitMs) {
         QCoreApplication::processEvents();
         b.clock->advance(kSliceMs);
+        noteStep();
     }
     QObject::disconnect(b.startup, &ApplicationStartup::finished, nullptr, nullptr);
     if (!finished)
@@ -444,6 +465,11 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
 double ProgramBench::startupMs()
 {
     return bench().startupMs;
+}
+
+const std::vector<StartupStep> &ProgramBench::startupSteps()
+{
+    return bench().startupSteps;
 }
 
 ApplicationStartup &ProgramBench::startup()

@@ -195,6 +195,16 @@ struct RenderedBus
     int64_t frameCount() const { return int64_t(frames.size()) / 2; }
 };
 
+// The main window's child windows at one step of the start-up's clock.
+struct StartupStep
+{
+    int64_t ms = 0;
+    bool mainShown = false;
+    bool mainEnabled = false; // shown and enabled: stage three has begun
+    QStringList built; // class names of the child windows that exist
+    QStringList shown; // ... and of those on screen
+};
+
 class ProgramBench : public ::testing::Test
 {
 public:
@@ -203,6 +213,9 @@ public:
     static testing::AssertionResult startProgram(const BenchOptions &options = {});
     // Wall-clock milliseconds the start took (the splash stages on the virtual clock).
     static double startupMs();
+    // The start-up as it went, one entry each time the child windows or the main window's
+    // enabling changed.
+    static const std::vector<StartupStep> &startupSteps();
     static ApplicationStartup &startup();
     static ScriptedPrompter &prompter();
     static VirtualTimerClock &clock();

@@ -29,6 +29,7 @@
 #include "app/wiring/timeline_wiring.h"
 #include "app/wiring/triggers_wiring.h"
 #include "app/wiring/wave_editor_wiring.h"
+#include "app/wiring/wiring_order.h"
 #include "cuelist/cue_list.h"
 #include "platform/ui/qt/qt_prompter.h"
 #include "shell/shell_state.h"
@@ -199,6 +200,11 @@ void ApplicationStartup::wireProgram()
         workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
         return true;
     };
+    // What the layout will show is made while the splash's second timer waits, so stage
+    // three only places and shows it. Last of the wait's steps: the modules' own come first.
+    s.buildDuringSecondWait.add(wiringorder::startupLayout, [] {
+        workspace().buildStartupLayoutWindows(settings().general.useDefaultTemplate != 0);
+    });
 
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one
     // call per module, so the start-up names no module's internals. Where several modules
@@ -232,6 +238,10 @@ void ApplicationStartup::wireProgram()
     wirePlayerOverview(s);
     wireTimeline(s);
     wireWaveEditor();
+    // Still inside the first timer's wait: the window the timer shows is made ready hidden,
+    // already disabled as it will be shown (disabling reaches every child widget).
+    KVX().setEnabled(false);
+    KVX().prepareToShow();
 }
 
 void ApplicationStartup::onFinished()

@@ -185,6 +185,8 @@ void wireComms(StartupServices &s)
         loadSerialWindow();
         return true;
     });
+    // The window's widgets, hidden, while the splash waits; loading it fills them.
+    s.buildDuringSecondWait.add(wiringorder::comms, [] { serial(); });
     s.mainWindowShown.add(wiringorder::comms, [] { installMenuCommands(); });
     ShowCommandHooks &show = showCommands().hooks();
     show.closeComms.add(wiringorder::comms, [] {

@@ -4,6 +4,7 @@
 #include "app/wiring/control_wiring.h"
 #include "audio/control/audio_control.h"
 #include "audio/engine/audio_engine.h"
+#include "audio/engine/wave_engine_asio.h"
 #include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
@@ -70,6 +71,10 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
 {
     // A lost device is logged like a missing file: its box may go unseen during a show.
     audioEngine().failures().setLog([](const QString &text) { operationsLog().opEvent(text); });
+    // Wired while the splash's first timer waits: the JACK server the stored driver uses is
+    // joined now, and the start of the audio system takes that client over.
+    if (settings().audio.driverType == 1)
+        audioEngine().asio().connectAhead();
     services.startAudioSystem = [] {
         AudioEngine &engine = audioEngine();
         // The check, the device list, the new show's bus and the start each ask what the
@@ -78,6 +83,7 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         engine.startAudioSystem(settings().audio);
         // A new show's defaults: one bus on the first output, and the engine started.
         engine.initPrimaryDevice();
+        engine.asio().dropAhead();
         wireAudioControl(audioControl(), clist(), programControl());
         wireAudioLevels(audioControl());
         return true;

@@ -518,6 +518,11 @@ void wireTriggers(StartupServices &s)
         extTrig().load();
         return true;
     });
+    // The two windows' widgets, hidden, while the splash waits; loading them fills them.
+    s.buildDuringSecondWait.add(wiringorder::triggers, [] {
+        sysCommand();
+        extTrig();
+    });
     s.mainWindowShown.add(wiringorder::triggers, [] { installMenuCommands(); });
     showCommands().hooks().refreshWindows.add(wiringorder::triggers, afterShowOpened);
 }

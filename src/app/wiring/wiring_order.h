@@ -27,6 +27,8 @@ constexpr int playerEditor = 125;
 constexpr int levelAdjust = 127;
 constexpr int playerOverview = 128;
 constexpr int timeline = 130;
+// Last of the steps while the splash's second timer waits: the start-up layout's windows.
+constexpr int startupLayout = 900;
 // Last of the opened-show steps: the cue list restarts the show once every module holds it.
 constexpr int showStart = 1000;
 

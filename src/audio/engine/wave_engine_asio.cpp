@@ -48,6 +48,16 @@ audio::AudioError WaveEngineAsio::probeServer(audio::JackServerInfo &info)
     return err;
 }
 
+void WaveEngineAsio::connectAhead()
+{
+    audio::JackDevice::connectAhead(m_config);
+}
+
+void WaveEngineAsio::dropAhead()
+{
+    audio::JackDevice::dropAhead();
+}
+
 void WaveEngineAsio::listAsioDevices()
 {
     // One device: the JACK server the engine is set to. A test connection tells whether

@@ -37,6 +37,11 @@ public:
     // Connects briefly to the server set and reads its ports and format (or hands back the
     // shared answer).
     audio::AudioError probeServer(audio::JackServerInfo &info);
+    // The server set joined ahead (while the start-up's splash waits): the next probe reads
+    // that client while its server answers it, and the device's open takes it over.
+    // dropAhead closes it when nothing did.
+    void connectAhead();
+    void dropAhead();
 
     // Fills asioDevices with a test connection to each server ("JACK (<server name>)");
     // errors ignored. Run at start and whenever the set-up window lists the devices.

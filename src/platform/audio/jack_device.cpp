@@ -10,6 +10,41 @@ namespace kvx::audio {
 
 namespace {
 
+jack_client_t *connect(const JackConfig &o, jack_status_t &status);
+
+// The client connected ahead of the probe and the open, and the options it was made for.
+struct Ahead
+{
+    jack_client_t *client = nullptr;
+    std::string clientName;
+    std::string serverName;
+};
+Ahead g_ahead;
+
+void closeAhead()
+{
+    if (g_ahead.client)
+        jack_client_close(g_ahead.client);
+    g_ahead = {};
+}
+
+// The client connected ahead for `o`, when its server still answers it (a request that
+// goes to the server, not the shared graph a dead server leaves behind); else none, and
+// a stale one is closed.
+jack_client_t *liveAhead(const JackConfig &o)
+{
+    if (!g_ahead.client || g_ahead.clientName != o.clientName || g_ahead.serverName != o.serverName)
+        return nullptr;
+    char *uuid
+        = jack_get_uuid_for_client_name(g_ahead.client, jack_get_client_name(g_ahead.client));
+    if (!uuid) {
+        closeAhead();
+        return nullptr;
+    }
+    jack_free(uuid);
+    return g_ahead.client;
+}
+
 jack_client_t *connect(const JackConfig &o, jack_status_t &status)
 {
     int opts = JackNoStartServer;
@@ -48,24 +83,51 @@ std::vector<std::string> pairNamesOf(const std::vector<std::string> &ports)
 AudioError JackDevice::probe(const JackConfig &options, JackServerInfo &info)
 {
     jack_status_t status;
+    jack_client_t *ahead = liveAhead(options);
     JackConfig o = options;
     o.clientName += "_probe";
-    jack_client_t *c = connect(o, status);
+    jack_client_t *c = ahead ? ahead : connect(o, status);
     if (!c)
         return AudioError::Driver;
     info.sampleRate = int(jack_get_sample_rate(c));
     info.bufferFrames = int(jack_get_buffer_size(c));
     info.playbackPorts = playbackPorts(c);
     info.pairNames = pairNamesOf(info.playbackPorts);
-    jack_client_close(c);
+    if (!ahead)
+        jack_client_close(c);
     return AudioError::Ok;
+}
+
+bool JackDevice::connectAhead(const JackConfig &options)
+{
+    closeAhead();
+    jack_status_t status;
+    jack_client_t *c = connect(options, status);
+    if (!c)
+        return false;
+    g_ahead = { c, options.clientName, options.serverName };
+    return true;
+}
+
+void JackDevice::dropAhead()
+{
+    closeAhead();
+}
+
+bool JackDevice::hasAhead()
+{
+    return g_ahead.client != nullptr;
 }
 
 AudioError JackDevice::open(detail::Reclaimer &reclaimer, int eventFd, const JackConfig &options,
                             std::unique_ptr<JackDevice> &out)
 {
     jack_status_t status;
-    jack_client_t *c = connect(options, status);
+    jack_client_t *c = liveAhead(options);
+    if (c)
+        g_ahead = {}; // taken over: the device closes it
+    else
+        c = connect(options, status);
     if (!c)
         return AudioError::Driver;
     std::vector<std::string> playback = playbackPorts(c);

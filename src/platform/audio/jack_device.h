@@ -40,7 +40,17 @@ public:
     static constexpr int kMaxPeriod = 8192;
 
     // Connects briefly (never starting a server) and reads the server's ports and format.
+    // A client connected ahead for the same options answers instead while its server still
+    // answers it; one whose server went is closed and the server asked anew.
     static AudioError probe(const JackConfig &options, JackServerInfo &info);
+    // Joins the server now, for the next probe and open with these options (the start-up
+    // connects while its splash waits: each connection costs tens of milliseconds). The
+    // client has no ports and is not active until open takes it over. False when no server
+    // answers.
+    static bool connectAhead(const JackConfig &options);
+    // Closes a client connected ahead that nothing took over.
+    static void dropAhead();
+    static bool hasAhead();
     // Joins the server; the ports appear at start(), on the active client, so an outside
     // client can connect them the moment it sees them.
     static AudioError open(detail::Reclaimer &reclaimer, int eventFd, const JackConfig &options,

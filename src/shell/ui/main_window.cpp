@@ -347,13 +347,33 @@ void MainWindow::dropEvent(QDropEvent *event)
     m_dropHandler(path);
 }
 
-void MainWindow::showAsStored()
+void MainWindow::applyStoredFrame()
 {
     const AppearanceSettings &a = m_settings.appearance;
     if (a.mainWindowWidth > 0 && a.mainWindowHeight > 0) {
         setGeometry(a.mainWindowLeft, a.mainWindowTop, a.mainWindowWidth, a.mainWindowHeight);
         setAttribute(Qt::WA_Moved);
     }
+}
+
+void MainWindow::prepareToShow()
+{
+    if (isVisible())
+        return;
+    applyStoredFrame();
+    ensurePolished();
+    winId();
+    // The menu icons are drawn once and kept by their source: the load then only sets them.
+    if (m_iconSource) {
+        for (const IconRegistration &r : iconRegistrations())
+            m_iconSource(r.key);
+    }
+}
+
+void MainWindow::showAsStored()
+{
+    applyStoredFrame();
+    const AppearanceSettings &a = m_settings.appearance;
     if (a.mainWindowMaximised)
         showMaximized();
     else

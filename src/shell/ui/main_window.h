@@ -88,6 +88,9 @@ public:
     // The frame as the program last left it (Appearance settings), kept on screen; shown
     // maximised when it was. Shows the window.
     void showAsStored();
+    // The stored frame, the style and the native window, while the window is hidden, so
+    // that showAsStored only maps it.
+    void prepareToShow();
     // The frame's place and size (its normal one while maximised) into the settings.
     void storeFrame();
     // Opens every window of the program in front and on screen (see WindowPresenter).
@@ -135,6 +138,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void applyStoredFrame();
     void buildMenus();
     void buildToolbar();
     void applyMainBackColour();

@@ -108,6 +108,11 @@ ModuleWindow mdiModuleWindow(std::function<QWidget *()> window, std::function<bo
         if (QWidget *w = existing())
             w->setEnabled(on);
     };
+    m.build = [window] {
+        // Polished too: the style's work on a window's first show is done here.
+        QWidget *frame = frameOf(window());
+        frame->ensurePolished();
+    };
     return m;
 }
 

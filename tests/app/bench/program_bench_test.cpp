@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace kvx::test {
 namespace {
@@ -32,6 +33,30 @@ TEST_F(Bench, TheWholeProgramStartsOnTheVirtualClock)
     EXPECT_TRUE(openWindows().contains(QStringLiteral("Cuelist")))
         << openWindows().join(", ").toStdString();
     EXPECT_EQ(listedCues(), QStringList { "0.00" });
+}
+
+// The windows the layout shows are made while the splash's second timer waits, hidden:
+// the operator sees them appear when stage three places them, as before.
+TEST_F(Bench, TheLayoutsWindowsAreMadeHiddenBeforeStageThreeShowsThem)
+{
+    const std::vector<StartupStep> &steps = startupSteps();
+    // The main window, made ready during the first timer's wait, shows when it fires.
+    const auto mainShown = std::find_if(steps.begin(), steps.end(),
+                                        [](const StartupStep &s) { return s.mainShown; });
+    ASSERT_NE(mainShown, steps.end());
+    EXPECT_GE(mainShown->ms, 600);
+    EXPECT_FALSE(mainShown->mainEnabled);
+    const auto stageThree = std::find_if(steps.begin(), steps.end(),
+                                         [](const StartupStep &s) { return s.mainEnabled; });
+    ASSERT_NE(stageThree, steps.end());
+    ASSERT_NE(stageThree, steps.begin());
+    const StartupStep &before = *std::prev(stageThree);
+    EXPECT_TRUE(before.shown.isEmpty()) << before.shown.join(", ").toStdString();
+    // Stage three began 800 ms after stage two, which ends soon after the first 600 ms.
+    EXPECT_GE(stageThree->ms, 1400);
+    ASSERT_GE(stageThree->shown.size(), 5) << stageThree->shown.join(", ").toStdString();
+    for (const QString &caption : stageThree->shown)
+        EXPECT_TRUE(before.built.contains(caption)) << caption.toStdString();
 }
 
 TEST_F(Bench, SpaceInTheCueListPlaysItsSoundAndThreeEscapesSilenceIt)

@@ -552,12 +552,14 @@ TEST(AsioEngineWiring, StartUpStepStartsTheEngineAndTheCueListSeesIt)
     EXPECT_EQ(audioEngine().audioEngineRunning, -1);
     EXPECT_EQ(showData().busMap.size(), 2u);
     EXPECT_EQ(showData().busMap[1].outputName, "system:playback_1 + system:playback_2");
-    EXPECT_EQ(watch.joined(), (std::vector<std::string> { "kvxpro3_probe", "kvxpro3" }));
+    // One connection: the wiring joined the server ahead, the probe read that client and
+    // the device took it over.
+    EXPECT_EQ(watch.joined(), (std::vector<std::string> { "kvxpro3" }));
     EXPECT_TRUE(prompter.messages.empty());
 
     // Later the server is asked afresh: the set-up window's list sees it as it is then.
     waveEngineASIO().listAsioDevices();
-    EXPECT_EQ(watch.joined().size(), 3u);
+    EXPECT_EQ(watch.joined(), (std::vector<std::string> { "kvxpro3", "kvxpro3_probe" }));
 
     audioEngine().shutdownAudioSystem();
     EXPECT_FALSE(hooks.audioEngineRunning());

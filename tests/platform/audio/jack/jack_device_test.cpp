@@ -102,6 +102,42 @@ TEST(JackDevice, PlaysADecodingMixerOnItsPairAndHandsSyncsToTheUi)
     EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
 }
 
+// The start-up joins the server ahead: the probe reads that client and the open takes it
+// over (no second client beside it); a server gone meanwhile is asked anew.
+TEST(JackDevice, AClientJoinedAheadIsTakenOverUnlessItsServerWentMeanwhile)
+{
+    JackConfig opts;
+    opts.clientName = "kvx-ahead";
+    {
+        JackServer server;
+        ASSERT_TRUE(server.up()) << "jackd did not come up";
+        opts.serverName = server.name();
+        ASSERT_TRUE(JackDevice::connectAhead(opts));
+        JackServerInfo info;
+        ASSERT_EQ(JackDevice::probe(opts, info), AudioError::Ok);
+        EXPECT_EQ(info.pairNames.size(), 2u);
+        EXPECT_TRUE(JackDevice::hasAhead());
+        AudioLibrary lib;
+        DeviceId dev = 0;
+        ASSERT_EQ(lib.openJackDevice(opts, dev), AudioError::Ok);
+        EXPECT_FALSE(JackDevice::hasAhead());
+        JackDevice *jack = lib.jackDevice(dev);
+        ASSERT_NE(jack, nullptr);
+        // A second connection would have been renamed beside the first.
+        EXPECT_EQ(jack->name(), "kvx-ahead");
+        EXPECT_EQ(jack->start(), AudioError::Ok);
+        lib.closeDevice(dev);
+    }
+    JackServer server;
+    ASSERT_TRUE(server.up()) << "jackd did not come up";
+    opts.serverName = server.name();
+    ASSERT_TRUE(JackDevice::connectAhead(opts));
+    server.stop();
+    JackServerInfo info;
+    EXPECT_EQ(JackDevice::probe(opts, info), AudioError::Driver);
+    EXPECT_FALSE(JackDevice::hasAhead());
+}
+
 TEST(JackDevice, ServerGoingAwayPostsOneFailureAndTheDeviceStops)
 {
     JackServer server;
