@@ -1,10 +1,11 @@
 // GO to first sample through the whole path on a private JACK dummy server at period 256:
 // the Space key into the cue list's operator, the cue list's GO, the audio cue (open,
 // prepare, start every player), the engine. Frames from the moment of the key to the first
-// sound of the slowest player, counted behind a plain client asked to sound at the same
-// moment (the dummy server's frame clock is coarse): a client of its own, joined before the
-// program so that the server wakes it first in each cycle (the listener, which runs after
-// the program, would see the request later than any player could):
+// sound of the slowest player, counted behind a plain client that sounds from the first
+// cycle beginning at or after the key (the server's own time of the cycle's start, not the
+// moment the client runs in it: the server wakes its clients side by side, and a busy
+// machine wakes the plain one anywhere from 10 us to milliseconds into the cycle, after the
+// program may have begun its cycle before the key):
 // go_to_sound_frames (mean) and
 // go_to_sound_frames_worst, goal worst <= one period + 2 ms (352 frames), over 30 GOs (200
 // for files not read ahead); go_late, the GOs heard a period or more behind; go_ui_ms, the UI
@@ -47,12 +48,12 @@ constexpr int kRate = 48000;
 constexpr int kPeriod = 256;
 
 // The plain client: one output, into the listener's reference input, sounding from the first
-// cycle that sees `go`.
+// cycle that begins at or after `keyAt` (the server's time; 0: none).
 struct PlainClient
 {
     jack_client_t *client = nullptr;
     jack_port_t *out = nullptr;
-    std::atomic<bool> go { false };
+    std::atomic<jack_time_t> keyAt { 0 };
 
     explicit PlainClient(const std::string &server)
     {
@@ -69,7 +70,14 @@ struct PlainClient
             [](jack_nframes_t n, void *arg) {
                 auto *self = static_cast<PlainClient *>(arg);
                 auto *buf = static_cast<float *>(jack_port_get_buffer(self->out, n));
-                std::fill(buf, buf + n, self->go.load() ? 0.5f : 0.f);
+                const jack_time_t key = self->keyAt.load();
+                jack_nframes_t frames = 0;
+                jack_time_t start = 0, next = 0;
+                float period = 0;
+                const bool sound = key != 0
+                    && jack_get_cycle_times(self->client, &frames, &start, &next, &period) == 0
+                    && start >= key;
+                std::fill(buf, buf + n, sound ? 0.5f : 0.f);
                 return 0;
             },
             this);
@@ -172,7 +180,7 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         // Silence on every port, and the read-ahead of a preload filled, as when the
         // operator presses GO a moment after the cue was made ready.
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        plain.go = false;
+        plain.keyAt = 0;
         if (!capture.reset()) {
             state.SkipWithError("the capture client stopped listening");
             return;
@@ -181,7 +189,7 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         // period, as an operator's does, not at one place in it.
         std::this_thread::sleep_for(std::chrono::microseconds(10000 + phase(random)));
         capture.refGo = true; // noted from the cycle that hears the plain client
-        plain.go = true;
+        plain.keyAt = jack_get_time();
         const auto t0 = Clock::now();
         int key = CueListOperator::KeySpace;
         int shift = 0;

@@ -37,11 +37,14 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -315,11 +318,22 @@ BENCHMARK(BM_PlainCopyOf25Tracks1920)
 // kvxpro3 under Xvfb on a private dummy JACK server (48 kHz, 256-frame periods) with one cue
 // of 64 players, each a one-minute stereo tone whose peak file exists, 100 ms apart on the
 // time line. The program's CPU (all its threads, from /proc) is read over --seconds while
-// the 64 players play from a GO of the cue list with the timeline closed, then while they
-// play from the timeline opened on the cue, in follow mode. Counters in percent of one core:
-// cuelist_cpu_pct, timeline_cpu_pct and timeline_extra_pct (their difference), and the UI
-// thread's share of each, cuelist_ui_pct and timeline_ui_pct.
-int g_seconds = 20;
+// the 64 players play from a GO of the cue list with the timeline closed (phase A), then
+// while they play from the timeline opened on the cue, in follow mode (phase B); --rounds
+// pairs A B, so a noisy stretch of the audio threads decides no figure alone. Each round's
+// figures are printed; counters in percent of one core, medians over the rounds:
+// cuelist_cpu_pct, timeline_cpu_pct, timeline_extra_pct (the median of the rounds'
+// differences) with its lowest and highest, and the UI thread's alone, cuelist_ui_pct,
+// timeline_ui_pct and ui_extra_pct.
+int g_seconds = 15;
+int g_rounds = 5;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 // CPU time so far in seconds, user and system time together, of the program (all its
 // threads) or of one of its threads; -1 when it is gone.
@@ -343,6 +357,7 @@ struct ProgramWithTimeline
     QTemporaryDir dir;
     kvx::test::JackTestServer server { 2, 256, 48000, "kvxtlcpu_" };
     std::unique_ptr<kvx::test::XvfbProgram> program;
+    QByteArray main; // the main window's X id
     std::string error;
 
     bool fail(const std::string &why)
@@ -405,7 +420,7 @@ struct ProgramWithTimeline
                                                            QStringList { showPath }, env);
         if (!program->up())
             return fail("the program did not start: " + program->errors().toStdString());
-        const QByteArray main = program->waitForWindow(QStringLiteral("KVX Show Control"));
+        main = program->waitForWindow(QStringLiteral("KVX Show Control"));
         if (main.isEmpty() || !program->settled() || !program->startSession()
             || !program->session("windowfocus --sync " + main))
             return fail("the main window did not come up and take the keys");
@@ -440,29 +455,63 @@ void BM_FollowModeCpuXvfb(benchmark::State &state)
         return;
     }
     const int seconds = kvx::bench::smoke() ? 1 : g_seconds;
-    std::pair<double, double> cuelist, timeline;
+    const int rounds = kvx::bench::smoke() ? 2 : g_rounds;
+    std::vector<double> cuelist, timeline, extra, cuelistUi, timelineUi, uiExtra;
     for (auto _ : state) {
-        // The cue list's GO plays the 64 players; three Escapes end them.
-        if (!run.keys("space")) {
-            state.SkipWithError("the GO was not pressed");
-            return;
+        for (int r = 1; r <= rounds; ++r) {
+            // The cue list's GO plays the 64 players; three Escapes end them.
+            if (!run.keys("space")) {
+                state.SkipWithError("the GO was not pressed");
+                return;
+            }
+            const auto a = run.cpuPercentOver(seconds);
+            run.keys("Escape Escape Escape");
+
+            // The timeline on the cue, its Restart button (the cursor to the start, as the
+            // cue list's GO starts them; where the button stands in the main window, the
+            // timeline's frame opening at the area's top left) and Space in it: the same
+            // players, and the cursor paging after them.
+            if (!run.program->settled() || !run.keys("shift+F8") || !run.program->settled()
+                || !run.program->session("mousemove --window " + run.main + " 277 125 click 1")
+                || !run.program->settled() || !run.keys("space")) {
+                state.SkipWithError("the timeline did not open and play");
+                return;
+            }
+            const auto b = run.cpuPercentOver(seconds);
+            // Space ends them; Window > Close All closes the timeline (and the cue list),
+            // View > Cue List opens the cue list and Top of Show stands cue 1 by again.
+            if (!run.keys("space") || !run.program->settled() || !run.keys("alt+w a")
+                || !run.program->settled() || !run.keys("shift+F1") || !run.program->settled()
+                || !run.keys("F5") || !run.program->settled()) {
+                state.SkipWithError("the timeline did not stop and close");
+                return;
+            }
+            if (a.first < 0 || b.first < 0) {
+                state.SkipWithError("the program ended");
+                return;
+            }
+            std::printf("round %d: program %.2f %% -> %.2f %% (%+.2f), UI thread %.2f %% -> "
+                        "%.2f %% (%+.2f)\n",
+                        r, a.first, b.first, b.first - a.first, a.second, b.second,
+                        b.second - a.second);
+            std::fflush(stdout);
+            cuelist.push_back(a.first);
+            timeline.push_back(b.first);
+            extra.push_back(b.first - a.first);
+            cuelistUi.push_back(a.second);
+            timelineUi.push_back(b.second);
+            uiExtra.push_back(b.second - a.second);
         }
-        cuelist = run.cpuPercentOver(seconds);
-        run.keys("Escape Escape Escape");
-        // The timeline on the cue, and Space in it: the same players, and the cursor paging
-        // after them.
-        if (!run.keys("shift+F8") || !run.program->settled() || !run.keys("space")) {
-            state.SkipWithError("the timeline did not open and play");
-            return;
-        }
-        timeline = run.cpuPercentOver(seconds);
-        run.keys("space");
     }
-    state.counters["cuelist_cpu_pct"] = cuelist.first;
-    state.counters["timeline_cpu_pct"] = timeline.first;
-    state.counters["timeline_extra_pct"] = timeline.first - cuelist.first;
-    state.counters["cuelist_ui_pct"] = cuelist.second;
-    state.counters["timeline_ui_pct"] = timeline.second;
+    state.counters["rounds"] = double(extra.size());
+    state.counters["cuelist_cpu_pct"] = median(cuelist);
+    state.counters["timeline_cpu_pct"] = median(timeline);
+    state.counters["timeline_extra_pct"] = median(extra);
+    state.counters["extra_lowest_pct"] = *std::min_element(extra.begin(), extra.end());
+    state.counters["extra_highest_pct"] = *std::max_element(extra.begin(), extra.end());
+    state.counters["cuelist_ui_pct"] = median(cuelistUi);
+    state.counters["timeline_ui_pct"] = median(timelineUi);
+    state.counters["ui_extra_pct"] = median(uiExtra);
     run.program->quit();
 }
 BENCHMARK(BM_FollowModeCpuXvfb)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -474,5 +523,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]).startsWith("--seconds="))
             g_seconds = std::max(1, QByteArray(argv[i]).mid(10).toInt());
+        else if (QByteArray(argv[i]).startsWith("--rounds="))
+            g_rounds = std::max(1, QByteArray(argv[i]).mid(9).toInt());
     return kvx::bench::runPaintedWithApp<QApplication>(argc, argv);
 }

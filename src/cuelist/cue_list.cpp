@@ -225,9 +225,9 @@ void CueList::stopCountdownForGo()
 
 void CueList::cueadvance()
 {
-    call(m_hooks.goStarting);
+    goComing();
     advance();
-    call(m_hooks.goFinished);
+    goOver();
 }
 
 void CueList::advance()

@@ -59,6 +59,11 @@ public:
     // --- GO, send, back -----------------------------------------------------------------
     // GO: fire the pending target or the next cue. Never reports failure to the caller.
     void cueadvance();
+    // A GO is on its way (its key, before anything is looked up) and over (fired or not):
+    // the goStarting and goFinished hooks, which cueadvance() also calls. A caller that
+    // announces a GO ends it on every path.
+    void goComing() const { call(m_hooks.goStarting); }
+    void goOver() const { call(m_hooks.goFinished); }
     // Fire a cue's events without moving the current cue.
     void sendOnly(int sendonlycue);
     // Fire the selected cue's events again.

@@ -3,6 +3,7 @@
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_control.h"
 #include "cuelist/cue_list_model.h"
+#include "platform/rt/go_signal.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 #include "show/settings/settings.h"
@@ -66,12 +67,31 @@ void CueListOperator::setWindowMetrics(std::function<int()> heightTwips,
 
 void CueListOperator::keyDown(int &keyCode, int &shift)
 {
-    if (keyCode == KeyShift)
-        m_shiftHeld = true;
-    if (keyCode == KeySpace && m_list.options().general.disableSpacebar != 0) {
-        keyCode = 0;
+    if (keyCode == KeySpace) {
+        // Told before anything is looked up: a sound cycle that begins while the GO is on
+        // its way then waits for its start rather than go by a period early. Over on every
+        // path, whether it fired or not.
+        rt::signalGo();
+        m_list.goComing();
+        struct Over
+        {
+            const CueList &list;
+            ~Over()
+            {
+                list.goOver();
+                rt::clearGoSignal();
+            }
+        } over { m_list };
+        if (m_list.options().general.disableSpacebar != 0) {
+            keyCode = 0;
+        } else if (!m_spaceLatch) {
+            m_spaceLatch = true;
+            control().go();
+        }
         return;
     }
+    if (keyCode == KeyShift)
+        m_shiftHeld = true;
     if (keyCode == KeyUp && shift == CtrlMask) {
         highlightPrev(true);
         keyCode = 0;
@@ -84,10 +104,7 @@ void CueListOperator::keyDown(int &keyCode, int &shift)
         shift = 0;
         return;
     }
-    if (keyCode == KeySpace && !m_spaceLatch) {
-        m_spaceLatch = true;
-        control().go();
-    } else if (keyCode == KeyBack && !m_backspaceLatch) {
+    if (keyCode == KeyBack && !m_backspaceLatch) {
         control().back();
         m_backspaceLatch = true;
     } else if (keyCode == KeyEscape && !m_escapeLatch) {

@@ -4,7 +4,9 @@
 #include "cuelist/cue_list_layout.h"
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
+#include "platform/rt/go_signal.h"
 #include "show/show_data.h"
+#include "support/recording_control.h"
 
 namespace kvx::test {
 namespace {
@@ -80,6 +82,45 @@ TEST_F(OperatorTest, HeldSpaceFiresOneGoAndReleaseArmsTheNext)
     EXPECT_EQ(st().currentCueIndex, 2);
     press(Op::KeyBack); // Backspace still steps back
     EXPECT_EQ(st().currentCueIndex, 1);
+}
+
+// The GO key is told before anything of its GO runs (the sound device then waits for its
+// start), and is over once the key has been handled, whether its GO fired or not.
+TEST_F(OperatorTest, GoKeyIsToldBeforeItsGoAndOverOnEveryPath)
+{
+    RecordingControl control;
+    op.setControl(&control);
+    list.hooks().goStarting = [&control] {
+        control.calls << (rt::g_goSignal.load() != 0 ? QStringLiteral("told")
+                                                     : QStringLiteral("untold"));
+        return true;
+    };
+    list.hooks().goFinished = [&control] {
+        control.calls << QStringLiteral("over");
+        return true;
+    };
+    const struct
+    {
+        const char *name;
+        bool held, disabled;
+        const char *calls;
+    } cases[] = {
+        { "a GO", false, false, "told,go,over" },
+        { "the key held", true, false, "told,over" },
+        { "the space bar disabled", false, true, "told,over" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        op.keyUp(Op::KeySpace);
+        settings().general.disableSpacebar = c.disabled ? -1 : 0;
+        if (c.held)
+            press(Op::KeySpace);
+        control.calls.clear();
+        press(Op::KeySpace);
+        EXPECT_EQ(control.calls.join(QLatin1Char(',')).toStdString(), c.calls);
+        EXPECT_EQ(rt::g_goSignal.load(), 0);
+    }
+    op.setControl(nullptr);
 }
 
 TEST_F(OperatorTest, ThreeEscapesStopAutoLinkThenFadesThenEverything)

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_types.h"
 #include "platform/audio/detail/decode_node.h"
 #include "platform/audio/detail/split_node.h"
+#include "platform/rt/go_signal.h"
 #include "platform/rt/steady_ns.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ void StartQueue::announce(std::chrono::steady_clock::time_point until) noexcept
 {
     m_postedSince.store(false, std::memory_order_relaxed);
     m_announcedUntil.store(steadyNs(until), std::memory_order_release);
+    m_announcedGo.store(rt::g_goSignal.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 void StartQueue::shortenAnnouncement(std::chrono::steady_clock::time_point until) noexcept
@@ -73,9 +75,21 @@ void StartQueue::withdrawAnnouncement(std::chrono::steady_clock::time_point now)
         shortenAnnouncement(now);
 }
 
+bool StartQueue::keyAhead(int64_t &until) const noexcept
+{
+    const int64_t go = rt::g_goSignal.load(std::memory_order_acquire);
+    if (go == 0 || m_announcedGo.load(std::memory_order_acquire) == go)
+        return false;
+    until = go + std::chrono::nanoseconds(rt::kGoSignalFor).count();
+    return true;
+}
+
 bool StartQueue::announcedAt(std::chrono::steady_clock::time_point at) const noexcept
 {
-    return steadyNs(at) < m_announcedUntil.load(std::memory_order_acquire);
+    int64_t until = 0;
+    if (!keyAhead(until))
+        until = m_announcedUntil.load(std::memory_order_acquire);
+    return steadyNs(at) < until;
 }
 
 bool StartQueue::allStartable() const noexcept
@@ -95,13 +109,22 @@ bool StartQueue::allStartable() const noexcept
 
 void StartQueue::awaitAnnounced(std::chrono::nanoseconds budget) const noexcept
 {
-    if (m_announcedUntil.load(std::memory_order_acquire) == 0)
+    if (m_announcedUntil.load(std::memory_order_acquire) == 0
+        && rt::g_goSignal.load(std::memory_order_acquire) == 0)
         return;
     int64_t now = steadyNs();
     const int64_t stop = now + budget.count();
-    while (now < stop && now < m_announcedUntil.load(std::memory_order_acquire)) {
-        if (m_postedSince.load(std::memory_order_acquire) && allStartable())
+    while (now < stop) {
+        int64_t until = 0;
+        // With its key down and its announcement not here yet, what was posted before
+        // belongs to an earlier GO.
+        if (keyAhead(until)) {
+            if (now >= until)
+                return;
+        } else if (now >= m_announcedUntil.load(std::memory_order_acquire)
+                   || (m_postedSince.load(std::memory_order_acquire) && allStartable())) {
             return;
+        }
         __builtin_ia32_pause();
         now = steadyNs();
     }

@@ -40,7 +40,8 @@ public:
     // for as announced (its first fills may be on their way); none posted is not waited
     // for from `now` on.
     void withdrawAnnouncement(std::chrono::steady_clock::time_point now) noexcept;
-    // Whether a cycle beginning at `at` would wait for an announced start.
+    // Whether a cycle beginning at `at` would wait for an announced start (or a GO signalled
+    // by its key and not announced yet).
     bool announcedAt(std::chrono::steady_clock::time_point at) const noexcept;
     // UI thread: entries about to be retired are no longer referred to, before they go.
     void forget(const std::unordered_set<const MixEntry *> &gone, Reclaimer &reclaimer);
@@ -55,7 +56,8 @@ public:
     void run(int frames, int64_t patienceFrames) noexcept;
     // Render thread, before run(): while a start is announced, waits at most `budget` for it
     // to be posted with every first fill there, so that a GO whose key came just before the
-    // cycle still starts in it. A bounded spin on atomics (real-time safe).
+    // cycle still starts in it. A GO signalled by its key (rt::g_goSignal) and not yet
+    // announced here counts as announced. A bounded spin on atomics (real-time safe).
     void awaitAnnounced(std::chrono::nanoseconds budget) const noexcept;
 
 private:
@@ -70,6 +72,9 @@ private:
         std::vector<Group *> groups;
     };
     static bool startable(const MixEntry &entry) noexcept;
+    // A GO signalled by its key whose announcement has not reached this queue: true, with
+    // the moment its signal stops counting.
+    bool keyAhead(int64_t &until) const noexcept;
     // Render thread: every start posted and not begun could begin now.
     bool allStartable() const noexcept;
     void publish(std::vector<Group *> groups, Reclaimer &reclaimer);
@@ -79,6 +84,8 @@ private:
     // has been posted since.
     std::atomic<int64_t> m_announcedUntil { 0 };
     std::atomic<bool> m_postedSince { false };
+    // The key's GO signal the latest announcement came under (0: none).
+    std::atomic<int64_t> m_announcedGo { 0 };
     std::vector<Group *> m_groups; // UI thread: what m_list holds
 };
 

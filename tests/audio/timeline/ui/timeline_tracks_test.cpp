@@ -10,6 +10,7 @@
 #include "audio/timeline/ui/timeline_window.h"
 #include "audio/timeline/ui/track_painter.h"
 #include "audio/timeline/ui/track_pictures.h"
+#include "platform/timer/virtual_timer_clock.h"
 #include "platform/ui/prompter.h"
 #include "show/player_entry_table.h"
 #include "support/run_program.h"
@@ -38,6 +39,23 @@ uint32_t pixelAt(const QImage &img, int x, int y)
 {
     const QRgb c = img.pixel(x, y);
     return rgb(qRed(c), qGreen(c), qBlue(c));
+}
+
+// What `part` of window `w` shows on the screen, once the pending paints are done.
+QImage shownOnScreen(QWidget *w, QWidget *part)
+{
+    QCoreApplication::processEvents();
+    const QPoint at = part->mapTo(w, QPoint(0, 0));
+    return w->screen()
+        ->grabWindow(w->winId(), at.x(), at.y(), part->width(), part->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// What `part` shows when it is painted whole.
+QImage paintedWhole(QWidget *part)
+{
+    return part->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 struct RecordingScan : PeakProgress
@@ -219,20 +237,12 @@ TEST_F(TimelineTracks, WindowPlaysFromTheCursorAndOutlivesItsClosing)
     EXPECT_EQ(w->cursorTimeBox()->time(), QStringLiteral("00:00.37"));
     // A new time repaints the readout: the window then holds what a whole repaint draws.
     CursorTimeBox *box = w->cursorTimeBox();
-    const auto onScreen = [&] {
-        QCoreApplication::processEvents();
-        const QPoint at = box->mapTo(w, QPoint(0, 0));
-        return w->screen()
-            ->grabWindow(w->winId(), at.x(), at.y(), box->width(), box->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
-    const QImage at37 = onScreen();
-    EXPECT_EQ(at37, box->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    const QImage at37 = shownOnScreen(w, box);
+    EXPECT_EQ(at37, paintedWhole(box));
     for (const int x : { 512, 1513, 37 }) {
         w->rulerClicked(x);
-        const QImage shown = onScreen();
-        EXPECT_EQ(shown, box->grab().toImage().convertToFormat(QImage::Format_RGB32)) << x;
+        const QImage shown = shownOnScreen(w, box);
+        EXPECT_EQ(shown, paintedWhole(box)) << x;
         EXPECT_EQ(shown == at37, x == 37) << x;
     }
     EXPECT_EQ(box->time(), QStringLiteral("00:00.37"));
@@ -324,6 +334,48 @@ TEST_F(TimelineTracks, ALoopedClipShowsItsPassesUnrolled)
         EXPECT_EQ(pixelAt(img, end, 72), wave);
         EXPECT_EQ(pixelAt(img, end + 50, 72), rgb(192, 192, 255));
     }
+}
+
+TEST_F(TimelineTracks, CursorStepsShowWhatAWholeRepaintShows)
+{
+    // A cursor tick repaints only the columns the line leaves and enters, copied from the
+    // kept area: after each tick, after a change of the clips and after a page turned, the
+    // window shows what painting the area whole shows, and the readout the cursor's time.
+    put(1, square("a.wav", 2, "12"), 300);
+    put(2, square("b.wav", 1, "3"), 1000);
+    VirtualTimerClock clock;
+    TimelineModel m(entries, 16, &clock);
+    m.services.scanPeaks = model.services.scanPeaks;
+    m.applyTrackTheme(0);
+    auto *w = new TimelineWindow(m);
+    w->resize(1200, 700);
+    w->show();
+    m.showCue(3, 1);
+    w->showCueTracks(QStringLiteral(" 3 - Tracks"));
+    QWidget *area = w->trackArea();
+    const int width = m.view.canvasWidth;
+    m.playbackStarted();
+    int ticks = 0;
+    const auto tickTo = [&](int last, int every) {
+        for (; ticks < last; ++ticks) {
+            clock.advance(TimelineModel::kCursorIntervalMs);
+            if (ticks % every == 0 || ticks + 1 == last) {
+                SCOPED_TRACE(testing::Message() << "cursor at " << m.view.cursorViewPixel());
+                EXPECT_EQ(shownOnScreen(w, area), paintedWhole(area));
+                EXPECT_EQ(w->cursorTimeBox()->time(), m.view.cursorText());
+            }
+        }
+    };
+    tickTo(20, 1);
+    // A selected clip takes other colours: the ticks copy the new clips.
+    m.selectTrack(1);
+    w->redrawTracks();
+    tickTo(30, 1);
+    // On past the right edge: the page turns and the ticks go on over the new page.
+    tickTo(width / 4 + 12, 40);
+    EXPECT_GT(m.view.viewStartPx, 0);
+    m.commandStopPlayback();
+    delete w;
 }
 
 TEST_F(TimelineTracks, KeptPicturesMatchPicturesDrawnWhole)

@@ -4,9 +4,11 @@
 // posted at; so do the files of a GO made into streams while they are still being opened;
 // a source paused or freed before its start is left out; one positioned before it joins
 // its bus starts from there in the first cycle of the start, as one at its first frame.
-// A start announced by a GO is waited for until the GO ends without posting one.
+// A start announced by a GO is waited for until the GO ends without posting one, and so is
+// one whose key has signalled it and whose announcement has not come yet.
 #include "platform/audio/audio_library.h"
 #include "platform/audio/offline_device.h"
+#include "platform/rt/go_signal.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,11 @@ struct StartTogether : ::testing::Test
                 AudioError::Ok);
             ASSERT_EQ(lib.bindOutput(dev, 2 * b, buses[b]), AudioError::Ok);
         }
+    }
+    // Whether a cycle of the device beginning at `at` would wait for an announced start.
+    bool waitsAt(std::chrono::steady_clock::time_point at) const
+    {
+        return off->starts().announcedAt(at);
     }
     // A player on bus `b`: its decode stream in the bus, or a split of it (fanned out by
     // the device). Opened without waiting for the read-ahead, as a GO does.
@@ -320,11 +327,7 @@ TEST_F(StartTogether, FilesStillBeingOpenedStartOnOneFrameOnceTheirFillsAreThere
 TEST_F(StartTogether, AnAnnouncedStartIsWaitedForUntilItsGoEndsWithoutOne)
 {
     using Clock = std::chrono::steady_clock;
-    // Whether a cycle beginning at `at` would wait; `lastMoment`: the end of an announcement
-    // made at `t` or later, however long the calls between took.
-    const auto waitsAt = [this](Clock::time_point at) {
-        return off->starts().announcedAt(at);
-    };
+    // The end of an announcement made at `t` or later, however long the calls between took.
     const auto lastMoment = [](Clock::time_point t) {
         return t + AudioLibrary::kStartAnnounced - std::chrono::nanoseconds(1);
     };
@@ -343,6 +346,38 @@ TEST_F(StartTogether, AnAnnouncedStartIsWaitedForUntilItsGoEndsWithoutOne)
     ASSERT_EQ(lib.playTogether({ source }), AudioError::Ok);
     lib.withdrawStart();
     EXPECT_TRUE(waitsAt(lastMoment(t)));
+    lib.freeStream(decode);
+    lib.processEvents();
+}
+
+TEST_F(StartTogether, AKeysGoIsWaitedForUntilItsOwnAnnouncementComes)
+{
+    using Clock = std::chrono::steady_clock;
+    // An earlier GO's start, posted and over: it does not end the wait for the next key's.
+    Handle decode = 0;
+    const Handle source = player(0, false, decode);
+    lib.announceStart();
+    ASSERT_EQ(lib.playTogether({ source }), AudioError::Ok);
+    lib.withdrawStart();
+    lib.openFilesTogether({}, kTogetherRate); // its wait ends a millisecond from now
+    const Clock::time_point soon = Clock::now() + std::chrono::milliseconds(2);
+    ASSERT_FALSE(waitsAt(soon));
+
+    const Clock::time_point key = Clock::now();
+    kvx::rt::signalGo();
+    EXPECT_TRUE(waitsAt(soon));
+    EXPECT_FALSE(waitsAt(key + kvx::rt::kGoSignalFor + std::chrono::milliseconds(1)));
+    // A cycle in between spins its whole budget rather than take the earlier start for it.
+    constexpr auto budget = std::chrono::milliseconds(1);
+    const Clock::time_point spun = Clock::now();
+    off->starts().awaitAnnounced(budget);
+    EXPECT_GE(Clock::now() - spun, budget);
+    // Announced and over without a start, the key still down: no cycle waits.
+    lib.announceStart();
+    lib.withdrawStart();
+    EXPECT_FALSE(waitsAt(Clock::now()));
+    kvx::rt::clearGoSignal();
+    EXPECT_FALSE(waitsAt(Clock::now()));
     lib.freeStream(decode);
     lib.processEvents();
 }
