@@ -441,6 +441,10 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
             if (frame->isVisible())
                 step.shown << name;
         }
+        // The main window's own windows outside the MDI area (made hidden, shown as tools).
+        for (const QWidget *w : KVX().findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isWindow())
+                step.built << QString::fromLatin1(w->metaObject()->className());
         const std::vector<StartupStep> &steps = b.startupSteps;
         if (steps.empty() || steps.back().mainShown != step.mainShown
             || steps.back().mainEnabled != step.mainEnabled || steps.back().built != step.built

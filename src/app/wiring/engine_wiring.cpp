@@ -75,6 +75,8 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
     // joined now, and the start of the audio system takes that client over.
     if (settings().audio.driverType == 1)
         audioEngine().asio().connectAhead();
+    // The devices are asked now too; the start reads the answers.
+    audioEngine().askDevicesAhead(settings().audio.driverType);
     services.startAudioSystem = [] {
         AudioEngine &engine = audioEngine();
         // The check, the device list, the new show's bus and the start each ask what the
@@ -83,6 +85,7 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         engine.startAudioSystem(settings().audio);
         // A new show's defaults: one bus on the first output, and the engine started.
         engine.initPrimaryDevice();
+        engine.endAskedAhead();
         engine.asio().dropAhead();
         wireAudioControl(audioControl(), clist(), programControl());
         wireAudioLevels(audioControl());

@@ -294,6 +294,9 @@ void wireSequences(StartupServices &services)
         midiSeq().pasteMidiSeqCue(sourceCue, newCue);
         return true;
     };
+    // The players' window is built hidden while the splash's second timer waits; stage
+    // three only loads it.
+    services.buildDuringSecondWait.add(wiringorder::sequences, [] { midiSeqWindow(); });
     services.serviceWindowLoaders[QStringLiteral("midiSeq")].add(wiringorder::sequences, [] {
         loadMidiSeq();
         return true;

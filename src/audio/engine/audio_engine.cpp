@@ -218,6 +218,17 @@ AudioEngine::DeviceAnswersShared::~DeviceAnswersShared()
     m_engine.asio().shareProbes(false);
 }
 
+void AudioEngine::askDevicesAhead(int16_t driverType)
+{
+    if (!m_askedAhead)
+        m_askedAhead = std::make_unique<DeviceAnswersShared>(*this);
+    // The start probes the JACK server on either driver (the set-up window lists it).
+    audio::JackServerInfo info;
+    m_asio->probeServer(info);
+    if (driverType != 1)
+        m_wave->deviceCount();
+}
+
 void AudioEngine::restartAudioSystem()
 {
     if (m_stored) {

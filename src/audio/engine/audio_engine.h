@@ -65,6 +65,12 @@ public:
     private:
         AudioEngine &m_engine;
     };
+    // The first asking done ahead, while the program waits anyway: what `driverType` will
+    // use (ALSA's device list and the JACK server, or the JACK server) is asked now and the
+    // answers stay shared until endAskedAhead(), which the start of the audio system calls
+    // once it is over. What found nothing is asked again then. UI thread.
+    void askDevicesAhead(int16_t driverType);
+    void endAskedAhead() { m_askedAhead.reset(); }
     DeviceFailureReporter &failures() { return m_failures; }
     // Stalled devices and the JACK server's return after a failure.
     DeviceWatch &deviceWatch() { return *m_watch; }
@@ -156,6 +162,8 @@ private:
     std::unique_ptr<OneShotTimer> m_meterHold; // keeps the GUI timer 2 s after the last stop
     std::unique_ptr<PeriodicTimer> m_fadeTimer;
     std::function<void(const audio::UiEvent &)> m_eventHandler;
+    // Last, so it ends before the drivers it shares the answers of.
+    std::unique_ptr<DeviceAnswersShared> m_askedAhead;
 };
 
 // The program's engine and its two drivers (created on first use, over showData()).

@@ -57,6 +57,10 @@ TEST_F(Bench, TheLayoutsWindowsAreMadeHiddenBeforeStageThreeShowsThem)
     ASSERT_GE(stageThree->shown.size(), 5) << stageThree->shown.join(", ").toStdString();
     for (const QString &caption : stageThree->shown)
         EXPECT_TRUE(before.built.contains(caption)) << caption.toStdString();
+    // So are the service windows stage three only loads.
+    for (const char *service : { "kvx::SequencePlayersWindow" })
+        EXPECT_TRUE(before.built.contains(QLatin1String(service)))
+            << service << " in " << before.built.join(", ").toStdString();
 }
 
 TEST_F(Bench, SpaceInTheCueListPlaysItsSoundAndThreeEscapesSilenceIt)

@@ -468,3 +468,38 @@ TEST_F(WaveEngineTest, AStartListsTheDevicesOnceAndAsksAgainAfterwards)
     EXPECT_EQ(engine.audioEngineRunning, 0);
     EXPECT_GT(prompter.messages.size(), 1u); // and now it is gone
 }
+
+// The start-up asks the devices while the splash waits: the start then reads that list,
+// a list that found nothing is asked again, and once the start is over every asking is
+// fresh.
+TEST_F(WaveEngineTest, DevicesAskedAheadServeTheStartOnlyWhileTheyFoundSomething)
+{
+    int listed = 0;
+    std::vector<audio::DeviceInfo> list { pcm("default", "null") };
+    engine.wave().setDeviceLister([&] {
+        ++listed;
+        return list;
+    });
+    AudioSettings stored;
+    stored.sampleRate = 48000;
+    engine.askDevicesAhead(0);
+    EXPECT_EQ(listed, 1);
+    list.clear(); // the answer asked ahead still has it
+    {
+        const AudioEngine::DeviceAnswersShared askOnce(engine);
+        engine.startAudioSystem(stored);
+        engine.initPrimaryDevice();
+    }
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(engine.audioEngineRunning, -1);
+    EXPECT_TRUE(prompter.messages.empty());
+    engine.endAskedAhead();
+    EXPECT_EQ(engine.wave().deviceCount(), 0);
+    EXPECT_EQ(listed, 2);
+
+    engine.askDevicesAhead(0); // found nothing: the start asks again
+    list = { pcm("default", "null") };
+    EXPECT_EQ(engine.wave().deviceCount(), 1);
+    EXPECT_EQ(listed, 4);
+    engine.endAskedAhead();
+}
