@@ -200,9 +200,9 @@ void ApplicationStartup::wireProgram()
         workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
         return true;
     };
-    // What the layout will show is made, and painted once hidden, while the splash's second
-    // timer waits, so stage three only places and shows it. Last of the wait's steps: the
-    // modules' own come first.
+    // What the layout will show is made, placed and painted once, all hidden, while the
+    // splash's second timer waits, so stage three only shows it. Last of the wait's steps:
+    // the modules' own come first.
     s.buildDuringSecondWait.add(wiringorder::startupLayout, [] {
         workspace().buildStartupLayoutWindows(settings().general.useDefaultTemplate != 0);
         KVX().paintHiddenChildWindows();
