@@ -272,29 +272,26 @@ TEST(Workspace, TheStartupLayoutsWindowsArePlacedAheadWhileHidden)
 
     WorkspaceHarness ahead;
     harness(ahead);
+    // Every window where the layout puts it, and shown or not.
+    auto placedAsLaidOut = [&](bool shown) {
+        for (const auto &[name, w] : ahead.windows) {
+            const TwipsRect &want = laidOut.windows[name].rect;
+            EXPECT_EQ(std::tie(w.rect.left, w.rect.top, w.rect.width, w.rect.height),
+                      std::tie(want.left, want.top, want.width, want.height))
+                << name.toStdString();
+            EXPECT_EQ(w.shown, shown) << name.toStdString();
+        }
+    };
     const WorkspaceLayout record = ahead.layout;
     ahead.ws.buildStartupLayoutWindows(true);
-    for (const auto &[name, w] : ahead.windows) {
-        const TwipsRect &want = laidOut.windows[name].rect;
-        EXPECT_EQ(std::tie(w.rect.left, w.rect.top, w.rect.width, w.rect.height),
-                  std::tie(want.left, want.top, want.width, want.height))
-            << name.toStdString();
-        EXPECT_FALSE(w.shown) << name.toStdString();
-    }
+    placedAsLaidOut(false);
     EXPECT_TRUE(ahead.ticks.isEmpty());
-    for (int i = 0; i < WorkspaceLayout::entryCount(); ++i) {
+    for (int i = 0; i < WorkspaceLayout::entryCount(); ++i)
         EXPECT_TRUE(ahead.layout.entry(i) == record.entry(i)) << i;
-    }
 
     // The start-up's layout over the placed windows comes out as over fresh ones.
     ahead.ws.defaultLayout(true);
-    for (const auto &[name, w] : ahead.windows) {
-        const TwipsRect &want = laidOut.windows[name].rect;
-        EXPECT_EQ(std::tie(w.rect.left, w.rect.top, w.rect.width, w.rect.height),
-                  std::tie(want.left, want.top, want.width, want.height))
-            << name.toStdString();
-        EXPECT_TRUE(w.shown) << name.toStdString();
-    }
+    placedAsLaidOut(true);
     EXPECT_EQ(ahead.ticks, laidOut.ticks);
     EXPECT_EQ(ahead.layout.clist.width, laidOut.layout.clist.width);
     EXPECT_EQ(ahead.layout.playerMixer.visible, -1);
