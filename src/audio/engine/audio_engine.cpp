@@ -380,6 +380,9 @@ void AudioEngine::startPump()
     if (!m_pump) {
         m_pump = std::make_unique<PeriodicTimer>(m_timers);
         m_pump->setIntervalMs(kPumpIntervalMs);
+        // Only a backstop for the eventfd: it rides on the cursor's, the meters' or any
+        // other timer's wake-up rather than waking the loop again a few ms later.
+        m_pump->setEarlyAllowanceMs(kPumpIntervalMs);
         m_pump->setTimeoutHandler([this] { pumpEvents(); });
     }
     m_pumping = true;

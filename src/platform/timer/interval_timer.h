@@ -20,6 +20,8 @@ public:
 
     void setTimeoutHandler(std::function<void()> handler) { m_onTimeout = std::move(handler); }
 
+    using TimerClient::setEarlyAllowanceMs;
+
 protected:
     // Disabled, interval 1000 ms. Binds to `service`, or to timerService() when null.
     explicit IntervalTimer(TimerService *service);

@@ -28,7 +28,9 @@ int64_t SteadyTimerService::nowMs() const
 
 void SteadyTimerService::onWake()
 {
-    fireDue(nowMs());
+    // Timers that may come early ride on this wake-up: the loop wakes less often.
+    if (fireDue(nowMs()) > 0)
+        fireEarlyRiders(nowMs());
     // The wake-up is single-shot: a due timer that did not schedule again (a one-shot, a
     // stopped periodic) leaves the later ones waiting for the next wake-up, set here.
     wakeUpChanged();

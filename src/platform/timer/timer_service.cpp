@@ -38,6 +38,11 @@ void TimerClient::unschedule()
         m_service->unschedule(this);
 }
 
+void TimerClient::setEarlyAllowanceMs(int64_t ms)
+{
+    m_earlyMs = std::clamp<int64_t>(ms, 0, TimerService::kMaxEarlyMs);
+}
+
 // ---- TimerService --------------------------------------------------------------------
 
 // A fire-and-forget call made by singleShot(); owned by the service until it has run.
@@ -152,8 +157,9 @@ int64_t TimerService::earliestDueMs() const
     return m_queue.empty() ? -1 : m_queue.begin()->first.first;
 }
 
-void TimerService::fireDue(int64_t upToMs)
+int TimerService::fireDue(int64_t upToMs)
 {
+    int fired = 0;
     // The queue is read afresh each round: a callback may have changed it, and a nested
     // event loop (a modal dialog) may already have fired some of it.
     while (!m_queue.empty() && m_queue.begin()->first.first <= upToMs) {
@@ -164,6 +170,29 @@ void TimerService::fireDue(int64_t upToMs)
         m_queue.erase(it);
         aboutToFire(due);
         client->timerDue(due);
+        ++fired;
+    }
+    return fired;
+}
+
+void TimerService::fireEarlyRiders(int64_t nowMs)
+{
+    std::vector<std::pair<TimerClient *, Key>> riders;
+    for (const auto &[key, client] : m_queue) {
+        if (key.first - nowMs > kMaxEarlyMs)
+            break;
+        if (key.first - nowMs < client->m_earlyMs)
+            riders.emplace_back(client, key);
+    }
+    for (const auto &[client, key] : riders) {
+        // A callback before it may have moved, stopped or destroyed it: the key (with its
+        // sequence number) still in place says it waits as it did.
+        auto it = m_scheduled.find(client);
+        if (it == m_scheduled.end() || it->second != key)
+            continue;
+        m_scheduled.erase(it);
+        m_queue.erase(key);
+        client->timerDue(key.first);
     }
 }
 

@@ -41,9 +41,15 @@ protected:
     void schedule(int64_t dueMs);
     void unschedule();
 
+    // The real service may call this timer back less than this long before its due time
+    // when the loop wakes up for another timer anyway (0: never early; at most 100 ms). It
+    // is still called for its own due time, so a periodic timer keeps its grid.
+    void setEarlyAllowanceMs(int64_t ms);
+
 private:
     friend class TimerService;
     TimerService *m_service = nullptr;
+    int64_t m_earlyMs = 0;
 };
 
 class TimerService
@@ -62,15 +68,21 @@ public:
     // that object has been destroyed by then.
     void singleShot(int64_t ms, std::function<void()> fn, const QObject *context = nullptr);
 
+    // The longest early allowance a timer may have.
+    static constexpr int64_t kMaxEarlyMs = 100;
+
     // Number of timers waiting to fire (for tests and diagnostics).
     int pendingCount() const { return int(m_queue.size()); }
 
 protected:
     TimerService();
 
-    // Fires, in time order, every timer due at or before `upToMs`. Callbacks may start,
-    // stop or destroy timers (their own included).
-    void fireDue(int64_t upToMs);
+    // Fires, in time order, every timer due at or before `upToMs`; returns how many it
+    // called. Callbacks may start, stop or destroy timers (their own included).
+    int fireDue(int64_t upToMs);
+    // After a wake-up at `nowMs` that fired timers: fires, in time order, the timers whose
+    // early allowance reaches back to now, so they need no wake-up of their own soon after.
+    void fireEarlyRiders(int64_t nowMs);
     // Due time of the earliest timer, or -1 when none waits.
     int64_t earliestDueMs() const;
     // Called when the earliest due time may have changed (also from inside fireDue()).

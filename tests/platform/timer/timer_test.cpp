@@ -270,6 +270,56 @@ TEST(TimerLifetime, TimersOutlivingTheirClockAreInert)
     c.stop();
 }
 
+// A service whose wake-ups the test makes, as the real one makes them: what is due now
+// fires, then what may come early rides on the same wake-up.
+class WakeService : public TimerService
+{
+public:
+    int64_t now = 0;
+    int64_t nowMs() const override { return now; }
+    void wakeAt(int64_t ms)
+    {
+        now = ms;
+        if (fireDue(ms) > 0)
+            fireEarlyRiders(ms);
+    }
+};
+
+TEST(TimerEarlyAllowance, ARiderComesWithAnotherWakeUpOnItsOwnGrid)
+{
+    WakeService service;
+    std::vector<std::string> log;
+    const auto note = [&](const char *what) {
+        log.push_back(std::to_string(service.now) + ":" + what);
+    };
+    PeriodicTimer pump(&service), cursor(&service), other(&service);
+    pump.setIntervalMs(10);
+    pump.setEarlyAllowanceMs(10);
+    pump.setTimeoutHandler([&] { note("pump"); });
+    cursor.setIntervalMs(40);
+    cursor.setTimeoutHandler([&] {
+        note("cursor");
+        other.stop(); // a rider stopped by an earlier call is not called
+    });
+    other.setIntervalMs(45);
+    other.setEarlyAllowanceMs(10);
+    other.setTimeoutHandler([&] { note("other"); });
+    cursor.start();
+    other.start();
+    service.now = 3;
+    pump.start(); // due at 13, 23, 33, 43, ...
+
+    for (int64_t t : { 13, 23, 33, 40, 50, 53, 63, 73, 80 })
+        service.wakeAt(t);
+    // The pump due at 43 came with the cursor at 40, and on its grid again at 53; its own
+    // wake-ups call it once (its next call, a whole interval on, waits); the cursor,
+    // without an allowance, never comes early (not with the pump at 73).
+    EXPECT_EQ(
+        log,
+        (std::vector<std::string> { "13:pump", "23:pump", "33:pump", "40:cursor", "40:pump",
+                                    "53:pump", "63:pump", "73:pump", "80:cursor", "80:pump" }));
+}
+
 // The real service on the Qt event loop. Intervals of a few milliseconds; the test spins
 // the event loop (never sleeps) until the events have come.
 TEST(SteadyTimerService, DeliversOnTheEventLoopAlsoInsideANestedLoop)
