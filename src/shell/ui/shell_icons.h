@@ -2,6 +2,7 @@
 // The shell's own pictures, drawn in code: the menu icons addressed by key, the toolbar
 // images addressed by number and the toolbar's background pattern. UI thread only.
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,8 @@ public:
     static QIcon toolbarImage(int number);
     // The 212 x 25 pixel tile behind the toolbar.
     static QPixmap toolbarPattern();
-    // The splash picture.
-    static QPixmap splashPicture(const QSize &size);
+    // The splash picture. Paints on an image only, so any thread may draw it.
+    static QImage splashPicture(const QSize &size);
 };
 
 } // namespace kvx
