@@ -2,7 +2,7 @@
 // Fontconfig reads its configuration and font caches the first time text is laid out,
 // which would be the splash's. A worker does that while the Qt application is being made,
 // and is joined before any text is drawn; Qt's own initialisation then finds it done.
-// Fontconfig is thread-safe; nothing else touches it until the join.
+// Fontconfig is thread-safe, should Qt reach it meanwhile.
 #include <fontconfig/fontconfig.h>
 
 #include <thread>

@@ -1,6 +1,7 @@
 #pragma once
 // The shell's own pictures, drawn in code: the menu icons addressed by key, the toolbar
-// images addressed by number and the toolbar's background pattern. UI thread only.
+// images addressed by number and the toolbar's background pattern. UI thread only, but for
+// the splash picture.
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
