@@ -9,13 +9,11 @@
 #include "shell/command_line.h"
 #include "shell/operations_log.h"
 #include "shell/termination_signals.h"
-#include "shell/ui/splash_window.h"
 #include "show/settings/registry_controls.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -52,8 +50,6 @@ int main(int argc, char **argv)
     kvx::FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     fonts.join();
-    kvx::SplashWindow::preparePicture();
-    const auto pictureEnded = qScopeGuard([] { kvx::SplashWindow::discardPreparedPicture(); });
     kvx::setProgramIdentity();
 
     // Checks under a virtual display: picture of the main window after start-up, then quit.
