@@ -452,20 +452,36 @@ void Workspace::buildStartupLayoutWindows(bool useDefaultTemplate)
         if (const ModuleWindow *w = window(name); w && w->build)
             w->build();
     }
+    if (useDefaultTemplate)
+        arrangeDefault(true, true);
 }
 
 void Workspace::defaultLayout(bool useDefaultTemplate)
 {
-    const Arranging arranging(m_host);
-    auto setRect = [this](const QString &name, const TwipsRect &r) {
+    arrangeDefault(useDefaultTemplate, false);
+}
+
+void Workspace::arrangeDefault(bool useDefaultTemplate, bool placeOnly)
+{
+    std::optional<Arranging> arranging;
+    if (!placeOnly)
+        arranging.emplace(m_host);
+    auto setRect = [this, placeOnly](const QString &name, const TwipsRect &r) {
         place(name, r);
-        takeStored(Left | Top | Width | Height, r, *entry(name));
+        if (!placeOnly)
+            takeStored(Left | Top | Width | Height, r, *entry(name));
     };
-    auto open = [this](const QString &name, const char *item) {
+    auto open = [this, placeOnly](const QString &name, const char *item) {
+        if (placeOnly)
+            return;
         WindowLayout *e = entry(name);
         e->loaded = -1;
         e->visible = -1;
         tick(item, true);
+    };
+    auto show = [this, placeOnly](const QString &name) {
+        if (!placeOnly)
+            this->show(name);
     };
 
     TwipsRect cueList { 0, 0, 8640, 9000 };
@@ -492,9 +508,11 @@ void Workspace::defaultLayout(bool useDefaultTemplate)
         overview.height = 3300;
         setRect(QStringLiteral("dslist"), overview);
 
-        WindowLayout *mixerEntry = entry(QStringLiteral("playerMixer"));
-        mixerEntry->loaded = -1;
-        mixerEntry->visible = -1;
+        if (!placeOnly) {
+            WindowLayout *mixerEntry = entry(QStringLiteral("playerMixer"));
+            mixerEntry->loaded = -1;
+            mixerEntry->visible = -1;
+        }
         TwipsRect mixer = geometryOf(QStringLiteral("playerMixer"));
         mixer = { 10000, overview.top + overview.height, overview.width, mixer.height };
         setRect(QStringLiteral("playerMixer"), mixer);
@@ -507,7 +525,8 @@ void Workspace::defaultLayout(bool useDefaultTemplate)
         setRect(QStringLiteral("Comments"), { 0, cueList.height, 10000, 2850 });
         show(QStringLiteral("Comments"));
     }
-    focusWindow(QStringLiteral("clist"));
+    if (!placeOnly)
+        focusWindow(QStringLiteral("clist"));
 }
 
 } // namespace kvx

@@ -112,7 +112,9 @@ public:
     // The windows the start-up's layout shows (the default one with or without the template),
     // and the notepad it sizes.
     static QStringList startupLayoutWindows(bool useDefaultTemplate);
-    // Builds those windows hidden (for the wait before the start-up places them).
+    // Builds those windows hidden (for the wait before the start-up places them); with the
+    // template they are also sized and placed as defaultLayout will place them, still hidden,
+    // so that showing them does not lay them out again. Nothing is shown, ticked or stored.
     void buildStartupLayoutWindows(bool useDefaultTemplate);
 
     // The windows the lock disables, in order.
@@ -129,6 +131,8 @@ private:
     void place(const QString &name, const TwipsRect &r);
     void show(const QString &name);
     void hide(const QString &name);
+    // defaultLayout's arrangement; `placeOnly` sets the windows' places and nothing else.
+    void arrangeDefault(bool useDefaultTemplate, bool placeOnly);
     void unload(const QString &name);
 
     WorkspaceLayout &m_layout;

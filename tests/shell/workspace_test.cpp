@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringList>
 #include <map>
+#include <tuple>
 
 using namespace kvx;
 
@@ -253,4 +254,45 @@ TEST(Workspace, DefaultLayout)
     EXPECT_FALSE(h.ticks.contains("mnuDSMixer"));
     EXPECT_TRUE(h.ticks.value("mnuComments"));
     EXPECT_TRUE(h.ticks.value("mnuDslist"));
+}
+
+// The start-up places the template's windows while they are still hidden; its layout then
+// finds them where it puts them. Nothing shows, ticks or goes into the record ahead.
+TEST(Workspace, TheStartupLayoutsWindowsArePlacedAheadWhileHidden)
+{
+    auto harness = [](WorkspaceHarness &h) {
+        for (const char *name : { "clist", "wavPlayer", "dslist", "playerMixer", "Comments" })
+            h.add(name);
+        h.windows["wavPlayer"].rect = { 0, 0, 6000, 4500 };
+        h.windows["playerMixer"].rect = { 0, 0, 1, 3001 };
+    };
+    WorkspaceHarness laidOut;
+    harness(laidOut);
+    laidOut.ws.defaultLayout(true);
+
+    WorkspaceHarness ahead;
+    harness(ahead);
+    // Every window where the layout puts it, and shown or not.
+    auto placedAsLaidOut = [&](bool shown) {
+        for (const auto &[name, w] : ahead.windows) {
+            const TwipsRect &want = laidOut.windows[name].rect;
+            EXPECT_EQ(std::tie(w.rect.left, w.rect.top, w.rect.width, w.rect.height),
+                      std::tie(want.left, want.top, want.width, want.height))
+                << name.toStdString();
+            EXPECT_EQ(w.shown, shown) << name.toStdString();
+        }
+    };
+    const WorkspaceLayout record = ahead.layout;
+    ahead.ws.buildStartupLayoutWindows(true);
+    placedAsLaidOut(false);
+    EXPECT_TRUE(ahead.ticks.isEmpty());
+    for (int i = 0; i < WorkspaceLayout::entryCount(); ++i)
+        EXPECT_TRUE(ahead.layout.entry(i) == record.entry(i)) << i;
+
+    // The start-up's layout over the placed windows comes out as over fresh ones.
+    ahead.ws.defaultLayout(true);
+    placedAsLaidOut(true);
+    EXPECT_EQ(ahead.ticks, laidOut.ticks);
+    EXPECT_EQ(ahead.layout.clist.width, laidOut.layout.clist.width);
+    EXPECT_EQ(ahead.layout.playerMixer.visible, -1);
 }

@@ -224,6 +224,29 @@ struct Bench
 
 Bench *g_bench = nullptr;
 
+// Notes the child windows that are painted while still hidden (into an image, ahead).
+class HiddenPaints : public QObject
+{
+public:
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto *frame = qobject_cast<QMdiSubWindow *>(watched);
+            if (frame && !frame->isVisible()) {
+                const QObject *w
+                    = frame->widget() ? static_cast<const QObject *>(frame->widget()) : frame;
+                const QString name = QString::fromLatin1(w->metaObject()->className());
+                if (!names.contains(name))
+                    names << name;
+            }
+        }
+        return false;
+    }
+};
+
 Bench &bench()
 {
     Q_ASSERT(g_bench);
@@ -426,11 +449,14 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
     b.startup = new ApplicationStartup(nullptr);
     bool finished = false;
     QObject::connect(b.startup, &ApplicationStartup::finished, [&finished] { finished = true; });
+    HiddenPaints hiddenPaints;
+    qApp->installEventFilter(&hiddenPaints);
     if (!b.startup->start(commandLineText({}), b.documents))
         return fail(testing::AssertionFailure() << "the start-up did not begin");
-    auto noteStep = [&b] {
+    auto noteStep = [&b, &hiddenPaints] {
         StartupStep step {
-            b.clock->nowMs(), KVX().isVisible(), KVX().isVisible() && KVX().isEnabled(), {}, {}
+            b.clock->nowMs(),  KVX().isVisible(), KVX().isVisible() && KVX().isEnabled(), {}, {},
+            hiddenPaints.names
         };
         for (const QMdiSubWindow *frame : KVX().mdiArea()->subWindowList()) {
             // By class: a caption may change once the window shows.
@@ -448,7 +474,7 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
         const std::vector<StartupStep> &steps = b.startupSteps;
         if (steps.empty() || steps.back().mainShown != step.mainShown
             || steps.back().mainEnabled != step.mainEnabled || steps.back().built != step.built
-            || steps.back().shown != step.shown)
+            || steps.back().shown != step.shown || steps.back().paintedHidden != step.paintedHidden)
             b.startupSteps.push_back(std::move(step));
     };
     while (!finished && b.clock->nowMs() < kStartupLimitMs) {
@@ -456,6 +482,7 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
         b.clock->advance(kSliceMs);
         noteStep();
     }
+    qApp->removeEventFilter(&hiddenPaints);
     QObject::disconnect(b.startup, &ApplicationStartup::finished, nullptr, nullptr);
     if (!finished)
         return fail(testing::AssertionFailure() << "the start-up did not end");

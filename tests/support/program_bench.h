@@ -204,6 +204,7 @@ struct StartupStep
     // Class names of the child windows that exist, then of the main window's other windows.
     QStringList built;
     QStringList shown; // ... and of those on screen
+    QStringList paintedHidden; // ... and of the child windows painted before they showed
 };
 
 class ProgramBench : public ::testing::Test

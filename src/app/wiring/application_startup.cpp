@@ -202,10 +202,12 @@ void ApplicationStartup::wireProgram()
         workspace().defaultLayout(settings().general.useDefaultTemplate != 0);
         return true;
     };
-    // What the layout will show is made while the splash's second timer waits, so stage
-    // three only places and shows it. Last of the wait's steps: the modules' own come first.
+    // What the layout will show is made, placed and painted once, all hidden, while the
+    // splash's second timer waits, so stage three only shows it. Last of the wait's steps:
+    // the modules' own come first.
     s.buildDuringSecondWait.add(wiringorder::startupLayout, [] {
         workspace().buildStartupLayoutWindows(settings().general.useDefaultTemplate != 0);
+        KVX().paintHiddenChildWindows();
     });
 
     // Each module wires its own start-up steps, cue-list hooks and menu commands, one

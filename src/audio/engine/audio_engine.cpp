@@ -222,7 +222,11 @@ void AudioEngine::askDevicesAhead(int16_t driverType)
 {
     if (!m_askedAhead)
         m_askedAhead = std::make_unique<DeviceAnswersShared>(*this);
-    // The start probes the JACK server on either driver (the set-up window lists it).
+    // The start probes the JACK server on either driver (the set-up window lists it). On
+    // ALSA only that list reads the answer, and the window asks again when it opens: a
+    // server not found now is not looked for again during the start.
+    if (driverType != 1)
+        m_asio->shareMisses();
     audio::JackServerInfo info;
     m_asio->probeServer(info);
     if (driverType != 1)

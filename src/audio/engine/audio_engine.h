@@ -68,7 +68,8 @@ public:
     // The first asking done ahead, while the program waits anyway: what `driverType` will
     // use (ALSA's device list and the JACK server, or the JACK server) is asked now and the
     // answers stay shared until endAskedAhead(), which the start of the audio system calls
-    // once it is over. What found nothing is asked again then. UI thread.
+    // once it is over. What found nothing is asked again then (but for the JACK server
+    // on ALSA, which only the set-up window's list reads). UI thread.
     void askDevicesAhead(int16_t driverType);
     void endAskedAhead() { m_askedAhead.reset(); }
     DeviceFailureReporter &failures() { return m_failures; }

@@ -27,13 +27,17 @@ void WaveEngineAsio::setServerName(const QString &server)
 {
     m_config.serverName = server.toStdString();
     m_sharedProbe.reset();
+    m_sharedMiss.reset();
 }
 
 void WaveEngineAsio::shareProbes(bool on)
 {
     m_probeShares += on ? 1 : -1;
-    if (m_probeShares == 0)
+    if (m_probeShares == 0) {
         m_sharedProbe.reset();
+        m_sharedMiss.reset();
+        m_shareMisses = false;
+    }
 }
 
 audio::AudioError WaveEngineAsio::probeServer(audio::JackServerInfo &info)
@@ -42,9 +46,13 @@ audio::AudioError WaveEngineAsio::probeServer(audio::JackServerInfo &info)
         info = *m_sharedProbe;
         return audio::AudioError::Ok;
     }
+    if (m_probeShares > 0 && m_sharedMiss)
+        return *m_sharedMiss;
     const audio::AudioError err = audio::JackDevice::probe(m_config, info);
     if (err == audio::AudioError::Ok && m_probeShares > 0)
         m_sharedProbe = info;
+    else if (err != audio::AudioError::Ok && m_shareMisses)
+        m_sharedMiss = err;
     return err;
 }
 

@@ -32,8 +32,11 @@ public:
     audio::JackConfig jackConfig() const { return m_config; }
 
     // While sharing is on (it nests), probes of the server hand back the first answer that
-    // found it up (AudioEngine::DeviceAnswersShared); a server not found is asked again.
+    // found it up (AudioEngine::DeviceAnswersShared); a server not found is asked again,
+    // unless shareMisses was set while sharing: then that answer stands too (where only a
+    // list reads it that asks afresh when it is shown). Both end with the sharing.
     void shareProbes(bool on);
+    void shareMisses() { m_shareMisses = m_probeShares > 0; }
     // Connects briefly to the server set and reads its ports and format (or hands back the
     // shared answer).
     audio::AudioError probeServer(audio::JackServerInfo &info);
@@ -120,6 +123,8 @@ private:
     // shareProbes: how deep, and the answer shared.
     int m_probeShares = 0;
     std::optional<audio::JackServerInfo> m_sharedProbe;
+    bool m_shareMisses = false;
+    std::optional<audio::AudioError> m_sharedMiss;
 };
 
 } // namespace kvx

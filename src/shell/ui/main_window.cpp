@@ -18,6 +18,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -367,6 +368,16 @@ void MainWindow::prepareToShow()
     if (m_iconSource) {
         for (const IconRegistration &r : iconRegistrations())
             m_iconSource(r.key);
+    }
+}
+
+void MainWindow::paintHiddenChildWindows()
+{
+    for (QMdiSubWindow *frame : m_mdi->subWindowList()) {
+        if (frame->isVisible() || frame->size().isEmpty())
+            continue;
+        QImage picture(frame->size(), QImage::Format_ARGB32_Premultiplied);
+        frame->render(&picture);
     }
 }
 

@@ -91,6 +91,10 @@ public:
     // The stored frame, the style and the native window, while the window is hidden, so
     // that showAsStored only maps it.
     void prepareToShow();
+    // Paints each child window that is made but hidden once, into an image: the fonts,
+    // text layouts and style pictures its first paint on screen needs are then ready, so
+    // showing it later costs only the paint itself. Nothing shows and nothing acts.
+    void paintHiddenChildWindows();
     // The frame's place and size (its normal one while maximised) into the settings.
     void storeFrame();
     // Opens every window of the program in front and on screen (see WindowPresenter).

@@ -55,8 +55,12 @@ TEST_F(Bench, TheLayoutsWindowsAreMadeHiddenBeforeStageThreeShowsThem)
     // Stage three began 800 ms after stage two, which ends soon after the first 600 ms.
     EXPECT_GE(stageThree->ms, 1400);
     ASSERT_GE(stageThree->shown.size(), 5) << stageThree->shown.join(", ").toStdString();
-    for (const QString &caption : stageThree->shown)
+    // Each was painted once while hidden, so its first paint on screen finds its fonts
+    // and text layouts ready.
+    for (const QString &caption : stageThree->shown) {
         EXPECT_TRUE(before.built.contains(caption)) << caption.toStdString();
+        EXPECT_TRUE(before.paintedHidden.contains(caption)) << caption.toStdString();
+    }
     // So are the service windows stage three only loads.
     for (const char *service : { "kvx::SequencePlayersWindow" })
         EXPECT_TRUE(before.built.contains(QLatin1String(service)))

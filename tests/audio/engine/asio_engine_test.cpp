@@ -170,6 +170,27 @@ TEST_F(AsioEngineTest, ListsTheServerAndItsPlaybackPairs)
     EXPECT_TRUE(prompter.messages.empty());
 }
 
+// The start-up asks for the server while the splash waits. On ALSA a server not found then
+// stands for the whole start (only the set-up window's list reads it, and that asks again
+// when it opens); on JACK it is looked for again, as it may have come meanwhile.
+TEST_F(AsioEngineTest, AServerNotFoundAheadIsAskedAgainOnlyWhereTheStartUsesIt)
+{
+    JackTestServer server;
+    ASSERT_TRUE(server.up());
+    asio.setServerName(server.qname());
+    for (const int16_t driver : { 0, 1 }) {
+        SCOPED_TRACE(driver);
+        server.stop();
+        engine.askDevicesAhead(driver);
+        ASSERT_TRUE(server.start());
+        asio.listAsioDevices(); // the start's list
+        EXPECT_EQ(asio.asioDevicesListed, driver == 1 ? 1 : 0);
+        engine.endAskedAhead();
+        asio.listAsioDevices(); // the set-up window's, later
+        EXPECT_EQ(asio.asioDevicesListed, 1);
+    }
+}
+
 TEST_F(AsioEngineTest, BusesMapOntoPairsInOrderOfFirstUse)
 {
     JackTestServer server(4);
