@@ -1,5 +1,6 @@
 // kvxpro3: the show controller's entry point.
 #include "app/display_check.h"
+#include "app/font_warm_up.h"
 #include "app/wiring/application_startup.h"
 #include "app/wiring/media_wiring.h"
 #include "app/wiring/shell_wiring.h"
@@ -46,7 +47,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
+    kvx::FontConfigWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.join();
     kvx::setProgramIdentity();
 
     // Checks under a virtual display: picture of the main window after start-up, then quit.

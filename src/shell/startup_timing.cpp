@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <ctime>
 #include <unistd.h>
 
 namespace kvx {
@@ -17,7 +18,12 @@ void StartupTiming::setEnabled(bool on)
     m_enabled = on;
     if (on) {
         m_base = std::chrono::steady_clock::now();
-        m_baseMs = std::max(0.0, millisecondsSinceProcessStart());
+        const double processAge = millisecondsSinceProcessStart();
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        const std::int64_t nowNs = std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+        m_baseMs = launchStampAgeMs(qgetenv("KVX_STARTUP_T0"), nowNs, processAge)
+                       .value_or(std::max(0.0, processAge));
     }
 }
 
@@ -79,6 +85,21 @@ double millisecondsSinceProcessStart()
     if (ticksPerSecond <= 0)
         return -1;
     return (upSeconds - startTicks / ticksPerSecond) * 1000.0;
+}
+
+std::optional<double> launchStampAgeMs(const QByteArray &stamp, std::int64_t nowNs,
+                                       double processAgeMs)
+{
+    bool ok = false;
+    const qint64 stampNs = stamp.trimmed().toLongLong(&ok);
+    if (!ok || stampNs <= 0 || stampNs > nowNs)
+        return std::nullopt;
+    const double ageMs = double(nowNs - stampNs) / 1e6;
+    // Both kernel figures are whole ticks, so its age may be off by about two of them.
+    const double slackMs = 2 * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    if (processAgeMs >= 0 && ageMs > processAgeMs + slackMs)
+        return std::nullopt;
+    return ageMs;
 }
 
 } // namespace kvx

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kvx {
@@ -19,7 +21,8 @@ public:
     void setEnabled(bool on);
     bool enabled() const { return m_enabled; }
 
-    // Milliseconds since the process started (the kernel's start time, then a steady clock).
+    // Milliseconds since the process started: from the launcher's stamp in KVX_STARTUP_T0
+    // when it holds a good one, else from the kernel's start time; then a steady clock.
     double now() const;
     // A stage reached.
     void mark(const QString &stage);
@@ -54,5 +57,13 @@ inline StartupTiming &startupTiming()
 // Milliseconds since this process started, from the kernel's process start time (10 ms
 // resolution); -1 when unknown.
 double millisecondsSinceProcessStart();
+
+// The age in milliseconds of a launcher's stamp: CLOCK_MONOTONIC nanoseconds as decimal
+// digits, taken just before it executed this program. `nowNs` is that clock now,
+// `processAgeMs` the kernel's figure (-1 when unknown). None when the stamp is no number,
+// lies ahead, or is older than the process itself beyond the kernel's resolution (a stamp
+// inherited from an earlier launch).
+std::optional<double> launchStampAgeMs(const QByteArray &stamp, std::int64_t nowNs,
+                                       double processAgeMs);
 
 } // namespace kvx

@@ -1,5 +1,6 @@
-// The about box (texts, gradient, modality) and the splash window's labels.
+// The about box (texts, gradient, modality) and the splash window's labels and picture.
 #include "shell/ui/about_box.h"
+#include "shell/ui/shell_icons.h"
 #include "shell/ui/splash_window.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +75,21 @@ TEST(SplashWindow, LabelsAndBusyPointer)
     EXPECT_FALSE(SplashWindow::busyCursor());
     splash.unload(); // unloading twice is harmless
     EXPECT_FALSE(SplashWindow::busyCursor());
+}
+
+TEST(SplashWindow, PictureDrawnAheadLooksTheSame)
+{
+    const QImage inPlace = SplashWindow().grab().toImage();
+    SplashWindow::preparePicture();
+    const QImage ahead = SplashWindow().grab().toImage();
+    EXPECT_EQ(ahead, inPlace);
+    // The labels lie above the picture.
+    const QRect version(410, 272, 60, 18);
+    EXPECT_NE(
+        inPlace.copy(version),
+        ShellIcons::splashPicture(inPlace.size()).convertToFormat(inPlace.format()).copy(version));
+    // A picture no splash takes is waited for; the next splash draws its own.
+    SplashWindow::preparePicture();
+    SplashWindow::discardPreparedPicture();
+    EXPECT_EQ(SplashWindow().grab().toImage(), inPlace);
 }

@@ -59,6 +59,7 @@ ApplicationStartup::ApplicationStartup(QtPrompter *prompter, QObject *parent)
     : QObject(parent)
     , m_prompter(prompter)
 {
+    SplashWindow::preparePicture();
     // On already here, so the wiring itself is measured.
     if (qEnvironmentVariableIsSet("KVX_STARTUP_TIMING"))
         setReportTiming(true);
@@ -78,6 +79,7 @@ void ApplicationStartup::setReportTiming(bool on)
 
 ApplicationStartup::~ApplicationStartup()
 {
+    SplashWindow::discardPreparedPicture();
     delete m_splash.data();
 }
 

@@ -566,9 +566,10 @@ QPixmap ShellIcons::toolbarPattern()
     return pm;
 }
 
-QPixmap ShellIcons::splashPicture(const QSize &size)
+QImage ShellIcons::splashPicture(const QSize &size)
 {
-    QPixmap pm(size);
+    // The opaque format a pixmap of the screen has: taking it into one converts nothing.
+    QImage pm(size, QImage::Format_RGB32);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient g(0, 0, 0, size.height());

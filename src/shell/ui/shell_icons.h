@@ -1,7 +1,9 @@
 #pragma once
 // The shell's own pictures, drawn in code: the menu icons addressed by key, the toolbar
-// images addressed by number and the toolbar's background pattern. UI thread only.
+// images addressed by number and the toolbar's background pattern. UI thread only, but for
+// the splash picture.
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -18,8 +20,8 @@ public:
     static QIcon toolbarImage(int number);
     // The 212 x 25 pixel tile behind the toolbar.
     static QPixmap toolbarPattern();
-    // The splash picture.
-    static QPixmap splashPicture(const QSize &size);
+    // The splash picture. Paints on an image only, so any thread may draw it.
+    static QImage splashPicture(const QSize &size);
 };
 
 } // namespace kvx

@@ -6,16 +6,41 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <future>
+
 namespace kvx {
+
+namespace {
+const QSize kSplashSize(480, 300);
+
+std::future<QImage> &preparedPicture()
+{
+    static std::future<QImage> picture;
+    return picture;
+}
+} // namespace
+
+void SplashWindow::preparePicture()
+{
+    if (!preparedPicture().valid())
+        preparedPicture()
+            = std::async(std::launch::async, [] { return ShellIcons::splashPicture(kSplashSize); });
+}
+
+void SplashWindow::discardPreparedPicture()
+{
+    if (preparedPicture().valid())
+        preparedPicture().get();
+}
 
 SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
-    const QSize size(480, 300);
-    setFixedSize(size);
+    setFixedSize(kSplashSize);
+    // First, so the labels lie above it; its picture is set last, as the worker may still
+    // be drawing it.
     m_picture = new QLabel(this);
-    m_picture->setPixmap(ShellIcons::splashPicture(size));
     m_picture->setGeometry(rect());
 
     m_version = new QLabel(QStringLiteral("v3.5"), this);
@@ -34,6 +59,9 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_version->setGeometry(width() - 70, height() - 28, 60, 18);
     m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_status->setGeometry(12, height() - 28, width() - 90, 18);
+    std::future<QImage> &prepared = preparedPicture();
+    m_picture->setPixmap(QPixmap::fromImage(
+        prepared.valid() ? prepared.get() : ShellIcons::splashPicture(kSplashSize)));
 }
 
 SplashWindow::~SplashWindow()

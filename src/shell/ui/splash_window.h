@@ -15,6 +15,13 @@ public:
     explicit SplashWindow(QWidget *parent = nullptr);
     ~SplashWindow() override;
 
+    // Starts drawing the splash picture on a worker, so that it is ready when the splash
+    // is made; without it the splash draws its own. Call once the application exists.
+    static void preparePicture();
+    // Waits for a picture no splash took (the worker draws with the application's fonts, so
+    // it must end before the application does).
+    static void discardPreparedPicture();
+
     // Form load: busy cursor, shown, first status.
     void loadAndShow();
     // Form unload: hidden, cursor back to normal. Safe to call more than once.
