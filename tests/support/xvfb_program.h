@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -256,14 +257,17 @@ public:
         return m_session.waitForStarted(10000) && session({});
     }
     // Runs `command` in the session; true once the X server has carried it out (the
-    // pointer query after it has been answered).
+    // display query after it has been answered). That query asks the server about its
+    // screen alone: a query of the window under the pointer made xdotool quit with
+    // BadWindow when the command had just closed that window.
     bool session(const QByteArray &command)
     {
-        m_session.write(command + "\ngetmouselocation\n");
+        m_session.write(command + "\ngetdisplaygeometry\n");
+        static const QRegularExpression answer(QStringLiteral("^\\d+ \\d+$"));
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (Clock::now() < deadline) {
             while (m_session.canReadLine())
-                if (m_session.readLine().startsWith("x:"))
+                if (answer.match(QString::fromLatin1(m_session.readLine().trimmed())).hasMatch())
                     return true;
             if (m_session.state() != QProcess::Running)
                 return false;
