@@ -32,6 +32,8 @@ PACKAGES=(
     python3-mido
     # key presses into the program under Xvfb for the GO check on JACK
     xdotool
+    # the stacks of a program under test that stopped making progress, in its report
+    gdb
     # screenshots of the running program's windows off the virtual display (import)
     imagemagick
     # makes M4A/AAC/WMA/APE-like test files that sox cannot write

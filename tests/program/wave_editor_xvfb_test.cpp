@@ -71,8 +71,18 @@ TEST(ProgramWaveEditor, OpensFromThePlayerEditorOnAStereoEntryWithLoopsAndEvents
     ASSERT_TRUE(run.keys("shift+F5"));
     ASSERT_TRUE(run.click(kWaveformButton));
     const QString png = QStringLiteral("waveform_editor_x.png");
-    ASSERT_TRUE(program.screenshot(QStringLiteral("KVX Show Control"), png));
     const QString path = screenshotPath(png);
+    // The editor writes the file's peak file on a worker while the UI thread idles, and
+    // draws its lines once it has read it back: on a busy machine that outlasts any
+    // idle wait, so the editor is photographed until its start line shows.
+    bool saved = false;
+    XvfbProgram::waitUntil(
+        [&] {
+            saved = program.screenshot(QStringLiteral("KVX Show Control"), png);
+            return saved && XvfbProgram::pixelsOf(path, "rgb(0,255,0)") > 300;
+        },
+        30);
+    ASSERT_TRUE(saved);
     // The wave view's background, its start line, loop 1's white region in the overview
     // and the event lines.
     EXPECT_GT(XvfbProgram::pixelsOf(path, "rgb(64,64,64)"), 100000)

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <sys/types.h>
@@ -108,6 +109,13 @@ public:
         env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the real X client this time
         env.insert(QStringLiteral("KVX_SETTINGS_FILE"), dir + QStringLiteral("/settings.ini"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + QStringLiteral("/config"));
+        // A runtime folder of its own holds the single-copy lock: a copy of the program
+        // running elsewhere on the machine, or one a failed test left behind, must not
+        // refuse this one.
+        const QString runtime = dir + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("KVX_OPERATIONS_LOG_FILE"), logPath());
         // Any message box would stop the run: they are answered and written to stderr.
         env.insert(QStringLiteral("KVX_HEADLESS_PROMPTER"), QStringLiteral("1"));
@@ -138,8 +146,12 @@ public:
                 m_session.kill();
         }
         // A run that failed half-way: the program goes, then xvfb-run tidies its server.
-        if (m_pid > 0)
+        if (m_pid > 0) {
+            // A start-up that never ended is a fault to find: say where the program stands.
+            if (!errors().contains(QLatin1String("start-up ended")))
+                std::fprintf(stderr, "%s", qPrintable(whereItStands()));
             ::kill(pid_t(m_pid), SIGKILL);
+        }
         if (!m_process.waitForFinished(10000)) {
             m_process.kill();
             m_process.waitForFinished(5000);
@@ -312,6 +324,41 @@ public:
         return m_process.waitForFinished(30000);
     }
     int exitCode() const { return m_process.exitCode(); }
+
+    // Each thread of the running program with its state and what it waits in, then its
+    // stacks when gdb is installed: for a report of a program that stopped making progress.
+    QString whereItStands() const
+    {
+        if (m_pid <= 0)
+            return {};
+        const QString proc = QStringLiteral("/proc/%1").arg(m_pid);
+        if (!QFile::exists(proc + QStringLiteral("/task")))
+            return {};
+        QString text = QStringLiteral("kvxpro3 (pid %1) did not end its start-up; its threads:\n")
+                           .arg(m_pid);
+        const QStringList tasks
+            = QDir(proc + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &tid : tasks) {
+            const QString task = proc + QStringLiteral("/task/") + tid;
+            const QString stat = readText(task + QStringLiteral("/stat"));
+            const QString state = stat.mid(stat.lastIndexOf(u')') + 2, 1);
+            text += QStringLiteral("  %1 %2 %3 wchan=%4 syscall=%5\n")
+                        .arg(tid, readText(task + QStringLiteral("/comm")).trimmed(), state,
+                             readText(task + QStringLiteral("/wchan")),
+                             readText(task + QStringLiteral("/syscall")).section(u' ', 0, 0));
+            // A thread the kernel holds (uninterruptible) outlives SIGKILL: where it waits.
+            if (state == QLatin1String("D"))
+                text += readText(task + QStringLiteral("/stack"));
+        }
+        const auto stacks
+            = runFor(QStringLiteral("gdb"),
+                     { QStringLiteral("-p"), QString::number(m_pid), QStringLiteral("-batch"),
+                       QStringLiteral("-ex"), QStringLiteral("thread apply all bt 30") },
+                     QProcessEnvironment::systemEnvironment(), 60);
+        if (stacks)
+            text += QString::fromLocal8Bit(*stacks);
+        return text;
+    }
 
 private:
     static QString readText(const QString &path)
