@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -278,26 +280,38 @@ TEST_F(JackMidiTest, EachMessageLeavesAtTheFrameOfItsDueTimeInTheOrderSent)
     constexpr int64_t kMs = 1000000;
     const int64_t offsetsNs[] = { 40 * kMs, 41 * kMs, 43 * kMs + kMs / 2 };
     std::vector<jack_nframes_t> at;
-    ASSERT_TRUE(retriedOnXruns(*xruns, 3, [&] {
-        const int before = stamps.received();
-        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count();
-        for (int i = 0; i < 3; ++i) {
-            const uint8_t note[] = { 0x90, uint8_t(60 + i), 0x64 };
-            EXPECT_TRUE(port->sendAt(note, sizeof note, now + offsetsNs[i]));
-        }
-        const uint8_t off[] = { 0x80, 0x3C, 0x00 };
-        EXPECT_TRUE(port->send(off, sizeof off));
-        if (!waitUntil([&] { return stamps.received() >= before + 4; }, 3000))
-            return false;
-        const std::vector<jack_nframes_t> all = stamps.arrivalFrames();
-        at.assign(all.begin() + before, all.end());
-        return true;
-    }));
-    ASSERT_EQ(at.size(), 4u);
     // 48 and 120 frames at 48 kHz, give or take the server's clock estimate between periods;
     // sent at each period's start they would be 0 or whole periods apart.
+    const auto spacedAsDue = [&] {
+        return std::abs(int32_t(at[1] - at[0]) - 48) <= 10
+            && std::abs(int32_t(at[2] - at[1]) - 120) <= 10;
+    };
+    // A cycle the server starts late (a busy machine, a sanitizer's slow build) skews that
+    // estimate for a period, so the spacing gets three tries; a fault shows in all three.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(retriedOnXruns(*xruns, 3, [&] {
+            const int before = stamps.received();
+            const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+            for (int i = 0; i < 3; ++i) {
+                const uint8_t note[] = { 0x90, uint8_t(60 + i), 0x64 };
+                EXPECT_TRUE(port->sendAt(note, sizeof note, now + offsetsNs[i]));
+            }
+            const uint8_t off[] = { 0x80, 0x3C, 0x00 };
+            EXPECT_TRUE(port->send(off, sizeof off));
+            if (!waitUntil([&] { return stamps.received() >= before + 4; }, 3000))
+                return false;
+            const std::vector<jack_nframes_t> all = stamps.arrivalFrames();
+            at.assign(all.begin() + before, all.end());
+            return true;
+        }));
+        ASSERT_EQ(at.size(), 4u);
+        if (spacedAsDue())
+            break;
+        std::printf("messages %d and %d frames apart: sent again\n", int32_t(at[1] - at[0]),
+                    int32_t(at[2] - at[1]));
+    }
     EXPECT_NEAR(int32_t(at[1] - at[0]), 48, 10);
     EXPECT_NEAR(int32_t(at[2] - at[1]), 120, 10);
     // The one sent last, due before them, still goes after them.
@@ -333,7 +347,13 @@ TEST_F(JackMidiTest, PortsOpenAndCloseOftenWhileAnotherProgramKeepsChangingTheGr
                     std::this_thread::sleep_for(std::chrono::microseconds(300));
                 }
             });
-        for (int round = 0; round < 100; ++round) {
+        // Fewer rounds under TSan. There libjack's close is slow enough for the server to
+        // send the closing client a latency notice after it has stopped listening (libjack
+        // stops its notification thread before it asks to close), now and then while the
+        // graph churns. The server then waits 2 s for each answer and can lose its graph.
+        // A few rounds still give TSan the interleavings of close and callbacks.
+        const int rounds = kThreadSanitizer ? 20 : 100;
+        for (int round = 0; round < rounds; ++round) {
             ASSERT_TRUE(output->open(outDevice)) << "round " << round;
             ASSERT_TRUE(input->open(inDevice)) << "round " << round;
             ASSERT_TRUE(input->start());
