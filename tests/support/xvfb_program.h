@@ -294,13 +294,9 @@ public:
     bool settled() const
     {
         const auto cpuTicks = [this]() -> long long {
-            QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(m_pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                return -1;
-            // The fields after the command name (which may hold blanks); utime and stime
-            // are the 12th and 13th of them.
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            // utime and stime are the 12th and 13th fields after the command name.
+            const QList<QByteArray> f
+                = statFields(QStringLiteral("/proc/%1/task/%1/stat").arg(m_pid));
             return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : -1;
         };
         std::vector<long long> polls;
@@ -340,8 +336,8 @@ public:
             = QDir(proc + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QString &tid : tasks) {
             const QString task = proc + QStringLiteral("/task/") + tid;
-            const QString stat = readText(task + QStringLiteral("/stat"));
-            const QString state = stat.mid(stat.lastIndexOf(u')') + 2, 1);
+            const QList<QByteArray> stat = statFields(task + QStringLiteral("/stat"));
+            const QString state = stat.isEmpty() ? QString() : QString::fromLatin1(stat[0]);
             text += QStringLiteral("  %1 %2 %3 wchan=%4 syscall=%5\n")
                         .arg(tid, readText(task + QStringLiteral("/comm")).trimmed(), state,
                              readText(task + QStringLiteral("/wchan")),
@@ -361,6 +357,18 @@ public:
     }
 
 private:
+    // The fields of a /proc stat file after the command name (which may hold blanks), the
+    // state first; none when it cannot be read.
+    static QList<QByteArray> statFields(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray line = f.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        return end < 0 ? QList<QByteArray>() : line.mid(end + 2).split(' ');
+    }
+
     static QString readText(const QString &path)
     {
         QFile f(path);

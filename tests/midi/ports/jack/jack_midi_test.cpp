@@ -282,9 +282,10 @@ TEST_F(JackMidiTest, EachMessageLeavesAtTheFrameOfItsDueTimeInTheOrderSent)
     std::vector<jack_nframes_t> at;
     // 48 and 120 frames at 48 kHz, give or take the server's clock estimate between periods;
     // sent at each period's start they would be 0 or whole periods apart.
+    constexpr int32_t kFirstGap = 48, kSecondGap = 120, kSlack = 10;
     const auto spacedAsDue = [&] {
-        return std::abs(int32_t(at[1] - at[0]) - 48) <= 10
-            && std::abs(int32_t(at[2] - at[1]) - 120) <= 10;
+        return std::abs(int32_t(at[1] - at[0]) - kFirstGap) <= kSlack
+            && std::abs(int32_t(at[2] - at[1]) - kSecondGap) <= kSlack;
     };
     // A cycle the server starts late (a busy machine, a sanitizer's slow build) skews that
     // estimate for a period, so the spacing gets three tries; a fault shows in all three.
@@ -312,8 +313,8 @@ TEST_F(JackMidiTest, EachMessageLeavesAtTheFrameOfItsDueTimeInTheOrderSent)
         std::printf("messages %d and %d frames apart: sent again\n", int32_t(at[1] - at[0]),
                     int32_t(at[2] - at[1]));
     }
-    EXPECT_NEAR(int32_t(at[1] - at[0]), 48, 10);
-    EXPECT_NEAR(int32_t(at[2] - at[1]), 120, 10);
+    EXPECT_NEAR(int32_t(at[1] - at[0]), kFirstGap, kSlack);
+    EXPECT_NEAR(int32_t(at[2] - at[1]), kSecondGap, kSlack);
     // The one sent last, due before them, still goes after them.
     EXPECT_GE(int32_t(at[3] - at[2]), 0);
 }
