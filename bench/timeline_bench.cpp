@@ -4,7 +4,8 @@
 // in a 1920 px track area; and one auto-scroll step of a dragged clip over 25 visible
 // stereo tracks at 1920 px beside a plain copy of the same pixels. The windows paint on a
 // private Xvfb, as the program does. Last, the running program's CPU with 64 players
-// playing, with and without the timeline.
+// playing, with and without the timeline, beside a bare Qt window that paints the same
+// pixels.
 #include "../tests/audio/engine/engine_test_util.h"
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
@@ -31,11 +32,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -352,6 +358,144 @@ double cpuSeconds(qint64 pid, qint64 thread = 0)
     return double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The plain reference for follow mode: a bare Qt window on the benchmark's own Xvfb that
+// repaints the same pixels on the same 40 ms grid as the timeline does in the program, and
+// nothing else: a cursor step in an area of the timeline's size (copied from a kept picture,
+// the line drawn over it, the whole area at a page turn) and a clock readout in the same
+// font. The sizes are the program's timeline as the show below opens it on 1280 x 1024.
+class PlainFollowReference
+{
+public:
+    PlainFollowReference()
+    {
+        m_window.resize(1024, 660);
+        m_area = new Area(&m_window);
+        m_area->setGeometry(180, 172, 790, 410);
+        m_readout = new Readout(&m_window);
+        m_readout->setGeometry(725, 110, 130, 32);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+        m_timer.setTimerType(Qt::PreciseTimer);
+    }
+
+    void start()
+    {
+        m_window.show();
+        m_start = std::chrono::steady_clock::now();
+        m_timer.start(40);
+    }
+
+    // Runs the window's events for `ms`.
+    static void runFor(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+private:
+    class Area : public QWidget
+    {
+    public:
+        explicit Area(QWidget *parent)
+            : QWidget(parent)
+        {
+            setAttribute(Qt::WA_OpaquePaintEvent);
+        }
+        int cursor = 0;
+
+    protected:
+        void resizeEvent(QResizeEvent *) override
+        {
+            m_scene = QImage(size(), QImage::Format_RGB32);
+            QPainter p(&m_scene);
+            for (int y = 0; y < height(); y += 74)
+                p.fillRect(0, y, width(), 73, QColor::fromHsv((y * 7) % 360, 60, 250));
+        }
+        void paintEvent(QPaintEvent *e) override
+        {
+            QPainter p(this);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &r : e->region())
+                p.drawImage(r.topLeft(), m_scene, r);
+            p.fillRect(cursor, 0, 1, height(), QColor(255, 0, 0));
+        }
+
+    private:
+        QImage m_scene;
+    };
+
+    class Readout : public QWidget
+    {
+    public:
+        explicit Readout(QWidget *parent)
+            : QWidget(parent)
+        {
+            setAttribute(Qt::WA_OpaquePaintEvent);
+            QFont f(QStringLiteral("Arial"));
+            f.setPointSize(18);
+            setFont(f);
+        }
+        QString text;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            // From pictures of its characters, drawn once: no text is laid out per tick.
+            QPainter p(this);
+            p.fillRect(rect(), kBack);
+            int x = 4;
+            for (const QChar c : text) {
+                const QImage &g = glyph(c);
+                p.drawImage(x, 0, g);
+                x += g.width();
+            }
+        }
+
+    private:
+        const QImage &glyph(QChar c)
+        {
+            auto it = m_glyphs.find(c);
+            if (it != m_glyphs.end())
+                return *it;
+            const QFontMetrics fm(font());
+            QImage g(fm.horizontalAdvance(c), height(), QImage::Format_RGB32);
+            g.fill(kBack);
+            QPainter p(&g);
+            p.setFont(font());
+            p.setPen(QColor(192, 255, 192));
+            p.drawText(0, fm.ascent(), QString(c));
+            return *m_glyphs.insert(c, g);
+        }
+
+        static inline const QColor kBack { 0, 64, 0 };
+        QHash<QChar, QImage> m_glyphs;
+    };
+
+    void tick()
+    {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - m_start)
+                            .count();
+        const int x = int((ms / 10) % m_area->width());
+        if (x < m_area->cursor)
+            m_area->update();
+        else
+            m_area->update(m_area->cursor, 0, x - m_area->cursor + 1, m_area->height());
+        m_area->cursor = x;
+        m_readout->text = QStringLiteral("%1:%2.%3")
+                              .arg(ms / 60000, 2, 10, QLatin1Char('0'))
+                              .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+                              .arg(ms / 10 % 100, 2, 10, QLatin1Char('0'));
+        m_readout->update();
+    }
+
+    QWidget m_window;
+    Area *m_area = nullptr;
+    Readout *m_readout = nullptr;
+    QTimer m_timer;
+    std::chrono::steady_clock::time_point m_start;
+};
+
 struct ProgramWithTimeline
 {
     QTemporaryDir dir;
@@ -429,21 +573,37 @@ struct ProgramWithTimeline
 
     bool keys(const QByteArray &keys) { return program->session("key --delay 100 " + keys); }
 
-    // The program's CPU and its UI thread's, in percent of one core over `seconds`, after a
-    // second to settle.
-    std::pair<double, double> cpuPercentOver(int seconds)
+    struct Cpu
     {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const qint64 pid = program->pid();
+        double program = -1, programUi = -1; // the program and its UI thread
+        double reference = -1, referenceUi = -1; // this process and its own UI thread
+    };
+
+    // The program's CPU and its UI thread's, in percent of one core over `seconds`, after a
+    // second to settle; over the same time this process's, which sleeps, or runs `reference`
+    // when given one.
+    Cpu cpuPercentOver(int seconds, PlainFollowReference *reference = nullptr)
+    {
+        const auto wait = [reference](int ms) {
+            if (reference)
+                PlainFollowReference::runFor(ms);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        };
+        wait(1000);
+        const qint64 pid = program->pid(), self = getpid();
         const auto t0 = std::chrono::steady_clock::now();
         const double c0 = cpuSeconds(pid), u0 = cpuSeconds(pid, pid);
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        const double r0 = cpuSeconds(self), v0 = cpuSeconds(self, self);
+        wait(seconds * 1000);
         const double c1 = cpuSeconds(pid), u1 = cpuSeconds(pid, pid);
+        const double r1 = cpuSeconds(self), v1 = cpuSeconds(self, self);
         const double wall
             = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (c0 < 0 || c1 < 0 || u0 < 0 || u1 < 0)
-            return { -1, -1 };
-        return { 100.0 * (c1 - c0) / wall, 100.0 * (u1 - u0) / wall };
+            return {};
+        const auto pct = [wall](double from, double to) { return 100.0 * (to - from) / wall; };
+        return { pct(c0, c1), pct(u0, u1), pct(r0, r1), pct(v0, v1) };
     }
 };
 
@@ -456,7 +616,11 @@ void BM_FollowModeCpuXvfb(benchmark::State &state)
     }
     const int seconds = kvx::bench::smoke() ? 1 : g_seconds;
     const int rounds = kvx::bench::smoke() ? 2 : g_rounds;
-    std::vector<double> cuelist, timeline, extra, cuelistUi, timelineUi, uiExtra;
+    std::vector<double> cuelist, timeline, extra, cuelistUi, timelineUi, uiExtra, reference,
+        referenceUi;
+    // The plain window runs beside the cue list's phase, when the program paints nothing.
+    PlainFollowReference plain;
+    plain.start();
     for (auto _ : state) {
         for (int r = 1; r <= rounds; ++r) {
             // The cue list's GO plays the 64 players; three Escapes end them.
@@ -464,7 +628,7 @@ void BM_FollowModeCpuXvfb(benchmark::State &state)
                 state.SkipWithError("the GO was not pressed");
                 return;
             }
-            const auto a = run.cpuPercentOver(seconds);
+            const auto a = run.cpuPercentOver(seconds, &plain);
             run.keys("Escape Escape Escape");
 
             // The timeline on the cue, its Restart button (the cursor to the start, as the
@@ -486,21 +650,26 @@ void BM_FollowModeCpuXvfb(benchmark::State &state)
                 state.SkipWithError("the timeline did not stop and close");
                 return;
             }
-            if (a.first < 0 || b.first < 0) {
+            if (a.program < 0 || b.program < 0) {
                 state.SkipWithError("the program ended");
                 return;
             }
+            // The plain window's cost: this process with it against this process asleep.
+            const double plainCpu = a.reference - b.reference;
+            const double plainUi = a.referenceUi - b.referenceUi;
             std::printf("round %d: program %.2f %% -> %.2f %% (%+.2f), UI thread %.2f %% -> "
-                        "%.2f %% (%+.2f)\n",
-                        r, a.first, b.first, b.first - a.first, a.second, b.second,
-                        b.second - a.second);
+                        "%.2f %% (%+.2f); the plain window %.2f %%, its UI thread %.2f %%\n",
+                        r, a.program, b.program, b.program - a.program, a.programUi,
+                        b.programUi, b.programUi - a.programUi, plainCpu, plainUi);
             std::fflush(stdout);
-            cuelist.push_back(a.first);
-            timeline.push_back(b.first);
-            extra.push_back(b.first - a.first);
-            cuelistUi.push_back(a.second);
-            timelineUi.push_back(b.second);
-            uiExtra.push_back(b.second - a.second);
+            cuelist.push_back(a.program);
+            timeline.push_back(b.program);
+            extra.push_back(b.program - a.program);
+            cuelistUi.push_back(a.programUi);
+            timelineUi.push_back(b.programUi);
+            uiExtra.push_back(b.programUi - a.programUi);
+            reference.push_back(plainCpu);
+            referenceUi.push_back(plainUi);
         }
     }
     state.counters["rounds"] = double(extra.size());
@@ -512,6 +681,13 @@ void BM_FollowModeCpuXvfb(benchmark::State &state)
     state.counters["cuelist_ui_pct"] = median(cuelistUi);
     state.counters["timeline_ui_pct"] = median(timelineUi);
     state.counters["ui_extra_pct"] = median(uiExtra);
+    state.counters["plain_pct"] = median(reference);
+    state.counters["plain_ui_pct"] = median(referenceUi);
+    // What the timeline adds against what the same pixels cost a bare Qt window.
+    if (median(reference) > 0)
+        state.counters["extra_to_plain"] = median(extra) / median(reference);
+    if (median(referenceUi) > 0)
+        state.counters["ui_extra_to_plain"] = median(uiExtra) / median(referenceUi);
     run.program->quit();
 }
 BENCHMARK(BM_FollowModeCpuXvfb)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
