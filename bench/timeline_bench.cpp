@@ -345,17 +345,10 @@ double median(std::vector<double> v)
 // threads) or of one of its threads; -1 when it is gone.
 double cpuSeconds(qint64 pid, qint64 thread = 0)
 {
-    QFile stat(thread ? QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(thread)
-                      : QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // The fields after the command name (which may hold blanks): utime and stime are the
-    // 12th and 13th of them.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (f.size() < 13)
-        return -1;
-    return double(f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    const long long ticks = kvx::test::XvfbProgram::cpuTicks(
+        thread ? QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(thread)
+               : QStringLiteral("/proc/%1/stat").arg(pid));
+    return ticks < 0 ? -1 : double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 // The plain reference for follow mode: a bare Qt window on the benchmark's own Xvfb that

@@ -293,16 +293,11 @@ public:
     // and a key press meets an idle program.
     bool settled() const
     {
-        const auto cpuTicks = [this]() -> long long {
-            // utime and stime are the 12th and 13th fields after the command name.
-            const QList<QByteArray> f
-                = statFields(QStringLiteral("/proc/%1/task/%1/stat").arg(m_pid));
-            return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : -1;
-        };
+        const QString uiThread = QStringLiteral("/proc/%1/task/%1/stat").arg(m_pid);
         std::vector<long long> polls;
         return waitUntil(
             [&] {
-                polls.push_back(cpuTicks());
+                polls.push_back(cpuTicks(uiThread));
                 constexpr size_t kWindow = 15; // polls of 20 ms
                 if (polls.size() <= kWindow || polls.back() < 0)
                     return false;
@@ -356,7 +351,6 @@ public:
         return text;
     }
 
-private:
     // The fields of a /proc stat file after the command name (which may hold blanks), the
     // state first; none when it cannot be read.
     static QList<QByteArray> statFields(const QString &path)
@@ -368,6 +362,16 @@ private:
         const qsizetype end = line.lastIndexOf(')');
         return end < 0 ? QList<QByteArray>() : line.mid(end + 2).split(' ');
     }
+
+    // The CPU a /proc stat file counts (user and system time, the 12th and 13th fields after
+    // the command name) in clock ticks; -1 when it cannot be read.
+    static long long cpuTicks(const QString &statPath)
+    {
+        const QList<QByteArray> f = statFields(statPath);
+        return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : -1;
+    }
+
+private:
 
     static QString readText(const QString &path)
     {
