@@ -116,6 +116,12 @@ public:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        // No session bus here: one named that is not there makes Qt's accessibility bridge
+        // give up at once. Without it libdbus forks its autolaunch helper from the
+        // program's first label, and a child forked from a threaded sanitizer build can
+        // hang before its exec, leaving the start-up waiting on its pipe for ever.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + runtime + QStringLiteral("/no-session-bus"));
         env.insert(QStringLiteral("KVX_OPERATIONS_LOG_FILE"), logPath());
         // Any message box would stop the run: they are answered and written to stderr.
         env.insert(QStringLiteral("KVX_HEADLESS_PROMPTER"), QStringLiteral("1"));
