@@ -7,6 +7,7 @@
 #include "platform/ui/qt/qt_prompter.h"
 #include "platform/ui/qt/tracing_prompter.h"
 #include "shell/command_line.h"
+#include "shell/instance_lock.h"
 #include "shell/operations_log.h"
 #include "shell/termination_signals.h"
 #include "show/settings/registry_controls.h"
@@ -47,6 +48,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
+    // Taken while the Qt application is being made; the start-up reads the answer.
+    kvx::InstanceLock instanceLock;
+    instanceLock.acquireAhead();
     kvx::FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     fonts.join();
@@ -89,6 +93,7 @@ int main(int argc, char **argv)
     }
 
     kvx::ApplicationStartup startup(headless ? nullptr : &prompter);
+    startup.setInstanceLock(&instanceLock);
     startup.setScreenshotPath(screenshot);
     startup.setReportTiming(qEnvironmentVariableIsSet("KVX_STARTUP_TIMING")
                             || !screenshot.isEmpty());

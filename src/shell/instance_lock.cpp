@@ -11,7 +11,12 @@ InstanceLock::InstanceLock(QString path)
 {
 }
 
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock()
+{
+    // The worker may still be writing the lock file, which the lock removes as it goes.
+    if (m_ahead.valid())
+        m_ahead.wait();
+}
 
 QString InstanceLock::defaultPath()
 {
@@ -21,18 +26,34 @@ QString InstanceLock::defaultPath()
     return QDir(dir).filePath(QStringLiteral("kvxpro3.lock"));
 }
 
+void InstanceLock::acquireAhead()
+{
+    if (!m_held && !m_ahead.valid())
+        m_ahead = std::async(std::launch::async, [this] { return take(); });
+}
+
 bool InstanceLock::acquire()
 {
     if (m_held)
         return true;
+    if (m_ahead.valid()) {
+        m_held = m_ahead.get();
+        return m_held;
+    }
+    m_held = take();
+    return m_held;
+}
+
+bool InstanceLock::take()
+{
     m_lock = std::make_unique<QLockFile>(m_path);
     // Age never makes a lock stale: only a lock whose process is gone is taken over, so a
     // copy that runs for days keeps refusing others.
     m_lock->setStaleLockTime(0);
-    m_held = m_lock->tryLock(0);
-    if (!m_held)
+    const bool held = m_lock->tryLock(0);
+    if (!held)
         m_lock.reset();
-    return m_held;
+    return held;
 }
 
 bool InstanceLock::held() const

@@ -107,7 +107,7 @@ void ApplicationStartup::wireServices()
         return true;
     };
     s.anotherInstanceRunning = [this] {
-        return !m_lock.acquire();
+        return !m_lock->acquire();
     };
     s.setBusyCursor = [](bool busy) {
         SplashWindow::setBusyCursor(busy);

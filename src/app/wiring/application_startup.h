@@ -34,6 +34,9 @@ public:
     void setScreenshotPath(const QString &path) { m_screenshotPath = path; }
     // After stage three: print the start-up time and its stages to stderr.
     void setReportTiming(bool on);
+    // The single-copy lock to check, already being taken (`InstanceLock::acquireAhead`);
+    // without one the start-up takes its own. Kept by the caller for the program's run.
+    void setInstanceLock(InstanceLock *lock) { m_lock = lock ? lock : &m_ownLock; }
 
     // The menu items no module installed a command for: they say "not available in this
     // version". Known once the start-up has ended.
@@ -51,7 +54,8 @@ private:
     QtPrompter *m_prompter;
     StartupServices m_services;
     std::unique_ptr<StartupSequence> m_sequence;
-    InstanceLock m_lock;
+    InstanceLock m_ownLock;
+    InstanceLock *m_lock = &m_ownLock;
     QPointer<SplashWindow> m_splash;
     QString m_screenshotPath;
     QStringList m_unavailable;
