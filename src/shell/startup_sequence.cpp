@@ -94,8 +94,6 @@ bool StartupSequence::loadStartupSettings()
 
 void StartupSequence::startupStage1()
 {
-    if (m_services.setBusyCursor)
-        m_services.setBusyCursor(true);
     m_state.showFilePath = newShowFilePath();
     m_state.showFileName = newShowFileName();
     if (!m_settings.appearance.modernGuiRun) {
@@ -112,6 +110,10 @@ void StartupSequence::startupStage1()
     m_show.seqPlayerCount = 4;
     startupTiming().timerWait(QStringLiteral("splash timer 1"), kSplashTimer1Ms);
     m_timer1.setEnabled(true);
+    // The busy pointer is read from the cursor theme (an animated one: megabytes) when
+    // first used: now, while the timer waits, and not before the splash can be seen.
+    if (m_services.setBusyCursor)
+        m_services.setBusyCursor(true);
     if (m_services.wireProgram) {
         m_services.wireProgram();
         startupTiming().mark(QStringLiteral("main window made and modules wired"));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -69,7 +71,9 @@ TEST(SplashWindow, LabelsAndBusyPointer)
     splash.loadAndShow();
     EXPECT_TRUE(splash.isVisible());
     EXPECT_EQ(splash.status(), "Status: Starting Audio Engine....");
+    SplashWindow::setBusyCursor(true);
     EXPECT_TRUE(SplashWindow::busyCursor());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     splash.unload();
     EXPECT_FALSE(splash.isVisible());
     EXPECT_FALSE(SplashWindow::busyCursor());

@@ -151,6 +151,9 @@ TEST(StartupSequence, RunsTheStagesInOrderOnTheSplashTimers)
     EXPECT_GE(h.doEvents, 6);
     // The program is made once the splash is up and its timer runs: the wait covers it.
     EXPECT_GT(h.indexOf("wireProgram"), h.indexOf("showSplash"));
+    // So is the busy pointer, slow to read: the splash is up before it.
+    EXPECT_GT(h.indexOf("busy"), h.indexOf("showSplash"));
+    EXPECT_LT(h.indexOf("busy"), h.indexOf("wireProgram"));
     EXPECT_EQ(h.calls.count("wireProgram"), 1);
 
     // Stage two waits for the first timer (600 ms).

@@ -71,7 +71,6 @@ SplashWindow::~SplashWindow()
 
 void SplashWindow::loadAndShow()
 {
-    setBusyCursor(true);
     if (QScreen *screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();

@@ -1,6 +1,6 @@
 #pragma once
 // The splash window frmSplash shown while the program starts: picture, version label
-// and the start-up status. Busy cursor while it is up. UI thread only.
+// and the start-up status. The busy cursor goes when it is unloaded. UI thread only.
 #include <QWidget>
 
 class QLabel;
@@ -22,7 +22,8 @@ public:
     // it must end before the application does).
     static void discardPreparedPicture();
 
-    // Form load: busy cursor, shown, first status.
+    // Form load: shown, first status. The start-up makes the cursor busy once its first
+    // timer runs (the theme's busy cursor is slow to read).
     void loadAndShow();
     // Form unload: hidden, cursor back to normal. Safe to call more than once.
     void unload();
