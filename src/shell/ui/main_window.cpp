@@ -13,6 +13,7 @@
 #include "widgets/pk_button_mod.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -364,6 +365,18 @@ void MainWindow::prepareToShow()
     applyStoredFrame();
     ensurePolished();
     winId();
+    // The size is the one it will be shown at, unless a window manager maximises it: then
+    // the buffer is made again at the new size, as it would have been anyway.
+    if (QBackingStore *store = backingStore()) {
+        store->resize(size());
+        const QRegion all(rect());
+        store->beginPaint(all);
+        if (QPaintDevice *device = store->paintDevice()) {
+            QPainter p(device);
+            p.fillRect(rect(), palette().color(QPalette::Window));
+        }
+        store->endPaint();
+    }
     // The menu icons are drawn once and kept by their source: the load then only sets them.
     if (m_iconSource) {
         for (const IconRegistration &r : iconRegistrations())

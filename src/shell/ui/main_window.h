@@ -88,8 +88,9 @@ public:
     // The frame as the program last left it (Appearance settings), kept on screen; shown
     // maximised when it was. Shows the window.
     void showAsStored();
-    // The stored frame, the style and the native window, while the window is hidden, so
-    // that showAsStored only maps it.
+    // The stored frame, the style, the native window and its picture memory (made and
+    // touched once), while the window is hidden, so that showAsStored only maps it and its
+    // first paint does not wait on the page faults of a fresh buffer.
     void prepareToShow();
     // Paints each child window that is made but hidden once, into an image: the fonts,
     // text layouts and style pictures its first paint on screen needs are then ready, so
