@@ -8,6 +8,7 @@
 #include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_hooks.h"
+#include "platform/audio/decode/sndfile_library.h"
 #include "shell/operations_log.h"
 #include "shell/show_commands.h"
 #include "shell/shut_down.h"
@@ -77,6 +78,8 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
         audioEngine().asio().connectAhead();
     // The devices are asked now too; the start reads the answers.
     audioEngine().askDevicesAhead(settings().audio.driverType);
+    // And libsndfile is opened on a worker, for the show's first file.
+    audio::SndfileLibrary::openAhead();
     services.startAudioSystem = [] {
         AudioEngine &engine = audioEngine();
         // The check, the device list, the new show's bus and the start each ask what the

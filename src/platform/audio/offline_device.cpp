@@ -1,8 +1,7 @@
 #include "platform/audio/offline_device.h"
 
+#include "platform/audio/decode/sndfile_library.h"
 #include "platform/audio/detail/mix_kernels.h"
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cstring>
@@ -58,7 +57,7 @@ int64_t OfflineDevice::render(int64_t frames, float *out)
             const float *pair[2]
                 = { planes[2 * p], planes[std::min<size_t>(2 * p + 1, size_t(ch - 1))] };
             detail::interleave(m_interleaved.data(), pair, 2, n);
-            sf_writef_float(m_files[p], m_interleaved.data(), n);
+            sndfile().sf_writef_float(m_files[p], m_interleaved.data(), n);
         }
         done += n;
     }
@@ -70,14 +69,16 @@ AudioError OfflineDevice::recordPair(int pair, const std::string &path)
     if (pair < 0 || size_t(pair) >= m_files.size())
         return AudioError::Handle;
     if (m_files[size_t(pair)]) {
-        sf_close(m_files[size_t(pair)]);
+        sndfile().sf_close(m_files[size_t(pair)]);
         m_files[size_t(pair)] = nullptr;
     }
     SF_INFO info {};
     info.samplerate = sampleRate();
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE *f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!SndfileLibrary::get())
+        return AudioError::FileOpen;
+    SNDFILE *f = sndfile().sf_open(path.c_str(), SFM_WRITE, &info);
     if (!f)
         return AudioError::FileOpen;
     m_files[size_t(pair)] = f;
@@ -88,7 +89,7 @@ void OfflineDevice::stopRecording()
 {
     for (auto &f : m_files) {
         if (f)
-            sf_close(f);
+            sndfile().sf_close(f);
         f = nullptr;
     }
 }

@@ -1,7 +1,7 @@
 #include "platform/audio/decode/ffmpeg_library.h"
 
-#include <cstdio>
-#include <dlfcn.h>
+#include "platform/audio/decode/loaded_libraries.h"
+
 #include <mutex>
 
 namespace kvx::audio {
@@ -20,28 +20,13 @@ const char *const kLibraries[] = {
 
 bool open(FfmpegLibrary &lib)
 {
-    void *handles[std::size(kLibraries)] = {};
-    for (size_t i = 0; i < std::size(kLibraries); ++i) {
-        handles[i] = ::dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
-        if (!handles[i]) {
-            std::fprintf(stderr, "kvxpro3: FFmpeg is not available: %s\n", ::dlerror());
-            return false;
-        }
-    }
-    const auto find = [&handles](const char *name) -> void * {
-        for (void *h : handles)
-            if (void *symbol = ::dlsym(h, name))
-                return symbol;
-        std::fprintf(stderr, "kvxpro3: FFmpeg is not available: no %s\n", name);
-        return nullptr;
-    };
+    LoadedLibraries libraries("FFmpeg");
+    if (!libraries.open(kLibraries))
+        return false;
     bool all = true;
-#define KVX_FFMPEG_LOOKUP(name)                                                                    \
-    lib.name = reinterpret_cast<decltype(lib.name)>(find(#name));                                  \
-    all = all && lib.name;
+#define KVX_FFMPEG_LOOKUP(name) all = libraries.find(#name, lib.name) && all;
     KVX_FFMPEG_FUNCTIONS(KVX_FFMPEG_LOOKUP)
 #undef KVX_FFMPEG_LOOKUP
-    // The handles stay open for the life of the program.
     return all;
 }
 

@@ -1,9 +1,8 @@
 #include "platform/audio/decode/sndfile_decoder.h"
 
 #include "platform/audio/decode/read_file.h"
+#include "platform/audio/decode/sndfile_library.h"
 #include "platform/audio/decode/sndfile_lock.h"
-
-#include <sndfile.h>
 
 namespace kvx::audio {
 
@@ -42,7 +41,7 @@ QString containerName(int format)
     }
     SF_FORMAT_INFO fi {};
     fi.format = format & SF_FORMAT_TYPEMASK;
-    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof fi) == 0 && fi.extension)
+    if (sndfile().sf_command(nullptr, SFC_GET_FORMAT_INFO, &fi, sizeof fi) == 0 && fi.extension)
         return QString::fromLatin1(fi.extension).toUpper();
     return QStringLiteral("UNKNOWN");
 }
@@ -115,7 +114,7 @@ DecodeError mapOpenError(int sfError)
 SndfileDecoder::~SndfileDecoder()
 {
     if (m_file)
-        sf_close(m_file);
+        sndfile().sf_close(m_file);
 }
 
 std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, DecodeError *error,
@@ -124,7 +123,7 @@ std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, Decode
 {
     if (!file)
         file = ReadFile::open(path);
-    if (!file) {
+    if (!file || !SndfileLibrary::get()) {
         *error = DecodeError::FileOpen;
         return nullptr;
     }
@@ -132,21 +131,21 @@ std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, Decode
     SNDFILE *f = nullptr;
     if (alongside) {
         std::shared_lock lock(sndfileOpenLock());
-        f = sf_open_virtual(ReadFile::sndfileIo(), SFM_READ, &sfi, file.get());
+        f = sndfile().sf_open_virtual(ReadFile::sndfileIo(), SFM_READ, &sfi, file.get());
         if (!f) {
             *error = DecodeError::FileOpen; // no reason looked up
             return nullptr;
         }
     } else {
         std::lock_guard lock(sndfileOpenLock());
-        f = sf_open_virtual(ReadFile::sndfileIo(), SFM_READ, &sfi, file.get());
+        f = sndfile().sf_open_virtual(ReadFile::sndfileIo(), SFM_READ, &sfi, file.get());
         if (!f) {
-            *error = mapOpenError(sf_error(nullptr));
+            *error = mapOpenError(sndfile().sf_error(nullptr));
             return nullptr;
         }
     }
     if (sfi.channels <= 0 || sfi.samplerate <= 0) {
-        sf_close(f);
+        sndfile().sf_close(f);
         *error = DecodeError::SampleFormat;
         return nullptr;
     }
@@ -164,22 +163,22 @@ std::unique_ptr<SndfileDecoder> SndfileDecoder::open(const QString &path, Decode
     d->m_info.codec = QString::fromLatin1(facts.name);
     d->m_info.backend = DecoderBackend::Sndfile;
     // Integer files come out in [-1, 1); float files pass through unscaled.
-    sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    sndfile().sf_command(f, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     *error = DecodeError::None;
     return d;
 }
 
 int64_t SndfileDecoder::readFrames(float *dst, int64_t frames)
 {
-    const sf_count_t n = sf_readf_float(m_file, dst, frames);
-    if (n == 0 && sf_error(m_file) != SF_ERR_NO_ERROR)
+    const sf_count_t n = sndfile().sf_readf_float(m_file, dst, frames);
+    if (n == 0 && sndfile().sf_error(m_file) != SF_ERR_NO_ERROR)
         return -1;
     return n;
 }
 
 bool SndfileDecoder::seekFrame(int64_t frame)
 {
-    if (sf_seek(m_file, frame, SEEK_SET) == frame)
+    if (sndfile().sf_seek(m_file, frame, SEEK_SET) == frame)
         return true;
     // After damaged data some formats (FLAC) refuse every further seek; a fresh handle
     // on the same file can still reach the good parts.
@@ -190,15 +189,15 @@ bool SndfileDecoder::seekFrame(int64_t frame)
     SNDFILE *fresh = nullptr;
     {
         std::lock_guard lock(sndfileOpenLock());
-        fresh = sf_open_virtual(ReadFile::sndfileIo(), SFM_READ, &sfi, io.get());
+        fresh = sndfile().sf_open_virtual(ReadFile::sndfileIo(), SFM_READ, &sfi, io.get());
     }
     if (!fresh)
         return false;
-    sf_command(fresh, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-    sf_close(m_file);
+    sndfile().sf_command(fresh, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    sndfile().sf_close(m_file);
     m_file = fresh;
     m_io = std::move(io);
-    return sf_seek(m_file, frame, SEEK_SET) == frame;
+    return sndfile().sf_seek(m_file, frame, SEEK_SET) == frame;
 }
 
 } // namespace kvx::audio

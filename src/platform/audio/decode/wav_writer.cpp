@@ -1,5 +1,6 @@
 #include "platform/audio/decode/wav_writer.h"
 
+#include "platform/audio/decode/sndfile_library.h"
 #include "platform/audio/decode/sndfile_lock.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include <vector>
 
-#include <sndfile.h>
 
 namespace kvx::audio {
 
@@ -91,21 +91,25 @@ bool WavWriter::openAny(const QString &path, int fd, int sampleRate, int channel
     }
     info.format = SF_FORMAT_WAV | sub;
 
+    if (!SndfileLibrary::get()) {
+        noteFailure(QStringLiteral("libsndfile is not available"));
+        return false;
+    }
     const QByteArray native = QFile::encodeName(path);
     {
         std::lock_guard lock(sndfileOpenLock());
         errno = 0;
-        m_file = fd >= 0 ? sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE)
-                         : sf_open(native.constData(), SFM_WRITE, &info);
+        m_file = fd >= 0 ? sndfile().sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE)
+                         : sndfile().sf_open(native.constData(), SFM_WRITE, &info);
         if (!m_file) {
-            noteFailure(QString::fromLocal8Bit(sf_strerror(nullptr)));
+            noteFailure(QString::fromLocal8Bit(sndfile().sf_strerror(nullptr)));
             return false;
         }
     }
     // A plain RIFF file: no PEAK chunk, and PCM output clips instead of wrapping.
-    sf_command(m_file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+    sndfile().sf_command(m_file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     if (sub != SF_FORMAT_FLOAT)
-        sf_command(m_file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        sndfile().sf_command(m_file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     m_rate = sampleRate;
     m_channels = channels;
     return true;
@@ -192,11 +196,11 @@ bool WavWriter::write(const float *interleaved, int64_t frames)
         m_frames += frames;
         return true;
     }
-    const sf_count_t done = sf_writef_float(m_file, interleaved, frames);
+    const sf_count_t done = sndfile().sf_writef_float(m_file, interleaved, frames);
     m_frames += done;
     if (done != frames) {
         m_failed = true;
-        noteFailure(QString::fromLocal8Bit(sf_strerror(m_file)));
+        noteFailure(QString::fromLocal8Bit(sndfile().sf_strerror(m_file)));
         return false;
     }
     return true;
@@ -210,11 +214,11 @@ bool WavWriter::close()
         return !m_failed;
     // sf_close rewrites the RIFF and data sizes.
     errno = 0;
-    const int rc = sf_close(m_file);
+    const int rc = sndfile().sf_close(m_file);
     m_file = nullptr;
     if (rc != 0) {
         m_failed = true;
-        noteFailure(QString::fromLocal8Bit(sf_error_number(rc)));
+        noteFailure(QString::fromLocal8Bit(sndfile().sf_error_number(rc)));
     }
     return !m_failed;
 }
