@@ -13,7 +13,7 @@ InstanceLock::InstanceLock(QString path)
 
 InstanceLock::~InstanceLock()
 {
-    // The worker may still be writing the lock file, which the lock removes as it goes.
+    // The worker may still be writing the lock file, which the lock removes when destroyed.
     if (m_ahead.valid())
         m_ahead.wait();
 }

@@ -13,8 +13,8 @@
 #include "widgets/pk_button_mod.h"
 
 #include <QAction>
-#include <QBackingStore>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>

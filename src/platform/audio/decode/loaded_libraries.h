@@ -22,8 +22,7 @@ public:
     // none does.
     void *find(const char *name) const;
     // The same into a function pointer of the symbol's type; false when it is missing.
-    template<typename Function>
-    bool find(const char *name, Function &pointer) const
+    template<typename Function> bool find(const char *name, Function &pointer) const
     {
         pointer = reinterpret_cast<Function>(find(name));
         return pointer != nullptr;

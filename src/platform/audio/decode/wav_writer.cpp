@@ -11,7 +11,6 @@
 
 #include <vector>
 
-
 namespace kvx::audio {
 
 namespace {
