@@ -2,8 +2,6 @@
 
 #include "platform/audio/decode/loaded_libraries.h"
 
-#include <mutex>
-
 namespace kvx::audio {
 
 namespace {
@@ -18,27 +16,25 @@ const char *const kLibraries[] = {
     KVX_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR),
 };
 
-bool open(FfmpegLibrary &lib)
+const FfmpegLibrary *load()
 {
+    static FfmpegLibrary lib;
     LoadedLibraries libraries("FFmpeg");
     if (!libraries.open(kLibraries))
-        return false;
+        return nullptr;
     bool all = true;
 #define KVX_FFMPEG_LOOKUP(name) all = libraries.find(#name, lib.name) && all;
     KVX_FFMPEG_FUNCTIONS(KVX_FFMPEG_LOOKUP)
 #undef KVX_FFMPEG_LOOKUP
-    return all;
+    return all ? &lib : nullptr;
 }
 
 } // namespace
 
 const FfmpegLibrary *FfmpegLibrary::get()
 {
-    static FfmpegLibrary lib;
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] { loaded = open(lib); });
-    return loaded ? &lib : nullptr;
+    static const FfmpegLibrary *const lib = load();
+    return lib;
 }
 
 } // namespace kvx::audio
