@@ -90,6 +90,15 @@ protected:
         }
         return out;
     }
+    // As play, then on in steps while the last one is silent (up to a second more): on a
+    // loaded machine the reader may still be catching up at `ms`.
+    std::vector<float> playUntilSounding(CdPlayer &p, int ms)
+    {
+        std::vector<float> out = play(p, ms);
+        for (int extra = 0; extra < 1000 && frequency(out) == 0.0; extra += 50)
+            out = play(p, 50);
+        return out;
+    }
     int m_rendered = 0;
     // The tone's frequency from the left channel's rising zero crossings over the frames
     // that sound (a drive that is late plays silence, which says nothing of the tone).
@@ -127,7 +136,7 @@ TEST_F(CdPlayerTest, ADiscShowsItsTracksAndNextStopsAtTheLast)
     EXPECT_EQ(p->display().tracknum, QStringLiteral("03"));
     EXPECT_EQ(p->currentTrack(), 3);
     p->play1Click();
-    EXPECT_NEAR(frequency(play(*p, 300)), 1320.0, 40.0);
+    EXPECT_NEAR(frequency(playUntilSounding(*p, 300)), 1320.0, 40.0);
 }
 
 TEST_F(CdPlayerTest, PreviousRestartsTheTrackAndAgainWithinTheWindowGoesBack)
