@@ -32,7 +32,8 @@ struct StartupServices
     std::function<void()> focusSplash;
     std::function<void()> unloadSplash;
 
-    // The main window: first shown disabled (its load runs then), enabled, minimised.
+    // The main window: first shown disabled, taking no input (its load runs then), enabled,
+    // minimised.
     std::function<void()> showMainWindow;
     // Run once the main window is first shown: the modules install their menu commands.
     HookRegistry<void()> mainWindowShown;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -375,6 +376,63 @@ TEST(MainWindowMenus, ShortcutsRunTheirHandlers)
         QTest::keySequence(&w, QKeySequence::fromString(QString::fromLatin1(key)));
     EXPECT_EQ(ran,
               QStringList({ "mnuSendcue", "mnuNew", "mnuCuelist", "mnuClose", "mnuLockSystem" }));
+}
+
+// While the start-up loads, the shown window ignores keys, shortcuts, clicks on its
+// toolbar, its menus and the windows inside it, and keeps its looks; then all of them act.
+// A box it owns can be answered throughout.
+TEST(MainWindowMenus, NothingActsWhileTheWindowTakesNoInput)
+{
+    Window f;
+    MainWindow &w = f.make();
+    QStringList ran;
+    for (const char *id : { "mnuSendcue", "mnuNew", "mnuOpen" })
+        w.setClickHandler(QString::fromLatin1(id), [&ran, id] { ran << id; });
+    auto *inner = new QPushButton(QStringLiteral("inner"));
+    int innerClicks = 0;
+    QObject::connect(inner, &QPushButton::clicked, [&innerClicks] { ++innerClicks; });
+    w.mdiArea()->addSubWindow(inner)->show();
+    QWidget *open = w.toolbar()->widgetForAction(w.toolbarButton(QStringLiteral("OPEN")));
+    ASSERT_TRUE(open);
+    QAction *file = w.menuBar()->actions().value(0);
+    ASSERT_TRUE(file && file->menu());
+    QDialog box(&w);
+    auto *answer = new QPushButton(QStringLiteral("OK"), &box);
+    int answers = 0;
+    QObject::connect(answer, &QPushButton::clicked, [&answers] { ++answers; });
+
+    w.setTakesInput(false);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto operate = [&] {
+        for (const char *key : { "F12", "Ctrl+N" })
+            QTest::keySequence(&w, QKeySequence::fromString(QString::fromLatin1(key)));
+        inner->setFocus();
+        QTest::keyClick(inner, Qt::Key_Space);
+        QTest::mouseClick(open, Qt::LeftButton);
+        QTest::mouseClick(inner, Qt::LeftButton);
+        QTest::mouseClick(w.menuBar(), Qt::LeftButton, {},
+                          w.menuBar()->actionGeometry(file).center());
+    };
+    operate();
+    box.show();
+    QTest::mouseClick(answer, Qt::LeftButton);
+    EXPECT_EQ(answers, 1);
+    box.hide();
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(u' ').toStdString();
+    EXPECT_EQ(innerClicks, 0);
+    EXPECT_FALSE(file->menu()->isVisible());
+    EXPECT_FALSE(w.takesInput());
+    EXPECT_TRUE(inner->isEnabled());
+    EXPECT_TRUE(open->isEnabled());
+
+    w.setTakesInput(true);
+    operate();
+    EXPECT_EQ(ran, QStringList({ "mnuSendcue", "mnuNew", "mnuOpen" }));
+    EXPECT_EQ(innerClicks, 2);
+    EXPECT_TRUE(file->menu()->isVisible());
+    file->menu()->close();
 }
 
 TEST(MainWindowMenus, TicksFollowTheSettings)

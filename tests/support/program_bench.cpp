@@ -455,7 +455,7 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
         return fail(testing::AssertionFailure() << "the start-up did not begin");
     auto noteStep = [&b, &hiddenPaints] {
         StartupStep step {
-            b.clock->nowMs(),  KVX().isVisible(), KVX().isVisible() && KVX().isEnabled(), {}, {},
+            b.clock->nowMs(),  KVX().isVisible(), KVX().isVisible() && KVX().takesInput(), {}, {},
             hiddenPaints.names
         };
         for (const QMdiSubWindow *frame : KVX().mdiArea()->subWindowList()) {
@@ -473,7 +473,7 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
                 step.built << QString::fromLatin1(w->metaObject()->className());
         const std::vector<StartupStep> &steps = b.startupSteps;
         if (steps.empty() || steps.back().mainShown != step.mainShown
-            || steps.back().mainEnabled != step.mainEnabled || steps.back().built != step.built
+            || steps.back().mainTakesInput != step.mainTakesInput || steps.back().built != step.built
             || steps.back().shown != step.shown || steps.back().paintedHidden != step.paintedHidden)
             b.startupSteps.push_back(std::move(step));
     };

@@ -200,7 +200,7 @@ struct StartupStep
 {
     int64_t ms = 0;
     bool mainShown = false;
-    bool mainEnabled = false; // shown and enabled: stage three has begun
+    bool mainTakesInput = false; // shown and taking input: stage three has begun
     // Class names of the child windows that exist, then of the main window's other windows.
     QStringList built;
     QStringList shown; // ... and of those on screen

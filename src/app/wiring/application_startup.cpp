@@ -154,10 +154,10 @@ void ApplicationStartup::wireProgram()
         declarations::setMainWindowForDialogs(&main);
         // Where the operator left it: the show's child windows are placed inside it.
         main.showAsStored();
-        main.setEnabled(false);
+        main.setTakesInput(false);
     };
     s.enableMainWindow = [] {
-        KVX().setEnabled(true);
+        KVX().setTakesInput(true);
     };
     s.minimiseMainWindow = [] {
         KVX().showMinimized();
@@ -243,8 +243,8 @@ void ApplicationStartup::wireProgram()
     wireTimeline(s);
     wireWaveEditor();
     // Still inside the first timer's wait: the window the timer shows is made ready hidden,
-    // already disabled as it will be shown (disabling reaches every child widget).
-    KVX().setEnabled(false);
+    // already taking no input, as it will be shown.
+    KVX().setTakesInput(false);
     KVX().prepareToShow();
 }
 

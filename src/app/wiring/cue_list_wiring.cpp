@@ -405,7 +405,7 @@ void wireCueList(StartupServices &s)
     // the main window takes input: before, on the splash, there is no show to stop).
     qApp->installEventFilter(new KeyRoute(
         [] {
-            if (KVX().isEnabled())
+            if (KVX().takesInput())
                 cueListOperator().control().stopStage();
         },
         qApp));

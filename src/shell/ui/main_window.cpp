@@ -6,6 +6,7 @@
 #include "shell/recent_shows.h"
 #include "shell/shell_state.h"
 #include "shell/ui/about_box.h"
+#include "shell/ui/input_block.h"
 #include "shell/ui/shell_icons.h"
 #include "shell/ui/window_presenter.h"
 #include "show/settings/settings.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow(ShellState &state, Settings &settings, QWidget *parent)
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     m_presenter = new WindowPresenter(*this);
+    m_inputBlock = new InputBlock(this);
 
     m_autoSave = std::make_unique<AutoSave>();
 
@@ -392,6 +394,16 @@ void MainWindow::paintHiddenChildWindows()
         QImage picture(frame->size(), QImage::Format_ARGB32_Premultiplied);
         frame->render(&picture);
     }
+}
+
+void MainWindow::setTakesInput(bool takes)
+{
+    m_inputBlock->setBlocked(!takes);
+}
+
+bool MainWindow::takesInput() const
+{
+    return !m_inputBlock->isBlocked();
 }
 
 void MainWindow::showAsStored()

@@ -24,6 +24,7 @@ struct ShellState;
 class PkButtonMod;
 class AutoSave;
 class WindowPresenter;
+class InputBlock;
 
 class MainWindow : public QMainWindow, public WindowHost
 {
@@ -88,6 +89,11 @@ public:
     // The frame as the program last left it (Appearance settings), kept on screen; shown
     // maximised when it was. Shows the window.
     void showAsStored();
+    // While the start-up loads the window is shown but takes no input: no click, key,
+    // shortcut, menu or drop reaches it or anything in it. It is not disabled: it keeps its
+    // looks, so taking input again repaints nothing.
+    void setTakesInput(bool takes);
+    bool takesInput() const;
     // The stored frame, the style, the native window and its picture memory (made and
     // touched once), while the window is hidden, so that showAsStored only maps it and its
     // first paint does not wait on the page faults of a fresh buffer.
@@ -156,6 +162,7 @@ private:
     Settings &m_settings;
     QMdiArea *m_mdi = nullptr;
     WindowPresenter *m_presenter = nullptr;
+    InputBlock *m_inputBlock = nullptr;
     QToolBar *m_toolbar = nullptr;
     PkButtonMod *m_online = nullptr;
     PkButtonMod *m_remoteOnline = nullptr;

@@ -29,7 +29,7 @@ TEST_F(Bench, TheWholeProgramStartsOnTheVirtualClock)
     // The splash stages' 1.4 s passed on the clock, not on the wall.
     EXPECT_GE(clock().nowMs(), 1400);
     EXPECT_TRUE(KVX().isVisible());
-    EXPECT_TRUE(KVX().isEnabled());
+    EXPECT_TRUE(KVX().takesInput());
     EXPECT_TRUE(openWindows().contains(QStringLiteral("Cuelist")))
         << openWindows().join(", ").toStdString();
     EXPECT_EQ(listedCues(), QStringList { "0.00" });
@@ -45,9 +45,9 @@ TEST_F(Bench, TheLayoutsWindowsAreMadeHiddenBeforeStageThreeShowsThem)
                                         [](const StartupStep &s) { return s.mainShown; });
     ASSERT_NE(mainShown, steps.end());
     EXPECT_GE(mainShown->ms, 600);
-    EXPECT_FALSE(mainShown->mainEnabled);
+    EXPECT_FALSE(mainShown->mainTakesInput);
     const auto stageThree = std::find_if(steps.begin(), steps.end(),
-                                         [](const StartupStep &s) { return s.mainEnabled; });
+                                         [](const StartupStep &s) { return s.mainTakesInput; });
     ASSERT_NE(stageThree, steps.end());
     ASSERT_NE(stageThree, steps.begin());
     const StartupStep &before = *std::prev(stageThree);
