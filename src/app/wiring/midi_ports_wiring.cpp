@@ -10,6 +10,7 @@
 #include "midi/ports/ui/midi_mapper_window.h"
 #include "midi/ports/ui/midi_monitor_window.h"
 #include "platform/midi/midi_input_port.h"
+#include "platform/midi/midi_port_factory.h"
 #include "shell/show_commands.h"
 #include "shell/shut_down.h"
 #include "shell/startup_services.h"
@@ -76,6 +77,8 @@ void wireMidiPorts(StartupServices &s)
     // The last stage of the stop key silences every note; the cue list asks for the MMC
     // stop only when the setting wants it.
     shutDown().hooks().closeMidi = closeMidiPorts;
+    // The ports open in stage three; their library is opened now, while the splash waits.
+    midi::openMidiLibraryAhead();
     CueListHooks &h = clist().hooks();
     h.allNotesOff = [] {
         midiout().ALLNOTESOFF();

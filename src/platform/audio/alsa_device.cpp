@@ -1,5 +1,6 @@
 #include "platform/audio/alsa_device.h"
 
+#include "platform/audio/alsa_library.h"
 #include "platform/audio/detail/mix_kernels.h"
 
 #include <QLoggingCategory>
@@ -26,12 +27,14 @@ std::vector<DeviceInfo> AlsaDevice::list()
     def.isDefault = true;
     out.push_back(def);
     void **hints = nullptr;
-    if (snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
+    if (!AlsaLibrary::get())
+        return out;
+    if (alsa().snd_device_name_hint(-1, "pcm", &hints) < 0 || !hints)
         return out;
     for (void **h = hints; *h; ++h) {
-        char *name = snd_device_name_get_hint(*h, "NAME");
-        char *desc = snd_device_name_get_hint(*h, "DESC");
-        char *ioid = snd_device_name_get_hint(*h, "IOID");
+        char *name = alsa().snd_device_name_get_hint(*h, "NAME");
+        char *desc = alsa().snd_device_name_get_hint(*h, "DESC");
+        char *ioid = alsa().snd_device_name_get_hint(*h, "IOID");
         // No IOID means both directions.
         const bool playback = !ioid || std::strcmp(ioid, "Output") == 0;
         if (name && playback && std::strcmp(name, "default") != 0) {
@@ -47,7 +50,7 @@ std::vector<DeviceInfo> AlsaDevice::list()
         free(desc);
         free(ioid);
     }
-    snd_device_name_free_hint(hints);
+    alsa().snd_device_name_free_hint(hints);
     return out;
 }
 
@@ -56,7 +59,9 @@ AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std
                             int bufferFrames)
 {
     snd_pcm_t *pcm = nullptr;
-    int err = snd_pcm_open(&pcm, pcmName.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
+    if (!AlsaLibrary::get())
+        return AudioError::Driver;
+    int err = alsa().snd_pcm_open(&pcm, pcmName.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
     if (err < 0) {
         if (err == -EBUSY)
             return AudioError::Busy;
@@ -64,30 +69,31 @@ AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std
             return AudioError::Device;
         return AudioError::Driver;
     }
-    snd_pcm_hw_params_t *hw;
-    snd_pcm_hw_params_alloca(&hw);
+    // As the library's alloca macros do, through the opened library.
+    auto *hw = static_cast<snd_pcm_hw_params_t *>(alloca(alsa().snd_pcm_hw_params_sizeof()));
+    std::memset(hw, 0, alsa().snd_pcm_hw_params_sizeof());
     auto fail = [&](AudioError e) {
-        snd_pcm_close(pcm);
+        alsa().snd_pcm_close(pcm);
         return e;
     };
-    if (snd_pcm_hw_params_any(pcm, hw) < 0
-        || snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0)
+    if (alsa().snd_pcm_hw_params_any(pcm, hw) < 0
+        || alsa().snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0)
         return fail(AudioError::Format);
     SampleFormat format = SampleFormat::Float;
-    if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_FLOAT_LE) < 0) {
+    if (alsa().snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_FLOAT_LE) < 0) {
         format = SampleFormat::Int32;
-        if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S32_LE) < 0) {
+        if (alsa().snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S32_LE) < 0) {
             format = SampleFormat::Int16;
-            if (snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) < 0)
+            if (alsa().snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) < 0)
                 return fail(AudioError::Format);
         }
     }
     unsigned channels = 2;
-    if (snd_pcm_hw_params_set_channels_near(pcm, hw, &channels) < 0 || channels < 1
+    if (alsa().snd_pcm_hw_params_set_channels_near(pcm, hw, &channels) < 0 || channels < 1
         || channels > unsigned(kMaxChannels))
         return fail(AudioError::Format);
     unsigned rate = unsigned(sampleRate);
-    if (snd_pcm_hw_params_set_rate(pcm, hw, rate, 0) < 0)
+    if (alsa().snd_pcm_hw_params_set_rate(pcm, hw, rate, 0) < 0)
         return fail(AudioError::Frequency);
     // The buffer first: it bounds the latency the user chose; the period then divides it.
     const snd_pcm_uframes_t wantPeriod = snd_pcm_uframes_t(std::max(32, periodFrames));
@@ -95,21 +101,22 @@ AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std
         ? std::max<snd_pcm_uframes_t>(snd_pcm_uframes_t(bufferFrames), 2 * wantPeriod)
         : 3 * wantPeriod;
     snd_pcm_uframes_t period = wantPeriod;
-    if (snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) < 0
-        || snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr) < 0)
+    if (alsa().snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &buffer) < 0
+        || alsa().snd_pcm_hw_params_set_period_size_near(pcm, hw, &period, nullptr) < 0)
         return fail(AudioError::Format);
-    if (snd_pcm_hw_params(pcm, hw) < 0)
+    if (alsa().snd_pcm_hw_params(pcm, hw) < 0)
         return fail(AudioError::Format);
-    snd_pcm_hw_params_get_period_size(hw, &period, nullptr);
-    snd_pcm_hw_params_get_buffer_size(hw, &buffer);
+    alsa().snd_pcm_hw_params_get_period_size(hw, &period, nullptr);
+    alsa().snd_pcm_hw_params_get_buffer_size(hw, &buffer);
     // Start once the buffer is full; wake the writer a period at a time.
-    snd_pcm_sw_params_t *sw;
-    snd_pcm_sw_params_alloca(&sw);
-    if (snd_pcm_sw_params_current(pcm, sw) < 0
-        || snd_pcm_sw_params_set_start_threshold(pcm, sw, buffer - buffer % period) < 0
-        || snd_pcm_sw_params_set_avail_min(pcm, sw, period) < 0 || snd_pcm_sw_params(pcm, sw) < 0)
+    auto *sw = static_cast<snd_pcm_sw_params_t *>(alloca(alsa().snd_pcm_sw_params_sizeof()));
+    std::memset(sw, 0, alsa().snd_pcm_sw_params_sizeof());
+    if (alsa().snd_pcm_sw_params_current(pcm, sw) < 0
+        || alsa().snd_pcm_sw_params_set_start_threshold(pcm, sw, buffer - buffer % period) < 0
+        || alsa().snd_pcm_sw_params_set_avail_min(pcm, sw, period) < 0
+        || alsa().snd_pcm_sw_params(pcm, sw) < 0)
         return fail(AudioError::Format);
-    const bool paced = snd_pcm_type(pcm) == SND_PCM_TYPE_NULL;
+    const bool paced = alsa().snd_pcm_type(pcm) == SND_PCM_TYPE_NULL;
     out.reset(new AlsaDevice(reclaimer, eventFd, pcm, pcmName, sampleRate, int(channels),
                              int(period), int(buffer), format, paced));
     return AudioError::Ok;
@@ -131,7 +138,7 @@ AlsaDevice::AlsaDevice(detail::Reclaimer &reclaimer, int eventFd, snd_pcm_t *pcm
 AlsaDevice::~AlsaDevice()
 {
     stop();
-    snd_pcm_close(m_pcm);
+    alsa().snd_pcm_close(m_pcm);
 }
 
 AudioError AlsaDevice::start()
@@ -141,7 +148,7 @@ AudioError AlsaDevice::start()
     // A device that failed is started afresh: its old thread has already left its loop.
     stop();
     clearFailure();
-    if (snd_pcm_prepare(m_pcm) < 0)
+    if (alsa().snd_pcm_prepare(m_pcm) < 0)
         return AudioError::Start;
     m_running.store(true);
     m_thread = std::thread([this] { run(); });
@@ -155,7 +162,7 @@ void AlsaDevice::stop()
         return;
     if (m_thread.joinable())
         m_thread.join();
-    snd_pcm_drop(m_pcm);
+    alsa().snd_pcm_drop(m_pcm);
 }
 
 void AlsaDevice::requestRealtime()
@@ -204,10 +211,10 @@ void AlsaDevice::run()
                 i16[i] = int16_t(std::lrint(std::clamp(interleaved[i], -1.f, 1.f) * 32767.f));
             data = i16.data();
         }
-        snd_pcm_sframes_t w = snd_pcm_writei(m_pcm, data, snd_pcm_uframes_t(m_period));
+        snd_pcm_sframes_t w = alsa().snd_pcm_writei(m_pcm, data, snd_pcm_uframes_t(m_period));
         if (w < 0) {
             m_xruns.fetch_add(1, std::memory_order_relaxed);
-            if (snd_pcm_recover(m_pcm, int(w), 1) < 0) {
+            if (alsa().snd_pcm_recover(m_pcm, int(w), 1) < 0) {
                 // The thread ends here; the UI thread learns it from the failure event.
                 reportFailure(DeviceFailure::RecoveryFailed);
                 break;

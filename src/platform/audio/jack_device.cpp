@@ -1,5 +1,6 @@
 #include "platform/audio/jack_device.h"
 
+#include "platform/audio/jack_library.h"
 #include "platform/rt/thread_nice.h"
 
 #include <jack/jack.h>
@@ -24,7 +25,7 @@ Ahead g_ahead;
 void closeAhead()
 {
     if (g_ahead.client)
-        jack_client_close(g_ahead.client);
+        jack().jack_client_close(g_ahead.client);
     g_ahead = {};
 }
 
@@ -35,36 +36,40 @@ jack_client_t *liveAhead(const JackConfig &o)
 {
     if (!g_ahead.client || g_ahead.clientName != o.clientName || g_ahead.serverName != o.serverName)
         return nullptr;
-    char *uuid
-        = jack_get_uuid_for_client_name(g_ahead.client, jack_get_client_name(g_ahead.client));
+    char *uuid = jack().jack_get_uuid_for_client_name(g_ahead.client,
+                                                      jack().jack_get_client_name(g_ahead.client));
     if (!uuid) {
         closeAhead();
         return nullptr;
     }
-    jack_free(uuid);
+    jack().jack_free(uuid);
     return g_ahead.client;
 }
 
 jack_client_t *connect(const JackConfig &o, jack_status_t &status)
 {
+    if (!JackLibrary::get()) {
+        status = JackFailure;
+        return nullptr;
+    }
     int opts = JackNoStartServer;
     if (!o.serverName.empty())
         opts |= JackServerName;
     return o.serverName.empty()
-        ? jack_client_open(o.clientName.c_str(), jack_options_t(opts), &status)
-        : jack_client_open(o.clientName.c_str(), jack_options_t(opts), &status,
-                           o.serverName.c_str());
+        ? jack().jack_client_open(o.clientName.c_str(), jack_options_t(opts), &status)
+        : jack().jack_client_open(o.clientName.c_str(), jack_options_t(opts), &status,
+                                  o.serverName.c_str());
 }
 
 std::vector<std::string> playbackPorts(jack_client_t *c)
 {
     std::vector<std::string> out;
-    const char **ports
-        = jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput);
+    const char **ports = jack().jack_get_ports(c, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                               JackPortIsPhysical | JackPortIsInput);
     if (ports) {
         for (const char **p = ports; *p; ++p)
             out.emplace_back(*p);
-        jack_free(ports);
+        jack().jack_free(ports);
     }
     return out;
 }
@@ -89,12 +94,12 @@ AudioError JackDevice::probe(const JackConfig &options, JackServerInfo &info)
     jack_client_t *c = ahead ? ahead : connect(o, status);
     if (!c)
         return AudioError::Driver;
-    info.sampleRate = int(jack_get_sample_rate(c));
-    info.bufferFrames = int(jack_get_buffer_size(c));
+    info.sampleRate = int(jack().jack_get_sample_rate(c));
+    info.bufferFrames = int(jack().jack_get_buffer_size(c));
     info.playbackPorts = playbackPorts(c);
     info.pairNames = pairNamesOf(info.playbackPorts);
     if (!ahead)
-        jack_client_close(c);
+        jack().jack_client_close(c);
     return AudioError::Ok;
 }
 
@@ -132,14 +137,14 @@ AudioError JackDevice::open(detail::Reclaimer &reclaimer, int eventFd, const Jac
         return AudioError::Driver;
     std::vector<std::string> playback = playbackPorts(c);
     if (playback.size() < 2) {
-        jack_client_close(c);
+        jack().jack_client_close(c);
         return AudioError::NoHardware;
     }
     if (playback.size() % 2)
         playback.pop_back();
     if (playback.size() > size_t(kMaxChannels))
         playback.resize(kMaxChannels);
-    out.reset(new JackDevice(reclaimer, eventFd, c, int(jack_get_sample_rate(c)),
+    out.reset(new JackDevice(reclaimer, eventFd, c, int(jack().jack_get_sample_rate(c)),
                              std::move(playback), options.connectPorts));
     return AudioError::Ok;
 }
@@ -148,21 +153,21 @@ JackDevice::JackDevice(detail::Reclaimer &reclaimer, int eventFd, jack_client_t 
                        int sampleRate, std::vector<std::string> playback, bool connect)
     : AudioDevice(reclaimer, eventFd, sampleRate, int(playback.size()))
     , m_client(client)
-    , m_clientName(jack_get_client_name(client))
+    , m_clientName(jack().jack_get_client_name(client))
     , m_playback(std::move(playback))
     , m_pairNames(pairNamesOf(m_playback))
     , m_connect(connect)
 {
-    jack_set_process_callback(m_client, &JackDevice::process, this);
-    jack_set_thread_init_callback(m_client, &JackDevice::onThreadInit, this);
-    jack_on_shutdown(m_client, &JackDevice::onShutdown, this);
-    jack_set_xrun_callback(m_client, &JackDevice::onXrun, this);
+    jack().jack_set_process_callback(m_client, &JackDevice::process, this);
+    jack().jack_set_thread_init_callback(m_client, &JackDevice::onThreadInit, this);
+    jack().jack_on_shutdown(m_client, &JackDevice::onShutdown, this);
+    jack().jack_set_xrun_callback(m_client, &JackDevice::onXrun, this);
 }
 
 JackDevice::~JackDevice()
 {
     stop();
-    jack_client_close(m_client);
+    jack().jack_client_close(m_client);
 }
 
 int JackDevice::process(uint32_t frames, void *self)
@@ -174,7 +179,7 @@ int JackDevice::process(uint32_t frames, void *self)
         return 0;
     float *out[kMaxChannels];
     for (int c = 0; c < d->channels(); ++c)
-        out[c] = static_cast<float *>(jack_port_get_buffer(d->m_ports[size_t(c)], frames));
+        out[c] = static_cast<float *>(jack().jack_port_get_buffer(d->m_ports[size_t(c)], frames));
     d->renderPlanes(out, int(frames));
     return 0;
 }
@@ -184,7 +189,7 @@ void JackDevice::onThreadInit(void *self)
     // A real-time server gives its clients' threads a real-time class itself; under one that
     // is not (a dummy or a desktop server) the render thread would otherwise wait behind
     // every ordinary thread of the machine.
-    if (!jack_is_realtime(static_cast<JackDevice *>(self)->m_client))
+    if (!jack().jack_is_realtime(static_cast<JackDevice *>(self)->m_client))
         rt::raiseThisThread();
 }
 
@@ -210,18 +215,18 @@ AudioError JackDevice::start()
         return AudioError::Ok;
     // Active first, ports second: JACK refuses to connect the ports of a client that is not
     // active, so a patchbay that connects them as soon as they appear must find it active.
-    if (jack_activate(m_client) != 0)
+    if (jack().jack_activate(m_client) != 0)
         return AudioError::Start;
     if (m_portCount.load(std::memory_order_relaxed) == 0) {
         for (int i = 0; i < channels(); ++i) {
             const std::string name = "out_" + std::to_string(i + 1);
-            m_ports[size_t(i)] = jack_port_register(m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
-                                                    JackPortIsOutput, 0);
+            m_ports[size_t(i)] = jack().jack_port_register(
+                m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
             if (!m_ports[size_t(i)]) {
                 for (int k = 0; k < i; ++k)
-                    jack_port_unregister(m_client, m_ports[size_t(k)]);
+                    jack().jack_port_unregister(m_client, m_ports[size_t(k)]);
                 m_ports = {};
-                jack_deactivate(m_client);
+                jack().jack_deactivate(m_client);
                 return AudioError::Start;
             }
         }
@@ -230,8 +235,8 @@ AudioError JackDevice::start()
     m_running = true;
     if (m_connect) {
         for (int i = 0; i < channels(); ++i)
-            jack_connect(m_client, jack_port_name(m_ports[size_t(i)]),
-                         m_playback[size_t(i)].c_str());
+            jack().jack_connect(m_client, jack().jack_port_name(m_ports[size_t(i)]),
+                                m_playback[size_t(i)].c_str());
     }
     return AudioError::Ok;
 }
@@ -243,13 +248,13 @@ void JackDevice::stop()
     // A client the server shut down (or that stopped hearing from it) has nothing left to
     // deactivate, and asking a server that hangs could block.
     if (failure() == DeviceFailure::None)
-        jack_deactivate(m_client);
+        jack().jack_deactivate(m_client);
     m_running = false;
 }
 
 int JackDevice::periodFrames() const
 {
-    return int(jack_get_buffer_size(m_client));
+    return int(jack().jack_get_buffer_size(m_client));
 }
 
 AudioError JackDevice::setPeriodFrames(int frames)
@@ -260,7 +265,8 @@ AudioError JackDevice::setPeriodFrames(int frames)
         return AudioError::Start;
     if (periodFrames() == frames)
         return AudioError::Ok;
-    if (jack_set_buffer_size(m_client, jack_nframes_t(frames)) != 0 || periodFrames() != frames)
+    if (jack().jack_set_buffer_size(m_client, jack_nframes_t(frames)) != 0
+        || periodFrames() != frames)
         return AudioError::Driver;
     return AudioError::Ok;
 }
@@ -270,7 +276,7 @@ int JackDevice::latencyFrames() const
     if (m_portCount.load(std::memory_order_relaxed) == 0)
         return periodFrames();
     jack_latency_range_t range;
-    jack_port_get_latency_range(m_ports[0], JackPlaybackLatency, &range);
+    jack().jack_port_get_latency_range(m_ports[0], JackPlaybackLatency, &range);
     return int(range.max) + periodFrames();
 }
 
@@ -278,12 +284,12 @@ std::string JackDevice::portName(int channel) const
 {
     if (channel < 0 || channel >= m_portCount.load(std::memory_order_relaxed))
         return {};
-    return jack_port_name(m_ports[size_t(channel)]);
+    return jack().jack_port_name(m_ports[size_t(channel)]);
 }
 
 uint32_t JackDevice::frameTime() const
 {
-    return jack_frame_time(m_client);
+    return jack().jack_frame_time(m_client);
 }
 
 } // namespace kvx::audio

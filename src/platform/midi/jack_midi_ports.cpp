@@ -1,5 +1,7 @@
 #include "platform/midi/jack_midi_ports.h"
 
+#include "platform/audio/jack_library.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -8,6 +10,8 @@
 #include <ctime>
 
 namespace kvx::midi {
+
+using audio::jack;
 
 // One open port: its client, its port and what its callbacks share with the UI thread.
 // The callbacks get the link itself, never the port object, so nothing they read changes
@@ -30,7 +34,7 @@ struct JackLink
     void closeClient()
     {
         if (client)
-            jack_client_close(client);
+            jack().jack_client_close(client);
         client = nullptr;
     }
 };
@@ -45,7 +49,7 @@ struct JackOutputLink : JackLink
     {
         closeClient(); // no process callback runs after this
         if (queue)
-            jack_ringbuffer_free(queue);
+            jack().jack_ringbuffer_free(queue);
     }
 };
 
@@ -63,8 +67,10 @@ namespace {
 // A client for `portName`, not activated. Never starts a server.
 jack_client_t *openClient(const QString &portName)
 {
+    if (!audio::JackLibrary::get())
+        return nullptr;
     jack_status_t status;
-    return jack_client_open(midiClientName(portName).c_str(), JackNoStartServer, &status);
+    return jack().jack_client_open(midiClientName(portName).c_str(), JackNoStartServer, &status);
 }
 
 // The other programs' MIDI ports with `flags` (JackPortIsInput: ports to send to), in
@@ -72,7 +78,7 @@ jack_client_t *openClient(const QString &portName)
 QStringList foreignPorts(jack_client_t *client, unsigned long flags)
 {
     QStringList names;
-    const char **ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+    const char **ports = jack().jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
     if (!ports)
         return names;
     for (const char **p = ports; *p; ++p) {
@@ -80,7 +86,7 @@ QStringList foreignPorts(jack_client_t *client, unsigned long flags)
         if (!name.startsWith(QLatin1String(kMidiClientPrefix)))
             names << name;
     }
-    jack_free(ports);
+    jack().jack_free(ports);
     return names;
 }
 
@@ -93,7 +99,7 @@ QStringList listDevices(const JackLink *link, const QString &portName, unsigned 
     if (!client)
         return {};
     const QStringList names = foreignPorts(client, flags);
-    jack_client_close(client);
+    jack().jack_client_close(client);
     return names;
 }
 
@@ -105,7 +111,7 @@ bool linkDevicePresent(const JackLink *link)
         return false;
     if (link->device.isEmpty())
         return true;
-    return jack_port_by_name(link->client, link->device.toUtf8().constData()) != nullptr;
+    return jack().jack_port_by_name(link->client, link->device.toUtf8().constData()) != nullptr;
 }
 
 // A JACK thread: the client is dead from here on; only flag it.
@@ -120,11 +126,11 @@ bool registerPort(JackLink &link, const QString &portName, unsigned long flags)
     link.client = openClient(portName);
     if (!link.client)
         return false;
-    link.port = jack_port_register(link.client, portName.toUtf8().constData(),
-                                   JACK_DEFAULT_MIDI_TYPE, flags, 0);
+    link.port = jack().jack_port_register(link.client, portName.toUtf8().constData(),
+                                          JACK_DEFAULT_MIDI_TYPE, flags, 0);
     if (!link.port)
         return false;
-    jack_on_shutdown(link.client, &onShutdown, &link);
+    jack().jack_on_shutdown(link.client, &onShutdown, &link);
     return true;
 }
 
@@ -142,34 +148,34 @@ struct QueuedHeader
 int processOutput(jack_nframes_t frames, void *arg)
 {
     auto *link = static_cast<JackOutputLink *>(arg);
-    void *buffer = jack_port_get_buffer(link->port, frames);
-    jack_midi_clear_buffer(buffer);
+    void *buffer = jack().jack_port_get_buffer(link->port, frames);
+    jack().jack_midi_clear_buffer(buffer);
     jack_ringbuffer_t *queue = link->queue;
-    const jack_nframes_t periodStart = jack_last_frame_time(link->client);
+    const jack_nframes_t periodStart = jack().jack_last_frame_time(link->client);
     link->periodNs->store(int64_t(frames) * 1000000000 / link->rate, std::memory_order_relaxed);
     jack_nframes_t last = 0;
     bool wrote = false;
     for (;;) {
         QueuedHeader h;
-        if (jack_ringbuffer_peek(queue, reinterpret_cast<char *>(&h), sizeof h) != sizeof h
-            || jack_ringbuffer_read_space(queue) < sizeof h + h.length)
+        if (jack().jack_ringbuffer_peek(queue, reinterpret_cast<char *>(&h), sizeof h) != sizeof h
+            || jack().jack_ringbuffer_read_space(queue) < sizeof h + h.length)
             break;
         // Frame counts wrap; the difference to the period's start does not, for a day.
         const int32_t at
-            = int32_t(jack_time_to_frames(link->client, h.dueUs) + frames - periodStart);
+            = int32_t(jack().jack_time_to_frames(link->client, h.dueUs) + frames - periodStart);
         if (at >= int32_t(frames))
             break;
         const jack_nframes_t offset = at < int32_t(last) ? last : jack_nframes_t(at);
-        jack_midi_data_t *event = jack_midi_event_reserve(buffer, offset, h.length);
+        jack_midi_data_t *event = jack().jack_midi_event_reserve(buffer, offset, h.length);
         if (!event) {
             if (wrote)
                 break;
             // Larger than an empty period holds: it can never go.
-            jack_ringbuffer_read_advance(queue, sizeof h + h.length);
+            jack().jack_ringbuffer_read_advance(queue, sizeof h + h.length);
             continue;
         }
-        jack_ringbuffer_read_advance(queue, sizeof h);
-        jack_ringbuffer_read(queue, reinterpret_cast<char *>(event), h.length);
+        jack().jack_ringbuffer_read_advance(queue, sizeof h);
+        jack().jack_ringbuffer_read(queue, reinterpret_cast<char *>(event), h.length);
         last = offset;
         wrote = true;
     }
@@ -181,12 +187,12 @@ int processOutput(jack_nframes_t frames, void *arg)
 int processInput(jack_nframes_t frames, void *arg)
 {
     auto *link = static_cast<JackInputLink *>(arg);
-    void *buffer = jack_port_get_buffer(link->port, frames);
+    void *buffer = jack().jack_port_get_buffer(link->port, frames);
     MidiInputPort *owner = link->owner;
-    const uint32_t count = jack_midi_get_event_count(buffer);
+    const uint32_t count = jack().jack_midi_get_event_count(buffer);
     for (uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
-        if (jack_midi_event_get(&event, buffer, i) != 0)
+        if (jack().jack_midi_event_get(&event, buffer, i) != 0)
             continue;
         link->joiner.feed(
             event.buffer, event.size,
@@ -237,19 +243,20 @@ bool JackMidiOutputPort::open(int index)
             return false;
         link->device = names.at(index);
     }
-    link->queue = jack_ringbuffer_create(kQueueBytes);
+    link->queue = jack().jack_ringbuffer_create(kQueueBytes);
     if (!link->queue)
         return false;
-    link->rate = std::max<jack_nframes_t>(1, jack_get_sample_rate(link->client));
+    link->rate = std::max<jack_nframes_t>(1, jack().jack_get_sample_rate(link->client));
     link->periodNs = &m_periodNs;
-    m_periodNs.store(int64_t(jack_get_buffer_size(link->client)) * 1000000000 / link->rate,
+    m_periodNs.store(int64_t(jack().jack_get_buffer_size(link->client)) * 1000000000 / link->rate,
                      std::memory_order_relaxed);
-    jack_set_process_callback(link->client, &processOutput, link.get());
-    if (jack_activate(link->client) != 0)
+    jack().jack_set_process_callback(link->client, &processOutput, link.get());
+    if (jack().jack_activate(link->client) != 0)
         return false;
     // The system port waits for other programs to connect to it.
     if (!link->device.isEmpty()
-        && jack_connect(link->client, jack_port_name(link->port), link->device.toUtf8().constData())
+        && jack().jack_connect(link->client, jack().jack_port_name(link->port),
+                               link->device.toUtf8().constData())
             != 0)
         return false;
     {
@@ -296,7 +303,7 @@ bool JackMidiOutputPort::queue(const uint8_t *bytes, std::size_t length,
     std::lock_guard lock(m_sendMutex);
     if (!m_link || m_link->serverGone.load(std::memory_order_acquire))
         return false;
-    QueuedHeader h { jack_get_time(), uint32_t(length) };
+    QueuedHeader h { jack().jack_get_time(), uint32_t(length) };
     if (dueNs) {
         // From the monotonic clock to JACK's, through how long ago it was due.
         timespec ts;
@@ -305,11 +312,11 @@ bool JackMidiOutputPort::queue(const uint8_t *bytes, std::size_t length,
         h.dueUs = jack_time_t(int64_t(h.dueUs) - agoUs);
     }
     jack_ringbuffer_t *queue = m_link->queue;
-    if (jack_ringbuffer_write_space(queue) < sizeof h + length)
+    if (jack().jack_ringbuffer_write_space(queue) < sizeof h + length)
         return false;
     // The process callback takes a message only once all of it is in.
-    jack_ringbuffer_write(queue, reinterpret_cast<const char *>(&h), sizeof h);
-    jack_ringbuffer_write(queue, reinterpret_cast<const char *>(bytes), length);
+    jack().jack_ringbuffer_write(queue, reinterpret_cast<const char *>(&h), sizeof h);
+    jack().jack_ringbuffer_write(queue, reinterpret_cast<const char *>(bytes), length);
     return true;
 }
 
@@ -349,9 +356,10 @@ bool JackMidiInputPort::openDevice(int index)
     if (index < 0 || index >= names.size())
         return false;
     link->device = names.at(index);
-    jack_set_process_callback(link->client, &processInput, link.get());
-    if (jack_activate(link->client) != 0
-        || jack_connect(link->client, link->device.toUtf8().constData(), jack_port_name(link->port))
+    jack().jack_set_process_callback(link->client, &processInput, link.get());
+    if (jack().jack_activate(link->client) != 0
+        || jack().jack_connect(link->client, link->device.toUtf8().constData(),
+                               jack().jack_port_name(link->port))
             != 0)
         return false;
     m_link = std::move(link);

@@ -1,14 +1,15 @@
 #include "platform/midi/midi_port_factory.h"
 
+#include "platform/audio/jack_library.h"
 #include "platform/midi/loopback_midi.h"
+#include "platform/midi/rtmidi_library.h"
 #include "platform/midi/rtmidi_ports.h"
-
-#include <rtmidi/RtMidi.h>
 
 #include <QByteArray>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <future>
 #include <vector>
 
 namespace kvx::midi {
@@ -17,10 +18,14 @@ namespace {
 
 MidiPortFactory *g_installed = nullptr;
 
-bool rtMidiHas(RtMidi::Api api)
+bool rtMidiHas(RtMidiApi api)
 {
-    std::vector<RtMidi::Api> apis;
-    RtMidi::getCompiledApi(apis);
+    const RtMidiLibrary *lib = RtMidiLibrary::get();
+    if (!lib)
+        return false;
+    std::vector<RtMidiApi> apis(RTMIDI_API_NUM);
+    const int count = lib->rtmidi_get_compiled_api(apis.data(), unsigned(apis.size()));
+    apis.resize(size_t(std::clamp(count, 0, int(apis.size()))));
     return std::find(apis.begin(), apis.end(), api) != apis.end();
 }
 
@@ -35,7 +40,8 @@ MidiApi chooseMidiApi()
         return MidiApi::Jack;
     if (forced == "loopback")
         return MidiApi::Loopback;
-    if (rtMidiHas(RtMidi::LINUX_ALSA) && QFileInfo::exists(QStringLiteral("/dev/snd/seq")))
+    // Without a sequencer RtMidi is not even opened.
+    if (QFileInfo::exists(QStringLiteral("/dev/snd/seq")) && rtMidiHas(RTMIDI_API_LINUX_ALSA))
         return MidiApi::Alsa;
     return MidiApi::Jack;
 }
@@ -54,6 +60,16 @@ MidiPortFactory &midiPortFactory()
 void setMidiPortFactory(MidiPortFactory *f)
 {
     g_installed = f;
+}
+
+void openMidiLibraryAhead()
+{
+    // Kept until the program ends, whose statics wait for it.
+    static std::future<void> ahead = std::async(std::launch::async, [] {
+        if (chooseMidiApi() == MidiApi::Jack)
+            audio::JackLibrary::get();
+        // Choosing ALSA has opened RtMidi.
+    });
 }
 
 } // namespace kvx::midi

@@ -44,4 +44,8 @@ MidiPortFactory &midiPortFactory();
 // Installs `f` (not owned); nullptr restores the default.
 void setMidiPortFactory(MidiPortFactory *f);
 
+// Opens the library of chooseMidiApi()'s back end (RtMidi or libjack) on a worker now, for
+// a program whose ports will soon open.
+void openMidiLibraryAhead();
+
 } // namespace kvx::midi

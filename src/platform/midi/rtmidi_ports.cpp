@@ -1,37 +1,59 @@
 #include "platform/midi/rtmidi_ports.h"
 
 #include "platform/midi/jack_midi_ports.h"
-
-#include <rtmidi/RtMidi.h>
+#include "platform/midi/rtmidi_library.h"
 
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 namespace kvx::midi {
 
+void RtMidiOutFree::operator()(RtMidiWrapper *client) const
+{
+    rtmidi().rtmidi_out_free(client);
+}
+
+void RtMidiInFree::operator()(RtMidiWrapper *client) const
+{
+    rtmidi().rtmidi_in_free(client);
+}
+
 namespace {
 
-// RtMidi reports through this instead of printing or throwing; the callers look at the
-// result of each call (an open that failed leaves the port closed).
-void quietErrors(RtMidiError::Type, const std::string &, void *) { }
+// A call failed when it cleared the client's `ok`; the library never sets it back, so
+// each call starts from a cleared failure.
+template<typename Call> bool succeeds(RtMidiWrapper *client, Call call)
+{
+    client->ok = true;
+    call();
+    return client->ok;
+}
+
+RtMidiApi rtMidiApi(MidiApi api)
+{
+    return api == MidiApi::Jack ? RTMIDI_API_UNIX_JACK : RTMIDI_API_LINUX_ALSA;
+}
 
 // The ports of other programs, in RtMidi's order, with RtMidi's index of each.
-template<typename Port> QStringList listForeign(Port &port, std::vector<unsigned> *rtIndex)
+QStringList listForeign(RtMidiWrapper *client, std::vector<unsigned> *rtIndex)
 {
+    const RtMidiLibrary &lib = rtmidi();
     QStringList names;
     unsigned count = 0;
-    try {
-        count = port.getPortCount();
-    } catch (const RtMidiError &) {
+    if (!succeeds(client, [&] { count = lib.rtmidi_get_port_count(client); }))
         return names;
-    }
     for (unsigned i = 0; i < count; ++i) {
+        // Listed but not nameable: an empty name keeps its place, so later devices keep
+        // theirs.
         QString name;
-        try {
-            name = QString::fromStdString(port.getPortName(i));
-        } catch (const RtMidiError &) {
-            // Listed but not nameable: keep its place so later devices keep theirs.
+        int length = 0; // asked first, with its closing zero
+        lib.rtmidi_get_port_name(client, i, nullptr, &length);
+        if (length > 0) {
+            std::string text(size_t(length), '\0');
+            if (lib.rtmidi_get_port_name(client, i, text.data(), &length) >= 0)
+                name = QString::fromUtf8(text.c_str());
         }
         if (name.startsWith(QLatin1String(kMidiClientPrefix)))
             continue;
@@ -46,8 +68,9 @@ template<typename Port> QStringList listForeign(Port &port, std::vector<unsigned
 
 // --- Output ---------------------------------------------------------------------------
 
-RtMidiOutputPort::RtMidiOutputPort(const QString &portName)
+RtMidiOutputPort::RtMidiOutputPort(const QString &portName, MidiApi api)
     : m_portName(portName)
+    , m_api(api)
 {
 }
 
@@ -60,12 +83,16 @@ bool RtMidiOutputPort::ensureClient()
 {
     if (m_out)
         return true;
-    try {
-        m_out = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, midiClientName(m_portName));
-        m_out->setErrorCallback(&quietErrors);
-    } catch (const RtMidiError &) {
+    const RtMidiLibrary *lib = RtMidiLibrary::get();
+    if (!lib)
+        return false;
+    RtMidiWrapper *client
+        = lib->rtmidi_out_create(rtMidiApi(m_api), midiClientName(m_portName).c_str());
+    if (!client)
+        return false;
+    m_out.reset(client);
+    if (!client->ok)
         m_out.reset();
-    }
     return bool(m_out);
 }
 
@@ -73,7 +100,7 @@ QStringList RtMidiOutputPort::devices()
 {
     if (!ensureClient())
         return {};
-    const QStringList names = listForeign(*m_out, nullptr);
+    const QStringList names = listForeign(m_out.get(), nullptr);
     // The listing client is kept only while the port is open.
     if (!m_open)
         m_out.reset();
@@ -100,22 +127,21 @@ bool RtMidiOutputPort::open(int index)
     close();
     if (!ensureClient())
         return false;
-    try {
-        if (index == -1) {
-            m_out->openVirtualPort(m_portName.toStdString());
-        } else {
-            std::vector<unsigned> rtIndex;
-            const QStringList names = listForeign(*m_out, &rtIndex);
-            if (index < 0 || index >= int(rtIndex.size()))
-                return false;
-            m_out->openPort(rtIndex[size_t(index)], m_portName.toStdString());
+    const RtMidiLibrary &lib = rtmidi();
+    RtMidiWrapper *client = m_out.get();
+    const std::string name = m_portName.toStdString();
+    if (index == -1) {
+        m_open = succeeds(client, [&] { lib.rtmidi_open_virtual_port(client, name.c_str()); });
+    } else {
+        std::vector<unsigned> rtIndex;
+        const QStringList names = listForeign(client, &rtIndex);
+        if (index < 0 || index >= int(rtIndex.size()))
+            return false;
+        m_open = succeeds(
+            client, [&] { lib.rtmidi_open_port(client, rtIndex[size_t(index)], name.c_str()); });
+        if (m_open)
             m_device = names.at(index);
-        }
-    } catch (const RtMidiError &) {
-        return false;
     }
-    // A virtual port reports itself closed; the call not failing is what counts then.
-    m_open = index == -1 || m_out->isPortOpen();
     if (m_open)
         markOpened();
     else
@@ -127,12 +153,8 @@ void RtMidiOutputPort::close()
 {
     if (!m_out)
         return;
-    if (m_open) {
-        try {
-            m_out->closePort();
-        } catch (const RtMidiError &) {
-        }
-    }
+    if (m_open)
+        rtmidi().rtmidi_close_port(m_out.get());
     // A virtual port goes only with its client.
     m_out.reset();
     m_open = false;
@@ -143,19 +165,18 @@ bool RtMidiOutputPort::devicePresent()
 {
     if (!m_open || !m_out || m_device.isEmpty())
         return true;
-    return listForeign(*m_out, nullptr).contains(m_device);
+    return listForeign(m_out.get(), nullptr).contains(m_device);
 }
 
 bool RtMidiOutputPort::send(const uint8_t *bytes, std::size_t length)
 {
     if (!m_open || !m_out || length == 0)
         return false;
-    try {
-        m_out->sendMessage(bytes, length);
-    } catch (const RtMidiError &) {
-        return false;
-    }
-    return true;
+    RtMidiWrapper *client = m_out.get();
+    int result = -1;
+    const bool sent = succeeds(
+        client, [&] { result = rtmidi().rtmidi_out_send_message(client, bytes, int(length)); });
+    return sent && result == 0;
 }
 
 // --- Input ----------------------------------------------------------------------------
@@ -163,16 +184,17 @@ bool RtMidiOutputPort::send(const uint8_t *bytes, std::size_t length)
 namespace {
 
 // RtMidi's receiving thread (the ALSA sequencer reader).
-void onRtMidiInput(double, std::vector<unsigned char> *message, void *userData)
+void onRtMidiInput(double, const unsigned char *message, size_t size, void *userData)
 {
     if (message && userData)
-        static_cast<MidiInputPort *>(userData)->deliver(message->data(), message->size());
+        static_cast<MidiInputPort *>(userData)->deliver(message, size);
 }
 
 } // namespace
 
-RtMidiInputPort::RtMidiInputPort(const QString &portName)
+RtMidiInputPort::RtMidiInputPort(const QString &portName, MidiApi api)
     : m_portName(portName)
+    , m_api(api)
 {
 }
 
@@ -185,12 +207,17 @@ bool RtMidiInputPort::ensureClient()
 {
     if (m_in)
         return true;
-    try {
-        m_in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, midiClientName(m_portName));
-        m_in->setErrorCallback(&quietErrors);
-    } catch (const RtMidiError &) {
+    const RtMidiLibrary *lib = RtMidiLibrary::get();
+    if (!lib)
+        return false;
+    // RtMidi's own default limit of queued messages; this port reads them by callback.
+    RtMidiWrapper *client
+        = lib->rtmidi_in_create(rtMidiApi(m_api), midiClientName(m_portName).c_str(), 100);
+    if (!client)
+        return false;
+    m_in.reset(client);
+    if (!client->ok)
         m_in.reset();
-    }
     return bool(m_in);
 }
 
@@ -198,7 +225,7 @@ QStringList RtMidiInputPort::devices()
 {
     if (!ensureClient())
         return {};
-    const QStringList names = listForeign(*m_in, nullptr);
+    const QStringList names = listForeign(m_in.get(), nullptr);
     if (state() == Closed)
         m_in.reset();
     return names;
@@ -221,22 +248,24 @@ bool RtMidiInputPort::openDevice(int index)
 {
     if (!ensureClient())
         return false;
-    try {
-        std::vector<unsigned> rtIndex;
-        const QStringList names = listForeign(*m_in, &rtIndex);
-        if (index < 0 || index >= int(rtIndex.size()))
-            return false;
-        m_device = names.at(index);
+    const RtMidiLibrary &lib = rtmidi();
+    RtMidiWrapper *client = m_in.get();
+    std::vector<unsigned> rtIndex;
+    const QStringList names = listForeign(client, &rtIndex);
+    if (index < 0 || index >= int(rtIndex.size()))
+        return false;
+    m_device = names.at(index);
+    const std::string name = m_portName.toStdString();
+    const bool opened = succeeds(client, [&] {
         // System exclusive and timing pass: MSC, MMC and MTC arrive that way. Active
         // Sensing is filtered by the port itself, so the monitor can switch it.
-        m_in->ignoreTypes(false, false, false);
-        m_in->setCallback(&onRtMidiInput, static_cast<MidiInputPort *>(this));
-        m_in->openPort(rtIndex[size_t(index)], m_portName.toStdString());
-    } catch (const RtMidiError &) {
-        closeDevice();
-        return false;
-    }
-    if (!m_in->isPortOpen()) {
+        lib.rtmidi_in_ignore_types(client, false, false, false);
+        lib.rtmidi_in_set_callback(client, &onRtMidiInput, static_cast<MidiInputPort *>(this));
+        m_listening = client->ok;
+        if (client->ok)
+            lib.rtmidi_open_port(client, rtIndex[size_t(index)], name.c_str());
+    });
+    if (!opened) {
         closeDevice();
         return false;
     }
@@ -247,11 +276,12 @@ void RtMidiInputPort::closeDevice()
 {
     if (!m_in)
         return;
-    try {
-        m_in->closePort();
-        m_in->cancelCallback();
-    } catch (const RtMidiError &) {
-    }
+    const RtMidiLibrary &lib = rtmidi();
+    lib.rtmidi_close_port(m_in.get());
+    // The callback's own record is freed with its cancel, never with the client.
+    if (m_listening)
+        lib.rtmidi_in_cancel_callback(m_in.get());
+    m_listening = false;
     m_in.reset();
     m_device.clear();
 }
@@ -260,7 +290,7 @@ bool RtMidiInputPort::devicePresent()
 {
     if (state() == Closed || !m_in || m_device.isEmpty())
         return true;
-    return listForeign(*m_in, nullptr).contains(m_device);
+    return listForeign(m_in.get(), nullptr).contains(m_device);
 }
 
 // --- Factory --------------------------------------------------------------------------

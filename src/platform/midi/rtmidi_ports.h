@@ -1,23 +1,34 @@
 #pragma once
-// MIDI ports over RtMidi, on the ALSA sequencer. Each port is one RtMidi client; the
-// devices it lists are the other programs' ports, never this program's own. UI thread
-// only, except that RtMidi calls the input callback on its own thread, which only hands
-// the bytes to MidiInputPort::deliver(). JACK MIDI ports are made on libjack itself
-// (jack_midi_ports.h): RtMidi's JACK back end unregisters ports on active clients, which
-// libjack does not survive while another program changes the graph.
+// MIDI ports over RtMidi (its C interface, rtmidi_library.h), on the ALSA sequencer. Each
+// port is one RtMidi client; the devices it lists are the other programs' ports, never
+// this program's own. UI thread only, except that RtMidi calls the input callback on its own
+// thread, which only hands the bytes to MidiInputPort::deliver(). JACK MIDI ports are made on
+// libjack itself (jack_midi_ports.h): RtMidi's JACK back end unregisters ports on active clients,
+// which libjack does not survive while another program changes the graph.
 #include "platform/midi/midi_port_factory.h"
 
 #include <memory>
 
-class RtMidiIn;
-class RtMidiOut;
+struct RtMidiWrapper;
 
 namespace kvx::midi {
+
+// Free an RtMidi client through the opened library.
+struct RtMidiOutFree
+{
+    void operator()(RtMidiWrapper *client) const;
+};
+struct RtMidiInFree
+{
+    void operator()(RtMidiWrapper *client) const;
+};
 
 class RtMidiOutputPort : public MidiOutputPort
 {
 public:
-    explicit RtMidiOutputPort(const QString &portName);
+    // The program's ports are on the ALSA sequencer; RtMidi's JACK back end serves a test
+    // of these calls on a machine without a sequencer.
+    explicit RtMidiOutputPort(const QString &portName, MidiApi api = MidiApi::Alsa);
     ~RtMidiOutputPort() override;
 
     int deviceCount() override;
@@ -33,7 +44,8 @@ private:
     QStringList devices();
 
     QString m_portName;
-    std::unique_ptr<RtMidiOut> m_out;
+    MidiApi m_api;
+    std::unique_ptr<RtMidiWrapper, RtMidiOutFree> m_out;
     QString m_device; // name of the open device; empty for the system port
     bool m_open = false;
 };
@@ -41,7 +53,7 @@ private:
 class RtMidiInputPort : public MidiInputPort
 {
 public:
-    explicit RtMidiInputPort(const QString &portName);
+    explicit RtMidiInputPort(const QString &portName, MidiApi api = MidiApi::Alsa);
     ~RtMidiInputPort() override;
 
     int deviceCount() override;
@@ -57,8 +69,10 @@ private:
     QStringList devices();
 
     QString m_portName;
-    std::unique_ptr<RtMidiIn> m_in;
+    MidiApi m_api;
+    std::unique_ptr<RtMidiWrapper, RtMidiInFree> m_in;
     QString m_device;
+    bool m_listening = false; // the callback is set
 };
 
 // Makes RtMidi ports for ALSA and the libjack ports for JACK.

@@ -16,25 +16,16 @@ const char *const kLibraries[] = {
     KVX_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR),
 };
 
-const FfmpegLibrary *load()
-{
-    static FfmpegLibrary lib;
-    LoadedLibraries libraries("FFmpeg");
-    if (!libraries.open(kLibraries))
-        return nullptr;
-    bool all = true;
-#define KVX_FFMPEG_LOOKUP(name) all = libraries.find(#name, lib.name) && all;
-    KVX_FFMPEG_FUNCTIONS(KVX_FFMPEG_LOOKUP)
-#undef KVX_FFMPEG_LOOKUP
-    return all ? &lib : nullptr;
-}
-
 } // namespace
 
 const FfmpegLibrary *FfmpegLibrary::get()
 {
-    static const FfmpegLibrary *const lib = load();
-    return lib;
+    return functionTable<FfmpegLibrary>("FFmpeg", kLibraries,
+                                        [](const LoadedLibraries &libraries, FfmpegLibrary &table) {
+                                            bool found = true;
+                                            KVX_FFMPEG_FUNCTIONS(KVX_FIND_FUNCTION)
+                                            return found;
+                                        });
 }
 
 } // namespace kvx::audio

@@ -20,6 +20,10 @@ bool LoadedLibraries::open(std::span<const char *const> sonames)
 
 void *LoadedLibraries::find(const char *name) const
 {
+    // The program's own scope first, as a linked library's function would be found: a
+    // definition the program makes itself (a test's wrapper) then takes the calls.
+    if (void *own = ::dlsym(RTLD_DEFAULT, name))
+        return own;
     for (void *handle : m_handles) {
         if (void *symbol = ::dlsym(handle, name))
             return symbol;

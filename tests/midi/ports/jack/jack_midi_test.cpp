@@ -390,5 +390,46 @@ TEST_F(JackMidiTest, PortsOpenAndCloseOftenWhileAnotherProgramKeepsChangingTheGr
     EXPECT_EQ(openFileCount(), filesBefore) << "a JACK client was left open";
 }
 
+// The ALSA sequencer's ports go through RtMidi's C interface. This machine has no
+// sequencer, so the same calls go through RtMidi's JACK back end here: list, open, send,
+// hear and close, against another program's ports.
+TEST_F(JackMidiTest, RtMidiPortsListOpenSendAndHearThroughItsInterface)
+{
+    RawJackMidiClient peer("rtpeer", server->name(), true);
+    ASSERT_TRUE(peer.ok());
+    const uint8_t note[] = { 0x90, 0x3C, 0x64 };
+
+    midi::RtMidiOutputPort out(QStringLiteral("Rt Out"), midi::MidiApi::Jack);
+    const int listener = indexOf(out, QStringLiteral("rtpeer:in"));
+    ASSERT_GE(listener, 0);
+    EXPECT_FALSE(out.open(out.deviceCount() + 5));
+    ASSERT_TRUE(out.open(listener));
+    EXPECT_TRUE(out.devicePresent());
+    EXPECT_TRUE(retriedOnXruns(*xruns, 3, [&] {
+        const int before = peer.received();
+        EXPECT_TRUE(out.send(note, sizeof note));
+        return waitUntil([&] { return peer.received() > before; }, 3000);
+    }));
+    out.close();
+    EXPECT_FALSE(out.isOpen());
+    EXPECT_FALSE(out.send(note, sizeof note));
+
+    midi::RtMidiInputPort in(QStringLiteral("Rt In"), midi::MidiApi::Jack);
+    const int sender = indexOf(in, QStringLiteral("rtpeer:out"));
+    ASSERT_GE(sender, 0);
+    ASSERT_TRUE(in.open(sender));
+    ASSERT_TRUE(in.start());
+    EXPECT_TRUE(retriedOnXruns(*xruns, 3, [&] {
+        EXPECT_TRUE(peer.sendInOnePeriod({ { 0x90, 0x3C, 0x64 } }));
+        return waitUntil([&] { return in.queuedCount() >= 1; }, 3000);
+    }));
+    ASSERT_GE(in.queuedCount(), 1);
+    const midi::MidiInMessage *m = in.head();
+    EXPECT_EQ((std::array { m->status, m->data1, m->data2 }),
+              (std::array<uint8_t, 3> { 0x90, 0x3C, 0x64 }));
+    in.close();
+    EXPECT_EQ(in.state(), midi::MidiInputPort::Closed);
+}
+
 } // namespace
 } // namespace kvx::test
