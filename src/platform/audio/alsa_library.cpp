@@ -6,13 +6,13 @@ namespace kvx::audio {
 
 namespace {
 
-const char *const kLibraries[] = { "libasound.so.2" };
+const char *const kAlsaLibraries[] = { "libasound.so.2" };
 
 } // namespace
 
 const AlsaLibrary *AlsaLibrary::get()
 {
-    return functionTable<AlsaLibrary>("libasound", kLibraries,
+    return functionTable<AlsaLibrary>("libasound", kAlsaLibraries,
                                       [](const LoadedLibraries &libraries, AlsaLibrary &table) {
                                           bool found = true;
                                           KVX_ALSA_FUNCTIONS(KVX_FIND_FUNCTION)

@@ -7,13 +7,13 @@ namespace kvx::audio {
 namespace {
 
 // The JACK 1 and JACK 2 client libraries share this name and these functions.
-const char *const kLibraries[] = { "libjack.so.0" };
+const char *const kJackLibraries[] = { "libjack.so.0" };
 
 } // namespace
 
 const JackLibrary *JackLibrary::get()
 {
-    return functionTable<JackLibrary>("libjack", kLibraries,
+    return functionTable<JackLibrary>("libjack", kJackLibraries,
                                       [](const LoadedLibraries &libraries, JackLibrary &table) {
                                           bool found = true;
                                           KVX_JACK_FUNCTIONS(KVX_FIND_FUNCTION)

@@ -7,14 +7,15 @@ namespace kvx::midi {
 namespace {
 
 // The build's RtMidi; its C interface is in the same library.
-const char *const kLibraries[] = { KVX_RTMIDI_SONAME };
+const char *const kRtMidiLibraries[] = { KVX_RTMIDI_SONAME };
 
 } // namespace
 
 const RtMidiLibrary *RtMidiLibrary::get()
 {
     return audio::functionTable<RtMidiLibrary>(
-        "RtMidi", kLibraries, [](const audio::LoadedLibraries &libraries, RtMidiLibrary &table) {
+        "RtMidi", kRtMidiLibraries,
+        [](const audio::LoadedLibraries &libraries, RtMidiLibrary &table) {
             bool found = true;
             KVX_RTMIDI_FUNCTIONS(KVX_FIND_FUNCTION)
             return found;

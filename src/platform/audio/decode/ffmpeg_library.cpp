@@ -9,7 +9,7 @@ namespace {
 #define KVX_SONAME(lib, major) "lib" lib ".so." AV_STRINGIFY(major)
 
 // The very versions the program was built against.
-const char *const kLibraries[] = {
+const char *const kFfmpegLibraries[] = {
     KVX_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR),
     KVX_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
     KVX_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR),
@@ -20,7 +20,7 @@ const char *const kLibraries[] = {
 
 const FfmpegLibrary *FfmpegLibrary::get()
 {
-    return functionTable<FfmpegLibrary>("FFmpeg", kLibraries,
+    return functionTable<FfmpegLibrary>("FFmpeg", kFfmpegLibraries,
                                         [](const LoadedLibraries &libraries, FfmpegLibrary &table) {
                                             bool found = true;
                                             KVX_FFMPEG_FUNCTIONS(KVX_FIND_FUNCTION)

@@ -7,14 +7,15 @@ namespace kvx::audio {
 namespace {
 
 // Its file name has ended in .so.1 since libsndfile 1.0.
-const char *const kLibraries[] = { "libsndfile.so.1" };
+const char *const kSndfileLibraries[] = { "libsndfile.so.1" };
 
 } // namespace
 
 const SndfileLibrary *SndfileLibrary::get()
 {
     return functionTable<SndfileLibrary>(
-        "libsndfile", kLibraries, [](const LoadedLibraries &libraries, SndfileLibrary &table) {
+        "libsndfile", kSndfileLibraries,
+        [](const LoadedLibraries &libraries, SndfileLibrary &table) {
             bool found = true;
             KVX_SNDFILE_FUNCTIONS(KVX_FIND_FUNCTION)
             return found;
