@@ -1,7 +1,5 @@
 #include "platform/audio/alsa_library.h"
 
-#include "platform/audio/decode/loaded_libraries.h"
-
 namespace kvx::audio {
 
 namespace {
@@ -12,12 +10,7 @@ const char *const kAlsaLibraries[] = { "libasound.so.2" };
 
 const AlsaLibrary *AlsaLibrary::get()
 {
-    return functionTable<AlsaLibrary>("libasound", kAlsaLibraries,
-                                      [](const LoadedLibraries &libraries, AlsaLibrary &table) {
-                                          bool found = true;
-                                          KVX_ALSA_FUNCTIONS(KVX_FIND_FUNCTION)
-                                          return found;
-                                      });
+    return KVX_FUNCTION_TABLE(AlsaLibrary, "libasound", kAlsaLibraries, KVX_ALSA_FUNCTIONS);
 }
 
 } // namespace kvx::audio

@@ -1,8 +1,10 @@
 #pragma once
 // libasound, opened the first time the ALSA devices are listed or one is opened, instead
-// of when the program starts. The audio engine's wiring asks for the devices on a worker
-// while the splash waits, which opens it there. The functions the program calls, looked
+// of when the program starts. The audio engine's wiring asks for the devices while the
+// splash waits, which opens it there. The functions the program calls, looked
 // up once. Any thread, the device's writer too once it is open (a pointer read then).
+#include "platform/audio/decode/loaded_libraries.h"
+
 #include <alsa/asoundlib.h>
 
 namespace kvx::audio {
@@ -37,9 +39,7 @@ namespace kvx::audio {
 
 struct AlsaLibrary
 {
-#define KVX_ALSA_POINTER(name) decltype(&::name) name = nullptr;
-    KVX_ALSA_FUNCTIONS(KVX_ALSA_POINTER)
-#undef KVX_ALSA_POINTER
+    KVX_ALSA_FUNCTIONS(KVX_FUNCTION_POINTER)
 
     // The library, opened on the first call; null when it cannot be (no device is then
     // listed or opened, and stderr says why once).

@@ -1,7 +1,5 @@
 #include "platform/audio/jack_library.h"
 
-#include "platform/audio/decode/loaded_libraries.h"
-
 namespace kvx::audio {
 
 namespace {
@@ -13,17 +11,7 @@ const char *const kJackLibraries[] = { "libjack.so.0" };
 
 const JackLibrary *JackLibrary::get()
 {
-    return functionTable<JackLibrary>("libjack", kJackLibraries,
-                                      [](const LoadedLibraries &libraries, JackLibrary &table) {
-                                          bool found = true;
-                                          KVX_JACK_FUNCTIONS(KVX_FIND_FUNCTION)
-                                          return found;
-                                      });
-}
-
-void JackLibrary::openAhead()
-{
-    openOnWorker([] { get(); });
+    return KVX_FUNCTION_TABLE(JackLibrary, "libjack", kJackLibraries, KVX_JACK_FUNCTIONS);
 }
 
 } // namespace kvx::audio

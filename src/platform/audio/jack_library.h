@@ -1,9 +1,12 @@
 #pragma once
 // libjack, opened the first time a JACK client is wanted instead of when the program
 // starts: with the database library it brings, its loading and binding cost every start,
-// though a show on ALSA never connects to a server. The wiring opens it on a worker while
-// the splash waits (`openAhead`). The functions the program calls, looked up once. Any
-// thread, the process callbacks too once it is open (a pointer read then).
+// though a show on ALSA never connects to a server. It is opened while the splash waits, by
+// the audio engine's device questions or the MIDI wiring's worker (`openMidiLibraryAhead`).
+// The functions the program calls, looked up once. Any thread, the process callbacks too
+// once it is open (a pointer read then).
+#include "platform/audio/decode/loaded_libraries.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -53,15 +56,11 @@ namespace kvx::audio {
 
 struct JackLibrary
 {
-#define KVX_JACK_POINTER(name) decltype(&::name) name = nullptr;
-    KVX_JACK_FUNCTIONS(KVX_JACK_POINTER)
-#undef KVX_JACK_POINTER
+    KVX_JACK_FUNCTIONS(KVX_FUNCTION_POINTER)
 
     // The library, opened on the first call; null when it cannot be (no client is then
     // made, and stderr says why once).
     static const JackLibrary *get();
-    // Opens it on a worker thread now, for a program that will soon need it.
-    static void openAhead();
 };
 
 // The open library, for a caller that holds a client, a port or a ring it made (so it is

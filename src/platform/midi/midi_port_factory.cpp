@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <future>
 #include <vector>
 
 namespace kvx::midi {
@@ -64,8 +63,7 @@ void setMidiPortFactory(MidiPortFactory *f)
 
 void openMidiLibraryAhead()
 {
-    // Kept until the program ends, whose statics wait for it.
-    static std::future<void> ahead = std::async(std::launch::async, [] {
+    audio::openOnWorker([] {
         if (chooseMidiApi() == MidiApi::Jack)
             audio::JackLibrary::get();
         // Choosing ALSA has opened RtMidi.

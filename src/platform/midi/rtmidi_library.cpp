@@ -1,7 +1,5 @@
 #include "platform/midi/rtmidi_library.h"
 
-#include "platform/audio/decode/loaded_libraries.h"
-
 namespace kvx::midi {
 
 namespace {
@@ -13,13 +11,7 @@ const char *const kRtMidiLibraries[] = { KVX_RTMIDI_SONAME };
 
 const RtMidiLibrary *RtMidiLibrary::get()
 {
-    return audio::functionTable<RtMidiLibrary>(
-        "RtMidi", kRtMidiLibraries,
-        [](const audio::LoadedLibraries &libraries, RtMidiLibrary &table) {
-            bool found = true;
-            KVX_RTMIDI_FUNCTIONS(KVX_FIND_FUNCTION)
-            return found;
-        });
+    return KVX_FUNCTION_TABLE(RtMidiLibrary, "RtMidi", kRtMidiLibraries, KVX_RTMIDI_FUNCTIONS);
 }
 
 } // namespace kvx::midi

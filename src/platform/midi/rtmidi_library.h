@@ -4,6 +4,8 @@
 // without the ALSA sequencer never uses it. Through RtMidi's C interface, whose functions
 // can be looked up by name. The MIDI wiring chooses on a worker while the splash waits
 // (`openMidiLibraryAhead`). Any thread once open.
+#include "platform/audio/decode/loaded_libraries.h"
+
 #include <rtmidi/rtmidi_c.h>
 
 namespace kvx::midi {
@@ -26,9 +28,7 @@ namespace kvx::midi {
 
 struct RtMidiLibrary
 {
-#define KVX_RTMIDI_POINTER(name) decltype(&::name) name = nullptr;
-    KVX_RTMIDI_FUNCTIONS(KVX_RTMIDI_POINTER)
-#undef KVX_RTMIDI_POINTER
+    KVX_RTMIDI_FUNCTIONS(KVX_FUNCTION_POINTER)
 
     // The library, opened on the first call; null when it cannot be (no ALSA port is then
     // made, and stderr says why once).

@@ -36,6 +36,22 @@ RtMidiApi rtMidiApi(MidiApi api)
     return api == MidiApi::Jack ? RTMIDI_API_UNIX_JACK : RTMIDI_API_LINUX_ALSA;
 }
 
+// The client in `slot`, made by `create` when there is none yet; one that RtMidi could not
+// start (no sequencer, no server) is freed at once.
+template<typename Free, typename Create>
+bool keepClient(std::unique_ptr<RtMidiWrapper, Free> &slot, Create create)
+{
+    if (slot)
+        return true;
+    const RtMidiLibrary *lib = RtMidiLibrary::get();
+    if (!lib)
+        return false;
+    slot.reset(create(*lib));
+    if (slot && !slot->ok)
+        slot.reset();
+    return bool(slot);
+}
+
 // The ports of other programs, in RtMidi's order, with RtMidi's index of each.
 QStringList listForeign(RtMidiWrapper *client, std::vector<unsigned> *rtIndex)
 {
@@ -81,19 +97,9 @@ RtMidiOutputPort::~RtMidiOutputPort()
 
 bool RtMidiOutputPort::ensureClient()
 {
-    if (m_out)
-        return true;
-    const RtMidiLibrary *lib = RtMidiLibrary::get();
-    if (!lib)
-        return false;
-    RtMidiWrapper *client
-        = lib->rtmidi_out_create(rtMidiApi(m_api), midiClientName(m_portName).c_str());
-    if (!client)
-        return false;
-    m_out.reset(client);
-    if (!client->ok)
-        m_out.reset();
-    return bool(m_out);
+    return keepClient(m_out, [this](const RtMidiLibrary &lib) {
+        return lib.rtmidi_out_create(rtMidiApi(m_api), midiClientName(m_portName).c_str());
+    });
 }
 
 QStringList RtMidiOutputPort::devices()
@@ -205,20 +211,10 @@ RtMidiInputPort::~RtMidiInputPort()
 
 bool RtMidiInputPort::ensureClient()
 {
-    if (m_in)
-        return true;
-    const RtMidiLibrary *lib = RtMidiLibrary::get();
-    if (!lib)
-        return false;
     // RtMidi's own default limit of queued messages; this port reads them by callback.
-    RtMidiWrapper *client
-        = lib->rtmidi_in_create(rtMidiApi(m_api), midiClientName(m_portName).c_str(), 100);
-    if (!client)
-        return false;
-    m_in.reset(client);
-    if (!client->ok)
-        m_in.reset();
-    return bool(m_in);
+    return keepClient(m_in, [this](const RtMidiLibrary &lib) {
+        return lib.rtmidi_in_create(rtMidiApi(m_api), midiClientName(m_portName).c_str(), 100);
+    });
 }
 
 QStringList RtMidiInputPort::devices()

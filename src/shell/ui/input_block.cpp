@@ -46,7 +46,6 @@ bool isInput(QEvent::Type type)
 
 InputBlock::InputBlock(QWidget *window)
     : QObject(window)
-    , m_window(window)
 {
 }
 
@@ -71,7 +70,7 @@ bool InputBlock::belongsToWindow(const QObject *object) const
     // Up through the parents: a menu is a window of its own but opens from this one; a
     // dialog or a message box is a window the operator must still be able to answer.
     for (auto *w = static_cast<const QWidget *>(o); w; w = w->parentWidget()) {
-        if (w == m_window)
+        if (w == parent())
             return true;
         if (w->isWindow() && w->windowType() != Qt::Popup)
             break;
@@ -85,7 +84,7 @@ bool InputBlock::belongsToWindow(const QObject *object) const
 
 bool InputBlock::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_blocked || !m_window || !isInput(event->type()) || !belongsToWindow(watched))
+    if (!m_blocked || !isInput(event->type()) || !belongsToWindow(watched))
         return false;
     // An accepted override keeps the key from being tried as a shortcut; the key itself
     // is then dropped here too.

@@ -6,7 +6,6 @@
 // the actions they hold). A dialog or message box it owns still takes input: a question
 // asked while the window loads must be answerable. UI thread only.
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 namespace kvx {
@@ -14,6 +13,7 @@ namespace kvx {
 class InputBlock : public QObject
 {
 public:
+    // Owned by `window`, the one it blocks.
     explicit InputBlock(QWidget *window);
 
     // While blocked a filter on the application drops the window's input events.
@@ -26,7 +26,6 @@ protected:
 private:
     bool belongsToWindow(const QObject *object) const;
 
-    QPointer<QWidget> m_window;
     bool m_blocked = false;
 };
 

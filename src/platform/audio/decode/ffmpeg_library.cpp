@@ -1,7 +1,5 @@
 #include "platform/audio/decode/ffmpeg_library.h"
 
-#include "platform/audio/decode/loaded_libraries.h"
-
 namespace kvx::audio {
 
 namespace {
@@ -20,12 +18,7 @@ const char *const kFfmpegLibraries[] = {
 
 const FfmpegLibrary *FfmpegLibrary::get()
 {
-    return functionTable<FfmpegLibrary>("FFmpeg", kFfmpegLibraries,
-                                        [](const LoadedLibraries &libraries, FfmpegLibrary &table) {
-                                            bool found = true;
-                                            KVX_FFMPEG_FUNCTIONS(KVX_FIND_FUNCTION)
-                                            return found;
-                                        });
+    return KVX_FUNCTION_TABLE(FfmpegLibrary, "FFmpeg", kFfmpegLibraries, KVX_FFMPEG_FUNCTIONS);
 }
 
 } // namespace kvx::audio

@@ -4,6 +4,8 @@
 // loading and binding every start of the program would otherwise wait for, though most
 // shows never need FFmpeg (libsndfile reads WAV, AIFF, FLAC and MP3). The functions the
 // decoder calls, looked up once. Any thread; the first call opens them.
+#include "platform/audio/decode/loaded_libraries.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -49,9 +51,7 @@ namespace kvx::audio {
 
 struct FfmpegLibrary
 {
-#define KVX_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
-    KVX_FFMPEG_FUNCTIONS(KVX_FFMPEG_POINTER)
-#undef KVX_FFMPEG_POINTER
+    KVX_FFMPEG_FUNCTIONS(KVX_FUNCTION_POINTER)
 
     // The libraries, opened on the first call; null when they cannot be (the decoder then
     // reads no format of FFmpeg's, and says so once on stderr).

@@ -34,9 +34,20 @@ private:
     std::vector<void *> m_handles;
 };
 
-// In a table's `fill`: looks up the table's member `name` and keeps in `found` whether all
-// were there (`libraries`, `table` and `found` are the fill's own names).
+// A table's member for the library function `name`, of the function's own type.
+#define KVX_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
+// In a table's `fill`: looks up the member `name` and keeps in `found` whether all were
+// there (`libraries`, `table` and `found` are the fill's own names).
 #define KVX_FIND_FUNCTION(name) found = libraries.find(#name, table.name) && found;
+// The table `Table` of the functions the X-macro list `FUNCTIONS` names, looked up in the
+// libraries `sonames` (see functionTable).
+#define KVX_FUNCTION_TABLE(Table, what, sonames, FUNCTIONS)                                        \
+    ::kvx::audio::functionTable<Table>(                                                            \
+        what, sonames, [](const ::kvx::audio::LoadedLibraries &libraries, Table &table) {          \
+            bool found = true;                                                                     \
+            FUNCTIONS(KVX_FIND_FUNCTION)                                                           \
+            return found;                                                                          \
+        })
 
 // A library's table of functions, opened and filled once: `fill(libraries, table)` looks
 // each up and says whether all were found. Null when a library or a function is missing.

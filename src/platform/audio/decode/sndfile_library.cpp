@@ -1,7 +1,5 @@
 #include "platform/audio/decode/sndfile_library.h"
 
-#include "platform/audio/decode/loaded_libraries.h"
-
 namespace kvx::audio {
 
 namespace {
@@ -13,13 +11,8 @@ const char *const kSndfileLibraries[] = { "libsndfile.so.1" };
 
 const SndfileLibrary *SndfileLibrary::get()
 {
-    return functionTable<SndfileLibrary>(
-        "libsndfile", kSndfileLibraries,
-        [](const LoadedLibraries &libraries, SndfileLibrary &table) {
-            bool found = true;
-            KVX_SNDFILE_FUNCTIONS(KVX_FIND_FUNCTION)
-            return found;
-        });
+    return KVX_FUNCTION_TABLE(SndfileLibrary, "libsndfile", kSndfileLibraries,
+                              KVX_SNDFILE_FUNCTIONS);
 }
 
 void SndfileLibrary::openAhead()

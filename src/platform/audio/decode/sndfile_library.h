@@ -5,6 +5,8 @@
 // audio engine's wiring opens it on a worker while the splash waits (`openAhead`), so a
 // show's first file does not pay for it either. The functions the program calls, looked
 // up once. Any thread, the audio threads too once it is open (a pointer read then).
+#include "platform/audio/decode/loaded_libraries.h"
+
 #include <sndfile.h>
 
 namespace kvx::audio {
@@ -24,9 +26,7 @@ namespace kvx::audio {
 
 struct SndfileLibrary
 {
-#define KVX_SNDFILE_POINTER(name) decltype(&::name) name = nullptr;
-    KVX_SNDFILE_FUNCTIONS(KVX_SNDFILE_POINTER)
-#undef KVX_SNDFILE_POINTER
+    KVX_SNDFILE_FUNCTIONS(KVX_FUNCTION_POINTER)
 
     // The library, opened on the first call; null when it cannot be (no file is then read
     // or written through it, and stderr says why once).
