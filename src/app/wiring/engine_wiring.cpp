@@ -77,7 +77,7 @@ void wireAudioEngine(StartupServices &services, CueListHooks &hooks)
     if (settings().audio.driverType == 1)
         audioEngine().asio().connectAhead();
     // The devices are asked now too; the start reads the answers.
-    audioEngine().askDevicesAhead(settings().audio.driverType);
+    audioEngine().askDevicesAhead(settings().audio);
     // And libsndfile is opened on a worker, for the show's first file.
     audio::SndfileLibrary::openAhead();
     services.startAudioSystem = [] {

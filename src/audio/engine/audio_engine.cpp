@@ -218,8 +218,9 @@ AudioEngine::DeviceAnswersShared::~DeviceAnswersShared()
     m_engine.asio().shareProbes(false);
 }
 
-void AudioEngine::askDevicesAhead(int16_t driverType)
+void AudioEngine::askDevicesAhead(const AudioSettings &stored)
 {
+    const int16_t driverType = stored.driverType;
     if (!m_askedAhead)
         m_askedAhead = std::make_unique<DeviceAnswersShared>(*this);
     // The start probes the JACK server on either driver (the set-up window lists it). On
@@ -229,8 +230,17 @@ void AudioEngine::askDevicesAhead(int16_t driverType)
         m_asio->shareMisses();
     audio::JackServerInfo info;
     m_asio->probeServer(info);
-    if (driverType != 1)
-        m_wave->deviceCount();
+    if (driverType != 1) {
+        // And the device a new show starts on is set up, for the start to take over.
+        m_wave->openDeviceAhead(m_wave->newShowDevice(stored.newShowOutput),
+                                EngineSettings::fromStored(stored).activeSampleRate);
+    }
+}
+
+void AudioEngine::endAskedAhead()
+{
+    m_askedAhead.reset();
+    audio::AudioLibrary::dropAlsaDeviceAhead();
 }
 
 void AudioEngine::restartAudioSystem()
@@ -336,15 +346,8 @@ void AudioEngine::initPrimaryDevice()
                             QStringLiteral("Previously used ASIO device is unavailable. Will "
                                            "attempt to initialise engine using DirectSound "
                                            "Primary Driver."));
-            // The output Audio Setup chose last, while it is there; else the first one.
-            int16_t device = 1;
-            const QString chosen = m_stored ? m_stored->newShowOutput : QString();
-            for (int16_t n = 2; !chosen.isEmpty() && n <= m_wave->deviceCount(); ++n) {
-                if (m_wave->deviceName(n) == chosen) {
-                    device = n;
-                    break;
-                }
-            }
+            const int16_t device
+                = m_wave->newShowDevice(m_stored ? m_stored->newShowOutput : QString());
             m_show.busMap.assign(1, BusMapping {});
             m_show.busMap.push_back(primaryBus(device, m_wave->deviceName(device)));
             made = true;

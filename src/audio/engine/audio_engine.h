@@ -70,8 +70,10 @@ public:
     // answers stay shared until endAskedAhead(), which the start of the audio system calls
     // once it is over. What found nothing is asked again then (but for the JACK server
     // on ALSA, which only the set-up window's list reads). UI thread.
-    void askDevicesAhead(int16_t driverType);
-    void endAskedAhead() { m_askedAhead.reset(); }
+    // On ALSA the device a new show starts on is opened and set up then too, and the start
+    // takes it over; endAskedAhead() closes it if it was not.
+    void askDevicesAhead(const AudioSettings &stored);
+    void endAskedAhead();
     DeviceFailureReporter &failures() { return m_failures; }
     // Stalled devices and the JACK server's return after a failure.
     DeviceWatch &deviceWatch() { return *m_watch; }

@@ -120,6 +120,26 @@ QString WaveEngine::deviceName(int16_t device)
     return QString::fromStdString(list[size_t(device - 1)].name);
 }
 
+int16_t WaveEngine::newShowDevice(const QString &chosen)
+{
+    for (int16_t n = 2; !chosen.isEmpty() && n <= deviceCount(); ++n) {
+        if (deviceName(n) == chosen)
+            return n;
+    }
+    return 1;
+}
+
+void WaveEngine::openDeviceAhead(int16_t device, float sampleRate)
+{
+    const auto list = devices();
+    if (device < 1 || size_t(device) > list.size()
+        || list[size_t(device - 1)].driver == kOfflineDriver)
+        return;
+    const int rate = numeric::roundToInt(sampleRate);
+    audio::AudioLibrary::openAlsaDeviceAhead(list[size_t(device - 1)].driver, rate,
+                                             alsaPeriodFrames(rate));
+}
+
 void WaveEngine::createDevices()
 {
     ShowData &show = m_engine.show();
@@ -186,7 +206,7 @@ int16_t WaveEngine::openOutputDevices()
             // bench); a 10 ms period keeps the ALSA latency near that of the original's.
             err = driver == kOfflineDriver
                 ? lib.openOfflineDevice(rate, 2, id)
-                : lib.openAlsaDevice(driver, rate, id, std::max(64, rate / 100));
+                : lib.openAlsaDevice(driver, rate, id, alsaPeriodFrames(rate));
             if (err == audio::AudioError::Ok)
                 err = lib.device(id)->start();
         }

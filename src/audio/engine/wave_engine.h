@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,6 +54,13 @@ public:
     // 1 "Default Output Device", 0 or less "<No Output>", else the device's own name, or
     // "<Unknown Device>" when it is missing or disabled.
     QString deviceName(int16_t device);
+    // The device a new show's bus starts on: the output Audio Setup chose last (`chosen`, by
+    // name) while it is listed, else the first.
+    int16_t newShowDevice(const QString &chosen);
+    // Sets `device` up on ALSA now, as openOutputDevices() will open it at `sampleRate`.
+    void openDeviceAhead(int16_t device, float sampleRate);
+    // An ALSA device's period: 10 ms, at least 64 frames.
+    static int alsaPeriodFrames(int sampleRate) { return std::max(64, sampleRate / 100); }
     void setupDevices() { createDevices(); }
     // Builds outputDevices from busMap; unmaps buses whose device has gone.
     void createDevices();

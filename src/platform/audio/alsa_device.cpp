@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace kvx::audio {
 
@@ -54,9 +55,21 @@ std::vector<DeviceInfo> AlsaDevice::list()
     return out;
 }
 
-AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std::string &pcmName,
-                            int sampleRate, int periodFrames, std::unique_ptr<AlsaDevice> &out,
-                            int bufferFrames)
+namespace {
+
+// A playback PCM opened and set up, not yet a device.
+struct SetUpPcm
+{
+    snd_pcm_t *pcm = nullptr;
+    unsigned channels = 0;
+    snd_pcm_uframes_t period = 0;
+    snd_pcm_uframes_t buffer = 0;
+    AlsaDevice::SampleFormat format = AlsaDevice::SampleFormat::Float;
+    bool paced = false;
+};
+
+AudioError setUpPcm(const std::string &pcmName, int sampleRate, int periodFrames, int bufferFrames,
+                    SetUpPcm &out)
 {
     snd_pcm_t *pcm = nullptr;
     if (!AlsaLibrary::get())
@@ -79,6 +92,7 @@ AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std
     if (alsa().snd_pcm_hw_params_any(pcm, hw) < 0
         || alsa().snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) < 0)
         return fail(AudioError::Format);
+    using SampleFormat = AlsaDevice::SampleFormat;
     SampleFormat format = SampleFormat::Float;
     if (alsa().snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_FLOAT_LE) < 0) {
         format = SampleFormat::Int32;
@@ -116,9 +130,73 @@ AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std
         || alsa().snd_pcm_sw_params_set_avail_min(pcm, sw, period) < 0
         || alsa().snd_pcm_sw_params(pcm, sw) < 0)
         return fail(AudioError::Format);
-    const bool paced = alsa().snd_pcm_type(pcm) == SND_PCM_TYPE_NULL;
-    out.reset(new AlsaDevice(reclaimer, eventFd, pcm, pcmName, sampleRate, int(channels),
-                             int(period), int(buffer), format, paced));
+    out = SetUpPcm { pcm,    channels, period,
+                     buffer, format,   alsa().snd_pcm_type(pcm) == SND_PCM_TYPE_NULL };
+    return AudioError::Ok;
+}
+
+// The PCM openAhead() set up, and what it was asked for.
+struct AheadPcm
+{
+    std::string name;
+    int sampleRate = 0;
+    int periodFrames = 0;
+    int bufferFrames = 0;
+    SetUpPcm pcm;
+};
+
+std::optional<AheadPcm> &aheadPcm()
+{
+    static std::optional<AheadPcm> ahead;
+    return ahead;
+}
+
+} // namespace
+
+void AlsaDevice::openAhead(const std::string &pcm, int sampleRate, int periodFrames,
+                           int bufferFrames)
+{
+    dropAhead();
+    AheadPcm a { pcm, sampleRate, periodFrames, bufferFrames, {} };
+    if (setUpPcm(pcm, sampleRate, periodFrames, bufferFrames, a.pcm) == AudioError::Ok)
+        aheadPcm() = std::move(a);
+}
+
+void AlsaDevice::dropAhead()
+{
+    if (std::optional<AheadPcm> &a = aheadPcm()) {
+        alsa().snd_pcm_close(a->pcm.pcm);
+        a.reset();
+    }
+}
+
+bool AlsaDevice::aheadWaiting()
+{
+    return aheadPcm().has_value();
+}
+
+AudioError AlsaDevice::open(detail::Reclaimer &reclaimer, int eventFd, const std::string &pcmName,
+                            int sampleRate, int periodFrames, std::unique_ptr<AlsaDevice> &out,
+                            int bufferFrames)
+{
+    SetUpPcm pcm;
+    bool ahead = false;
+    if (std::optional<AheadPcm> &a = aheadPcm(); a && a->name == pcmName
+        && a->sampleRate == sampleRate && a->periodFrames == periodFrames
+        && a->bufferFrames == bufferFrames) {
+        pcm = a->pcm;
+        a.reset();
+        ahead = true;
+    } else {
+        // Closed first: a hardware PCM opens only once.
+        dropAhead();
+        if (const AudioError e = setUpPcm(pcmName, sampleRate, periodFrames, bufferFrames, pcm);
+            e != AudioError::Ok)
+            return e;
+    }
+    out.reset(new AlsaDevice(reclaimer, eventFd, pcm.pcm, pcmName, sampleRate, int(pcm.channels),
+                             int(pcm.period), int(pcm.buffer), pcm.format, pcm.paced));
+    out->m_openedAhead = ahead;
     return AudioError::Ok;
 }
 

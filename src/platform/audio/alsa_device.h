@@ -27,7 +27,17 @@ public:
     static AudioError open(detail::Reclaimer &reclaimer, int eventFd, const std::string &pcm,
                            int sampleRate, int periodFrames, std::unique_ptr<AlsaDevice> &out,
                            int bufferFrames = 0);
+    // A PCM opened and set up before it is needed (the start-up does it while its splash
+    // waits), kept until an open() with the same name, rate, period and buffer takes it over;
+    // any other open() and dropAhead() close it. One at a time; one that fails to open leaves
+    // nothing, and the open() after it tries again and reports.
+    static void openAhead(const std::string &pcm, int sampleRate, int periodFrames,
+                          int bufferFrames = 0);
+    static void dropAhead();
+    static bool aheadWaiting();
     ~AlsaDevice() override;
+    // Whether open() took over the PCM that openAhead() set up.
+    bool openedAhead() const { return m_openedAhead; }
 
     std::string name() const override { return m_name; }
     AudioError start() override;
@@ -59,6 +69,7 @@ private:
     std::atomic<uint64_t> m_xruns { 0 };
     std::thread m_thread;
     bool m_realtime = false;
+    bool m_openedAhead = false;
 };
 
 } // namespace kvx::audio

@@ -158,6 +158,17 @@ AudioError AudioLibrary::openAlsaDevice(const std::string &pcm, int sampleRate, 
     return registerDevice(std::move(dev), id);
 }
 
+void AudioLibrary::openAlsaDeviceAhead(const std::string &pcm, int sampleRate, int periodFrames,
+                                       int bufferFrames)
+{
+    AlsaDevice::openAhead(pcm, sampleRate, periodFrames, bufferFrames);
+}
+
+void AudioLibrary::dropAlsaDeviceAhead()
+{
+    AlsaDevice::dropAhead();
+}
+
 AudioError AudioLibrary::openJackDevice(const JackConfig &options, DeviceId &id)
 {
     std::unique_ptr<JackDevice> dev;

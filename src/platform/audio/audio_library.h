@@ -55,6 +55,11 @@ public:
     // `bufferFrames` 0: three periods.
     AudioError openAlsaDevice(const std::string &pcm, int sampleRate, DeviceId &id,
                               int periodFrames = 256, int bufferFrames = 0);
+    // Sets the PCM up now, for an openAlsaDevice() with the same arguments soon after, which
+    // then only makes the device (for a start-up that waits anyway); dropped unless taken.
+    static void openAlsaDeviceAhead(const std::string &pcm, int sampleRate, int periodFrames = 256,
+                                    int bufferFrames = 0);
+    static void dropAlsaDeviceAhead();
     AudioError openJackDevice(const JackConfig &options, DeviceId &id);
     AudioError openOfflineDevice(int sampleRate, int channels, DeviceId &id,
                                  int blockFrames = kBlockFrames);

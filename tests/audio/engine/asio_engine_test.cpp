@@ -181,7 +181,9 @@ TEST_F(AsioEngineTest, AServerNotFoundAheadIsAskedAgainOnlyWhereTheStartUsesIt)
     for (const int16_t driver : { 0, 1 }) {
         SCOPED_TRACE(driver);
         server.stop();
-        engine.askDevicesAhead(driver);
+        AudioSettings stored;
+        stored.driverType = driver;
+        engine.askDevicesAhead(stored);
         ASSERT_TRUE(server.start());
         asio.listAsioDevices(); // the start's list
         EXPECT_EQ(asio.asioDevicesListed, driver == 1 ? 1 : 0);

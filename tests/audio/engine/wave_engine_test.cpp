@@ -6,6 +6,7 @@
 #include "audio/engine/wave_engine_asio.h"
 #include "audio/setup/audio_setup.h"
 #include "audio/setup/engine_setup_services.h"
+#include "platform/audio/alsa_device.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/decode/buffered_file_source.h"
@@ -482,8 +483,10 @@ TEST_F(WaveEngineTest, DevicesAskedAheadServeTheStartOnlyWhileTheyFoundSomething
     });
     AudioSettings stored;
     stored.sampleRate = 48000;
-    engine.askDevicesAhead(0);
+    engine.askDevicesAhead(stored);
     EXPECT_EQ(listed, 1);
+    // The new show's device is set up then too, and the start takes it over.
+    EXPECT_TRUE(audio::AlsaDevice::aheadWaiting());
     list.clear(); // the answer asked ahead still has it
     {
         const AudioEngine::DeviceAnswersShared askOnce(engine);
@@ -493,11 +496,17 @@ TEST_F(WaveEngineTest, DevicesAskedAheadServeTheStartOnlyWhileTheyFoundSomething
     EXPECT_EQ(listed, 1);
     EXPECT_EQ(engine.audioEngineRunning, -1);
     EXPECT_TRUE(prompter.messages.empty());
+    const auto *started = dynamic_cast<audio::AlsaDevice *>(
+        engine.library().device(engine.wave().libraryDevice(1)));
+    ASSERT_NE(started, nullptr);
+    EXPECT_TRUE(started->openedAhead());
+    EXPECT_TRUE(started->running());
     engine.endAskedAhead();
     EXPECT_EQ(engine.wave().deviceCount(), 0);
     EXPECT_EQ(listed, 2);
 
-    engine.askDevicesAhead(0); // found nothing: the start asks again
+    engine.askDevicesAhead(stored); // found nothing: the start asks again
+    EXPECT_FALSE(audio::AlsaDevice::aheadWaiting());
     list = { pcm("default", "null") };
     EXPECT_EQ(engine.wave().deviceCount(), 1);
     EXPECT_EQ(listed, 4);

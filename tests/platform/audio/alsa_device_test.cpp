@@ -128,3 +128,50 @@ TEST(AlsaDevice, PeriodAndBufferReachThePcmAndRealTimeIsAskedFor)
         lib.closeDevice(dev);
     }
 }
+
+// The start-up sets its device up while the splash waits: only an open with the same
+// arguments takes that PCM over, and it plays; any other open or a drop closes it.
+TEST(AlsaDevice, APcmSetUpAheadIsTakenOverOnlyByTheSameOpen)
+{
+    struct Case
+    {
+        const char *what;
+        std::string pcm;
+        int rate, period, buffer;
+        bool takenOver;
+    };
+    for (const Case &c :
+         { Case { "the same open", "null", 48000, 480, 0, true },
+           Case { "another period", "null", 48000, 256, 0, false },
+           Case { "another buffer", "null", 48000, 480, 1920, false },
+           Case { "another rate", "null", 44100, 480, 0, false },
+           Case { "another PCM", "file:FILE=/dev/null,FORMAT=raw", 48000, 480, 0, false } }) {
+        SCOPED_TRACE(c.what);
+        AudioLibrary lib;
+        AudioLibrary::openAlsaDeviceAhead("null", 48000, 480);
+        ASSERT_TRUE(AlsaDevice::aheadWaiting());
+        DeviceId dev = 0;
+        ASSERT_EQ(lib.openAlsaDevice(c.pcm, c.rate, dev, c.period, c.buffer), AudioError::Ok);
+        auto *alsa = dynamic_cast<AlsaDevice *>(lib.device(dev));
+        ASSERT_NE(alsa, nullptr);
+        EXPECT_EQ(alsa->openedAhead(), c.takenOver);
+        EXPECT_FALSE(AlsaDevice::aheadWaiting());
+        EXPECT_EQ(alsa->periodFrames(), c.period);
+        ASSERT_EQ(alsa->start(), AudioError::Ok);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (alsa->framesRendered() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_GT(alsa->framesRendered(), 0);
+        lib.closeDevice(dev);
+    }
+
+    AudioLibrary::openAlsaDeviceAhead("null", 48000, 480);
+    AudioLibrary::dropAlsaDeviceAhead();
+    EXPECT_FALSE(AlsaDevice::aheadWaiting());
+    // A PCM that does not open leaves nothing; the open after it reports.
+    AudioLibrary::openAlsaDeviceAhead("no-such-pcm-kvx", 48000, 480);
+    EXPECT_FALSE(AlsaDevice::aheadWaiting());
+    AudioLibrary lib;
+    DeviceId dev = 0;
+    EXPECT_EQ(lib.openAlsaDevice("no-such-pcm-kvx", 48000, dev, 480), AudioError::Device);
+}
