@@ -151,14 +151,23 @@ std::optional<AheadPcm> &aheadPcm()
     return ahead;
 }
 
+void quietAlsaErrors(const char *, int, const char *, int, const char *, ...) { }
+
 } // namespace
 
 void AlsaDevice::openAhead(const std::string &pcm, int sampleRate, int periodFrames,
                            int bufferFrames)
 {
     dropAhead();
+    if (!AlsaLibrary::get())
+        return;
     AheadPcm a { pcm, sampleRate, periodFrames, bufferFrames, {} };
-    if (setUpPcm(pcm, sampleRate, periodFrames, bufferFrames, a.pcm) == AudioError::Ok)
+    // A try before it is needed: what ALSA says of a PCM that fails is left to the open that
+    // follows, which asks again and says it once.
+    alsa().snd_lib_error_set_handler(quietAlsaErrors);
+    const AudioError e = setUpPcm(pcm, sampleRate, periodFrames, bufferFrames, a.pcm);
+    alsa().snd_lib_error_set_handler(nullptr);
+    if (e == AudioError::Ok)
         aheadPcm() = std::move(a);
 }
 

@@ -30,7 +30,7 @@ public:
     // A PCM opened and set up before it is needed (the start-up does it while its splash
     // waits), kept until an open() with the same name, rate, period and buffer takes it over;
     // any other open() and dropAhead() close it. One at a time; one that fails to open leaves
-    // nothing, and the open() after it tries again and reports.
+    // nothing and says nothing, and the open() after it tries again and reports.
     static void openAhead(const std::string &pcm, int sampleRate, int periodFrames,
                           int bufferFrames = 0);
     static void dropAhead();

@@ -13,6 +13,7 @@ namespace kvx::audio {
     X(snd_device_name_free_hint)                                                                   \
     X(snd_device_name_get_hint)                                                                    \
     X(snd_device_name_hint)                                                                        \
+    X(snd_lib_error_set_handler)                                                                   \
     X(snd_pcm_close)                                                                               \
     X(snd_pcm_drop)                                                                                \
     X(snd_pcm_hw_params)                                                                           \

@@ -168,10 +168,15 @@ TEST(AlsaDevice, APcmSetUpAheadIsTakenOverOnlyByTheSameOpen)
     AudioLibrary::openAlsaDeviceAhead("null", 48000, 480);
     AudioLibrary::dropAlsaDeviceAhead();
     EXPECT_FALSE(AlsaDevice::aheadWaiting());
-    // A PCM that does not open leaves nothing; the open after it reports.
+    // A PCM that does not open leaves nothing and says nothing; the open after it reports,
+    // and ALSA's own words on it are printed once, by that open.
+    testing::internal::CaptureStderr();
     AudioLibrary::openAlsaDeviceAhead("no-such-pcm-kvx", 48000, 480);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(AlsaDevice::aheadWaiting());
     AudioLibrary lib;
     DeviceId dev = 0;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(lib.openAlsaDevice("no-such-pcm-kvx", 48000, dev, 480), AudioError::Device);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no-such-pcm-kvx"), std::string::npos);
 }
