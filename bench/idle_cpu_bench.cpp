@@ -2,10 +2,13 @@
 // 256-frame periods) with a 64-player show loaded and nothing playing, beside a plain JACK
 // client on the same server in the same run (this program started again as a client with as
 // many output ports as the server has playback ports, connected to them as the program's are,
-// that writes silence every period). The
+// that writes silence every period), and a second, identical reference client. The
 // argument is that count: 4, or 64 (the show then has a bus on every pair). Counters, in
 // percent of one core over --seconds (default 20; 1 in CI's smoke run): program_cpu_pct,
-// reference_cpu_pct, and program_over_reference (their ratio; goal at most 1.1). Read off
+// reference_cpu_pct (the two references' mean), program_over_reference (the program over that
+// mean; goal at most 1.1) and twin_over_twin (one reference over the other: on a virtual
+// machine two identical clients of one server differ by tens of percent in the same run, so
+// this says how far one run's ratio can be trusted). Read off
 // /proc/<pid>/task/*/schedstat (every thread's time on a CPU, in nanoseconds); the label names
 // the program's three busiest threads.
 //
@@ -194,13 +197,14 @@ struct ProgramBesideReference
     std::unique_ptr<test::JackTestServer> server;
     QProcess program;
     QProcess reference;
+    QProcess twin; // the second reference, when asked for
     quint16 oscPort = 0;
     std::string error;
 
     QString logPath() const { return dir.filePath(QStringLiteral("jackd.log")); }
 
-    // `ports`: the server's playback ports, and the reference's outputs.
-    bool start(bool loop, int ports)
+    // `ports`: the server's playback ports, and the references' outputs.
+    bool start(bool loop, int ports, bool twins = false)
     {
         if (std::strlen(KVX_PROGRAM) == 0)
             return fail("built without the programs");
@@ -246,13 +250,19 @@ struct ProgramBesideReference
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(KVX_PROGRAM), { show });
-        reference.setProcessEnvironment(env);
-        reference.start(QCoreApplication::applicationFilePath(),
-                        { QStringLiteral("--reference-client=") + server->qname(),
-                          QStringLiteral("--reference-ports=%1").arg(ports) });
-        if (!program.waitForStarted(5000) || !reference.waitForStarted(5000)
+        const auto startReference = [&](QProcess &client, const char *name) {
+            client.setProcessEnvironment(env);
+            client.start(QCoreApplication::applicationFilePath(),
+                         { QStringLiteral("--reference-client=") + server->qname(),
+                           QStringLiteral("--reference-ports=%1").arg(ports),
+                           QStringLiteral("--reference-name=") + QLatin1String(name) });
+            return client.waitForStarted(5000)
+                && waitFor([&] { return portsOf(server->name(), name) >= ports; }, 10);
+        };
+        if (!program.waitForStarted(5000)
             || !waitFor([&] { return portsOf(server->name(), "kvxpro3") >= ports; }, 30)
-            || !waitFor([&] { return portsOf(server->name(), "kvxidleref") >= ports; }, 10))
+            || !startReference(reference, "kvxidleref")
+            || (twins && !startReference(twin, "kvxidletwin")))
             return fail("the program or the reference did not show their JACK ports");
         // Past the start-up's own work (the show opened and checked, the first layout).
         if (!waitFor(
@@ -283,8 +293,10 @@ struct ProgramBesideReference
     {
         program.terminate();
         reference.terminate();
+        twin.terminate();
         program.waitForFinished(20000);
         reference.waitForFinished(5000);
+        twin.waitForFinished(5000);
     }
 };
 
@@ -292,36 +304,40 @@ void BM_IdleProgramOnJack(benchmark::State &state)
 {
     const int seconds = bench::smoke() ? 1 : g_seconds;
     ProgramBesideReference run;
-    if (!run.start(false, int(state.range(0)))) {
+    if (!run.start(false, int(state.range(0)), true)) {
         state.SkipWithError(run.error.c_str());
         return;
     }
     QProcess &program = run.program;
-    QProcess &reference = run.reference;
-    double programPct = 0, referencePct = 0;
+    double programPct = 0, referencePct = 0, twinPct = 0;
     for (auto _ : state) {
         const std::map<QString, int64_t> threads0 = threadNs(program.processId());
         const int64_t p0 = cpuNs(program.processId());
-        const int64_t r0 = cpuNs(reference.processId());
+        const int64_t r0 = cpuNs(run.reference.processId());
+        const int64_t w0 = cpuNs(run.twin.processId());
         const auto t0 = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         const double wallNs = double(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                          std::chrono::steady_clock::now() - t0)
                                          .count());
         const int64_t p1 = cpuNs(program.processId());
-        const int64_t r1 = cpuNs(reference.processId());
-        if (p0 < 0 || p1 < 0 || r0 < 0 || r1 < 0) {
-            state.SkipWithError("the program or the reference ended");
+        const int64_t r1 = cpuNs(run.reference.processId());
+        const int64_t w1 = cpuNs(run.twin.processId());
+        if (p0 < 0 || p1 < 0 || r0 < 0 || r1 < 0 || w0 < 0 || w1 < 0) {
+            state.SkipWithError("the program or a reference ended");
             return;
         }
         programPct = 100.0 * double(p1 - p0) / wallNs;
         state.SetLabel(
             busiestThreads(program.processId(), threads0, threadNs(program.processId()), wallNs));
         referencePct = 100.0 * double(r1 - r0) / wallNs;
+        twinPct = 100.0 * double(w1 - w0) / wallNs;
     }
+    const double mean = (referencePct + twinPct) / 2;
     state.counters["program_cpu_pct"] = programPct;
-    state.counters["reference_cpu_pct"] = referencePct;
-    state.counters["program_over_reference"] = referencePct > 0 ? programPct / referencePct : 0;
+    state.counters["reference_cpu_pct"] = mean;
+    state.counters["program_over_reference"] = mean > 0 ? programPct / mean : 0;
+    state.counters["twin_over_twin"] = twinPct > 0 ? referencePct / twinPct : 0;
 }
 BENCHMARK(BM_IdleProgramOnJack)->Arg(4)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -396,7 +412,7 @@ void BM_LoopingPlayersSoak(benchmark::State &state)
 BENCHMARK(BM_LoopingPlayersSoak)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The plain reference: `count` output ports, silence written every period, until a signal.
-int runReferenceClient(const char *server, int count)
+int runReferenceClient(const char *server, const char *name, int count)
 {
     // Blocked before libjack makes its threads, so the signal waits for sigwait below.
     sigset_t set;
@@ -405,8 +421,8 @@ int runReferenceClient(const char *server, int count)
     sigaddset(&set, SIGINT);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     jack_status_t status;
-    jack_client_t *c = jack_client_open(
-        "kvxidleref", jack_options_t(JackNoStartServer | JackServerName), &status, server);
+    jack_client_t *c = jack_client_open(name, jack_options_t(JackNoStartServer | JackServerName),
+                                        &status, server);
     if (!c)
         return 1;
     static std::vector<jack_port_t *> ports;
@@ -442,11 +458,14 @@ int main(int argc, char **argv)
     int kept = 1;
     const char *referenceOf = nullptr;
     int referencePorts = 2;
+    const char *referenceName = "kvxidleref";
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--reference-client=", 19) == 0)
             referenceOf = argv[i] + 19;
         else if (std::strncmp(argv[i], "--reference-ports=", 18) == 0)
             referencePorts = std::max(1, std::atoi(argv[i] + 18));
+        else if (std::strncmp(argv[i], "--reference-name=", 17) == 0)
+            referenceName = argv[i] + 17;
         if (std::strncmp(argv[i], "--seconds=", 10) == 0)
             g_seconds = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strncmp(argv[i], "--soak-seconds=", 15) == 0)
@@ -455,7 +474,7 @@ int main(int argc, char **argv)
             argv[kept++] = argv[i];
     }
     if (referenceOf)
-        return runReferenceClient(referenceOf, referencePorts);
+        return runReferenceClient(referenceOf, referenceName, referencePorts);
     argc = kept;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
