@@ -104,32 +104,57 @@ void TrackAreaPainter::paintScene(QPainter &p, const QRect &exposed,
     const TimelineView &v = m_model.view;
     const int first = std::max(1, v.firstVisibleTrack);
     const int last = std::min(v.lastVisibleTrack, m_model.trackCount());
-    // The lanes, but not where a clip's picture will lie: a scroll paints every pixel.
+    // The rows' borders, full width in the grid's colour.
+    const auto borderAt = [&](int n) {
+        const int y = v.trackTop(n);
+        return first <= last && y >= exposed.top() && y <= exposed.bottom()
+            ? QRect(0, y, v.canvasWidth, 1)
+            : QRect();
+    };
+    // The lanes, but not where a clip's picture or a border will lie: a scroll paints every
+    // pixel, and each pixel once (the painter's cost is in its calls and spans).
     const QColor lane = QColor(toQRgb(colours.laneBack));
-    QRegion lanes(exposed);
-    for (int n = first; n <= last; ++n) {
-        const TimelineTrack *t = m_model.track(n);
+    QRegion covered;
+    for (int n = first; n <= last + 1; ++n) {
+        covered += borderAt(n);
+        const TimelineTrack *t = n <= last ? m_model.track(n) : nullptr;
         if (t && t->hasData && t->imageVisible && !m_editor.trackMarked(n))
-            lanes -= QRect(QPoint(t->imageLeft + 1, v.trackTop(n) + 1), m_pictures.size(n));
+            covered += QRect(QPoint(t->imageLeft + 1, v.trackTop(n) + 1), m_pictures.size(n));
     }
+    const QRegion lanes = QRegion(exposed) - covered;
     for (const QRect &r : lanes)
         p.fillRect(r, lane);
     if (first <= last) {
-        // The rows' borders and the grid, as one line per second over all the rows.
+        // The grid, one line per second over all the rows, drawn only in the lanes: the
+        // pictures are opaque and the borders have its colour, and a column one pixel wide
+        // costs the painter a span for every row it crosses.
         const QColor grid = QColor(toQRgb(colours.grid));
         const int top = v.trackTop(first);
-        const int height = (last - first + 1) * v.trackPitch + 1;
+        const int bottom = top + (last - first + 1) * v.trackPitch; // the last border
         const int right = v.canvasWidth - 1;
-        for (int x = std::max(exposed.left(), 0); x <= std::min(exposed.right(), v.canvasWidth);
-             ++x) {
-            if ((x + v.viewStartPx) % TimelineView::kGridSpacing == 0 || x == 0 || x == right)
-                p.fillRect(x, top, 1, height, grid);
+        const int spacing = TimelineView::kGridSpacing;
+        for (const QRect &r : lanes) {
+            const int y0 = std::max(r.top(), top);
+            const int y1 = std::min(r.bottom(), bottom);
+            const int x0 = std::max(r.left(), 0);
+            const int x1 = std::min(r.right(), v.canvasWidth);
+            if (y0 > y1 || x0 > x1)
+                continue;
+            const auto line = [&](int x) {
+                p.fillRect(x, y0, 1, y1 - y0 + 1, grid);
+            };
+            if (x0 == 0)
+                line(0);
+            const int64_t offset = ((int64_t(x0) + v.viewStartPx) % spacing + spacing) % spacing;
+            for (int64_t x = x0 + (offset ? spacing - offset : 0); x <= x1; x += spacing)
+                if (x != 0 && x != right)
+                    line(int(x));
+            if (right >= x0 && right <= x1)
+                line(right);
         }
-        for (int n = first; n <= last + 1; ++n) {
-            const int y = v.trackTop(n);
-            if (y >= exposed.top() && y <= exposed.bottom())
-                p.fillRect(0, y, v.canvasWidth, 1, grid);
-        }
+        for (int n = first; n <= last + 1; ++n)
+            if (const QRect border = borderAt(n); !border.isEmpty())
+                p.fillRect(border, grid);
     }
     for (int n = first; n <= last; ++n) {
         const int y = v.trackTop(n);

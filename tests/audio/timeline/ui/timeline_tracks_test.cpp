@@ -378,6 +378,51 @@ TEST_F(TimelineTracks, CursorStepsShowWhatAWholeRepaintShows)
     delete w;
 }
 
+TEST_F(TimelineTracks, TheGridLiesInTheLanesAndUnderNoPicture)
+{
+    // One line a second and one at the right edge over the empty lanes, the rows' borders
+    // full width, and a clip's picture over both, from a scrolled view too.
+    put(1, square("a.wav", 2, "12"), 350);
+    VirtualTimerClock clock;
+    TimelineModel m(entries, 16, &clock);
+    m.services.scanPeaks = model.services.scanPeaks;
+    m.applyTrackTheme(0);
+    auto *w = new TimelineWindow(m);
+    w->resize(1200, 700);
+    w->show();
+    m.showCue(3, 1);
+    w->showCueTracks(QStringLiteral(" 3 - Tracks"));
+    QWidget *area = w->trackArea();
+    const uint32_t grid = w->colours().grid, lane = w->colours().laneBack;
+    ASSERT_NE(grid, lane);
+    for (const int32_t start : { 0, 130 }) {
+        SCOPED_TRACE(testing::Message() << "view at " << start);
+        m.view.scrollTo(start);
+        w->redrawTracks();
+        const QImage img = paintedWhole(area);
+        const TimelineView &v = m.view;
+        const int firstGrid = (100 - start % 100) % 100; // the first whole second in view
+        const int emptyRow = v.trackTop(3) + v.trackPitch / 2;
+        EXPECT_EQ(pixelAt(img, v.canvasWidth - 1, emptyRow), grid); // the right edge
+        EXPECT_EQ(pixelAt(img, firstGrid + 100, emptyRow), grid);
+        EXPECT_EQ(pixelAt(img, firstGrid + 150, emptyRow), lane);
+        EXPECT_EQ(pixelAt(img, firstGrid + 150, v.trackTop(2)), grid); // a border
+        const TimelineTrack &t = *m.track(1);
+        const int clipRow = v.trackTop(1) + 10;
+        if (t.imageLeft > 20) {
+            EXPECT_EQ(pixelAt(img, t.imageLeft / 2, clipRow), lane);
+        }
+        // Under the picture a grid column shows what the columns beside it show.
+        const int inClip
+            = std::max(firstGrid, ((t.imageLeft + 101) / 100) * 100 + firstGrid % 100) + 200;
+        ASSERT_LT(inClip + 1, t.imageLeft + t.imageWidth);
+        EXPECT_NE(pixelAt(img, inClip, clipRow), grid);
+        EXPECT_EQ(pixelAt(img, inClip, clipRow), pixelAt(img, inClip + 1, clipRow));
+        EXPECT_EQ(pixelAt(img, inClip, clipRow), pixelAt(img, inClip - 1, clipRow));
+    }
+    delete w;
+}
+
 TEST_F(TimelineTracks, KeptPicturesMatchPicturesDrawnWhole)
 {
     // A scroll keeps what stays in view and draws only what comes in: after every step the
