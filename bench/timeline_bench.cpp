@@ -26,6 +26,7 @@
 #include "support/xvfb_program.h"
 
 #include "bench_smoke.h"
+#include "one_cpu.h"
 #include "qt_bench_main.h"
 #include "xvfb_display.h"
 
@@ -112,6 +113,7 @@ Fixture &fixture()
 // track refilled from its entry and every peak file read again.
 void BM_OpenCue64Tracks(benchmark::State &state)
 {
+    const kvx::bench::OnOneCpu oneCpu;
     Fixture &f = fixture();
     kvx::TimelineModel m(f.entries, kTracks);
     f.open(m);
@@ -128,6 +130,7 @@ BENCHMARK(BM_OpenCue64Tracks)
 // The first opening of a run: a new model, whose peak rows the kernel must first give pages.
 void BM_FirstOpenCue64Tracks(benchmark::State &state)
 {
+    const kvx::bench::OnOneCpu oneCpu;
     Fixture &f = fixture();
     std::optional<kvx::TimelineModel> m;
     for (auto _ : state) {
@@ -146,6 +149,7 @@ BENCHMARK(BM_FirstOpenCue64Tracks)
 // The tracks filled from their entries alone (each file's figures asked of the engine).
 void BM_FillTracksOnly64(benchmark::State &state)
 {
+    const kvx::bench::OnOneCpu oneCpu;
     Fixture &f = fixture();
     for (auto _ : state) {
         kvx::TimelineModel m(f.entries, kTracks);
@@ -159,6 +163,7 @@ BENCHMARK(BM_FillTracksOnly64)
 
 void BM_PlainReadOfThePeakFiles(benchmark::State &state)
 {
+    const kvx::bench::OnOneCpu oneCpu;
     Fixture &f = fixture();
     for (auto _ : state)
         for (const QString &path : f.peakPaths) {
@@ -175,6 +180,7 @@ BENCHMARK(BM_PlainReadOfThePeakFiles)
 // them held at once as the model holds its rows, so the kernel gives the same pages.
 void BM_PlainFirstReadOfThePeakFiles(benchmark::State &state)
 {
+    const kvx::bench::OnOneCpu oneCpu;
     Fixture &f = fixture();
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -218,6 +224,7 @@ struct PaintedPixels : QObject
 // whole view when follow mode turns a page (every 1920 px, 19.2 s of play).
 void BM_CursorTick64Tracks1920(benchmark::State &state)
 {
+    const kvx::bench::OnOneCpu oneCpu;
     Fixture &f = fixture();
     kvx::VirtualTimerClock clock;
     kvx::TimelineModel m(f.entries, kTracks);
@@ -271,6 +278,7 @@ void openScrollWindow(kvx::TimelineModel &m, kvx::TimelineWindow &w)
 
 void BM_AutoScrollStep25Tracks1920(benchmark::State &state)
 {
+    const kvx::bench::OnOneCpu oneCpu;
     Fixture &f = fixture();
     kvx::TimelineModel m(f.entries, kTracks);
     HeldButton button;
@@ -305,6 +313,7 @@ BENCHMARK(BM_AutoScrollStep25Tracks1920)
 
 void BM_PlainCopyOf25Tracks1920(benchmark::State &state)
 {
+    const kvx::bench::OnOneCpu oneCpu;
     QImage source(1920, 25 * 41, QImage::Format_RGB32);
     source.fill(Qt::darkGray);
     QImage canvas(source.size(), QImage::Format_RGB32);
