@@ -108,6 +108,28 @@ protected:
         model.placeTrack(n);
         return TrackPainter::paint(*model.track(n), *model.peaks(n), model.view).image();
     }
+    // A window over a model of its own, with the cursor on a virtual clock, shown at
+    // 1200 x 700 on the tracks of cue 3.
+    struct ShownCue
+    {
+        VirtualTimerClock clock;
+        TimelineModel m;
+        TimelineWindow *w;
+        ShownCue(PlayerEntryTable &entries, const TimelineModel &like)
+            : m(entries, 16, &clock)
+        {
+            m.services.scanPeaks = like.services.scanPeaks;
+            m.applyTrackTheme(0);
+            w = new TimelineWindow(m);
+            w->resize(1200, 700);
+            w->show();
+            m.showCue(3, 1);
+            w->showCueTracks(QStringLiteral(" 3 - Tracks"));
+        }
+        ~ShownCue() { delete w; }
+        ShownCue(const ShownCue &) = delete;
+        ShownCue &operator=(const ShownCue &) = delete;
+    };
 };
 
 } // namespace
@@ -343,22 +365,16 @@ TEST_F(TimelineTracks, CursorStepsShowWhatAWholeRepaintShows)
     // window shows what painting the area whole shows, and the readout the cursor's time.
     put(1, square("a.wav", 2, "12"), 300);
     put(2, square("b.wav", 1, "3"), 1000);
-    VirtualTimerClock clock;
-    TimelineModel m(entries, 16, &clock);
-    m.services.scanPeaks = model.services.scanPeaks;
-    m.applyTrackTheme(0);
-    auto *w = new TimelineWindow(m);
-    w->resize(1200, 700);
-    w->show();
-    m.showCue(3, 1);
-    w->showCueTracks(QStringLiteral(" 3 - Tracks"));
+    ShownCue cue(entries, model);
+    TimelineModel &m = cue.m;
+    TimelineWindow *w = cue.w;
     QWidget *area = w->trackArea();
     const int width = m.view.canvasWidth;
     m.playbackStarted();
     int ticks = 0;
     const auto tickTo = [&](int last, int every) {
         for (; ticks < last; ++ticks) {
-            clock.advance(TimelineModel::kCursorIntervalMs);
+            cue.clock.advance(TimelineModel::kCursorIntervalMs);
             if (ticks % every == 0 || ticks + 1 == last) {
                 SCOPED_TRACE(testing::Message() << "cursor at " << m.view.cursorViewPixel());
                 EXPECT_EQ(shownOnScreen(w, area), paintedWhole(area));
@@ -375,7 +391,6 @@ TEST_F(TimelineTracks, CursorStepsShowWhatAWholeRepaintShows)
     tickTo(width / 4 + 12, 40);
     EXPECT_GT(m.view.viewStartPx, 0);
     m.commandStopPlayback();
-    delete w;
 }
 
 TEST_F(TimelineTracks, TheGridLiesInTheLanesAndUnderNoPicture)
@@ -383,15 +398,9 @@ TEST_F(TimelineTracks, TheGridLiesInTheLanesAndUnderNoPicture)
     // One line a second and one at the right edge over the empty lanes, the rows' borders
     // full width, and a clip's picture over both, from a scrolled view too.
     put(1, square("a.wav", 2, "12"), 350);
-    VirtualTimerClock clock;
-    TimelineModel m(entries, 16, &clock);
-    m.services.scanPeaks = model.services.scanPeaks;
-    m.applyTrackTheme(0);
-    auto *w = new TimelineWindow(m);
-    w->resize(1200, 700);
-    w->show();
-    m.showCue(3, 1);
-    w->showCueTracks(QStringLiteral(" 3 - Tracks"));
+    ShownCue cue(entries, model);
+    TimelineModel &m = cue.m;
+    TimelineWindow *w = cue.w;
     QWidget *area = w->trackArea();
     const uint32_t grid = w->colours().grid, lane = w->colours().laneBack;
     ASSERT_NE(grid, lane);
@@ -420,7 +429,6 @@ TEST_F(TimelineTracks, TheGridLiesInTheLanesAndUnderNoPicture)
         EXPECT_EQ(pixelAt(img, inClip, clipRow), pixelAt(img, inClip + 1, clipRow));
         EXPECT_EQ(pixelAt(img, inClip, clipRow), pixelAt(img, inClip - 1, clipRow));
     }
-    delete w;
 }
 
 TEST_F(TimelineTracks, KeptPicturesMatchPicturesDrawnWhole)
