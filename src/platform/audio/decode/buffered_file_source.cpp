@@ -292,13 +292,17 @@ bool BufferedFileSource::seek(int64_t frame) noexcept
     releaseFinishedSection();
     m_atEnd.store(false, std::memory_order_relaxed);
     m_position.store(frame, std::memory_order_relaxed);
+    // Read once, before the ring is looked at: a refill that lands between that look and
+    // the test below has filled the ring from the frame it was asked for, which is no
+    // reason to ask for it again (and have a GO wait a cycle for the feeder).
+    const bool refilling = c.ringGen.load(std::memory_order_acquire) != m_requestGen;
     if (seekInRing(frame) || seekInLoopSection(frame))
         return true;
     leaveLoopSection();
     m_seekPending = true;
     // The refill under way starts there already (a stream moved before it was started,
     // then seeking again when it plays).
-    if (c.ringGen.load(std::memory_order_acquire) != m_requestGen && m_requestFrame == frame)
+    if (refilling && m_requestFrame == frame)
         return true;
     postRefill(frame);
     return true;
