@@ -9,9 +9,9 @@
 // go_to_sound_frames (mean) and
 // go_to_sound_frames_worst, goal worst <= one period + 2 ms (352 frames), over 30 GOs (200
 // for files not read ahead); go_late, the GOs heard a period or more behind; go_ui_ms, the UI
-// thread's time for the key (mean), and go_ui_ms_worst. Args: players in the cue (1 is the
-// reference), and how the cue was made ready: 0 not at all, 1 preloaded ("PBP"), 2 read ahead as
-// the program does for the selected cue.
+// thread's time for the key (mean), go_ui_ms_worst, and go_ui_ms_first (the case's first GO).
+// Args: players in the cue (1 is the reference), and how the cue was made ready: 0 not at
+// all, 1 preloaded ("PBP"), 2 read ahead as the program does for the selected cue.
 #include "../tests/audio/control/jack_capture.h"
 #include "../tests/audio/control/one_cue_list.h"
 #include "../tests/audio/engine/engine_test_util.h"
@@ -25,6 +25,7 @@
 #include "cuelist/cue_list_model.h"
 #include "cuelist/cue_list_operator.h"
 #include "platform/audio/decode/buffered_file_source.h"
+#include "platform/audio/decode/sndfile_library.h"
 #include "platform/rt/thread_nice.h"
 #include "platform/timer/virtual_timer_clock.h"
 #include "show/player_entry_table.h"
@@ -162,9 +163,15 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         state.SkipWithError("the capture client did not connect");
         return;
     }
+    // The program opens libsndfile while its splash waits; opened here the first GO does
+    // not pay for it either.
+    if (!audio::SndfileLibrary::get()) {
+        state.SkipWithError("libsndfile did not open");
+        return;
+    }
     std::mt19937 random(1);
     std::uniform_int_distribution<int> phase(0, kPeriod * 1000000 / kRate);
-    double total = 0, worst = 0, ui = 0, uiWorst = 0;
+    double total = 0, worst = 0, ui = 0, uiWorst = 0, uiFirst = 0;
     int64_t runs = 0, late = 0;
     for (auto _ : state) {
         control.stopAllPlayers();
@@ -195,6 +202,8 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
         int shift = 0;
         op.keyDown(key, shift);
         const double uiMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (runs == 0)
+            uiFirst = uiMs;
         ui += uiMs;
         uiWorst = std::max(uiWorst, uiMs);
         op.keyUp(CueListOperator::KeySpace);
@@ -215,6 +224,7 @@ void BM_KeyToFirstSampleJack(benchmark::State &state)
     state.counters["go_late"] = double(late);
     state.counters["go_ui_ms"] = ui / double(runs);
     state.counters["go_ui_ms_worst"] = uiWorst;
+    state.counters["go_ui_ms_first"] = uiFirst;
     state.counters["period_frames"] = kPeriod;
     control.stopAllPlayers();
     engine.asio().freeEngine();
