@@ -383,7 +383,8 @@ TEST_F(ProgramGo, BadMediaAreNamedInTheLog)
         const QString file = dir + QStringLiteral("/tone.wav");
         ASSERT_TRUE(program->session("key --delay 0 space"));
         if (!c.spoil) {
-            ASSERT_TRUE(XvfbProgram::waitUntil([&] { return capture->firstSound() >= 0; }, 5));
+            ASSERT_TRUE(XvfbProgram::waitUntil([&] { return capture->firstSound() >= 0; }, 5))
+                << logText().toStdString() << program->errors().toStdString();
             ASSERT_TRUE(QFile::resize(file, 44 + 4 * kRate / 10));
         }
         EXPECT_TRUE(
