@@ -15,17 +15,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    // The first thread to ask Qt which thread it is becomes Qt's main thread. The instance
-    // lock's worker below can ask first (it reads a lock file another run left or holds);
-    // taken for the main thread while the application is made, it leaves the windows deaf
-    // to the keys.
-    QThread::currentThread();
-
     // Before anything slow: a signal from now on is held until the program can save.
     kvx::TerminationSignals::catchEarly();
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace kvx {
 
@@ -28,8 +29,14 @@ QString InstanceLock::defaultPath()
 
 void InstanceLock::acquireAhead()
 {
-    if (!m_held && !m_ahead.valid())
-        m_ahead = std::async(std::launch::async, [this] { return take(); });
+    if (m_held || m_ahead.valid())
+        return;
+    // The first thread to ask Qt which thread it is becomes Qt's main thread, and the
+    // worker asks when it reads a lock file another run left or holds. Called before the
+    // application is made, the worker would be taken for the main thread if it asked first,
+    // and the windows made after it would get no keys: this thread asks now.
+    QThread::currentThread();
+    m_ahead = std::async(std::launch::async, [this] { return take(); });
 }
 
 bool InstanceLock::acquire()

@@ -19,7 +19,8 @@ public:
     ~InstanceLock();
 
     // Starts taking the lock on a worker thread: the lock file is written and synced to
-    // disk meanwhile, off the start-up's way. `acquire` then waits for the answer.
+    // disk meanwhile, off the start-up's way. `acquire` then waits for the answer. May be
+    // called before the Qt application exists: the calling thread stays Qt's main thread.
     void acquireAhead();
     // Takes the lock; false when a running copy holds it. Takes it at most once.
     bool acquire();
