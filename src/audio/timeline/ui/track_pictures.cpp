@@ -50,25 +50,34 @@ TrackPictures::Key TrackPictures::keyOf(const TimelineTrack &t, const TrackPeaks
     return k;
 }
 
+namespace {
+
+// Room before and after a picture's rows, in rows: a scroll in one direction runs this far
+// before the picture is moved back to the middle of its buffer.
+constexpr int kSlackRows = 2;
+
+} // namespace
+
+QImage TrackPictures::viewOf(const Picture &pic)
+{
+    return QImage(reinterpret_cast<const uchar *>(pic.pixels.get() + pic.origin), pic.width,
+                  pic.height, qsizetype(pic.stride) * qsizetype(sizeof(QRgb)),
+                  QImage::Format_RGB32);
+}
+
 void TrackPictures::paintInto(Picture &pic, const TimelineTrack &t, const TrackPeaks &peaks,
                               const TimelineView &view, int from, int to)
 {
     const GdiSurface piece = TrackPainter::paintColumns(t, peaks, view, from, to);
-    const int cap = pic.ring.width();
-    const int count = piece.width();
-    if (count <= 0 || cap <= 0)
+    const int count = std::min(piece.width(), pic.stride - from);
+    if (count <= 0)
         return;
     m_columnsPainted += count;
-    // Where column `from` lies in the ring, and how much fits before the ring wraps.
-    const int at = (pic.origin + from) % cap;
-    const int head = std::min(count, cap - at);
-    for (int y = 0; y < piece.height() && y < pic.ring.height(); ++y) {
-        const auto *src = reinterpret_cast<const QRgb *>(piece.image().constScanLine(y));
-        auto *dst = reinterpret_cast<QRgb *>(pic.ring.scanLine(y));
-        std::memcpy(dst + at, src, size_t(head) * sizeof(QRgb));
-        if (head < count)
-            std::memcpy(dst, src + head, size_t(count - head) * sizeof(QRgb));
-    }
+    const QImage &src = piece.image();
+    QRgb *dst = pic.pixels.get() + pic.origin + from;
+    for (int y = 0; y < src.height() && y < pic.height; ++y)
+        std::memcpy(dst + int64_t(y) * pic.stride, src.constScanLine(y),
+                    size_t(count) * sizeof(QRgb));
 }
 
 void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
@@ -88,8 +97,7 @@ void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
     t.fadeOutMarkShown = key.fadeOutShown;
     const int32_t first = t.hiddenLeftPx;
     const int w = t.imageWidth;
-    const int cap = pic.ring.width();
-    if (pic.valid && pic.key == key && w <= cap) {
+    if (pic.valid && pic.key == key && w <= pic.stride) {
         // The clip is the same: keep the columns both views show, draw the others.
         const int32_t lo = std::max(pic.firstClipPx, first);
         const int32_t hi
@@ -98,8 +106,17 @@ void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
             return;
         ++m_generation;
         if (hi > lo) {
+            // New column j is old column j + moved, and |moved| is under a row's width.
             const int64_t moved = int64_t(first) - pic.firstClipPx;
-            pic.origin = int(((int64_t(pic.origin) + moved) % cap + cap) % cap);
+            const int64_t rows = int64_t(pic.stride) * pic.height;
+            if (pic.origin + moved < 0 || pic.origin + moved + rows > pic.size) {
+                // The run reached an end of the buffer: back to the middle.
+                const int64_t middle = int64_t(kSlackRows) * pic.stride;
+                std::memmove(pic.pixels.get() + middle - moved, pic.pixels.get() + pic.origin,
+                             size_t(rows) * sizeof(QRgb));
+                pic.origin = middle - moved;
+            }
+            pic.origin += moved;
             pic.firstClipPx = first;
             pic.width = w;
             pic.straightMade = false;
@@ -108,10 +125,14 @@ void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
             return;
         }
     }
-    // Drawn whole, into a ring as wide as the view so that it can grow as it scrolls.
+    // Drawn whole, its rows as wide as the view so that it can grow as it scrolls.
     ++m_generation;
     pic = Picture();
-    pic.ring = QImage(std::max(w, view.canvasWidth), key.trackHeight, QImage::Format_RGB32);
+    pic.stride = std::max(w, view.canvasWidth);
+    pic.height = key.trackHeight;
+    pic.size = int64_t(pic.stride) * (pic.height + 2 * kSlackRows);
+    pic.pixels = std::make_unique_for_overwrite<QRgb[]>(size_t(pic.size));
+    pic.origin = int64_t(kSlackRows) * pic.stride;
     pic.width = w;
     pic.key = key;
     pic.valid = true;
@@ -125,26 +146,13 @@ void TrackPictures::draw(QPainter &p, int n, QPoint at, const QRect &clip) const
     if (n < 1 || size_t(n) >= m_pictures.size())
         return;
     const Picture &pic = m_pictures[size_t(n)];
-    const int cap = pic.ring.width();
-    if (!pic.valid || cap <= 0)
+    if (!pic.valid || pic.width <= 0 || pic.height <= 0)
         return;
     // Only what is asked for is copied: the painter copies a whole source rectangle before
     // it clips, and a cursor step asks for one column.
-    const int h = pic.ring.height();
-    const QRect wanted = QRect(at, QSize(pic.width, h)).intersected(clip);
-    if (wanted.isEmpty())
-        return;
-    const int head = std::min(pic.width, cap - pic.origin); // columns before the ring wraps
-    const auto part = [&](int from, int to, int ringX) {
-        // Picture columns [from, to) lie in the ring from column ringX on.
-        const int l = std::max(from, wanted.left() - at.x());
-        const int r = std::min(to, wanted.right() + 1 - at.x());
-        if (l < r)
-            p.drawImage(QPoint(at.x() + l, wanted.top()), pic.ring,
-                        QRect(ringX + (l - from), wanted.top() - at.y(), r - l, wanted.height()));
-    };
-    part(0, head, pic.origin);
-    part(head, pic.width, 0);
+    const QRect wanted = QRect(at, QSize(pic.width, pic.height)).intersected(clip);
+    if (!wanted.isEmpty())
+        p.drawImage(wanted.topLeft(), viewOf(pic), wanted.translated(-at));
 }
 
 const QImage &TrackPictures::image(int n) const
@@ -154,9 +162,7 @@ const QImage &TrackPictures::image(int n) const
         return kNone;
     const Picture &pic = m_pictures[size_t(n)];
     if (!pic.straightMade) {
-        pic.straight = QImage(pic.width, pic.ring.height(), QImage::Format_RGB32);
-        QPainter p(&pic.straight);
-        draw(p, n, QPoint(0, 0), pic.straight.rect());
+        pic.straight = viewOf(pic).copy();
         pic.straightMade = true;
     }
     return pic.straight;
@@ -167,7 +173,7 @@ QSize TrackPictures::size(int n) const
     if (n < 1 || size_t(n) >= m_pictures.size() || !m_pictures[size_t(n)].valid)
         return {};
     const Picture &pic = m_pictures[size_t(n)];
-    return { pic.width, pic.ring.height() };
+    return { pic.width, pic.height };
 }
 
 const QImage &TrackPictures::nameStamp(int n, const QString &name, int32_t width)

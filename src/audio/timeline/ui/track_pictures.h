@@ -1,9 +1,13 @@
 #pragma once
 // The clip pictures of the timeline's tracks, kept from one paint to the next: a picture
 // whose clip is unchanged is kept, a scroll draws only the columns that came into view, and
-// only a changed clip (colours, markers, fades, peaks, height) is drawn whole. A picture is
-// held as a ring of columns as wide as the view, so a scroll moves no pixels: the ring's
-// start moves. Also the file-name stamps, drawn once per name. UI thread.
+// only a changed clip (colours, markers, fades, peaks, height) is drawn whole. A picture's
+// rows lie one after the other in a buffer with room before and after, each as wide as the
+// view: a scroll of dx columns moves the picture's start by dx pixels in the buffer, so the
+// columns that stay keep their place, the ones that came in overwrite the ones that left
+// (at the ends of the neighbouring rows), and the picture stays one run of memory that its
+// copy onto the screen reads straight through. Also the file-name stamps, drawn once per
+// name. UI thread.
 #include "audio/timeline/timeline_track.h"
 
 #include <QImage>
@@ -11,6 +15,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -58,8 +63,11 @@ private:
     };
     struct Picture
     {
-        QImage ring; // columns of the picture from `origin` on, wrapping at the end
-        int origin = 0;
+        std::unique_ptr<QRgb[]> pixels;
+        int64_t size = 0; // pixels in the buffer
+        int stride = 0;   // columns per row
+        int height = 0;
+        int64_t origin = 0; // where the picture's row 0, column 0 lies in the buffer
         int width = 0;
         Key key {};
         bool valid = false;
@@ -74,7 +82,9 @@ private:
         int32_t width = -1;
     };
     static Key keyOf(const TimelineTrack &t, const TrackPeaks &peaks, const TimelineView &view);
-    // Draws the picture's columns [from, to) into the ring.
+    // The picture over its buffer, valid until it next changes.
+    static QImage viewOf(const Picture &pic);
+    // Draws the picture's columns [from, to) into its buffer.
     void paintInto(Picture &pic, const TimelineTrack &t, const TrackPeaks &peaks,
                    const TimelineView &view, int from, int to);
 

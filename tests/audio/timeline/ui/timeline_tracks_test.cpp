@@ -103,6 +103,23 @@ protected:
         e.waitTime = waitMs;
         entries.set(player, 1, e);
     }
+    // Brings track n's kept picture up to the view and checks it pixel for pixel against
+    // one drawn whole; true when it was kept rather than drawn whole.
+    bool keptMatchesWhole(TrackPictures &pictures, int n)
+    {
+        SCOPED_TRACE(testing::Message() << "view at " << model.view.viewStartPx << ", track " << n);
+        model.placeTrack(n);
+        TimelineTrack &t = *model.track(n);
+        const int before = pictures.wholePaints();
+        pictures.update(n, t, *model.peaks(n), model.view);
+        TimelineTrack fresh = t;
+        const QImage whole = TrackPainter::paint(fresh, *model.peaks(n), model.view).image();
+        EXPECT_EQ(pictures.image(n).size(), whole.size());
+        EXPECT_TRUE(pictures.image(n) == whole);
+        EXPECT_EQ(t.fadeInMarkShown, fresh.fadeInMarkShown);
+        EXPECT_EQ(t.fadeOutMarkShown, fresh.fadeOutMarkShown);
+        return pictures.wholePaints() == before;
+    }
     QImage paint(int n)
     {
         model.placeTrack(n);
@@ -452,24 +469,26 @@ TEST_F(TimelineTracks, KeptPicturesMatchPicturesDrawnWhole)
     int stepsWithoutWholePaint = 0;
     for (const int32_t start : starts) {
         model.view.scrollTo(start);
-        for (int n : { 1, 2 }) {
-            SCOPED_TRACE(testing::Message() << "view at " << start << ", track " << n);
-            model.placeTrack(n);
-            TimelineTrack &t = *model.track(n);
-            const int before = pictures.wholePaints();
-            pictures.update(n, t, *model.peaks(n), model.view);
-            stepsWithoutWholePaint += pictures.wholePaints() == before;
-            TimelineTrack fresh = t;
-            const QImage whole = TrackPainter::paint(fresh, *model.peaks(n), model.view).image();
-            ASSERT_EQ(pictures.image(n).size(), whole.size());
-            EXPECT_TRUE(pictures.image(n) == whole);
-            EXPECT_EQ(t.fadeInMarkShown, fresh.fadeInMarkShown);
-            EXPECT_EQ(t.fadeOutMarkShown, fresh.fadeOutMarkShown);
-        }
+        for (int n : { 1, 2 })
+            stepsWithoutWholePaint += keptMatchesWhole(pictures, n);
     }
     // Only the first picture, the jumps past a whole view and the steps where a handle or
     // the clip's start crosses an edge are drawn whole: ten of the twenty-six.
     EXPECT_EQ(stepsWithoutWholePaint, 16);
+    // Long runs of small steps each way, as an auto-scroll makes: a kept picture runs off
+    // the end of its room and is moved back, and still matches at every step.
+    const int wholeBefore = pictures.wholePaints();
+    for (int32_t start = 0; start <= 1400; start += 23) {
+        model.view.scrollTo(start);
+        keptMatchesWhole(pictures, 1);
+        keptMatchesWhole(pictures, 2);
+    }
+    for (int32_t start = 1400; start >= 0; start -= 19) {
+        model.view.scrollTo(start);
+        keptMatchesWhole(pictures, 1);
+        keptMatchesWhole(pictures, 2);
+    }
+    EXPECT_LT(pictures.wholePaints() - wholeBefore, 12);
     // A changed clip is drawn whole.
     model.selectTrack(2);
     model.placeTrack(1);
