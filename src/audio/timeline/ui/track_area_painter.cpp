@@ -122,36 +122,30 @@ void TrackAreaPainter::paintScene(QPainter &p, const QRect &exposed,
             covered += QRect(QPoint(t->imageLeft + 1, v.trackTop(n) + 1), m_pictures.size(n));
     }
     const QRegion lanes = QRegion(exposed) - covered;
-    for (const QRect &r : lanes)
-        p.fillRect(r, lane);
-    if (first <= last) {
-        // The grid, one line per second over all the rows, drawn only in the lanes: the
-        // pictures are opaque and the borders have its colour, and a column one pixel wide
-        // costs the painter a span for every row it crosses.
-        const QColor grid = QColor(toQRgb(colours.grid));
-        const int top = v.trackTop(first);
-        const int bottom = top + (last - first + 1) * v.trackPitch; // the last border
-        const int right = v.canvasWidth - 1;
-        const int spacing = TimelineView::kGridSpacing;
-        for (const QRect &r : lanes) {
-            const int y0 = std::max(r.top(), top);
-            const int y1 = std::min(r.bottom(), bottom);
-            const int x0 = std::max(r.left(), 0);
-            const int x1 = std::min(r.right(), v.canvasWidth);
-            if (y0 > y1 || x0 > x1)
-                continue;
-            const auto line = [&](int x) {
-                p.fillRect(x, y0, 1, y1 - y0 + 1, grid);
-            };
-            if (x0 == 0)
-                line(0);
-            const int64_t offset = ((int64_t(x0) + v.viewStartPx) % spacing + spacing) % spacing;
-            for (int64_t x = x0 + (offset ? spacing - offset : 0); x <= x1; x += spacing)
-                if (x != 0 && x != right)
-                    line(int(x));
-            if (right >= x0 && right <= x1)
-                line(right);
+    // The grid, one line per second, lies in the lanes over the rows (the pictures are
+    // opaque and the borders have its colour): each lane's rows are laid from one row with
+    // the lines drawn in, as a lone line one pixel wide costs the painter a span for every
+    // row it crosses.
+    const int top = first <= last ? v.trackTop(first) : 0;
+    const int bottom = top + (last - first + 1) * v.trackPitch; // the last border
+    const QRect rows = first <= last
+        ? QRect(QPoint(exposed.left(), top), QPoint(exposed.right(), bottom))
+        : QRect();
+    const QBrush gridded(laneRow(exposed.right() + 1));
+    for (const QRect &r : lanes) {
+        const QRect inRows = r.intersected(rows);
+        if (inRows.isEmpty()) {
+            p.fillRect(r, lane);
+            continue;
         }
+        p.fillRect(inRows, gridded);
+        if (r.top() < inRows.top())
+            p.fillRect(QRect(r.left(), r.top(), r.width(), inRows.top() - r.top()), lane);
+        if (r.bottom() > inRows.bottom())
+            p.fillRect(QRect(QPoint(r.left(), inRows.bottom() + 1), r.bottomRight()), lane);
+    }
+    if (first <= last) {
+        const QColor grid = QColor(toQRgb(colours.grid));
         for (int n = first; n <= last + 1; ++n)
             if (const QRect border = borderAt(n); !border.isEmpty())
                 p.fillRect(border, grid);
@@ -183,6 +177,29 @@ void TrackAreaPainter::paintScene(QPainter &p, const QRect &exposed,
             p.drawText(at.left() + 6, y + 40, scanTexts[size_t(n)]);
         }
     }
+}
+
+const QImage &TrackAreaPainter::laneRow(int width)
+{
+    const TimelineView &v = m_model.view;
+    const int spacing = TimelineView::kGridSpacing;
+    const int phase = int((v.viewStartPx % spacing + spacing) % spacing);
+    std::vector<int64_t> key { width, v.canvasWidth, phase, colours.laneBack, colours.grid };
+    if (key == m_laneRowKey)
+        return m_laneRow;
+    m_laneRowKey = std::move(key);
+    m_laneRow = QImage(std::max(width, 1), 1, QImage::Format_RGB32);
+    m_laneRow.fill(QColor(toQRgb(colours.laneBack)));
+    auto *px = reinterpret_cast<QRgb *>(m_laneRow.scanLine(0));
+    const QRgb grid = QColor(toQRgb(colours.grid)).rgb();
+    // A line at each whole second, and at both edges of the view.
+    const int right = v.canvasWidth - 1;
+    for (int x = (spacing - phase) % spacing; x < width && x <= v.canvasWidth; x += spacing)
+        px[x] = grid;
+    px[0] = grid;
+    if (right >= 0 && right < width)
+        px[right] = grid;
+    return m_laneRow;
 }
 
 const QImage &TrackAreaPainter::rulerLabel(int64_t second)

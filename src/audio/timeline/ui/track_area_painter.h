@@ -34,6 +34,8 @@ public:
 
 private:
     const QImage &rulerLabel(int64_t second);
+    // One row of a lane `width` wide in the view, its grid lines drawn in.
+    const QImage &laneRow(int width);
     // Everything the area shows but the cursor.
     void paintScene(QPainter &p, const QRect &exposed, const std::vector<QString> &scanTexts);
     // What the kept scene shows: the view, the colours, each row's picture and marks.
@@ -45,6 +47,8 @@ private:
     QHash<int64_t, QImage> m_rulerLabels;
     QImage m_scene;
     std::vector<int64_t> m_sceneKey;
+    QImage m_laneRow;
+    std::vector<int64_t> m_laneRowKey;
 };
 
 } // namespace kvx
