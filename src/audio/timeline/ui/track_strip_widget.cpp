@@ -93,14 +93,16 @@ TrackStripWidget::TrackStripWidget(int track, QWidget *parent)
 
 void TrackStripWidget::setNameColour(bool hasData, bool selected)
 {
+    // Every view change comes here for all the strips; a new style sheet costs a restyle,
+    // and the contrast check is worth skipping too.
+    const int state = selected ? 2 : hasData ? 1 : 0;
+    if (state == m_nameState)
+        return;
+    m_nameState = state;
     const QColor c = readableTextColour(kStripBack,
                                         selected      ? QColor(255, 255, 0)
                                             : hasData ? QColor(Qt::white)
                                                       : QColor(192, 192, 192));
-    // Every view change comes here for all the strips; a new style sheet costs a restyle.
-    if (c == m_nameColour)
-        return;
-    m_nameColour = c;
     m_name->setStyleSheet(
         QStringLiteral("font: bold 9pt 'Arial Black'; color: %1; background: transparent;")
             .arg(c.name()));

@@ -65,7 +65,7 @@ private:
     KnobCanvas *m_fader = nullptr;
     bool m_muteOn = false, m_soloOn = false;
     int m_meterLeft = 0, m_meterRight = 0;
-    QColor m_nameColour;
+    int m_nameState = -1; // none yet, dim, white or selected
     int m_delayLit = -1;
     bool m_muteStyled = false, m_soloStyled = false;
 };
