@@ -184,10 +184,11 @@ const QImage &TrackAreaPainter::laneRow(int width)
     const TimelineView &v = m_model.view;
     const int spacing = TimelineView::kGridSpacing;
     const int phase = int((v.viewStartPx % spacing + spacing) % spacing);
-    std::vector<int64_t> key { width, v.canvasWidth, phase, colours.laneBack, colours.grid };
-    if (key == m_laneRowKey)
+    const std::array<int64_t, 5> key { width, v.canvasWidth, phase, colours.laneBack,
+                                       colours.grid };
+    if (!m_laneRow.isNull() && key == m_laneRowKey)
         return m_laneRow;
-    m_laneRowKey = std::move(key);
+    m_laneRowKey = key;
     m_laneRow = QImage(std::max(width, 1), 1, QImage::Format_RGB32);
     m_laneRow.fill(QColor(toQRgb(colours.laneBack)));
     auto *px = reinterpret_cast<QRgb *>(m_laneRow.scanLine(0));

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -48,7 +49,7 @@ private:
     QImage m_scene;
     std::vector<int64_t> m_sceneKey;
     QImage m_laneRow;
-    std::vector<int64_t> m_laneRowKey;
+    std::array<int64_t, 5> m_laneRowKey {};
 };
 
 } // namespace kvx

@@ -56,6 +56,12 @@ namespace {
 // before the picture is moved back to the middle of its buffer.
 constexpr int kSlackRows = 2;
 
+// Pixels in the buffer of a picture of `height` rows of `stride` columns.
+int64_t bufferSize(int stride, int height)
+{
+    return int64_t(stride) * (height + 2 * kSlackRows);
+}
+
 } // namespace
 
 QImage TrackPictures::viewOf(const Picture &pic)
@@ -109,7 +115,8 @@ void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
             // New column j is old column j + moved, and |moved| is under a row's width.
             const int64_t moved = int64_t(first) - pic.firstClipPx;
             const int64_t rows = int64_t(pic.stride) * pic.height;
-            if (pic.origin + moved < 0 || pic.origin + moved + rows > pic.size) {
+            if (pic.origin + moved < 0
+                || pic.origin + moved + rows > bufferSize(pic.stride, pic.height)) {
                 // The run reached an end of the buffer: back to the middle.
                 const int64_t middle = int64_t(kSlackRows) * pic.stride;
                 std::memmove(pic.pixels.get() + middle - moved, pic.pixels.get() + pic.origin,
@@ -130,8 +137,7 @@ void TrackPictures::update(int n, TimelineTrack &t, const TrackPeaks &peaks,
     pic = Picture();
     pic.stride = std::max(w, view.canvasWidth);
     pic.height = key.trackHeight;
-    pic.size = int64_t(pic.stride) * (pic.height + 2 * kSlackRows);
-    pic.pixels = std::make_unique_for_overwrite<QRgb[]>(size_t(pic.size));
+    pic.pixels = std::make_unique_for_overwrite<QRgb[]>(size_t(bufferSize(pic.stride, pic.height)));
     pic.origin = int64_t(kSlackRows) * pic.stride;
     pic.width = w;
     pic.key = key;

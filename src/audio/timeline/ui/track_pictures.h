@@ -64,8 +64,7 @@ private:
     struct Picture
     {
         std::unique_ptr<QRgb[]> pixels;
-        int64_t size = 0; // pixels in the buffer
-        int stride = 0;   // columns per row
+        int stride = 0; // columns per row
         int height = 0;
         int64_t origin = 0; // where the picture's row 0, column 0 lies in the buffer
         int width = 0;
