@@ -221,6 +221,13 @@ void EditableGrid::finishEdit(bool commit)
 
 bool EditableGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving the editor by a click elsewhere keeps what it shows, as Tab does; opening
+    // its own list or menu is no leaving.
+    if (watched == m_editor && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        endEdit();
+        return false;
+    }
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {

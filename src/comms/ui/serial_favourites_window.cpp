@@ -231,10 +231,11 @@ void SerialFavouritesWindow::editCommit()
 
 void SerialFavouritesWindow::editClose()
 {
+    // The edit ends first, so the focus an editor loses by hiding commits nothing.
+    m_editRow = 0;
     m_portCombo->hide();
     m_dataEdit->hide();
     m_txtEdit->hide();
-    m_editRow = 0;
 }
 
 void SerialFavouritesWindow::addClick()
@@ -257,6 +258,13 @@ void SerialFavouritesWindow::deleteClick()
 bool SerialFavouritesWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const bool editor = watched == m_portCombo || watched == m_dataEdit || watched == m_txtEdit;
+    // A click elsewhere keeps what the editor shows, as Tab does (its own list is no leaving).
+    if (editor && m_editRow > 0 && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        editCommit();
+        editClose();
+        return false;
+    }
     if (!editor || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

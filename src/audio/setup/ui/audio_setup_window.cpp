@@ -4,6 +4,7 @@
 #include "audio/setup/ui/wrapped_label.h"
 #include "platform/ui/prompter.h"
 #include "widgets/editable_grid.h"
+#include "widgets/typed_key.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -349,14 +350,11 @@ bool AudioSetupWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_fadeTime || watched == m_mixerFadeTime)
         && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        const bool backspace = key->key() == Qt::Key_Backspace;
-        // Keys that type nothing (arrows, Tab) pass.
-        if (!backspace && text.isEmpty())
+        const QChar c = typedChar(static_cast<QKeyEvent *>(event));
+        if (c.isNull())
             return false;
         const auto *box = static_cast<QLineEdit *>(watched);
-        return !AudioSetup::acceptsKey(box->text(), text.isEmpty() ? QChar() : text[0], backspace);
+        return !AudioSetup::acceptsKey(box->text(), c, c == QLatin1Char('\b'));
     }
     return QDialog::eventFilter(watched, event);
 }
