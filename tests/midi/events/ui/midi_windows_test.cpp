@@ -56,16 +56,27 @@ TEST_F(MidiWindowsTest, EditorWindowMirrorsTheFormAndFiltersTyping)
               QStringLiteral("Control Change"));
     EXPECT_EQ(window.combo(QStringLiteral("val2Combo"))->currentText(), QStringLiteral("90"));
 
-    // Typing into a value: digits only, three at most.
+    // Typing into a value: digits only, three at most. The keys go to the editable combo box,
+    // where they arrive when the operator types.
     QComboBox *val2 = window.combo(QStringLiteral("val2Combo"));
     val2->lineEdit()->clear();
     control.setVal2Text(QString());
-    QTest::keyClicks(val2->lineEdit(), QStringLiteral("1a2345"));
+    QTest::keyClicks(val2, QStringLiteral("1a2345"));
     EXPECT_EQ(val2->currentText(), QStringLiteral("123"));
     EXPECT_EQ(control.form().val2Text, QStringLiteral("123"));
 
-    // Edit mode: Apply enabled and green, Add and Delete and the list disabled.
-    control.doubleClick();
+    // Edit mode by a double click on the row (its first click loads the row again):
+    // Apply enabled and green, Add and Delete and the list disabled.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTreeWidget *list = window.eventList();
+    const QPoint row = list->visualItemRect(list->topLevelItem(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_TRUE(control.editMode());
+    EXPECT_EQ(control.editEventIndex(), 2);
+    val2->lineEdit()->selectAll();
+    QTest::keyClicks(val2, QStringLiteral("123"));
     EXPECT_TRUE(window.button(QStringLiteral("apply"))->isEnabled());
     EXPECT_EQ(window.button(QStringLiteral("apply"))->backcolor(), rgbColor(192, 255, 192));
     EXPECT_FALSE(window.button(QStringLiteral("add"))->isEnabled());
