@@ -25,6 +25,8 @@ RenumberDialog::RenumberDialog(std::vector<CueRecord> &cues, int selectedCue, QW
     auto *form = new QFormLayout(this);
     m_start = new QLineEdit(QStringLiteral("1.00"), this);
     m_increment = new QLineEdit(QStringLiteral("1.0"), this);
+    m_start->setObjectName(QStringLiteral("startCue"));
+    m_increment->setObjectName(QStringLiteral("incValue"));
     for (QLineEdit *e : { m_start, m_increment })
         e->installEventFilter(this);
     form->addRow(QStringLiteral("Starting Cue Number:"), m_start);

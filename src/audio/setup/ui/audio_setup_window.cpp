@@ -191,6 +191,7 @@ QWidget *AudioSetupWindow::playerTab()
     auto *form = new QFormLayout(defaults);
     m_lists[AudioSetup::PlayerLevel] = new QComboBox;
     m_fadeTime = new QLineEdit;
+    m_fadeTime->setObjectName(QStringLiteral("audiosetFadeTime"));
     m_freeSync = new QCheckBox(QStringLiteral("FreeSync (Faster Response)"));
     form->addRow(QStringLiteral("Default Level:"), m_lists[AudioSetup::PlayerLevel]);
     form->addRow(QStringLiteral("Default Fade Time (secs):"), m_fadeTime);
@@ -296,6 +297,7 @@ QWidget *AudioSetupWindow::advancedTab()
     m_lists[AudioSetup::CancelLoop] = new QComboBox;
     m_lists[AudioSetup::XFadeCurve] = new QComboBox;
     m_mixerFadeTime = new QLineEdit;
+    m_mixerFadeTime->setObjectName(QStringLiteral("audiosetMixerFadeTime"));
     m_checkSample = new QCheckBox(QStringLiteral(
         "Warn when adding files with differing sample rate to KVX global sample rate"));
     options->addRow(QStringLiteral("Cancel Loop Behaviour:"), m_lists[AudioSetup::CancelLoop]);
