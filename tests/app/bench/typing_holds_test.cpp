@@ -1,11 +1,14 @@
-// What the operator types holds, in the whole program: a box left with Tab keeps what it
-// shows in the show (and in the saved file), a filtered box lets Tab through and its leave
-// rule runs, and the Serial/Network Command window's message box filters the keys it really
-// gets, so the bytes that go out are the ones typed. Keys go where the keyboard is:
-// QApplication::focusWidget(), an editable combo box rather than its inner line edit.
+// What the operator types and presses holds, in the whole program: a box left with Tab keeps
+// what it shows in the show (and in the saved file), a filtered box lets Tab through and its
+// leave rule runs, the Serial/Network Command window's message box filters the keys it
+// really gets, so the bytes that go out are the ones typed, channel names accepted in MIDI
+// Output Setup show in the MIDI Command window at once, and every fader moves the way its
+// key or wheel points. Keys go where the keyboard is: QApplication::focusWidget(), an
+// editable combo box rather than its inner line edit.
 #include "support/program_bench.h"
 
 #include "../../comms/comms_peers.h"
+#include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/timeline_wiring.h"
 #include "audio/timeline/timeline_model.h"
@@ -13,6 +16,8 @@
 #include "audio/timeline/ui/timeline_window.h"
 #include "comms/serial_event_fields.h"
 #include "comms/ui/serial_window.h"
+#include "midi/events/ui/midi_control_window.h"
+#include "midi/events/ui/midi_mixer_window.h"
 #include "midi/sequences/ui/seq_editor_window.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -26,9 +31,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -286,6 +296,136 @@ TEST_F(TypingHolds, TheMessageBoxSendsTheBytesThatWereTyped)
     EXPECT_EQ(box->currentText(), QStringLiteral("AB"));
     test->click();
     EXPECT_EQ(udp.take(1), QList<QByteArray>({ QByteArray("AB") }));
+}
+
+// The handle's place as the fader's own style draws it, from the option the fader itself
+// gives its style (reached through its protected initStyleOption).
+struct SliderProbe : QSlider
+{
+    static void fill(const QSlider *s, QStyleOptionSlider *o)
+    {
+        (s->*&SliderProbe::initStyleOption)(o);
+    }
+};
+struct ScrollBarProbe : QScrollBar
+{
+    static void fill(const QScrollBar *s, QStyleOptionSlider *o)
+    {
+        (s->*&ScrollBarProbe::initStyleOption)(o);
+    }
+};
+int handleCentreY(QAbstractSlider *fader)
+{
+    QStyleOptionSlider opt;
+    QRect handle;
+    if (auto *slider = qobject_cast<QSlider *>(fader)) {
+        SliderProbe::fill(slider, &opt);
+        handle = fader->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle,
+                                                fader);
+    } else {
+        ScrollBarProbe::fill(static_cast<QScrollBar *>(fader), &opt);
+        handle = fader->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                QStyle::SC_ScrollBarSlider, fader);
+    }
+    return handle.center().y();
+}
+
+TEST_F(TypingHolds, EveryFaderMovesTheWayItsKeyOrWheelPoints)
+{
+    ASSERT_TRUE(openShow(twoPlayerShow()));
+    ASSERT_TRUE(command(QStringLiteral("mnuSysLevel")));
+    QWidget *level = window(QStringLiteral("systemLevel"));
+    ASSERT_TRUE(level);
+    MidiMixerWindow &mixer = showMidiMixer();
+    mnuKeyzone_Click();
+    QWidget *zones = window(QStringLiteral("zoneExplorer"));
+    ASSERT_TRUE(zones);
+    const auto number = [](QWidget *in, const char *box) {
+        return in->findChild<QLineEdit *>(QLatin1String(box))->text().toDouble();
+    };
+    // Up, Page Up and the wheel turned up: the handle goes up (towards the end the fader's
+    // look puts higher on the screen) and what it shows rises.
+    const auto checkFader = [](QAbstractSlider *fader, const std::function<double()> &shown) {
+        ASSERT_TRUE(fader);
+        const int start = fader->value();
+        // Measured on a fader tall enough for its handle to travel (a short scroll bar's
+        // handle fills its groove).
+        const QSize size = fader->size();
+        fader->resize(size.width(), std::max(size.height(), 200));
+        fader->setValue(fader->minimum());
+        const int minimumY = handleCentreY(fader);
+        fader->setValue(fader->maximum());
+        const bool maximumOnTop = handleCentreY(fader) < minimumY;
+        fader->resize(size);
+        fader->setValue((fader->minimum() + fader->maximum()) / 2);
+        ASSERT_TRUE(focus(fader));
+        const std::function<void()> moves[] = {
+            [] { key(Qt::Key_Up); },
+            [] { key(Qt::Key_PageUp); },
+            [fader] {
+                const QPointF at = QRectF(fader->rect()).center();
+                QWheelEvent wheel(at, fader->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(fader, &wheel);
+            },
+        };
+        const char *names[] = { "Up", "Page Up", "wheel up" };
+        for (int m = 0; m < 3; ++m) {
+            SCOPED_TRACE(names[m]);
+            const int value = fader->value();
+            const double before = shown();
+            moves[m]();
+            EXPECT_EQ(fader->value() > value, maximumOnTop) << "the handle went down";
+            EXPECT_NE(fader->value(), value);
+            EXPECT_GT(shown(), before);
+        }
+        fader->setValue(start);
+    };
+    {
+        SCOPED_TRACE("System Level");
+        checkFader(level->findChild<QSlider *>(QStringLiteral("sysLevel")),
+                   [&] { return number(level, "outLevel"); });
+    }
+    {
+        SCOPED_TRACE("MIDI Channel Mixer, channel 1");
+        checkFader(mixer.chanLevel(0), [&] { return mixer.text1(0)->text().toDouble(); });
+    }
+    {
+        SCOPED_TRACE("Keyzone Explorer velocity");
+        checkFader(zones->findChild<QScrollBar *>(QStringLiteral("audScroll")),
+                   [&] { return number(zones, "audVel"); });
+    }
+    whileModal([] { seqEditorWindow().openGenerator(); },
+               [&](QDialog &d) {
+                   for (const char *bar : { "sScroll", "mScroll" }) {
+                       SCOPED_TRACE(std::string("MIDI Controller Sweep Generator ") + bar);
+                       const char *box = bar[0] == 's' ? "timeSec" : "timeMs";
+                       // The milliseconds box follows its bar but not the other way round.
+                       checkFader(d.findChild<QScrollBar *>(QLatin1String(bar)),
+                                  [&d, &number, box] { return number(&d, box); });
+                   }
+               });
+}
+
+TEST_F(TypingHolds, ChannelNamesAcceptedInMidiOutputSetupShowInTheMidiCommandWindowAtOnce)
+{
+    ASSERT_TRUE(openShow(twoPlayerShow()));
+    ASSERT_TRUE(command(QStringLiteral("mnuControl")));
+    MidiControlWindow &midi = midiControlWindow();
+    QComboBox *devices = midi.combo(QStringLiteral("deviceCombo"));
+    ASSERT_EQ(devices->itemText(0), QStringLiteral("Channel 1"));
+    whileModal([] { EXPECT_TRUE(command(QStringLiteral("mnuMap"))); },
+               [](QDialog &d) {
+                   QLineEdit *name = d.findChildren<QLineEdit *>().value(0);
+                   ASSERT_TRUE(focus(name));
+                   type(QStringLiteral("FOH desk"));
+                   for (QPushButton *b : d.findChildren<QPushButton *>())
+                       if (b->text() == QLatin1String("Accept"))
+                           b->click();
+               });
+    EXPECT_EQ(showData().midiDeviceNames.name(0), QStringLiteral("FOH desk"));
+    EXPECT_EQ(devices->itemText(0), QStringLiteral("FOH desk"));
+    showData().midiDeviceNames.name(0) = QStringLiteral("Channel 1");
 }
 
 } // namespace
