@@ -1,5 +1,7 @@
 #include "widgets/editable_grid.h"
 
+#include "widgets/typed_key.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -223,8 +225,7 @@ bool EditableGrid::eventFilter(QObject *watched, QEvent *event)
 {
     // Leaving the editor by a click elsewhere keeps what it shows, as Tab does; opening
     // its own list or menu is no leaving.
-    if (watched == m_editor && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+    if (watched == m_editor && leavesBox(event)) {
         endEdit();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "widgets/typed_key.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +18,13 @@ QChar typedChar(const QKeyEvent *key)
     if (text.isEmpty() || !(text.at(0).isPrint() || text.at(0).isSurrogate()))
         return {};
     return text.at(0);
+}
+
+bool leavesBox(const QEvent *event)
+{
+    return event->type() == QEvent::FocusOut
+        && static_cast<const QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+        && !QApplication::activePopupWidget();
 }
 
 QLineEdit *typingLineEdit(QObject *target)

@@ -7,6 +7,7 @@
 // filter sees: filter the combo box, where the keys arrive. UI thread only.
 #include <QChar>
 
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 class QObject;
@@ -17,6 +18,11 @@ namespace kvx {
 // for every other key (Tab's text is "\t", Return's "\r") and for shortcuts held with
 // Ctrl, Alt or Meta.
 QChar typedChar(const QKeyEvent *key);
+
+// Whether `event` is the focus leaving a box for good, so that its leave rule runs: a focus
+// out that is not to the box's own drop-down list or menu (while a pop-up is open, the
+// focus moves into it and comes back).
+bool leavesBox(const QEvent *event);
 
 // The line edit that keys sent to `target` type into: the target itself, or the line edit
 // of an editable combo box; null for anything else.

@@ -4,6 +4,7 @@
 #include "comms/serial_events.h"
 #include "comms/ui/message_key_filter.h"
 #include "show/show_data.h"
+#include "widgets/typed_key.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -259,8 +260,7 @@ bool SerialFavouritesWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const bool editor = watched == m_portCombo || watched == m_dataEdit || watched == m_txtEdit;
     // A click elsewhere keeps what the editor shows, as Tab does (its own list is no leaving).
-    if (editor && m_editRow > 0 && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+    if (editor && m_editRow > 0 && leavesBox(event)) {
         editCommit();
         editClose();
         return false;

@@ -314,10 +314,7 @@ bool MidiControlWindow::eventFilter(QObject *watched, QEvent *event)
             && !midiValueKeyAccepted(box->currentText(),
                                      int(box->lineEdit()->selectedText().size()), c))
             return true;
-    } else if (event->type() == QEvent::FocusOut
-               && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        // Opening the box's own list is no leaving; Tab, a click elsewhere or another
-        // window is.
+    } else if (leavesBox(event)) {
         if (val1)
             m_control.val1FocusLost();
         else

@@ -162,8 +162,7 @@ bool MidiFavouritesWindow::eventFilter(QObject *watched, QEvent *event)
     if (!m_editor || watched != m_editor)
         return QWidget::eventFilter(watched, event);
     // A click elsewhere takes the value as Tab does (opening the editor's own list does not).
-    if (event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+    if (leavesBox(event)) {
         acceptEdit();
         return false;
     }
