@@ -47,7 +47,7 @@ namespace {
 
 struct TypingHolds : ProgramBench
 {
-    // Cue 1.00 with two players of a four-second tone on bus 1.
+    // Three cues; cue 1.00 plays a four-second tone on players 1 and 2, on bus 1.
     static ShowData twoPlayerShow()
     {
         ShowData show = benchShow(1);
