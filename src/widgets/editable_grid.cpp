@@ -1,5 +1,7 @@
 #include "widgets/editable_grid.h"
 
+#include "widgets/typed_key.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -221,6 +223,12 @@ void EditableGrid::finishEdit(bool commit)
 
 bool EditableGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving the editor by a click elsewhere keeps what it shows, as Tab does; opening
+    // its own list or menu is no leaving.
+    if (watched == m_editor && leavesBox(event)) {
+        endEdit();
+        return false;
+    }
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {

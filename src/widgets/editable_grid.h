@@ -42,7 +42,8 @@ public:
     void setCellColour(int row, int column, const QColor &colour);
 
     // Places `editor` over the cell, shows and focuses it. The edit ends by endEdit,
-    // cancelEdit, Enter, Tab or Escape in the editor.
+    // cancelEdit, Enter, Tab or Escape in the editor, or the editor losing the focus
+    // (which commits).
     void startEdit(int row, int column, QWidget *editor);
     bool editing() const { return m_editor != nullptr; }
     int editRow() const { return m_editRow; }

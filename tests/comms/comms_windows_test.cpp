@@ -66,9 +66,11 @@ TEST_F(CommsWindows, EditorAddsEditsAndFiltersWhatIsTyped)
     ASSERT_EQ(w.portCombo()->count(), 20);
     EXPECT_EQ(w.portCombo()->itemText(4), QStringLiteral("Telnet 1"));
 
-    // HEX: letters go upper case, others are dropped.
-    QLineEdit *line = w.eventString()->lineEdit();
-    QTest::keyClicks(line, QStringLiteral("a1g 0d"));
+    // HEX: letters go upper case, others are dropped. Keys are typed where they arrive: at
+    // the editable combo box, which hands them to its line edit itself.
+    QComboBox *box = w.eventString();
+    QLineEdit *line = box->lineEdit();
+    QTest::keyClicks(box, QStringLiteral("a1g 0d"));
     EXPECT_EQ(line->text(), QStringLiteral("A1 0D"));
     // Choosing HEX rewrites the text into pairs.
     line->setText(QStringLiteral("GO!1"));
@@ -77,10 +79,10 @@ TEST_F(CommsWindows, EditorAddsEditsAndFiltersWhatIsTyped)
     // ASCII: printable characters only.
     w.formatButton(Fmt::Ascii)->click();
     line->clear();
-    QTest::keyClicks(line, QStringLiteral("Go\t"));
+    QTest::keyClicks(box, QStringLiteral("Go\t"));
     QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u00E9"));
-    QCoreApplication::sendEvent(line, &accented);
-    QTest::keyClicks(line, QStringLiteral("!"));
+    QCoreApplication::sendEvent(box, &accented);
+    QTest::keyClicks(box, QStringLiteral("!"));
     EXPECT_EQ(line->text(), QStringLiteral("Go!"));
 
     w.setFields({ QStringLiteral("1.00"), QStringLiteral("PWR ON"), 5, Fmt::Ascii, true });
@@ -110,7 +112,7 @@ TEST_F(CommsWindows, EditorAddsEditsAndFiltersWhatIsTyped)
     EXPECT_FALSE(w.addButton()->isEnabled());
     test::saveScreenshot(w, QStringLiteral("serial_editor_edit_mode.png"));
     line->setText(QStringLiteral("PWR OFF"));
-    QTest::keyClick(line, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(w.editMode());
     EXPECT_TRUE(w.addButton()->isEnabled());
     EXPECT_EQ(slot(slotOf(1)).data[1], QStringLiteral("PWR OFF"));

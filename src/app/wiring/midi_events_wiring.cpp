@@ -158,12 +158,15 @@ void wireMidiEventsModule(StartupServices &services)
     // list, so the module's load later fills it as if it had been built then.
     services.buildDuringSecondWait.add(wiringorder::midiEvents, [] { midiControlWindow(); });
     // A show just opened brings its own channel names and events.
-    showCommands().hooks().refreshWindows.add(wiringorder::midiEvents, [] {
-        if (MIDIControl().isLoaded()) {
-            MIDIControl().Device_Update();
-            MIDIControl().UpdateMIDI();
-        }
-    });
+    showCommands().hooks().refreshWindows.add(wiringorder::midiEvents, refreshMidiEditorDevices);
+}
+
+void refreshMidiEditorDevices()
+{
+    if (MIDIControl().isLoaded()) {
+        MIDIControl().Device_Update();
+        MIDIControl().UpdateMIDI();
+    }
 }
 
 MidiControlWindow &midiControlWindow()

@@ -17,6 +17,10 @@ void wireMidiEventsModule(StartupServices &services);
 // menu commands. Safe to run once.
 void loadMidiControl();
 
+// Device_Update, then UpdateMIDI, once the editor is loaded: its device list and rows
+// follow the channel names of a show just opened or of an accepted MIDI Output Setup.
+void refreshMidiEditorDevices();
+
 // The editor window, created (hidden) on first use.
 MidiControlWindow &midiControlWindow();
 // KVX.showMidiMixer: the display-only channel mixer, created on first use.

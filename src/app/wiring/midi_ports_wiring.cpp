@@ -1,4 +1,5 @@
 #include "app/wiring/midi_ports_wiring.h"
+#include "app/wiring/midi_events_wiring.h"
 #include "app/wiring/wiring_order.h"
 
 #include "cuelist/cue_list.h"
@@ -32,7 +33,9 @@ void registerMenuCommands()
     main.setClickHandler(QStringLiteral("mnuMap"), [] {
         MidiMapperWindow window(nullptr, nullptr, nullptr, &KVX());
         window.Form_Load();
-        window.exec();
+        // Accepted names and options show in the MIDI Command window at once.
+        if (window.exec() == QDialog::Accepted)
+            refreshMidiEditorDevices();
     });
     main.setClickHandler(QStringLiteral("mnuControllerMap"), [] {
         MidiControllerMapWindow window(nullptr, nullptr, nullptr, nullptr, &KVX());

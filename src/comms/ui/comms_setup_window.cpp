@@ -5,6 +5,7 @@
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
 #include "show/show_data.h"
+#include "widgets/typed_key.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -428,11 +429,9 @@ bool CommsSetupWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    const QString text = key->text();
-    if (text.size() != 1 || key->key() == Qt::Key_Backspace || text.at(0).unicode() < 32)
+    const QChar c = typedChar(static_cast<QKeyEvent *>(event));
+    if (c.isNull() || c == QLatin1Char('\b'))
         return false; // editing keys act as usual
-    const QChar c = text.at(0);
     bool isAddress = false;
     for (int i = 0; i < 8; ++i)
         isAddress = isAddress || watched == m_telnet[size_t(i)].address

@@ -1,5 +1,7 @@
 #include "comms/ui/message_key_filter.h"
 
+#include "widgets/typed_key.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -7,10 +9,9 @@ namespace kvx {
 
 bool filterMessageKey(QLineEdit *edit, const QKeyEvent *key, bool hex)
 {
-    const QString text = key->text();
-    if (text.size() != 1 || key->key() == Qt::Key_Backspace)
+    const QChar c = typedChar(key);
+    if (c.isNull() || c == QLatin1Char('\b'))
         return false;
-    const QChar c = text.at(0);
     if (!hex)
         return c.unicode() < 32 || c.unicode() > 126;
     const QChar upper = c.toUpper();

@@ -7,8 +7,9 @@ class QLineEdit;
 
 namespace kvx {
 
-// Applies the rule to a key press meant for `edit`; true when the key is consumed (dropped,
-// or inserted here in upper case).
+// Applies the rule to a key press meant for `edit` (for an editable combo box, its line
+// edit, with the key taken where it arrives: at the combo box); true when the key is
+// consumed (dropped, or inserted here in upper case).
 bool filterMessageKey(QLineEdit *edit, const QKeyEvent *key, bool hex);
 
 } // namespace kvx

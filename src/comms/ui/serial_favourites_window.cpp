@@ -4,6 +4,7 @@
 #include "comms/serial_events.h"
 #include "comms/ui/message_key_filter.h"
 #include "show/show_data.h"
+#include "widgets/typed_key.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -231,10 +232,11 @@ void SerialFavouritesWindow::editCommit()
 
 void SerialFavouritesWindow::editClose()
 {
+    // The edit ends first, so the focus an editor loses by hiding commits nothing.
+    m_editRow = 0;
     m_portCombo->hide();
     m_dataEdit->hide();
     m_txtEdit->hide();
-    m_editRow = 0;
 }
 
 void SerialFavouritesWindow::addClick()
@@ -257,6 +259,12 @@ void SerialFavouritesWindow::deleteClick()
 bool SerialFavouritesWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const bool editor = watched == m_portCombo || watched == m_dataEdit || watched == m_txtEdit;
+    // A click elsewhere keeps what the editor shows, as Tab does (its own list is no leaving).
+    if (editor && m_editRow > 0 && leavesBox(event)) {
+        editCommit();
+        editClose();
+        return false;
+    }
     if (!editor || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

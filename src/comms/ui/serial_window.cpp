@@ -54,7 +54,8 @@ SerialWindow::SerialWindow(SerialEvents &events, QWidget *parent)
     m_eventString = new QComboBox(this);
     m_eventString->setEditable(true);
     m_eventString->setInsertPolicy(QComboBox::NoInsert);
-    m_eventString->lineEdit()->installEventFilter(this);
+    // Its keys arrive at the combo box, which types them into its line edit itself.
+    m_eventString->installEventFilter(this);
     m_ascii = new QRadioButton(QStringLiteral("ASCII"), this);
     m_ascii->setToolTip(QStringLiteral("Choose ASCII Formatting"));
     m_hex = new QRadioButton(QStringLiteral("HEX"), this);
@@ -358,7 +359,7 @@ bool SerialWindow::eventFilter(QObject *watched, QEvent *event)
                            m_list->viewport());
         return true;
     }
-    if (watched == m_eventString->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == m_eventString && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_apply->isEnabled()) {
             applyClick();

@@ -4,6 +4,7 @@
 #include "cuelist/cue_record.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
+#include "widgets/typed_key.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@ RenumberDialog::RenumberDialog(std::vector<CueRecord> &cues, int selectedCue, QW
     auto *form = new QFormLayout(this);
     m_start = new QLineEdit(QStringLiteral("1.00"), this);
     m_increment = new QLineEdit(QStringLiteral("1.0"), this);
+    m_start->setObjectName(QStringLiteral("startCue"));
+    m_increment->setObjectName(QStringLiteral("incValue"));
     for (QLineEdit *e : { m_start, m_increment })
         e->installEventFilter(this);
     form->addRow(QStringLiteral("Starting Cue Number:"), m_start);
@@ -80,13 +83,11 @@ bool RenumberDialog::eventFilter(QObject *watched, QEvent *event)
         const double v = leadingValue(box->text());
         box->setText(QString::number(v, 'f', isStart ? 2 : 1));
     } else if (event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (k->key() == Qt::Key_Backspace || k->text().isEmpty() || k->key() == Qt::Key_Return
-            || k->key() == Qt::Key_Enter)
+        const QChar c = typedChar(static_cast<QKeyEvent *>(event));
+        if (c.isNull() || c == QLatin1Char('\b'))
             return false;
         if (box->text().size() > (isStart ? 4 : 3))
             return true;
-        const QChar c = k->text().at(0);
         return !(c.isDigit() || c == QLatin1Char('.'));
     }
     return QDialog::eventFilter(watched, event);

@@ -338,7 +338,7 @@ void MidiControl::showValues(int value1, int value2)
         f.val1Text = QString::number(
             f.kindText == kProgramChange && !f.programsFromZero ? value1 + 1 : value1);
     }
-    if (f.kindText == kNoteOn || needsValue2(f.kindText))
+    if (f.kindText == kNoteOn || needsValue2(f.kindText) || fieldNumber(f.val2Text) != value2)
         f.val2Text = QString::number(value2);
     emit formChanged();
 }

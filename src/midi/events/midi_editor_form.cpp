@@ -100,8 +100,10 @@ MidiValueReading readMidiValue1(const MidiEditorForm &f)
 
 MidiValueReading readMidiValue2(const MidiEditorForm &f)
 {
+    // Not sent, so never refused; but held to a data byte as leaving the box holds it, so
+    // the event keeps no number that no message could carry.
     if (f.kindText == QLatin1String("Note Off") || f.kindText == QLatin1String("Program Change"))
-        return { fieldNumber(f.val2Text), {} };
+        return { std::clamp(fieldNumber(f.val2Text), 0, 127), {} };
     return inRange(QStringLiteral("Val 2"), f.val2Text, 0, 127,
                    QStringLiteral("a number from 0 to 127"));
 }

@@ -56,7 +56,8 @@ struct MidiValueReading
 // one lower). Whatever else is typed, the empty box included, is refused.
 MidiValueReading readMidiValue1(const MidiEditorForm &form);
 // Value 2 of the kinds that send one (Note On, the controllers, pressures, pitch bend):
-// 0..127. Note Off and Program Change send none: their box is read as its leading number.
+// 0..127. Note Off and Program Change send none: their box is read as its leading number,
+// held within 0..127.
 MidiValueReading readMidiValue2(const MidiEditorForm &form);
 
 } // namespace kvx

@@ -6,6 +6,7 @@
 #include "triggers/system_command_table.h"
 #include "triggers/system_commands.h"
 #include "triggers/ui/window_look.h"
+#include "widgets/typed_key.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -254,13 +255,11 @@ bool SysCommandWindow::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, field, [field] { field->selectAll(); });
     } else if (event->type() == QEvent::KeyPress && field != m_data) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (key->key() == Qt::Key_Backspace)
-            return false;
-        // Only digits may be typed into an integer field; control characters (Ctrl+V
-        // included) are dropped too. Keys without a character (arrows, Tab) pass.
-        if (!text.isEmpty() && !(text.size() == 1 && CommandFields::acceptsIntegerKey(text[0])))
-            return true;
+        const QChar c = typedChar(key);
+        // Only digits may be typed into an integer field, and nothing may be pasted by a
+        // key (Ctrl+V included); Tab, Return and the moving keys pass.
+        if (!c.isNull())
+            return !CommandFields::acceptsIntegerKey(c);
         if (key->modifiers() & Qt::ControlModifier)
             return true;
     }

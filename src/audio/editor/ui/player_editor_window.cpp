@@ -9,6 +9,7 @@
 #include "audio/editor/ui/player_transport_panel.h"
 #include "show/conversions.h"
 #include "widgets/knob_canvas.h"
+#include "widgets/typed_key.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -102,6 +103,12 @@ PlayerEditorWindow::PlayerEditorWindow(PlayerEditor &editor, PlayerFileAssignmen
     m_level->installEventFilter(this);
     connect(m_level, &QLineEdit::returnPressed, this,
             [this] { m_editor.enterLevel(m_level->text()); });
+    // Leaving the box with Tab or a click takes a typed level as Return does, so the box
+    // never shows a level the entry does not hold.
+    connect(m_level, &QLineEdit::editingFinished, this, [this] {
+        if (m_level->text() != m_editor.view().levelText)
+            m_editor.enterLevel(m_level->text());
+    });
     m_dbLabel = caption(QStringLiteral("dB"), this, "dblabel");
     grid->addWidget(m_level, 3, 1);
     grid->addWidget(m_dbLabel, 3, 2);
@@ -339,22 +346,18 @@ QMenu *PlayerEditorWindow::showRoutingPopup(QPoint at)
 // The fade and wait boxes take numbers only; Enter confirms the wait. True: key consumed.
 bool PlayerEditorWindow::filterTimeKey(QLineEdit *box, QKeyEvent *key)
 {
-    // Only typed characters are filtered: moving keys, Tab, Escape and shortcuts pass, as
-    // they never counted as typing (Tab's text is "\t", Ctrl+S's a control character).
-    const bool backspace = key->key() == Qt::Key_Backspace;
+    // Enter is the boxes' own key; every other key but a typed character passes.
+    const QChar c = typedChar(key);
+    const bool backspace = c == QLatin1Char('\b');
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const QString text = key->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint()
-        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (!typed && !backspace && !enter)
+    if (c.isNull() && !enter)
         return false;
     if (box == m_wait) {
         if (enter) {
             m_editor.commitWaitTime(m_wait->text());
             return true;
         }
-        return !(backspace || key->text() == QLatin1String(".")
-                 || (key->text().size() == 1 && key->text()[0].isDigit()));
+        return !(backspace || c == QLatin1Char('.') || c.isDigit());
     }
     if (backspace && box->text().size() == 1) {
         // An emptied fade box reads 0, selected so that typing replaces it.
@@ -365,7 +368,7 @@ bool PlayerEditorWindow::filterTimeKey(QLineEdit *box, QKeyEvent *key)
     }
     if (backspace)
         return false;
-    return !playerfields::fadeBoxTakesKey(box->text(), key->text()[0]);
+    return !playerfields::fadeBoxTakesKey(box->text(), enter ? QLatin1Char('\r') : c);
 }
 
 bool PlayerEditorWindow::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "audio/overview/system_level.h"
 #include "show/conversions.h"
+#include "widgets/fader_direction.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -31,7 +32,7 @@ SystemLevelWindow::SystemLevelWindow(SystemLevel &level, QWidget *parent)
     m_fader->setObjectName(QStringLiteral("sysLevel"));
     m_fader->setRange(0, 100);
     // Position 0 is the top of the fader (0 dB).
-    m_fader->setInvertedAppearance(true);
+    setMinimumAtTop(m_fader, true);
     m_fader->setMinimumHeight(220);
     grid->addWidget(m_fader, 0, 0);
     // The scale follows the fader law, so its marks are not evenly spaced: -40 sits at

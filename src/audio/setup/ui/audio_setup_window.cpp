@@ -4,6 +4,7 @@
 #include "audio/setup/ui/wrapped_label.h"
 #include "platform/ui/prompter.h"
 #include "widgets/editable_grid.h"
+#include "widgets/typed_key.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -190,6 +191,7 @@ QWidget *AudioSetupWindow::playerTab()
     auto *form = new QFormLayout(defaults);
     m_lists[AudioSetup::PlayerLevel] = new QComboBox;
     m_fadeTime = new QLineEdit;
+    m_fadeTime->setObjectName(QStringLiteral("audiosetFadeTime"));
     m_freeSync = new QCheckBox(QStringLiteral("FreeSync (Faster Response)"));
     form->addRow(QStringLiteral("Default Level:"), m_lists[AudioSetup::PlayerLevel]);
     form->addRow(QStringLiteral("Default Fade Time (secs):"), m_fadeTime);
@@ -295,6 +297,7 @@ QWidget *AudioSetupWindow::advancedTab()
     m_lists[AudioSetup::CancelLoop] = new QComboBox;
     m_lists[AudioSetup::XFadeCurve] = new QComboBox;
     m_mixerFadeTime = new QLineEdit;
+    m_mixerFadeTime->setObjectName(QStringLiteral("audiosetMixerFadeTime"));
     m_checkSample = new QCheckBox(QStringLiteral(
         "Warn when adding files with differing sample rate to KVX global sample rate"));
     options->addRow(QStringLiteral("Cancel Loop Behaviour:"), m_lists[AudioSetup::CancelLoop]);
@@ -349,14 +352,11 @@ bool AudioSetupWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_fadeTime || watched == m_mixerFadeTime)
         && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        const bool backspace = key->key() == Qt::Key_Backspace;
-        // Keys that type nothing (arrows, Tab) pass.
-        if (!backspace && text.isEmpty())
+        const QChar c = typedChar(static_cast<QKeyEvent *>(event));
+        if (c.isNull())
             return false;
         const auto *box = static_cast<QLineEdit *>(watched);
-        return !AudioSetup::acceptsKey(box->text(), text.isEmpty() ? QChar() : text[0], backspace);
+        return !AudioSetup::acceptsKey(box->text(), c, c == QLatin1Char('\b'));
     }
     return QDialog::eventFilter(watched, event);
 }

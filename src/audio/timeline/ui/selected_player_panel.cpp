@@ -3,6 +3,7 @@
 #include "audio/timeline/selected_player.h"
 #include "audio/timeline/timeline_model.h"
 #include "widgets/contrast.h"
+#include "widgets/typed_key.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -118,22 +119,18 @@ bool SelectedPlayerPanel::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
         break;
     case QEvent::FocusOut:
-        if (box == m_fadeIn && box->isEnabled())
+        // Either box applies both when it is left, so neither shows a time the entry lacks.
+        if (box->isEnabled())
             applySelectedFades();
         break;
     case QEvent::KeyPress: {
-        auto *key = dynamic_cast<QKeyEvent *>(event);
-        if (!key)
-            break;
+        auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             applySelectedFades();
             return true;
         }
-        const QString text = key->text();
-        // Editing and moving keys pass; typed characters only when they can be a time.
-        if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-            break;
-        if (!SelectedPlayer::keyAccepted(text.front()))
+        const QChar c = typedChar(key);
+        if (!c.isNull() && !SelectedPlayer::keyAccepted(c))
             return true;
         break;
     }

@@ -2,7 +2,9 @@
 
 #include "midi/events/key_zone_explorer.h"
 #include "widgets/contrast.h"
+#include "widgets/fader_direction.h"
 #include "widgets/pk_button_mod.h"
+#include "widgets/typed_key.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -52,9 +54,8 @@ KeyZoneWindow::KeyZoneWindow(KeyZoneExplorer &explorer, QWidget *parent)
     m_scroll = new QScrollBar(Qt::Vertical, this);
     m_scroll->setObjectName(QStringLiteral("audScroll"));
     m_scroll->setRange(0, 127);
-    // Up raises the velocity, as a spin box would.
-    m_scroll->setInvertedControls(false);
-    m_scroll->setInvertedAppearance(true);
+    // The top is 127: Up raises the velocity, as a spin box would.
+    setMinimumAtTop(m_scroll, false);
     m_last = new QLineEdit(this);
     m_last->setObjectName(QStringLiteral("lastAudNote"));
     m_last->setReadOnly(true);
@@ -162,10 +163,10 @@ bool KeyZoneWindow::eventFilter(QObject *watched, QEvent *event)
             m_explorer.clickRow(m_list->indexOfTopLevelItem(item) + 1);
         m_explorer.mouseUp(x);
     } else if (watched == m_velocity && event->type() == QEvent::KeyPress) {
-        const QString typed = static_cast<QKeyEvent *>(event)->text();
-        if (typed.size() == 1 && (typed.at(0).isPrint() || typed.at(0) == QChar(8))
-            && !KeyZoneExplorer::velocityKeyAccepted(
-                m_velocity->text(), int(m_velocity->selectedText().size()), typed.at(0)))
+        const QChar c = typedChar(static_cast<QKeyEvent *>(event));
+        if (!c.isNull()
+            && !KeyZoneExplorer::velocityKeyAccepted(m_velocity->text(),
+                                                     int(m_velocity->selectedText().size()), c))
             return true;
     } else if (watched == m_velocity && event->type() == QEvent::FocusOut) {
         m_explorer.setVelocityText(m_velocity->text());

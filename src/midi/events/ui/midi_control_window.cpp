@@ -4,6 +4,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "widgets/pk_button_mod.h"
+#include "widgets/typed_key.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -170,8 +171,7 @@ MidiControlWindow::MidiControlWindow(MidiControl &control, QWidget *parent)
             [this](const QString &t) { m_control.setVal2Text(t); });
     connect(m_comment, &QLineEdit::textEdited, this,
             [this](const QString &t) { m_control.setComment(t); });
-    m_val1->lineEdit()->installEventFilter(this);
-    m_val2->lineEdit()->installEventFilter(this);
+    // Keys and the focus reach an editable combo box itself, not its inner line edit.
     m_val1->installEventFilter(this);
     m_val2->installEventFilter(this);
 
@@ -248,11 +248,27 @@ void MidiControlWindow::syncForm()
 
 void MidiControlWindow::syncList()
 {
-    m_list->clear();
-    for (const MidiListRow &r : m_control.rows())
-        m_list->addTopLevelItem(new QTreeWidgetItem({ r.text, QString::number(r.eventIndex) }));
-    if (m_control.selectedRow() >= 0)
+    // Rows are rebuilt only when they changed: a click that only selects must leave the
+    // clicked item in place, or the second click of a double click lands on a new item and
+    // the double click never arrives.
+    const std::vector<MidiListRow> &rows = m_control.rows();
+    bool same = int(rows.size()) == m_list->topLevelItemCount();
+    for (std::size_t i = 0; same && i < rows.size(); ++i) {
+        const QTreeWidgetItem *item = m_list->topLevelItem(int(i));
+        same
+            = item->text(0) == rows[i].text && item->text(1) == QString::number(rows[i].eventIndex);
+    }
+    if (!same) {
+        m_list->clear();
+        for (const MidiListRow &r : rows)
+            m_list->addTopLevelItem(new QTreeWidgetItem({ r.text, QString::number(r.eventIndex) }));
+    }
+    if (m_control.selectedRow() >= 0) {
         m_list->setCurrentItem(m_list->topLevelItem(m_control.selectedRow()));
+    } else {
+        m_list->setCurrentItem(nullptr);
+        m_list->clearSelection();
+    }
 }
 
 void MidiControlWindow::syncEditMode()
@@ -288,19 +304,17 @@ void MidiControlWindow::updateColourTheme()
 
 bool MidiControlWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool val1 = watched == m_val1 || watched == m_val1->lineEdit();
-    const bool val2 = watched == m_val2 || watched == m_val2->lineEdit();
-    if (!val1 && !val2)
+    const bool val1 = watched == m_val1;
+    if (!val1 && watched != m_val2)
         return QWidget::eventFilter(watched, event);
     QComboBox *box = val1 ? m_val1 : m_val2;
     if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString typed = key->text();
-        if (typed.size() == 1 && (typed.at(0).isPrint() || typed.at(0) == QChar(8))
+        const QChar c = typedChar(static_cast<QKeyEvent *>(event));
+        if (!c.isNull()
             && !midiValueKeyAccepted(box->currentText(),
-                                     int(box->lineEdit()->selectedText().size()), typed.at(0)))
+                                     int(box->lineEdit()->selectedText().size()), c))
             return true;
-    } else if (event->type() == QEvent::FocusOut && watched == box->lineEdit()) {
+    } else if (leavesBox(event)) {
         if (val1)
             m_control.val1FocusLost();
         else

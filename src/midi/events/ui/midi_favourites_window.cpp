@@ -3,6 +3,7 @@
 #include "midi/events/midi_editor_form.h"
 #include "midi/events/midi_favourites.h"
 #include "widgets/pk_button_mod.h"
+#include "widgets/typed_key.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kvx {
 
@@ -110,8 +113,6 @@ QWidget *MidiFavouritesWindow::editCell(int row, int column)
             combo->setCurrentIndex(e.position);
         else
             combo->setEditText(e.text);
-        if (e.digitsOnly)
-            combo->lineEdit()->installEventFilter(this);
         connect(combo, &QComboBox::activated, this, [this] { acceptEdit(); });
         m_editor = combo;
     } else {
@@ -149,15 +150,23 @@ void MidiFavouritesWindow::cancelEdit()
 {
     if (!m_editor)
         return;
-    // The grid deletes the editor it held once the event loop runs; hide it now.
-    m_editor->hide();
-    m_editor = nullptr;
+    // The grid deletes the editor it held once the event loop runs; hide it now. It is let
+    // go first, so the focus it loses by hiding ends no edit.
+    QWidget *editor = std::exchange(m_editor, nullptr);
+    editor->hide();
     m_grid->removeCellWidget(m_editRow - 1, m_editColumn - 1);
 }
 
 bool MidiFavouritesWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !m_editor)
+    if (!m_editor || watched != m_editor)
+        return QWidget::eventFilter(watched, event);
+    // A click elsewhere takes the value as Tab does (opening the editor's own list does not).
+    if (leavesBox(event)) {
+        acceptEdit();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     switch (key->key()) {
@@ -172,10 +181,13 @@ bool MidiFavouritesWindow::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    auto *line = qobject_cast<QLineEdit *>(watched);
-    const QString typed = key->text();
-    if (line && line->parent() == m_editor && typed.size() == 1 && typed.at(0).isPrint()
-        && !midiValueKeyAccepted(line->text(), int(line->selectedText().size()), typed.at(0)))
+    // The value cells: keys reach the editable combo box itself, which types them into its
+    // line edit.
+    auto *combo = qobject_cast<QComboBox *>(watched);
+    const QChar c = typedChar(key);
+    if (combo && combo->isEditable() && !c.isNull()
+        && !midiValueKeyAccepted(combo->currentText(),
+                                 int(combo->lineEdit()->selectedText().size()), c))
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #include "midi/events/ui/midi_mixer_window.h"
 
+#include "widgets/fader_direction.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +33,7 @@ MidiMixerWindow::MidiMixerWindow(QWidget *parent)
         slider->setTickInterval(10);
         slider->setTickPosition(QSlider::TicksBothSides);
         // Position 0 sits at the top, where the level reads 127.
-        slider->setInvertedAppearance(true);
+        setMinimumAtTop(slider, true);
         slider->setMinimumHeight(160);
         auto *box = new QLineEdit(QStringLiteral("127"), frame);
         box->setObjectName(QStringLiteral("Text1(%1)").arg(i));

@@ -6,6 +6,7 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "widgets/contrast.h"
+#include "widgets/typed_key.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -489,13 +490,8 @@ bool MscWindow::eventFilter(QObject *watched, QEvent *event)
         || name == QLatin1String("qpath");
 
     if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        // Keys without text (arrows, Delete, shortcuts) pass; typed characters are filtered.
-        if (text.size() != 1 || key->matches(QKeySequence::Paste))
-            return false;
-        const QChar c = text.front();
-        if (c == QChar(8) || c.unicode() < 0x20)
+        const QChar c = typedChar(static_cast<QKeyEvent *>(event));
+        if (c.isNull() || c == QLatin1Char('\b'))
             return false;
         if (isTime)
             return !msc::isTimeKey(c);

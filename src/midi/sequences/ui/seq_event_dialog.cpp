@@ -2,6 +2,7 @@
 
 #include "midi/sequences/seq_edit_ops.h"
 #include "midi/sequences/seq_editor.h"
+#include "widgets/typed_key.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -268,13 +269,8 @@ bool SeqEventDialog::eventFilter(QObject *watched, QEvent *event)
             QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (event->type() == QEvent::KeyPress && (watched == m_value1 || watched == m_value2)) {
         const QLineEdit *e = static_cast<QComboBox *>(watched)->lineEdit();
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Typed characters and Backspace; Enter, Tab, Escape and the moving keys do their own.
-        const QChar c = key->key() == Qt::Key_Backspace ? QLatin1Char('\b')
-            : key->text().isEmpty()                     ? QChar()
-                                                        : key->text().front();
-        if ((c == QLatin1Char('\b') || c.isPrint())
-            && !seqedit::acceptValueKey(e->text(), int(e->selectedText().size()), c))
+        const QChar c = typedChar(static_cast<QKeyEvent *>(event));
+        if (!c.isNull() && !seqedit::acceptValueKey(e->text(), int(e->selectedText().size()), c))
             return true;
     }
     return QDialog::eventFilter(watched, event);

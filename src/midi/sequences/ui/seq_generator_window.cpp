@@ -3,6 +3,8 @@
 #include "midi/events/midi_definitions.h"
 #include "midi/sequences/seq_edit_ops.h"
 #include "midi/sequences/seq_editor.h"
+#include "widgets/fader_direction.h"
+#include "widgets/typed_key.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,7 +76,7 @@ SeqGeneratorWindow::SeqGeneratorWindow(SeqEditor &editor, QWidget *parent)
         bar = new QScrollBar(Qt::Vertical, frame);
         bar->setObjectName(QLatin1String(barName));
         bar->setRange(0, 999);
-        bar->setInvertedAppearance(true); // 999 at the top
+        setMinimumAtTop(bar, false); // 999 at the top
         bar->setValue(0);
         tl->addWidget(new QLabel(label, frame), 1, col);
         tl->addWidget(t, 1, col + 1);
@@ -135,13 +137,9 @@ bool SeqGeneratorWindow::eventFilter(QObject *watched, QEvent *event)
     if (t && event->type() == QEvent::FocusIn) {
         QMetaObject::invokeMethod(t, &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (t && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->text().isEmpty()) {
-            const QChar c
-                = key->key() == Qt::Key_Backspace ? QLatin1Char('\b') : key->text().front();
-            if (!seqedit::acceptValueKey(t->text(), int(t->selectedText().size()), c))
-                return true;
-        }
+        const QChar c = typedChar(static_cast<QKeyEvent *>(event));
+        if (!c.isNull() && !seqedit::acceptValueKey(t->text(), int(t->selectedText().size()), c))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@
 #include "support/show_buses.h"
 #include "widgets/editable_grid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -146,6 +147,28 @@ TEST_F(SetupWindow, RemovingBusTwoAndClosingAsksThenRepairsAndRestarts)
     EXPECT_EQ(show.defaultRouting[5].dynamic, -1);
     EXPECT_EQ(settings.sampleRate, 48000.f);
     EXPECT_EQ(restarts, 1);
+}
+
+TEST_F(SetupWindow, AKeywordTypedInACellAndLeftByAClickOnOkIsSaved)
+{
+    {
+        DefaultRoutingEditor editor(show, 4, 64, false);
+        editor.load();
+        PlayerRoutingWindow window(editor);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.tabs()->setCurrentIndex(1);
+        QTest::mouseClick(window.addRuleButton(), Qt::LeftButton);
+        clickCell(window.rulesGrid(), 1, 1, true);
+        ASSERT_EQ(QApplication::focusWidget(), window.keywordEditor());
+        window.keywordEditor()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bass"));
+        // OK clicked straight away takes the focus from the cell's editor: the keyword stays.
+        QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    }
+    ASSERT_EQ(show.keywordRules.size(), 2u);
+    EXPECT_EQ(show.keywordRules[1].keyword, QStringLiteral("bass"));
 }
 
 TEST_F(SetupWindow, DefaultRoutingAndRulesSetInTheWindowAreSavedAndShownAgain)

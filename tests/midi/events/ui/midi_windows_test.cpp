@@ -12,6 +12,7 @@
 #include "midi/events/ui/midi_mixer_window.h"
 #include "widgets/pk_button_mod.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
@@ -56,16 +57,27 @@ TEST_F(MidiWindowsTest, EditorWindowMirrorsTheFormAndFiltersTyping)
               QStringLiteral("Control Change"));
     EXPECT_EQ(window.combo(QStringLiteral("val2Combo"))->currentText(), QStringLiteral("90"));
 
-    // Typing into a value: digits only, three at most.
+    // Typing into a value: digits only, three at most. The keys go to the editable combo box,
+    // where they arrive when the operator types.
     QComboBox *val2 = window.combo(QStringLiteral("val2Combo"));
     val2->lineEdit()->clear();
     control.setVal2Text(QString());
-    QTest::keyClicks(val2->lineEdit(), QStringLiteral("1a2345"));
+    QTest::keyClicks(val2, QStringLiteral("1a2345"));
     EXPECT_EQ(val2->currentText(), QStringLiteral("123"));
     EXPECT_EQ(control.form().val2Text, QStringLiteral("123"));
 
-    // Edit mode: Apply enabled and green, Add and Delete and the list disabled.
-    control.doubleClick();
+    // Edit mode by a double click on the row (its first click loads the row again):
+    // Apply enabled and green, Add and Delete and the list disabled.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTreeWidget *list = window.eventList();
+    const QPoint row = list->visualItemRect(list->topLevelItem(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_TRUE(control.editMode());
+    EXPECT_EQ(control.editEventIndex(), 2);
+    val2->lineEdit()->selectAll();
+    QTest::keyClicks(val2, QStringLiteral("123"));
     EXPECT_TRUE(window.button(QStringLiteral("apply"))->isEnabled());
     EXPECT_EQ(window.button(QStringLiteral("apply"))->backcolor(), rgbColor(192, 255, 192));
     EXPECT_FALSE(window.button(QStringLiteral("add"))->isEnabled());
@@ -84,6 +96,50 @@ TEST_F(MidiWindowsTest, EditorWindowMirrorsTheFormAndFiltersTyping)
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(show.workspaceLayout.MIDIControl.visible, 0);
     saveScreenshot(window, QStringLiteral("midi_command.png"));
+}
+
+TEST_F(MidiWindowsTest, ValueBoxesLeftWithTabAreHeldToTheirRange)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QComboBox *val1 = window.combo(QStringLiteral("val1Combo"));
+    QComboBox *val2 = window.combo(QStringLiteral("val2Combo"));
+    control.chooseDevice(0);
+    const struct
+    {
+        const char *kind;
+        QComboBox *box;
+        const char *typed;
+        const char *held;
+    } rows[] = {
+        { "Program Change", val1, "999", "763" }, // programs shown from 1
+        { "Control Change", val1, "200", "127" },
+        { "Control Change", val2, "300", "127" },
+        { "Program Change", val2, "300", "127" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.kind) + (row.box == val1 ? ", Val 1" : ", Val 2"));
+        control.chooseKind(QLatin1String(row.kind));
+        row.box->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), row.box); // the combo box, not its line edit
+        row.box->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(row.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), row.box);
+        EXPECT_EQ(row.box->currentText(), QLatin1String(row.held));
+    }
+
+    // A Program Change added while Val 2 still holds a typed 300 keeps a data byte.
+    control.chooseKind(QStringLiteral("Program Change"));
+    control.setVal1Text(QStringLiteral("5"));
+    control.setVal2Text(QStringLiteral("300"));
+    control.add();
+    const std::vector<int> events = chain(1);
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(show.midiEvents[std::size_t(events.back())].value1, 4);
+    EXPECT_EQ(show.midiEvents[std::size_t(events.back())].value2, 127);
+    EXPECT_EQ(val2->currentText(), QStringLiteral("127"));
 }
 
 TEST_F(MidiWindowsTest, ChannelMixerShowsLevelsAndSendsNothing)
@@ -120,11 +176,20 @@ TEST_F(MidiWindowsTest, FavouritesGridEditsInPlace)
     EXPECT_EQ(w.grid()->item(0, 0)->text(), QStringLiteral("Keys"));
     EXPECT_EQ(w.grid()->item(0, 1)->text(), QStringLiteral("A"));
     EXPECT_EQ(w.grid()->item(0, 3)->text(), QStringLiteral("12"));
+    // Typed into the value cell's editable combo box, where the keys arrive: letters are
+    // refused, and a program above the range is held to it when accepted.
     auto *editor = qobject_cast<QComboBox *>(w.editCell(1, 4));
     ASSERT_TRUE(editor);
     editor->lineEdit()->selectAll();
-    QTest::keyClicks(editor->lineEdit(), QStringLiteral("800"));
-    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("x9y"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(w.grid()->item(0, 3)->text(), QStringLiteral("9"));
+    EXPECT_EQ(show.midiFavourites[1].value1, 8);
+    editor = qobject_cast<QComboBox *>(w.editCell(1, 4));
+    ASSERT_TRUE(editor);
+    editor->lineEdit()->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("800"));
+    QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(w.grid()->item(0, 3)->text(), QStringLiteral("763"));
     EXPECT_EQ(show.midiFavourites[1].value1, 762);
     auto *comment = qobject_cast<QLineEdit *>(w.editCell(1, 6));
