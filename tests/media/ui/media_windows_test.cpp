@@ -34,6 +34,18 @@ namespace {
 
 struct MediaWindowsTest : ::testing::Test, MediaScanFixture
 {
+    // The light theme's palette, or the dark one as the main window sets it.
+    static QPalette themePalette(const QPalette &light, bool dark)
+    {
+        QPalette p = light;
+        if (dark) {
+            p.setColor(QPalette::Window, QColor(48, 48, 48));
+            p.setColor(QPalette::Base, QColor(48, 48, 48).darker(130));
+            p.setColor(QPalette::Text, QColor(224, 224, 224));
+        }
+        return p;
+    }
+
     void SetUp() override
     {
         if (!haveProgram(QStringLiteral("sox")))
@@ -182,13 +194,7 @@ TEST_F(MediaWindowsTest, MediaFolderTextReadsInEitherTheme)
     const QPalette light = QApplication::palette();
     for (const bool dark : { false, true }) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        QPalette p = light;
-        if (dark) { // as the main window sets the dark theme
-            p.setColor(QPalette::Window, QColor(48, 48, 48));
-            p.setColor(QPalette::Base, QColor(48, 48, 48).darker(130));
-            p.setColor(QPalette::Text, QColor(224, 224, 224));
-        }
-        QApplication::setPalette(p);
+        QApplication::setPalette(themePalette(light, dark));
         for (const QString &folder : { QString(), path("gone") }) {
             show.mediaLocation = folder;
             MediaManagerWindow window(list);
@@ -351,13 +357,9 @@ TEST_F(MediaWindowsTest, TheRuleGridReadsInEitherTheme)
     const QPalette light = QApplication::palette();
     for (const bool dark : { false, true }) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        QPalette p = light;
-        if (dark) { // as the main window sets the dark theme
-            p.setColor(QPalette::Window, QColor(48, 48, 48));
-            p.setColor(QPalette::Base, QColor(48, 48, 48).darker(130));
+        QPalette p = themePalette(light, dark);
+        if (dark) // a shading left for light faces
             p.setColor(QPalette::AlternateBase, QColor(224, 224, 224));
-            p.setColor(QPalette::Text, QColor(224, 224, 224));
-        }
         QApplication::setPalette(p);
         MediaManagerWindow window(list);
         window.attachOptions(show, actions, 48000);
