@@ -70,7 +70,8 @@ QString PlayerFileAssignment::dialogFilter()
         filters << QString::fromLatin1(k.description) + QStringLiteral(" (")
                 + patterns(k.extensions) + QLatin1Char(')');
     // Linux shows no track files of a CD: its disc images, whose tracks are offered.
-    filters << QStringLiteral("CD disc image (*.cue)");
+    filters << QStringLiteral("CD disc image (") + patterns({ QStringLiteral("cue") })
+            + QLatin1Char(')');
     return filters.join(QStringLiteral(";;"));
 }
 
