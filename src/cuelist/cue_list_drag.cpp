@@ -45,6 +45,8 @@ bool CueListDrag::startDrag(int row)
     m_origPrev = d.prevCue;
     m_origNext = d.nextCue;
     m_active = true;
+    if (activeChanged)
+        activeChanged(true, cue);
     return true;
 }
 
@@ -189,6 +191,8 @@ void CueListDrag::endDrag()
     if (!m_active)
         return;
     m_active = false;
+    if (activeChanged)
+        activeChanged(false, m_dragCue);
     m_op.setShiftHeld(false);
     // Only a drop on the list moves a cue: a drag that ends on another window (a cue given
     // to a hot button or a trigger list), is cancelled or is let go where nothing takes it

@@ -3,6 +3,7 @@
 // with the dragged cue at once, and the drop gives the cue a number between its new
 // neighbours or puts it back where it was; a drag that ends anywhere but on the list puts it
 // back too. UI thread only; the window feeds it the drag's events.
+#include <functional>
 #include <optional>
 
 namespace kvx {
@@ -22,6 +23,10 @@ class CueListDrag
 {
 public:
     CueListDrag(CueList &list, CueListModel &rows, CueListOperator &op);
+
+    // Told when a cue drag starts (with the cue's index) and when it ends: the drop targets
+    // of other windows know a cue drag by it.
+    std::function<void(bool active, int cueIndex)> activeChanged;
 
     // A drag from a row; false (no drag) for the header, trigger and event rows.
     bool startDrag(int row);

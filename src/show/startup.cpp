@@ -4,7 +4,6 @@ namespace kvx::Startup {
 
 namespace {
 
-
 template<typename T> void toIndexZeroOnly(std::vector<T> &v)
 {
     v.assign(1, T {});
@@ -241,6 +240,13 @@ void initNewProgramShow(ShowData &show, bool useDefaultTemplate)
     initAudioTables(show);
     initShowData(show, useDefaultTemplate);
     initProgramData(show);
+    // The media copy and export options start switched on; a new show later keeps them as
+    // they are, like the window layout.
+    show.showMediaSettings.convertFilesOnCopy = -1;
+    show.showMediaSettings.updateCuesOnCopy = -1;
+    show.mediaExportSettings.convertFilesOnExport = -1;
+    show.mediaExportSettings.overwriteOnExport = -1;
+    show.mediaExportSettings.saveShowOnExport = -1;
 }
 
 } // namespace kvx::Startup

@@ -1,5 +1,6 @@
 #include "triggers/command_fields.h"
 
+#include "platform/numeric/numeric.h"
 #include "triggers/system_command_table.h"
 
 namespace kvx {
@@ -25,6 +26,14 @@ int CommandFields::cueReferenceField(const QString &code)
     if (code == QLatin1String("SPP"))
         return 3;
     return -1;
+}
+
+int CommandFields::formatCueReference(const QString &code)
+{
+    const int field = cueReferenceField(code);
+    if (field >= 0)
+        dataString = numeric::formatFixed(numeric::val(dataString), 2);
+    return field;
 }
 
 void CommandFields::showCommandParameters()

@@ -30,6 +30,9 @@ struct CommandFields
 
     // The field that carries the cue index for the commands that name a cue (0..3), or -1.
     static int cueReferenceField(const QString &code);
+    // For those commands the data text becomes the cue number it starts with ("77" reads
+    // "77.00"); the index of the field that carries the cue, or -1 for other commands.
+    int formatCueReference(const QString &code);
     // Only Backspace and the digits may be typed into an integer field.
     static bool acceptsIntegerKey(QChar c) { return c == QChar(8) || (c >= u'0' && c <= u'9'); }
 };

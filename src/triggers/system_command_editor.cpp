@@ -67,10 +67,9 @@ std::optional<int> SystemCommandEditor::cueIndexOfNumber(const QString &number) 
 
 bool SystemCommandEditor::resolveCueReference(const QString &code, CommandFields &fields) const
 {
-    const int field = CommandFields::cueReferenceField(code);
+    const int field = fields.formatCueReference(code);
     if (field < 0)
         return true;
-    fields.dataString = numeric::formatFixed(numeric::val(fields.dataString), 2);
     const std::optional<int> index = cueIndexOfNumber(fields.dataString);
     if (!index) {
         cueNotFound();

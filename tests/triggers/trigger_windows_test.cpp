@@ -1,5 +1,6 @@
 // The system-command editor and the trigger-list window driven as the operator would,
 // with screenshots for review.
+#include "support/qt_printers.h"
 #include "support/screenshot.h"
 #include "triggers_fixture.h"
 
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <array>
 
 namespace kvx {
 namespace {
@@ -93,6 +96,33 @@ TEST_F(SysCommandWindowTest, AddEditAndApplyThroughTheControls)
     w.close();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(w.isLoaded());
+}
+
+// A cue reference reads as the cue number it stands for while the operator is told that no
+// cue has it: the box is rewritten before the message, as the number found would be.
+TEST_F(SysCommandWindowTest, ACueNumberNotFoundIsShownAsTheNumberLookedFor)
+{
+    SysCommandWindow w(editor);
+    w.load();
+    selected = 2;
+    w.updateCommand();
+    QStringList shownAtMessage;
+    prompter.onMessage = [&](const MessageRequest &) {
+        shownAtMessage << w.dataField()->text();
+    };
+    const auto click
+        = std::array<void (SysCommandWindow::*)(), 3> { &SysCommandWindow::addEventClick,
+                                                        &SysCommandWindow::testEventClick,
+                                                        &SysCommandWindow::applyClick };
+    for (const char *code : { "PBP", "SPP" })
+        for (auto button : click) {
+            w.commandTypeClick(syscommand::codeToPos(QLatin1String(code)));
+            w.dataField()->setText(QStringLiteral("77"));
+            (w.*button)();
+            EXPECT_EQ(w.dataField()->text(), QStringLiteral("77.00")) << code;
+        }
+    EXPECT_EQ(shownAtMessage, QStringList(6, QStringLiteral("77.00")));
+    EXPECT_EQ(prompter.messages.back().text, QStringLiteral("Cue number not found!"));
 }
 
 class TriggerListWindowTest : public test::TriggersFixture

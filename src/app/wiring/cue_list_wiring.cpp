@@ -27,6 +27,7 @@
 #include "shell/workspace.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "triggers/trigger_drag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -217,8 +218,17 @@ CueListOperator &cueListOperator()
 
 CueListDrag &cueListDrag()
 {
-    static CueListDrag drag(clist(), cueListRows(), cueListOperator());
-    return drag;
+    static CueListDrag *drag = [] {
+        auto *d = new CueListDrag(clist(), cueListRows(), cueListOperator());
+        // The trigger lists, the player editor and the player overview read this state.
+        d->activeChanged = [](bool active, int cue) {
+            triggerDrag().cueDragActive = active;
+            if (active)
+                triggerDrag().dragCueIndex = cue;
+        };
+        return d;
+    }();
+    return *drag;
 }
 
 CueListFileDrop &cueListFileDrop()

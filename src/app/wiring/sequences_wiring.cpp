@@ -3,6 +3,8 @@
 #include "app/wiring/wiring_order.h"
 
 #include "app/wiring/midi_events_wiring.h"
+#include "app/wiring/player_editor_wiring.h"
+#include "audio/editor/player_audition.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_expanded.h"
 #include "midi/events/key_zone_explorer.h"
@@ -209,6 +211,10 @@ SeqEditor &seqEditor()
         };
         l.inputTime = [] {
             return midiin().getCurrentTime();
+        };
+        // "Start Current WavPlayer": the player editor's shown player starts with the clock.
+        l.playWav = [] {
+            playerAudition().playPlayer();
         };
         e->setLinks(std::move(l));
         return e;

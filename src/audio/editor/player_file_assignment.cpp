@@ -1,5 +1,6 @@
 #include "audio/editor/player_file_assignment.h"
 
+#include "audio/cdplayer/cd_track_choice.h"
 #include "audio/control/player_entry.h"
 #include "audio/editor/player_editor.h"
 #include "audio/engine/audio_file_check.h"
@@ -68,6 +69,9 @@ QString PlayerFileAssignment::dialogFilter()
     for (const Kind &k : kinds)
         filters << QString::fromLatin1(k.description) + QStringLiteral(" (")
                 + patterns(k.extensions) + QLatin1Char(')');
+    // Linux shows no track files of a CD: its disc images, whose tracks are offered.
+    filters << QStringLiteral("CD disc image (") + patterns({ QStringLiteral("cue") })
+            + QLatin1Char(')');
     return filters.join(QStringLiteral(";;"));
 }
 
@@ -125,7 +129,10 @@ int PlayerFileAssignment::openVerifyFile(bool handedOver)
         request.kind = FileDialogKind::Open;
         request.title = QStringLiteral("Open Audio File");
         request.filter = dialogFilter();
-        const QString path = prompter().fileDialog(request);
+        // A CD track has no file of its own: its name is typed, or its drive or disc image
+        // picked and the track chosen from the disc's.
+        request.acceptMissing = true;
+        const QString path = chooseCdTrack(prompter().fileDialog(request));
         if (path.isEmpty())
             return kCancelled;
         pickedFilePath = path;
@@ -134,7 +141,10 @@ int PlayerFileAssignment::openVerifyFile(bool handedOver)
     AudioFileInfo info = AudioFileCheck::verifyAudioFile(pickedFilePath);
     if (info.result < 0)
         return info.result;
-    if (wantsConversion(info.isWav, info.sampleRate)) {
+    const bool convert = wantsConversion(info.isWav, info.sampleRate);
+    if (!convert && !AudioFileCheck::playsUnconverted(info))
+        return AudioFileResult::SampleFormat;
+    if (convert) {
         const QString converted = importAudioFile(pickedFilePath);
         if (converted.isEmpty()) {
             pickedFileName.clear();

@@ -1,5 +1,6 @@
 #include "audio/engine/audio_file_check.h"
 
+#include "audio/cdplayer/cd_track_decoder.h"
 #include "audio/control/player_entry.h"
 #include "platform/audio/decode/decoder.h"
 #include "platform/audio/decode/wav_header.h"
@@ -120,10 +121,32 @@ AudioFileInfo AudioFileCheck::verifyAudioFile(const QString &path)
     return verifyAudioFile(path, stamp);
 }
 
+bool AudioFileCheck::isCdTrack(const QString &path)
+{
+    QString source;
+    int track = 0;
+    return CdTrackDecoder::parse(path, source, track);
+}
+
 AudioFileInfo AudioFileCheck::verifyAudioFile(const QString &path, FileStamp &stamp)
 {
     AudioFileInfo info;
     info.result = AudioFileResult::CannotOpen;
+    if (isCdTrack(path)) {
+        QString error;
+        const auto track = CdTrackDecoder::open(path, error);
+        if (!track)
+            return info;
+        const audio::DecoderInfo &d = track->info();
+        info.bits = d.bits;
+        info.sampleRate = d.sampleRate;
+        info.channels = d.channels;
+        info.streamType = AudioStreamType::CdTrack;
+        info.lengthFrames = int32_t(std::min<int64_t>(d.lengthFrames, INT32_MAX));
+        info.lengthSeconds = wholeSeconds(double(d.lengthFrames) / d.sampleRate);
+        info.result = AudioFileResult::Playable;
+        return info;
+    }
     const audio::FileLook look = audio::lookAtAudioFile(path);
     stamp = look.stamp;
     if (!isPresentByStamp(path, stamp))

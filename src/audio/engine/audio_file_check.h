@@ -22,6 +22,14 @@ public:
     // The same in one look at the file, whose stamp it fills in: a plain WAV is read from its
     // header, anything else through the decoder.
     static AudioFileInfo verifyAudioFile(const QString &path, FileStamp &stamp);
+    // A CD track ("<drive or disc image>/TrackNN.cda") is checked on the disc: its length,
+    // rate and channels come from the track; it is no WAV, and no player reads it off the
+    // disc, so it is used only converted.
+    static bool isCdTrack(const QString &path);
+    static bool playsUnconverted(const AudioFileInfo &info)
+    {
+        return info.streamType != AudioStreamType::CdTrack;
+    }
     // Length in whole seconds when the file can be played, else its negative code.
     static int32_t checkAudioFile(const QString &path);
     // Sample rate in Hz; 0 when the file cannot be opened.

@@ -27,6 +27,7 @@ inline constexpr int32_t Mp3 = 0x10005;
 inline constexpr int32_t Aiff = 0x10006;
 inline constexpr int32_t Flac = 0x10900;
 inline constexpr int32_t Ape = 0x10700;
+inline constexpr int32_t CdTrack = 0x10200; // read off a disc: it plays once converted
 inline constexpr int32_t Other = 0x10000;
 } // namespace AudioStreamType
 

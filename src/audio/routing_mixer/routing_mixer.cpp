@@ -658,6 +658,27 @@ void RoutingMixer::killVU()
     callHook(metersChanged);
 }
 
+void RoutingMixer::testMeterChanged(int value)
+{
+    if (!validOutput(1) || m_strips.size() < 2)
+        return;
+    int &h = m_strips[1].meterHeight;
+    h = rs::meterWithFall(rs::meterHeight(value * 10), h);
+    callHook(metersChanged);
+}
+
+void RoutingMixer::testMeterScrolled(int value)
+{
+    if (m_strips.empty())
+        return;
+    const int height = rs::meterHeight(value * 10);
+    for (int k = 0; k <= m_outputCount && size_t(k) < m_strips.size(); ++k)
+        m_strips[size_t(k)].meterHeight
+            = rs::meterWithFall(height, m_strips[size_t(k)].meterHeight);
+    m_strips[0].meterHeightRight = rs::meterWithFall(height, m_strips[0].meterHeightRight);
+    callHook(metersChanged);
+}
+
 void RoutingMixer::updateRoutingMixer()
 {
     const PlayerState *s = shownState();

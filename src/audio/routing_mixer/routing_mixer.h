@@ -128,6 +128,10 @@ public:
     void refreshAllMeters();
     void killVU();
     void updateRoutingMixer();
+    // The meter test bar: a new value draws value x 10 on output 1's meter; moving its thumb
+    // draws it on every output meter and on both master meters (full scale 33000).
+    void testMeterChanged(int value);
+    void testMeterScrolled(int value);
     // The group page's output meters show no meter.
     bool noMeters() const { return m_groupsOnly; }
 

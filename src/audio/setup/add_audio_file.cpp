@@ -172,7 +172,10 @@ int AudioFileAdder::addFileToCue(int player, int cue, QString &fileName, QString
         return 0;
 
     AudioFileInfo info = AudioFileCheck::verifyAudioFile(filePath);
-    if (info.result >= 0 && wantsConversion(fileName, info.isWav, info.sampleRate)) {
+    const bool convert = info.result >= 0 && wantsConversion(fileName, info.isWav, info.sampleRate);
+    if (info.result >= 0 && !convert && !AudioFileCheck::playsUnconverted(info))
+        info.result = AudioFileResult::SampleFormat;
+    if (convert) {
         const QString converted = importAudioFile(filePath);
         if (converted.isEmpty()) {
             fileName.clear();

@@ -157,8 +157,8 @@ QString AudioConverter::convert(const QString &sourceFilePath, const QString &me
         FileDialogRequest save;
         save.kind = FileDialogKind::Save;
         save.title = QStringLiteral("Choose Filename to Save CD Track as...");
+        // The whole proposed path: the dialog opens in its folder with its name filled in.
         save.directory = outputPath;
-        save.fileName = FileOperations::fileNameOf(outputPath);
         save.filter = QStringLiteral("Waveform audio format (*.wav)");
         save.confirmOverwrite = true;
         const QString chosen = prompter().fileDialog(save);

@@ -200,6 +200,26 @@ void WaveEditor::setEventSamples(int row, const QString &samples)
     m_events.storeRow(row, working(), m_peaks.sampleRate(), m_eventMarks);
 }
 
+WaveEditor::EventStep WaveEditor::spinEventPosition(int row, const QString &samples, bool timeSpin,
+                                                    int direction)
+{
+    EventStep step;
+    const double n
+        = WaveEventList::stepPosition(WaveTimeText::numericValue(samples), timeSpin, direction,
+                                      m_peaks.framesPerHundredth(), m_peaks.frames());
+    step.samples = QString::number(n, 'g', 15);
+    if (!m_events.valid(row)) {
+        step.time = WaveTimeText::formatFrameTime(WaveTimeText::wholeFrames(step.samples),
+                                                  m_peaks.framesPerHundredth());
+        return step;
+    }
+    step.oldMark = m_eventMarks[size_t(row)];
+    setEventSamples(row, step.samples);
+    step.time = m_events.row(row).time;
+    step.markMoved = m_eventMarks[size_t(row)] != step.oldMark;
+    return step;
+}
+
 QStringList WaveEditor::targetTexts(std::vector<int16_t> *indexes) const
 {
     return WaveEventList::targetTexts(m_show.cueArray, indexes);

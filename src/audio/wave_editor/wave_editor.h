@@ -52,6 +52,17 @@ public:
     void setEventType(int row, int type);
     void setEventTarget(int row, int cueIndex);
     void setEventSamples(int row, const QString &samples);
+    // One click of a spin button of the event on `row` whose position box holds `samples`:
+    // the position steps (WaveEventList::stepPosition), the row's samples and time follow,
+    // and so do the event's slot and mark. The box's new text and the mark it had before.
+    struct EventStep
+    {
+        QString samples;
+        QString time;
+        int32_t oldMark = 0;
+        bool markMoved = false;
+    };
+    EventStep spinEventPosition(int row, const QString &samples, bool timeSpin, int direction);
     // The target list ("<No Target>", then the cues in running order) and one target's text.
     QStringList targetTexts(std::vector<int16_t> *indexes) const;
     QString targetText(int16_t target) const;

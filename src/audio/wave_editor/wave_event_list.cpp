@@ -90,6 +90,18 @@ void WaveEventList::setTarget(int r, int cueIndex)
         m_rows[size_t(r)].target = int16_t(std::max(cueIndex, 0));
 }
 
+double WaveEventList::stepPosition(double samples, bool timeSpin, int direction,
+                                   int32_t framesPerHundredth, int32_t fileFrames)
+{
+    if (direction == 0)
+        return samples;
+    if (!timeSpin)
+        return direction < 0 ? std::max(samples - 1, 0.0)
+                             : std::min(samples + 1, double(fileFrames));
+    const double next = samples + (direction < 0 ? -framesPerHundredth : framesPerHundredth);
+    return next < 0 || next > fileFrames ? samples : next;
+}
+
 int16_t WaveEventList::findCueEntry(const std::vector<CueRecord> &cues, const QString &text)
 {
     if (cues.empty())

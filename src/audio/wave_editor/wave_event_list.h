@@ -44,6 +44,11 @@ public:
     void moveTo(int row, const QString &cursorSamples, int32_t framesPerHundredth);
     void setType(int row, int type);
     void setTarget(int row, int cueIndex);
+    // A position after one click of a spin button in `direction` (+1 up, -1 down): one frame,
+    // or with the time spin one hundredth (`framesPerHundredth` frames). A frame step stops
+    // at 0 and at `fileFrames`; a hundredth that would pass either end moves nothing.
+    static double stepPosition(double samples, bool timeSpin, int direction,
+                               int32_t framesPerHundredth, int32_t fileFrames);
 
     int count() const { return int(m_rows.size()); }
     const WaveEventRow &row(int r) const { return m_rows[size_t(r)]; }

@@ -4,6 +4,7 @@
 #include "cuelist/cue_list_file_drop.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "show/settings/settings.h"
+#include "widgets/drag_runner.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -62,7 +63,7 @@ void CueListDragHandler::startCueDrag()
     data->setData(QLatin1String(kCueMime), QByteArray::number(m_drag.dragCueIndex()));
     auto *drag = new QDrag(view);
     drag->setMimeData(data);
-    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    runDrag(*drag, Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     m_drag.endDrag();
 }
 

@@ -4,6 +4,7 @@
 
 #include "show/show_data.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
@@ -11,14 +12,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <atomic>
@@ -40,7 +43,29 @@ int16_t flag(const QCheckBox *box)
     return box->isChecked() ? -1 : 0;
 }
 
+// Text on the grid's rows and alternate rows reads with this margin over the least contrast.
+constexpr double kGridContrast = 5.0;
+
 } // namespace
+
+// The cue grid: it tells of every press of a mouse button after it has moved the selection
+// for that press, so the rule menu acts on the rows the operator sees selected.
+class MediaOptionsTabs::RuleGrid : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+    std::function<void(int row, int column, const QPoint &global)> pressed;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QTableWidget::mousePressEvent(event);
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (pressed)
+            pressed(at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1,
+                    event->globalPosition().toPoint());
+    }
+};
 
 MediaOptionsTabs::MediaOptionsTabs(ShowData &show, MediaActions &actions, QWidget *owner)
     : QObject(owner)
@@ -110,28 +135,33 @@ MediaOptionsTabs::MediaOptionsTabs(ShowData &show, MediaActions &actions, QWidge
                                               "each cue based on the selected rule below:"),
                                m_export);
     connect(m_useRules, &QCheckBox::clicked, this, [this](bool on) { enableRuleControls(on); });
-    m_grid = new QTreeWidget(m_export);
-    m_grid->setRootIsDecorated(false);
+    m_grid = new RuleGrid(m_export);
+    m_grid->setObjectName(QStringLiteral("grdCuelist"));
     m_grid->setColumnCount(5);
-    m_grid->setHeaderLabels({ QStringLiteral("Cue"), QStringLiteral("Description"),
-                              QStringLiteral("Export Rule"), QString(), QString() });
+    m_grid->setHorizontalHeaderLabels({ QStringLiteral("Cue"), QStringLiteral("Description"),
+                                        QStringLiteral("Export Rule"), QString(), QString() });
     m_grid->setColumnWidth(0, 80);
     m_grid->setColumnWidth(1, 335);
     m_grid->setColumnWidth(2, 180);
     m_grid->hideColumn(3);
     m_grid->hideColumn(4);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->horizontalHeader()->setSectionsClickable(false);
+    m_grid->horizontalHeader()->setSectionsMovable(false);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        QMenu menu;
-        menu.addSection(QStringLiteral("Export Rule"));
-        for (int16_t rule = 0; rule < 12; ++rule) {
-            int16_t r = rule;
-            menu.addAction(MediaActions::exportRuleText(r))->setData(int(rule));
-        }
-        if (QAction *chosen = menu.exec(m_grid->viewport()->mapToGlobal(at)))
-            applyRuleToSelection(chosen->data().toInt());
-    });
+    m_grid->setFocusPolicy(Qt::NoFocus); // no focus rectangle
+    m_grid->setShowGrid(true);
+    // Styles draw grid lines in a shade of their own; these are mid grey in either theme.
+    m_grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(128, 128, 128); }"));
+    m_grid->setAlternatingRowColors(true);
+    m_grid->pressed = [this](int row, int column, const QPoint &global) {
+        gridPressed(row, column, global);
+    };
+    applyGridColours();
     auto *customs = new QHBoxLayout;
     // Characters no folder name may hold are refused as they are typed.
     const QRegularExpression allowed(QStringLiteral("[^\\\\/:*?\"<>|]*"));
@@ -179,6 +209,11 @@ MediaOptionsTabs::MediaOptionsTabs(ShowData &show, MediaActions &actions, QWidge
     progress->addWidget(m_progress, 1);
     progress->addWidget(m_currentFile, 2);
     m_progressArea->hide();
+}
+
+QTableWidget *MediaOptionsTabs::ruleGrid() const
+{
+    return m_grid;
 }
 
 void MediaOptionsTabs::showLocation()
@@ -241,17 +276,40 @@ void MediaOptionsTabs::storeMediaOptions()
 
 void MediaOptionsTabs::fillRuleGrid()
 {
-    m_grid->clear();
+    m_grid->setRowCount(0);
     size_t steps = 0;
     for (int cue = m_show.cueArray.empty() ? NO_NEXT_CUE : 0; cue != NO_NEXT_CUE && cue >= 0
          && size_t(cue) < m_show.cueArray.size() && steps <= m_show.cueArray.size();
          cue = m_show.cueArray[size_t(cue)].nextCue, ++steps) {
         CueRecord &c = m_show.cueArray[size_t(cue)];
         const QString rule = MediaActions::exportRuleText(c.exportRule);
-        new QTreeWidgetItem(m_grid,
-                            { c.cueNumber, c.description, rule, QString::number(cue),
-                              QString::number(c.exportRule) });
+        const int row = m_grid->rowCount();
+        m_grid->insertRow(row);
+        const QString cells[] = { c.cueNumber, c.description, rule, QString::number(cue),
+                                  QString::number(c.exportRule) };
+        for (int column = 0; column < 5; ++column)
+            m_grid->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
+}
+
+void MediaOptionsTabs::gridPressed(int row, int column, const QPoint &global)
+{
+    // With the header cue alone there is nothing to give a rule to.
+    if (m_grid->rowCount() <= 1) {
+        m_grid->clearSelection();
+        return;
+    }
+    // The rule menu only over "Export Rule", and never for the header cue's row.
+    if (row < 1 || column != kRuleColumn)
+        return;
+    QMenu menu(m_grid);
+    menu.addSection(QStringLiteral("Export Rule"));
+    for (int16_t rule = 0; rule < 12; ++rule) {
+        int16_t r = rule;
+        menu.addAction(MediaActions::exportRuleText(r))->setData(int(rule));
+    }
+    if (QAction *chosen = menu.exec(global))
+        applyRuleToSelection(chosen->data().toInt());
 }
 
 void MediaOptionsTabs::applyRuleToSelection(int rule)
@@ -260,19 +318,39 @@ void MediaOptionsTabs::applyRuleToSelection(int rule)
         return;
     int16_t r = int16_t(rule);
     const QString text = MediaActions::exportRuleText(r);
-    for (QTreeWidgetItem *item : m_grid->selectedItems()) {
-        const int cue = item->text(3).toInt();
+    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    for (const QModelIndex &index : rows) {
+        const int row = index.row();
+        const int cue = m_grid->item(row, 3) ? m_grid->item(row, 3)->text().toInt() : -1;
         if (cue < 0 || size_t(cue) >= m_show.cueArray.size())
             continue;
-        item->setText(2, text);
-        item->setText(4, QString::number(rule));
+        m_grid->item(row, kRuleColumn)->setText(text);
+        m_grid->item(row, 4)->setText(QString::number(rule));
         m_show.cueArray[size_t(cue)].exportRule = int16_t(rule);
     }
     m_grid->clearSelection();
 }
 
+void MediaOptionsTabs::applyGridColours()
+{
+    // Every second row shaded, in either theme: the light theme's shading is RGB 224; a dark
+    // face gets a shade of its own that its text reads on.
+    QPalette p = QApplication::palette(m_grid);
+    const QColor base = p.color(QPalette::Base);
+    const QColor text = readableTextColour(base, p.color(QPalette::Text), kGridContrast);
+    QColor alternate(224, 224, 224);
+    if (contrastRatio(alternate, text) < kGridContrast)
+        alternate = base.lightness() < 128 ? base.lighter(140) : base.darker(115);
+    if (contrastRatio(alternate, text) < kGridContrast)
+        alternate = base;
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::AlternateBase, alternate);
+    m_grid->setPalette(p);
+}
+
 void MediaOptionsTabs::enableRuleControls(bool on)
 {
+    applyGridColours();
     m_grid->setEnabled(on);
     for (QLineEdit *e : m_custom)
         e->setEnabled(on);

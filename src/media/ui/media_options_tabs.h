@@ -16,7 +16,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QPoint;
+class QTableWidget;
 
 namespace kvx {
 
@@ -56,13 +57,20 @@ public:
     // Asks the running job to stop after its current block; false when none runs.
     bool cancelRunning();
 
-    QTreeWidget *ruleGrid() const { return m_grid; }
+    QTableWidget *ruleGrid() const;
     QLineEdit *mediaLocationText() const { return m_location; }
     MediaExportChoice exportChoice() const;
 
 private:
+    class RuleGrid;
+    // The column "Export Rule" (0-based), where a press opens the rule menu.
+    static constexpr int kRuleColumn = 2;
+
     void showLocation();
     void enableRuleControls(bool on);
+    // A mouse button pressed on the cue grid (row and column 0-based, -1 off the cells).
+    void gridPressed(int row, int column, const QPoint &global);
+    void applyGridColours();
 
     ShowData &m_show;
     MediaActions &m_actions;
@@ -80,7 +88,7 @@ private:
     QCheckBox *m_updateCues = nullptr;
     QCheckBox *m_overwrite = nullptr;
     QCheckBox *m_useRules = nullptr;
-    QTreeWidget *m_grid = nullptr;
+    RuleGrid *m_grid = nullptr;
     std::array<QLineEdit *, 4> m_custom {};
     QCheckBox *m_updateExport = nullptr;
     QCheckBox *m_convertExport = nullptr;

@@ -37,6 +37,8 @@ struct FileDialogRequest
     QString fileName; // proposed file name (Save)
     QString filter; // Qt filter text, e.g. "KVX Show (*.kvx3)"
     bool confirmOverwrite = true; // Save: the dialog asks before replacing a file
+    // Open: a name typed that names no file is taken as it is (the caller checks it).
+    bool acceptMissing = false;
     // When set, receives the 1-based index of the filter the operator chose (Open, Save).
     int *selectedFilter = nullptr;
 };
@@ -47,6 +49,8 @@ struct TextInputRequest
     QString prompt;
     QString defaultText;
     bool password = false;
+    // When not empty, the answer is one of these, chosen from a list.
+    QStringList items;
 };
 
 class Prompter

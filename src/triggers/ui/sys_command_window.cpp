@@ -182,9 +182,18 @@ int SysCommandWindow::selectedRow() const
     return item && item->isSelected() ? m_list->indexOfTopLevelItem(item) + 1 : 0;
 }
 
+CommandFields SysCommandWindow::fieldsShowingCueReference()
+{
+    // The number a cue reference resolves to shows before any "Cue number not found!".
+    CommandFields f = fields();
+    f.formatCueReference(syscommand::posToCode(f.commandPos));
+    setFields(f);
+    return f;
+}
+
 void SysCommandWindow::addEventClick()
 {
-    CommandFields f = fields();
+    CommandFields f = fieldsShowingCueReference();
     m_editor.addEvent(f);
     setFields(f); // a cue reference shows the number it was resolved to
 }
@@ -226,7 +235,7 @@ void SysCommandWindow::setBrowsing()
 void SysCommandWindow::applyClick()
 {
     setBrowsing();
-    CommandFields f = fields();
+    CommandFields f = fieldsShowingCueReference();
     m_editor.applyEdit(f);
     setFields(f);
 }
@@ -240,7 +249,7 @@ void SysCommandWindow::remEventClick()
 
 void SysCommandWindow::testEventClick()
 {
-    CommandFields f = fields();
+    CommandFields f = fieldsShowingCueReference();
     m_editor.testEvent(f);
     setFields(f);
 }

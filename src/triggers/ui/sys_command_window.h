@@ -34,6 +34,8 @@ public:
 
     CommandFields fields() const;
     void setFields(const CommandFields &fields);
+    // The fields, with a cue reference's data already shown as the number it resolves to.
+    CommandFields fieldsShowingCueReference();
 
     // Controls' actions, callable from tests.
     void addEventClick();

@@ -5,6 +5,7 @@
 #include "show/ui/window_utils.h"
 #include "triggers/trigger_drag.h"
 #include "triggers/ui/window_look.h"
+#include "widgets/drag_runner.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -52,7 +53,7 @@ protected:
         mime->setData(QLatin1String(kEntryMime), QByteArray::number(m_code));
         mime->setText(TriggerLists::commandText(m_code));
         drag->setMimeData(mime);
-        drag->exec(Qt::CopyAction);
+        runDrag(*drag, Qt::CopyAction);
         d.triggerEntryDragActive = false;
     }
 

@@ -2,13 +2,15 @@
 // (440, 880 and 1320 Hz, 2 s each), played on the offline output of our audio library:
 // the read-outs, track navigation, "Continuous" into the next track, and a missing disc.
 #include "audio/cdplayer/cd_player.h"
+#include "audio/cdplayer/cd_track_choice.h"
 #include "audio/cdplayer/libcdio_cd_device.h"
+#include "audio/engine/audio_file_check.h"
 #include "audio/setup/audio_converter.h"
 #include "platform/audio/audio_library.h"
 #include "platform/audio/decode/decoder.h"
 #include "platform/audio/offline_device.h"
 #include "platform/ui/prompter.h"
-#include "support/run_program.h"
+#include "support/cd_image.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,32 +38,10 @@ protected:
         makeImage();
     }
 
-    // Three 2 s tracks of CD audio (44.1 kHz, 16-bit stereo, little-endian) in one BIN.
+    // Three 2 s tracks of CD audio in one BIN.
     void makeImage()
     {
-        QStringList parts;
-        for (const char *freq : { "440", "880", "1320" }) {
-            const QString part = dir.filePath(QStringLiteral("t%1.raw").arg(parts.size() + 1));
-            ASSERT_TRUE(
-                runProgram("sox",
-                           { "-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed-integer",
-                             "-L", "-t", "raw", part, "synth", "2", "sine", freq, "gain", "-6" }));
-            parts << part;
-        }
-        QFile bin(dir.filePath(QStringLiteral("disc.bin")));
-        ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
-        for (const QString &p : parts) {
-            QFile f(p);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            bin.write(f.readAll());
-        }
-        bin.close();
-        QFile cue(cuePath());
-        ASSERT_TRUE(cue.open(QIODevice::WriteOnly));
-        cue.write("FILE \"disc.bin\" BINARY\n"
-                  "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                  "  TRACK 02 AUDIO\n    INDEX 01 00:02:00\n"
-                  "  TRACK 03 AUDIO\n    INDEX 01 00:04:00\n");
+        ASSERT_EQ(writeCdImage(dir.path(), { "440", "880", "1320" }, 2), cuePath());
     }
     QString cuePath() const { return dir.filePath(QStringLiteral("disc.cue")); }
 
@@ -240,6 +220,34 @@ TEST_F(CdPlayerTest, ACdTrackConvertsToAWavOfThatTrack)
                                        false, false)
                     .isEmpty()); // the disc has three
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.wav"))));
+}
+
+// A track of the image is an audio file to the file check: length, rate and channels from
+// the track, no WAV, used only converted. Picking the image offers its tracks by name.
+TEST_F(CdPlayerTest, ATrackOfTheImageIsCheckedAndChosenAsAnAudioFile)
+{
+    const AudioFileInfo info = AudioFileCheck::verifyAudioFile(cuePath() + "/Track02.cda");
+    EXPECT_EQ(info.result, AudioFileResult::Playable);
+    EXPECT_EQ(info.isWav, 0);
+    EXPECT_EQ(info.sampleRate, 44100);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.lengthFrames, 2 * 44100);
+    EXPECT_EQ(info.lengthSeconds, 2);
+    EXPECT_FALSE(AudioFileCheck::playsUnconverted(info));
+    for (const QString &none : { cuePath() + "/Track07.cda", dir.filePath("gone.cue/Track01.cda") })
+        EXPECT_EQ(AudioFileCheck::verifyAudioFile(none).result, AudioFileResult::CannotOpen)
+            << none.toStdString();
+
+    RecordingPrompter prompts;
+    prompts.texts = { QStringLiteral("Track03.cda   00:02"), std::nullopt };
+    EXPECT_EQ(chooseCdTrack(cuePath()), cuePath() + "/Track03.cda");
+    ASSERT_EQ(prompts.textInputs.size(), 1u);
+    EXPECT_EQ(prompts.textInputs[0].items,
+              QStringList({ "Track01.cda   00:02", "Track02.cda   00:02", "Track03.cda   00:02" }));
+    EXPECT_TRUE(chooseCdTrack(cuePath()).isEmpty()); // cancelled
+    const QString wav = dir.filePath(QStringLiteral("t.wav"));
+    EXPECT_EQ(chooseCdTrack(wav), wav); // not a disc: as it is
+    EXPECT_EQ(prompts.textInputs.size(), 2u);
 }
 
 } // namespace

@@ -241,6 +241,7 @@ TEST_F(Converter, ACdTrackAsksWhereToSave)
     EXPECT_EQ(ask.kind, FileDialogKind::Save);
     EXPECT_EQ(ask.title, QStringLiteral("Choose Filename to Save CD Track as..."));
     EXPECT_EQ(ask.directory, media() + QStringLiteral("/Track01.wav"));
+    EXPECT_TRUE(ask.fileName.isEmpty()); // the name is in the path: not a second time
     EXPECT_EQ(ask.filter, QStringLiteral("Waveform audio format (*.wav)"));
     EXPECT_TRUE(ask.confirmOverwrite);
     EXPECT_TRUE(prompter.messages.empty());

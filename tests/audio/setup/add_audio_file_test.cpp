@@ -7,6 +7,7 @@
 #include "show/startup.h"
 
 #include "../engine/engine_test_util.h"
+#include "support/cd_image.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,33 @@ TEST_F(AddAudioFile, TheConversionQuestionsComeOnceAndTheCopyIsWhatIsAdded)
     path = flac;
     EXPECT_EQ(adder.addFileToCue(3, 1, name, path, 0, true, -1, 0), -5);
     EXPECT_EQ(show.cueArray.size(), 1u);
+}
+
+// A track of a CD image dropped or put on a player: a file to the check, converted when the
+// format question is answered Yes; after No it is refused, as no player reads a disc.
+TEST_F(AddAudioFile, ACdTrackGoesOnAPlayerConverted)
+{
+    const QString cue = writeCdImage(dir.path(), { "440" }, 1);
+    ASSERT_FALSE(cue.isEmpty());
+    const QString track = cue + QStringLiteral("/Track01.cda");
+    adder.importAudioFile = [this](const QString &path) {
+        EXPECT_TRUE(path.endsWith(QLatin1String("/Track01.cda")));
+        return wav("track1.wav", "1");
+    };
+    prompter.answers = { PromptAnswer::No };
+    QString name = QStringLiteral("Track01.cda");
+    QString path = track;
+    EXPECT_EQ(adder.addFileToCue(1, 1, name, path, 0, true, -1, 0), -2);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("File Format"));
+    EXPECT_TRUE(prompter.messages[1].text.endsWith(QLatin1String("[ERROR: UNSUPPORTED FORMAT]")));
+    EXPECT_EQ(show.cueArray[1].playerColumn, 0);
+
+    show.showMediaSettings.convertCompressedFiles = -1;
+    name = QStringLiteral("Track01.cda");
+    path = track;
+    EXPECT_EQ(adder.addFileToCue(1, 1, name, path, 0, true, -1, 0), 1);
+    EXPECT_EQ(entry(1, 1).fileName, QStringLiteral("track1.wav"));
 }
 
 TEST_F(AddAudioFile, EveryFailedCheckSaysWhatIsWrongAndLeavesTheCue)

@@ -267,6 +267,32 @@ TEST(WaveEvents, SixteenRowsPackedSlotsTypesAndUntouchedHighSlots)
     EXPECT_EQ(w.cueEvents[20].position, 77);
 }
 
+// The events grid's position spin buttons: one frame, or one hundredth (480 frames here), up
+// or down inside a file of 48000 frames; a frame step stops at either end, a hundredth that
+// would pass an end moves nothing.
+TEST(WaveEvents, SpinStepsStayInsideTheFile)
+{
+    constexpr int32_t kFrames = 48000, kHundredth = 480;
+    struct Case
+    {
+        double from;
+        bool time;
+        int direction;
+        double to;
+    };
+    const Case cases[] = {
+        { 0, false, -1, 0 },         { 0, false, +1, 1 },         { 47999, false, +1, 48000 },
+        { 48000, false, +1, 48000 }, { 48000, false, -1, 47999 }, { 220.5, false, -1, 219.5 },
+        { 0.5, false, -1, 0 },       { 0, true, -1, 0 },          { 3, true, -1, 3 },
+        { 480, true, -1, 0 },        { 1000, true, +1, 1480 },    { 47520, true, +1, 48000 },
+        { 47521, true, +1, 47521 },  { 48000, true, +1, 48000 },  { 48000, true, -1, 47520 },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WaveEventList::stepPosition(c.from, c.time, c.direction, kHundredth, kFrames),
+                  c.to)
+            << c.from << (c.time ? " time " : " frame ") << c.direction;
+}
+
 TEST(WaveEvents, CueLookupIsExactAndStopsOnABrokenChain)
 {
     std::vector<CueRecord> cues(4);

@@ -11,16 +11,21 @@
 #include "media/ui/media_scan_window.h"
 #include "media/ui/scan_log_view.h"
 #include "support/pixel_contrast.h"
+#include "support/screenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -29,6 +34,18 @@ namespace {
 
 struct MediaWindowsTest : ::testing::Test, MediaScanFixture
 {
+    // The light theme's palette, or the dark one as the main window sets it.
+    static QPalette themePalette(const QPalette &light, bool dark)
+    {
+        QPalette p = light;
+        if (dark) {
+            p.setColor(QPalette::Window, QColor(48, 48, 48));
+            p.setColor(QPalette::Base, QColor(48, 48, 48).darker(130));
+            p.setColor(QPalette::Text, QColor(224, 224, 224));
+        }
+        return p;
+    }
+
     void SetUp() override
     {
         if (!haveProgram(QStringLiteral("sox")))
@@ -177,13 +194,7 @@ TEST_F(MediaWindowsTest, MediaFolderTextReadsInEitherTheme)
     const QPalette light = QApplication::palette();
     for (const bool dark : { false, true }) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        QPalette p = light;
-        if (dark) { // as the main window sets the dark theme
-            p.setColor(QPalette::Window, QColor(48, 48, 48));
-            p.setColor(QPalette::Base, QColor(48, 48, 48).darker(130));
-            p.setColor(QPalette::Text, QColor(224, 224, 224));
-        }
-        QApplication::setPalette(p);
+        QApplication::setPalette(themePalette(light, dark));
         for (const QString &folder : { QString(), path("gone") }) {
             show.mediaLocation = folder;
             MediaManagerWindow window(list);
@@ -243,6 +254,126 @@ TEST_F(MediaWindowsTest, UpdateMediaFolderFromTheWindow)
             box->setChecked(false);
     window.options()->storeMediaOptions();
     EXPECT_EQ(show.mediaExportSettings.overwriteOnExport, 0);
+}
+
+// The export-rule grid: the rule menu opens on a press in "Export Rule" of a cue's row only,
+// never on the header cue's row or in another column; its rule goes to every selected row
+// and its cue. With the header cue alone a press only clears the selection.
+TEST_F(MediaWindowsTest, TheRuleMenuOpensOnlyOverACuesExportRule)
+{
+    for (const char *n : { "1.00", "2.00", "3.00" })
+        addCue(n, false);
+    show.mediaExportSettings.exportUseRules = -1;
+    MediaList list(show, kShowPlayers, { {}, [this] { return systemRate; }, {} });
+    MediaActions actions(show, kShowPlayers, engineMediaCopyServices(), MediaActionHost {});
+    MediaManagerWindow window(list);
+    window.attachOptions(show, actions, 48000);
+    window.show();
+    window.tabs()->setCurrentWidget(window.options()->exportTab());
+    QTableWidget *grid = window.options()->ruleGrid();
+    ASSERT_EQ(grid->objectName(), QStringLiteral("grdCuelist"));
+    ASSERT_EQ(grid->rowCount(), 4);
+    ASSERT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("Export Rule"));
+
+    // A press on (row, column) with `button`; the menu that opens, if any, gets `choice`
+    // ("" closes it). Returns the menu's items, empty when none opened.
+    const auto press = [grid](int row, int column, Qt::MouseButton button, const QString &choice,
+                              Qt::KeyboardModifiers keys = {}) {
+        QStringList items;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            watch.stop();
+            QAction *chosen = nullptr;
+            for (QAction *a : menu->actions()) {
+                items << a->text();
+                if (!choice.isEmpty() && a->text() == choice)
+                    chosen = a;
+            }
+            if (chosen) {
+                menu->setActiveAction(chosen);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        watch.start(5);
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mousePress(grid->viewport(), button, keys, cell.center());
+        QTest::mouseRelease(grid->viewport(), button, keys, cell.center());
+        QCoreApplication::processEvents();
+        return items;
+    };
+
+    EXPECT_TRUE(press(0, 2, Qt::RightButton, {}).isEmpty()); // the header cue
+    EXPECT_TRUE(press(1, 1, Qt::RightButton, {}).isEmpty()); // "Description"
+    EXPECT_TRUE(press(2, 0, Qt::LeftButton, {}).isEmpty()); // "Cue"
+    const QStringList menu = press(1, 2, Qt::RightButton, {});
+    ASSERT_EQ(menu.size(), 13);
+    EXPECT_EQ(menu[0], QStringLiteral("Export Rule"));
+    EXPECT_EQ(menu[1], QStringLiteral("Show\\"));
+    EXPECT_EQ(menu[12], QStringLiteral("Show\\Custom 4\\Cue Description\\"));
+
+    // Rows 1 and 3 selected, then the rule chosen over row 3's "Export Rule".
+    press(1, 0, Qt::LeftButton, {});
+    press(3, 2, Qt::LeftButton, QStringLiteral("Show\\Cue Number\\"), Qt::ControlModifier);
+    for (int row : { 1, 3 }) {
+        EXPECT_EQ(grid->item(row, 2)->text(), QStringLiteral("Show\\Cue Number\\")) << row;
+        EXPECT_EQ(show.cueArray[size_t(grid->item(row, 3)->text().toInt())].exportRule, 3);
+    }
+    EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("Show\\"));
+    EXPECT_EQ(show.cueArray[size_t(grid->item(0, 3)->text().toInt())].exportRule, 0);
+    EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+    saveScreenshot(window, QStringLiteral("media_export_rules.png"));
+
+    // Grid lines of mid grey between the cells, every second row shaded.
+    const QImage picture = grid->viewport()->grab().toImage();
+    const QRect first = grid->visualRect(grid->model()->index(0, 1));
+    const QRect second = grid->visualRect(grid->model()->index(1, 1));
+    EXPECT_EQ(picture.pixelColor(first.center().x(), first.bottom() + 1), QColor(128, 128, 128));
+    EXPECT_EQ(faceColourIn(picture, second.adjusted(2, 2, -2, -2)), QColor(224, 224, 224));
+
+    // With the header cue alone nothing opens and the selection goes.
+    show.cueArray.resize(1);
+    show.cueArray[0].nextCue = NO_NEXT_CUE;
+    window.options()->fillRuleGrid();
+    grid->selectRow(0);
+    EXPECT_TRUE(press(0, 2, Qt::RightButton, {}).isEmpty());
+    EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+}
+
+// The grid's text reads on its plain and its shaded rows in either theme.
+TEST_F(MediaWindowsTest, TheRuleGridReadsInEitherTheme)
+{
+    for (const char *n : { "1.00", "2.00", "3.00" })
+        addCue(n, false);
+    for (CueRecord &c : show.cueArray)
+        c.description = QStringLiteral("Thunder and lightning");
+    show.mediaExportSettings.exportUseRules = -1;
+    MediaList list(show, kShowPlayers, { {}, [this] { return systemRate; }, {} });
+    MediaActions actions(show, kShowPlayers, engineMediaCopyServices(), MediaActionHost {});
+    const QPalette light = QApplication::palette();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPalette p = themePalette(light, dark);
+        if (dark) // a shading left for light faces
+            p.setColor(QPalette::AlternateBase, QColor(224, 224, 224));
+        QApplication::setPalette(p);
+        MediaManagerWindow window(list);
+        window.attachOptions(show, actions, 48000);
+        window.show();
+        window.tabs()->setCurrentWidget(window.options()->exportTab());
+        QTableWidget *grid = window.options()->ruleGrid();
+        const QImage picture = grid->viewport()->grab().toImage();
+        for (int row = 0; row < 4; ++row) {
+            const QRect cell
+                = grid->visualRect(grid->model()->index(row, 1)).adjusted(2, 2, -2, -2);
+            EXPECT_GE(textContrastIn(picture, cell), 5.0) << row;
+        }
+    }
+    QApplication::setPalette(light);
 }
 
 } // namespace

@@ -206,6 +206,16 @@ RoutingMixerWindow::RoutingMixerWindow(RoutingMixer &mixer, QWidget *parent)
     m_scroll->setSingleStep(kPanelWidth);
     m_scroll->setPageStep(4 * kPanelWidth);
     connect(m_scroll, &QScrollBar::valueChanged, this, &RoutingMixerWindow::scrollTo);
+    // The meter test bar lies below the client area, out of sight; it drives the meters
+    // without a player.
+    m_testBar = new QScrollBar(Qt::Horizontal, this);
+    m_testBar->setObjectName(QStringLiteral("HScroll2"));
+    m_testBar->setRange(0, 3300);
+    m_testBar->setTracking(false); // the value changes when the thumb is let go
+    connect(m_testBar, &QScrollBar::valueChanged, this,
+            [this](int value) { m_mixer.testMeterChanged(value); });
+    connect(m_testBar, &QScrollBar::sliderMoved, this,
+            [this](int value) { m_mixer.testMeterScrolled(value); });
     m_nameTimer = new QTimer(this);
     m_nameTimer->setInterval(300);
     connect(m_nameTimer, &QTimer::timeout, this, [this] { m_mixer.nameTimerTick(); });
@@ -424,6 +434,7 @@ void RoutingMixerWindow::sizeViewport()
     const int viewport = std::max(width() - m_mixer.leftSectionWidth(), 0);
     m_viewport->resize(viewport, kStripHeight);
     m_scroll->setGeometry(0, 272, width(), 17);
+    m_testBar->setGeometry(0, kClientHeight, width(), 17);
     m_scroll->setRange(0, std::max(m_canvas->width() - viewport, 0));
     scrollTo(m_scroll->value());
     if (!m_mixer.stripsShown()) {

@@ -77,6 +77,7 @@ private:
     QWidget *m_viewport = nullptr;
     QWidget *m_canvas = nullptr;
     QScrollBar *m_scroll = nullptr;
+    QScrollBar *m_testBar = nullptr;
     QLabel *m_noRouting = nullptr;
     KnobCanvas *m_masterFader = nullptr;
     KnobCanvas *m_pan = nullptr;

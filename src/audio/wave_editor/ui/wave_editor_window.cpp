@@ -2,6 +2,7 @@
 
 #include "audio/control/player_entry.h"
 #include "audio/engine/peak_file_writer.h"
+#include "audio/wave_editor/ui/wave_event_editors.h"
 #include "audio/wave_editor/ui/wave_painter.h"
 #include "audio/wave_editor/ui/wave_picture.h"
 #include "audio/wave_editor/wave_audition.h"
@@ -462,23 +463,16 @@ QWidget *WaveEditorWindow::buildEventsTab()
     buttons->addWidget(update);
     buttons->addWidget(del);
     v->addLayout(buttons);
-    m_actionEditor = new QComboBox(tab);
-    m_actionEditor->setObjectName(QStringLiteral("grideventsComboAction"));
-    m_actionEditor->addItems(WaveEventList::actionTexts());
-    m_actionEditor->hide();
-    m_targetEditor = new QComboBox(tab);
-    m_targetEditor->setObjectName(QStringLiteral("grideventsComboTarget"));
-    m_targetEditor->hide();
-    m_samplesEditor = new QLineEdit(tab);
-    m_samplesEditor->setObjectName(QStringLiteral("grideventsTextSamples"));
-    m_samplesEditor->hide();
     connect(add, &QPushButton::clicked, this, [this] { addEventAtCursor(); });
     connect(update, &QPushButton::clicked, this, [this] { moveEventToCursor(); });
     connect(del, &QPushButton::clicked, this, [this] { deleteSelectedEvent(); });
-    connect(m_grid, &EditableGrid::editRequested, this,
-            [this](int row, int column, const QString &) { onEditRequested(row, column); });
-    connect(m_grid, &EditableGrid::commitRequested, this,
-            [this](int row, int column) { onCommit(row, column); });
+    m_eventEditors = new WaveEventEditors(m_editor, *m_grid, tab);
+    m_eventEditors->markMoved = [this](int32_t oldMark) {
+        redrawMarkerColumn(oldMark);
+    };
+    m_eventEditors->rowsChanged = [this] {
+        fillEventGrid();
+    };
     return tab;
 }
 
@@ -833,47 +827,6 @@ void WaveEditorWindow::moveEventToCursor()
     fillEventGrid();
     m_grid->selectRow1(row);
     redrawMarkerColumn(old);
-}
-
-void WaveEditorWindow::onEditRequested(int row, int column)
-{
-    if (row < 1 || column < 1 || !m_editor.events().valid(row - 1))
-        return;
-    const QString key = m_grid->columnKey(column);
-    const WaveEventRow &ev = m_editor.events().row(row - 1);
-    if (key == QLatin1String("action")) {
-        m_actionEditor->setCurrentIndex(ev.type);
-        m_grid->startEdit(row, column, m_actionEditor);
-    } else if (key == QLatin1String("target")) {
-        m_targetEditor->clear();
-        m_targetEditor->addItems(m_editor.targetTexts(&m_targetIndexes));
-        const auto it = std::find(m_targetIndexes.begin(), m_targetIndexes.end(), ev.target);
-        m_targetEditor->setCurrentIndex(
-            it == m_targetIndexes.end() ? 0 : int(it - m_targetIndexes.begin()));
-        m_grid->startEdit(row, column, m_targetEditor);
-    } else if (key == QLatin1String("samples")) {
-        m_samplesEditor->setText(ev.samples);
-        m_grid->startEdit(row, column, m_samplesEditor);
-    }
-}
-
-void WaveEditorWindow::onCommit(int row, int column)
-{
-    const QString key = m_grid->columnKey(column);
-    const int r = row - 1;
-    if (key == QLatin1String("action")) {
-        m_editor.setEventType(r, m_actionEditor->currentIndex());
-    } else if (key == QLatin1String("target")) {
-        const int i = m_targetEditor->currentIndex();
-        m_editor.setEventTarget(
-            r, i >= 0 && size_t(i) < m_targetIndexes.size() ? m_targetIndexes[size_t(i)] : 0);
-    } else if (key == QLatin1String("samples")) {
-        const int32_t old = m_editor.eventMarks()[size_t(std::max(r, 0))];
-        m_editor.setEventSamples(r, m_samplesEditor->text());
-        redrawMarkerColumn(old);
-    }
-    // The grid shows the stored row; the editor's own cell update follows the end of edit.
-    QTimer::singleShot(0, this, [this] { fillEventGrid(); });
 }
 
 void WaveEditorWindow::startEditorPlayback(int mode)

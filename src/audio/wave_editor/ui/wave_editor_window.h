@@ -27,6 +27,7 @@ namespace kvx {
 class EditableGrid;
 class WaveAudition;
 class WaveEditor;
+class WaveEventEditors;
 class WavePicture;
 enum class WaveMarker;
 
@@ -103,8 +104,6 @@ private:
     void spin(WaveMarker m, bool time, int direction);
     void chooseLoopType(int loop, int type);
     void fillEventGrid();
-    void onEditRequested(int row, int column);
-    void onCommit(int row, int column);
     void setLoopControlsEnabled(int loop);
     void afterMarkerChange(bool full);
     // Space (play or stop) and P (the cue range); true when the key was one of them.
@@ -136,10 +135,7 @@ private:
     std::array<std::vector<QWidget *>, 2> m_loopControls;
     std::array<std::unique_ptr<MarkerRow>, 6> m_rows;
     EditableGrid *m_grid = nullptr;
-    QComboBox *m_actionEditor = nullptr;
-    QComboBox *m_targetEditor = nullptr;
-    QLineEdit *m_samplesEditor = nullptr;
-    std::vector<int16_t> m_targetIndexes;
+    WaveEventEditors *m_eventEditors = nullptr;
     QMenu *m_menu = nullptr;
     QTimer *m_timer = nullptr;
     int m_cursorX = 0;

@@ -103,6 +103,16 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
     QString path;
     switch (request.kind) {
     case FileDialogKind::Open:
+        if (request.acceptMissing) {
+            QFileDialog dialog(m_parent, request.title, start, request.filter);
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+                path = dialog.selectedFiles().constFirst();
+                chosenFilter = dialog.selectedNameFilter();
+            }
+            break;
+        }
         path = QFileDialog::getOpenFileName(m_parent, request.title, start, request.filter,
                                             &chosenFilter);
         break;
@@ -125,6 +135,11 @@ QString QtPrompter::fileDialog(const FileDialogRequest &request)
 std::optional<QString> QtPrompter::textInput(const TextInputRequest &request)
 {
     bool ok = false;
+    if (!request.items.isEmpty()) {
+        const QString item = QInputDialog::getItem(m_parent, request.title, request.prompt,
+                                                   request.items, 0, false, &ok);
+        return ok ? std::optional<QString>(item) : std::nullopt;
+    }
     const QString text = QInputDialog::getText(
         m_parent, request.title, request.prompt,
         request.password ? QLineEdit::Password : QLineEdit::Normal, request.defaultText, &ok);

@@ -301,3 +301,40 @@ TEST_F(RoutingMixerWindowTest, GroupPageCreatesGroupsWithoutTheEntry)
 
 } // namespace
 } // namespace kvx::test
+
+namespace kvx::test {
+namespace {
+
+// The meter test bar lies out of sight below the client area. A new value lights output 1's
+// meter at value x 10 of 33000; moving its thumb lights every output meter and both master
+// meters, and letting it go is a new value again; falling levels sink by the meters' fall
+// step.
+TEST_F(RoutingMixerWindowTest, TheHiddenTestBarDrivesTheMeters)
+{
+    open();
+    auto *bar = window->findChild<QScrollBar *>(QStringLiteral("HScroll2"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 3300);
+    EXPECT_GE(bar->y(), window->height()); // below what the window shows
+    const auto heights = [this] {
+        std::vector<int> h { window->meterHeight(-1), window->meterHeight(-2) };
+        for (int k = 1; k <= 4; ++k)
+            h.push_back(window->meterHeight(k));
+        return h;
+    };
+
+    bar->setValue(1650); // half scale: 83 of 166 pixels
+    EXPECT_EQ(heights(), (std::vector<int> { 0, 0, 83, 0, 0, 0 }));
+    bar->setSliderDown(true);
+    bar->setSliderPosition(3300);
+    bar->setSliderDown(false);
+    EXPECT_EQ(heights(), (std::vector<int> { 166, 166, 166, 166, 166, 166 }));
+    bar->setSliderDown(true);
+    bar->setSliderPosition(0);
+    bar->setSliderDown(false);
+    EXPECT_EQ(heights(), (std::vector<int> { 162, 162, 158, 162, 162, 162 }));
+}
+
+} // namespace
+} // namespace kvx::test

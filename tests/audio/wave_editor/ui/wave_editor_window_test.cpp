@@ -12,6 +12,7 @@
 #include "support/screenshot.h"
 #include "widgets/editable_grid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +186,67 @@ TEST_F(WaveWindow, CopiesToAllPlayersSaySoAndRedrawTheWholeTimelineAtTheClose)
         ASSERT_TRUE(window.close());
         EXPECT_EQ(closedWith, c.closedWith);
     }
+}
+
+// An event's position edited in its cell: the boxes take no typing; the spin buttons step
+// it a frame or a hundredth (441 frames at 44.1 kHz), the other column follows, and the
+// working entry and its mark hold the new position, which the close writes back.
+TEST_F(WaveWindow, EventPositionsStepByTheirSpinButtonsInTheGrid)
+{
+    ASSERT_TRUE(window.displayWave(2, 1));
+    child<QTabWidget>("markerTabs")->setCurrentIndex(3);
+    window.show();
+    auto *grid = child<EditableGrid>("gridEvents");
+    const auto edit = [grid](int column) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, column - 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const auto click = [this](const char *spin, const char *arrow) {
+        auto *box = child<QWidget>(spin);
+        QTest::mouseClick(box->findChild<QToolButton *>(QLatin1String(arrow)), Qt::LeftButton);
+    };
+    const auto cells = [grid] {
+        return grid->cellText(1, QStringLiteral("samples")) + QLatin1Char(' ')
+            + grid->cellText(1, QStringLiteral("time"));
+    };
+
+    edit(2);
+    auto *samples = child<QLineEdit>("grideventsTextSamples");
+    ASSERT_TRUE(samples->isVisible());
+    EXPECT_EQ(samples->text(), QStringLiteral("352800"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9-1"));
+    EXPECT_EQ(samples->text(), QStringLiteral("352800"));
+    click("grideventsSpinSamples", "up");
+    EXPECT_EQ(samples->text(), QStringLiteral("352801"));
+    EXPECT_EQ(editor.working().cueEvents[0].position, 352801);
+    click("grideventsSpinSamples", "down");
+    click("grideventsSpinSamples", "down");
+    EXPECT_EQ(cells(), QStringLiteral("352799 00:08.00"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(samples->isVisible());
+    EXPECT_EQ(editor.working().cueEvents[0].position, 352799);
+
+    // Time: a hundredth up twice; Escape keeps what the spin did.
+    edit(3);
+    auto *time = child<QLineEdit>("grideventsTextTime");
+    ASSERT_TRUE(time->isVisible());
+    EXPECT_EQ(time->text(), QStringLiteral("00:08.00"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    EXPECT_EQ(time->text(), QStringLiteral("00:08.00"));
+    click("grideventsSpinTime", "up");
+    click("grideventsSpinTime", "up");
+    EXPECT_EQ(time->text(), QStringLiteral("00:08.02"));
+    EXPECT_EQ(cells(), QStringLiteral("353681 00:08.02"));
+    EXPECT_EQ(editor.eventMarks()[0], 802);
+    saveScreenshot(window, QStringLiteral("waveform_editor_event_time.png"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(time->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cells(), QStringLiteral("353681 00:08.02"));
+
+    ASSERT_TRUE(window.close());
+    EXPECT_EQ(show.playerEntries.at(2, 1).cueEvents[0].position, 353681);
 }
 
 TEST_F(WaveWindow, ARefusedLoopKeepsTheWindowOpen)

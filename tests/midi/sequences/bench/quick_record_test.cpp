@@ -2,20 +2,28 @@
 // manager opens and over it the editor, armed; the first note from a keyboard on the
 // cue-control input is the first row, at 00:00:00:000; Exit saves it and hands it to sequence
 // memory. While the manager or the editor holds the main window, the players' window takes
-// no input. The keyboard is a device of the in-process MIDI bus.
+// no input. The keyboard is a device of the in-process MIDI bus. With "Start Current
+// WavPlayer" ticked, the recording's start plays the player editor's shown player.
 #include "support/pixel_contrast.h"
 #include "support/program_bench.h"
 
+#include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/sequences_wiring.h"
+#include "cuelist/cue_list.h"
+#include "cuelist/ui/cue_list_window.h"
+#include "midi/sequences/seq_editor.h"
 #include "midi/sequences/sequence_memory.h"
 #include "midi/sequences/sequence_players.h"
 #include "platform/midi/loopback_midi.h"
 #include "show/settings/settings.h"
+#include "support/run_program.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -116,6 +124,60 @@ TEST_F(QuickRecord, TheToolBarRecordsFromTheFirstNoteIntoSequenceMemoryWithThePl
     EXPECT_FALSE(players->isEnabled());
     manager->close();
     EXPECT_TRUE(players->isEnabled());
+}
+
+// The recorder armed with "Start Record on Input" off starts its clock at once; with "Start
+// Current WavPlayer" ticked that start plays the player the player editor shows, from its
+// start marker: one second of silence in the file lies before the marker, so sound at once
+// is the part after it. Unticked, arming plays nothing.
+TEST_F(QuickRecord, StartCurrentWavPlayerPlaysTheShownPlayerWhenTheClockStarts)
+{
+    ShowData show = benchShow(1);
+    chainCues(show, 1);
+    const QString sound = tone(QStringLiteral("take.wav"), 2.0);
+    const QString padded = path(QStringLiteral("padded.wav"));
+    ASSERT_TRUE(runProgram(QStringLiteral("sox"), { sound, padded, "pad", "1" }));
+    PlayerEntry &e = addAudioCue(show, 1, padded);
+    e.startMarker = 48000;
+    e.endMarker = 3 * 48000;
+    e.trimmed = -1;
+    ASSERT_TRUE(openShow(show));
+    QTableView *list = cueListWindow().listView();
+    const int row = clist().cueArray()->at(1).listRow - 1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(row, 1)).center());
+    ASSERT_EQ(clist().state().selectedCueIndex, 1);
+    ASSERT_TRUE(command(QStringLiteral("mnuDsplayer")));
+    ASSERT_TRUE(command(QStringLiteral("mnuSeqMan")));
+    QTest::mouseClick(in<QPushButton>("seqManager", "recordNew"), Qt::LeftButton);
+    QWidget *editor = window(QStringLiteral("SeqEdit"));
+    ASSERT_TRUE(editor && editor->isVisible());
+    if (in<QCheckBox>("SeqEdit", "startInput")->isChecked()) // the quick record ticked it
+        QTest::mouseClick(in<QCheckBox>("SeqEdit", "startInput"), Qt::LeftButton);
+    ASSERT_FALSE(in<QCheckBox>("SeqEdit", "startInput")->isChecked());
+    QPushButton *rec = in<QPushButton>("SeqEdit", "recInp");
+    QPushButton *stop = in<QPushButton>("SeqEdit", "stopTest");
+
+    for (const bool ticked : { false, true }) {
+        SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+        QCheckBox *sync = in<QCheckBox>("SeqEdit", "syncWav");
+        if (sync->isChecked() != ticked)
+            QTest::mouseClick(sync, Qt::LeftButton);
+        // The editor still holds the rows of an earlier recording of this run.
+        if (in<QTreeWidget>("SeqEdit", "seqList")->topLevelItemCount() > 0)
+            prompter().answer(QStringLiteral("Clear Sequence"), PromptAnswer::Yes);
+        const int64_t armed = nowMs();
+        QTest::mouseClick(rec, Qt::LeftButton);
+        ASSERT_TRUE(seqEditor().recording() && !seqEditor().recordArmed()); // the clock runs
+        advance(150);
+        if (ticked)
+            EXPECT_GT(peakDb(1, armed + 50), -20.0);
+        else
+            EXPECT_EQ(peakDb(1, armed), kSilenceDb);
+        QTest::mouseClick(stop, Qt::LeftButton);
+    }
+    prompter().answer(QStringLiteral("KVX MIDI List Editor"), PromptAnswer::No);
+    editor->close();
 }
 
 } // namespace
