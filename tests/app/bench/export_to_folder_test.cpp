@@ -3,6 +3,7 @@
 // is), the question about a folder that is not empty names that folder, and the files of the
 // same names in the folder above stay as they were.
 #include "support/program_bench.h"
+#include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,6 @@ namespace {
 
 struct ExportToFolder : ProgramBench
 {
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     static void write(const QString &path, const QByteArray &bytes)
     {
         QFile f(path);
@@ -54,9 +50,9 @@ TEST_F(ExportToFolder, TheShowAndItsMediaGoIntoTheFolderChosen)
                   + child);
     EXPECT_EQ(QDir(child).entryList(QDir::Files),
               QStringList({ "notes.txt", "tour.kvx3", "tour.wav" }));
-    EXPECT_EQ(bytesOf(parent + QStringLiteral("/tour.wav")), "the parent's own tour.wav");
-    EXPECT_EQ(bytesOf(parent + QStringLiteral("/tour.kvx3")), "the parent's own show");
-    EXPECT_TRUE(bytesOf(child + QStringLiteral("/tour.kvx3")).startsWith("KVX_SHOW_CONTROL"));
+    EXPECT_EQ(readFile(parent + QStringLiteral("/tour.wav")), "the parent's own tour.wav");
+    EXPECT_EQ(readFile(parent + QStringLiteral("/tour.kvx3")), "the parent's own show");
+    EXPECT_TRUE(readFile(child + QStringLiteral("/tour.kvx3")).startsWith("KVX_SHOW_CONTROL"));
 }
 
 } // namespace

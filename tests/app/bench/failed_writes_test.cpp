@@ -3,6 +3,7 @@
 // file stays byte for byte, the box says the save failed, and the sequence editor still
 // holds its changes. Each row saves the way the operator does, through its window.
 #include "support/program_bench.h"
+#include "support/test_support.h"
 
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/sequences_wiring.h"
@@ -35,11 +36,6 @@ namespace {
 
 struct FailedWrites : ProgramBench
 {
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     // Runs `save` with writes past `limit` bytes of any file refused.
     static void underFileSizeLimit(rlim_t limit, const std::function<void()> &save)
@@ -173,12 +169,12 @@ TEST_F(FailedWrites, AFullDiskKeepsTheOlderFileAndSaysSo)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.writer);
         row.prepare();
-        const QByteArray before = bytesOf(row.file);
+        const QByteArray before = readFile(row.file);
         ASSERT_FALSE(before.isEmpty());
         prompter().clear();
         prompter().answer(QLatin1String(row.title), PromptAnswer::Ok);
         underFileSizeLimit(16, row.save);
-        EXPECT_EQ(bytesOf(row.file), before);
+        EXPECT_EQ(readFile(row.file), before);
         const std::vector<ScriptedPrompter::Box> boxes
             = prompter().boxesTitled(QLatin1String(row.title));
         EXPECT_EQ(boxes.size(), 1u) << prompter().titles().join(", ").toStdString();
