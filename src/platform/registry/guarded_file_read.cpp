@@ -1,5 +1,6 @@
 #include "platform/registry/guarded_file_read.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -60,7 +61,15 @@ bool readGuardedFile(const QString &path, qint64 maxBytes, const QString &what, 
     // Read into memory rather than mapped: a file that shrinks while it is read (another
     // program, a network share) must give a read error, never a bus error.
     const qint64 bound = maxBytes < kAnyFileSize ? maxBytes + 1 : maxBytes;
-    bytes = file.read(bound);
+    // Sized by the file's length, not by the bound (a read of n bytes takes n bytes of
+    // memory first); a file that grows meanwhile is read on in pieces up to the bound.
+    bytes = file.read(std::min(file.size() + 1, bound));
+    while (file.error() == QFileDevice::NoError && bytes.size() < bound) {
+        const QByteArray more = file.read(std::min<qint64>(bound - bytes.size(), qint64(1) << 20));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (file.error() != QFileDevice::NoError) {
         bytes.clear();
         error = file.errorString();
