@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the settings store as its file's text: it must read what parses
-// and pass the rest over without a crash, write back a text that reads to the same store,
-// and the five settings sections must read from it, each value in its variable or
-// replaced by its default.
+// and pass the rest over without a crash, write back a text that reads to the same store
+// (in memory, for every input), and the five settings sections must read from the file of
+// that text, each value in its variable or replaced by its default. The file round is slow
+// (the first reading writes the defaults back, synced to the disk), so it runs for one
+// input in 32, chosen by the input's own bytes so that a finding replays the same way.
 #include "platform/registry/registry_report.h"
 #include "platform/registry/registry_store.h"
 #include "show/settings/registry_controls.h"
@@ -16,6 +18,15 @@
 namespace {
 
 QString g_folder;
+
+// One input in 32, the same one every time it is given.
+bool throughTheFile(const QByteArray &text)
+{
+    uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : text)
+        hash = (hash ^ uint8_t(c)) * 16777619u;
+    return hash % 32 == 0;
+}
 
 } // namespace
 
@@ -42,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (again.hadParseErrors() || again.toText() != written)
         std::abort();
 
+    if (!throughTheFile(text))
+        return 0;
     // Through the file, as the program reads it: a file name of its own each time, so that
     // the settings are read from this text and not kept from the last one.
     static int run = 0;

@@ -1,9 +1,8 @@
 #include "cuelist/cue_sheet.h"
 
+#include "platform/registry/safe_file_save.h"
 #include "platform/text/windows_1252.h"
 #include "platform/ui/prompter.h"
-
-#include <QSaveFile>
 
 namespace kvx {
 
@@ -79,14 +78,7 @@ QByteArray cueSheetText(const CueSheet &sheet)
 
 bool saveCueSheetFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeFileSave::saveBytes(path, bytes);
 }
 
 void saveCueSheetCommand(const CueSheet &sheet)

@@ -206,13 +206,19 @@ QString MediaActions::exportMedia(const QStringList &usedFiles, const MediaExpor
 {
     if (usedFiles.isEmpty())
         return {};
-    const QString folder = chooseCopyFolder();
-    if (folder.isEmpty())
+    // Everything goes into exactly the folder chosen (a trailing separator dropped).
+    const QString chosen = chooseCopyFolder();
+    if (chosen.isEmpty())
         return {};
+    const QString folder = QDir::cleanPath(chosen);
+    // The folder is named: files of the same names in it are replaced, so the operator must
+    // see which folder that is before saying Yes.
     if (FileOperations::folderItemCount(folder)
         && showMessage(PromptIcon::None, QStringLiteral("Export Show"),
                        QStringLiteral("Directory is not empty. Are you sure you want to export "
-                                      "to this location?"),
+                                      "to this location?")
+                           + kMessageLineBreak + kMessageLineBreak
+                           + QDir::toNativeSeparators(folder),
                        PromptButtons::YesNo)
             != PromptAnswer::Yes)
         return {};

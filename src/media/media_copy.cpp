@@ -1,5 +1,6 @@
 #include "media/media_copy.h"
 
+#include "platform/registry/guarded_file_read.h"
 #include "platform/registry/safe_file_save.h"
 #include "show/file_operations.h"
 #include "show/show_data.h"
@@ -172,9 +173,14 @@ bool MediaCopy::copyFile(const QString &source, const QString &target,
     const auto unwritable = [&](const SafeFileSave &out) {
         return failed(target + QStringLiteral(": ") + out.errorString());
     };
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return unreadable(in);
+    // A FIFO or a device named as media would hold the copy or fill the disk.
+    QFile in;
+    QString why;
+    if (!openGuardedFile(source, kAnyFileSize, QString(), in, why))
+        return failed(source + QStringLiteral(": ") + why
+                      + (why.endsWith(QLatin1Char('.'))
+                             ? QString()
+                             : QStringLiteral(" (while reading the file).")));
     SafeFileSave out(target);
     if (!out.open())
         return unwritable(out);

@@ -4,7 +4,6 @@
 #include "show/show_file_writer.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace kvx {
 
@@ -26,21 +25,6 @@ QString programVersionLine()
     return QStringLiteral("kvxpro3 %1 (KVX Show Control, show files %2)")
         .arg(QString::fromLatin1(kShowVersionText).trimmed())
         .arg(kShowFormatNumber);
-}
-
-QString showFileProblem(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return info.isSymLink() ? QStringLiteral("it is a link to a file that does not exist")
-                                : QStringLiteral("there is no such file");
-    if (info.isDir())
-        return QStringLiteral("it is a folder, not a show file");
-    if (!info.isFile())
-        return QStringLiteral("it is not a regular file");
-    if (!info.isReadable())
-        return QStringLiteral("it cannot be read (permission denied)");
-    return {};
 }
 
 CommandLineCheck checkCommandLine(const QStringList &arguments, const QString &workingDir)
@@ -98,11 +82,10 @@ CommandLineCheck checkCommandLine(const QStringList &arguments, const QString &w
     }
     if (shows.isEmpty())
         return check;
-    const QString path = showPathFromCommandLine(shows.front(), workingDir);
-    if (path.isEmpty())
+    if (showPathFromCommandLine(shows.front(), workingDir).isEmpty())
         return check; // only a pair of quotes: no show, as the start-up reads it
-    if (const QString why = showFileProblem(path); !why.isEmpty())
-        return refuse(QStringLiteral("cannot open the show %1: %2").arg(path, why));
+    // Whether the show can be read is the open command's to say, in its box: a program
+    // started from a file manager has no terminal to read a line on.
     check.startArguments << shows.front();
     return check;
 }

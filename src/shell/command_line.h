@@ -30,12 +30,10 @@ QString commandLineUsage();
 // "kvxpro3 3.5.0 (KVX Show Control, show files 1440)".
 QString programVersionLine();
 
-// Checks the arguments (without the program name): the options, one show at most, and that
-// the named show can be read (relative paths against `workingDir`).
+// Checks the arguments (without the program name): the options and one show at most
+// (relative paths against `workingDir`). A named show is not looked at here: the start-up
+// opens it with the open command, which says in its box why one cannot be read.
 CommandLineCheck checkCommandLine(const QStringList &arguments, const QString &workingDir);
-
-// Why the file at `path` cannot be opened as a show: empty when it can be read.
-QString showFileProblem(const QString &path);
 
 // The command line as one text, as the start-up sees it: the arguments joined by blanks.
 QString commandLineText(const QStringList &arguments);

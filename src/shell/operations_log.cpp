@@ -1,10 +1,10 @@
 #include "shell/operations_log.h"
 
+#include "platform/registry/safe_file_save.h"
 #include "platform/text/windows_1252.h"
 #include "platform/ui/prompter.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kvx {
 
@@ -101,17 +101,11 @@ bool OperationsLog::writeLogFile(const QString &path, const QString &showFilePat
     body += QString(79, QLatin1Char('_')) + kCrLf;
     body += footer() + kCrLf;
 
-    // Written beside the target and renamed, so a failed save never leaves half a file.
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        // Saved logs are 8-bit Windows text, as every other text file of the program.
-        const QByteArray bytes = text::toWindows1252(body);
-        ok = file.write(bytes) == bytes.size();
-        ok = ok && file.commit();
-    }
+    // Written beside the target, synced and renamed, so a failed save (a full disk too)
+    // leaves the old file as it was. Saved logs are 8-bit Windows text, as every other text
+    // file of the program.
+    const bool ok = SafeFileSave::saveBytes(path, text::toWindows1252(body));
     if (!ok) {
-        file.cancelWriting();
         showMessage(PromptIcon::Critical, QStringLiteral("Save Error!"),
                     QStringLiteral("Unable to save Operations Log: File may inaccessible!"));
     }

@@ -68,10 +68,27 @@ void ShowCommands::setNewShowName()
     m_state.showFileName = newShowFileName();
 }
 
+void ShowCommands::noteShowName()
+{
+    m_namedPath = m_state.showFilePath;
+    m_namedFile = m_state.showFileName;
+    m_named = true;
+}
+
+void ShowCommands::restoreShowName()
+{
+    // Before any command named the show, the program is on the new show of its start.
+    if (!m_named)
+        return setNewShowName();
+    m_state.showFilePath = m_namedPath;
+    m_state.showFileName = m_namedFile;
+}
+
 void ShowCommands::nameBlankShow()
 {
     m_dataFile.clear();
     setNewShowName();
+    noteShowName();
     m_lastSave = QDateTime::currentDateTime();
     m_showName = m_state.showFileName;
     call(m_hooks.updateCaption);
@@ -206,9 +223,12 @@ bool ShowCommands::openShow(bool checkMedia)
     const int16_t read
         = fileType(path) == 2 ? importVersion2Show(m_show, path) : loadShowFile(m_show, path);
     if (!read) {
-        setNewShowName();
+        // A refused open changes nothing: the show in memory keeps its name, so a Save
+        // still writes it where it came from.
+        restoreShowName();
         return false;
     }
+    noteShowName();
     m_dataFile = path;
     // As read: what the media check repairs from here on is a change to be saved.
     markUnchanged();
@@ -261,6 +281,7 @@ ShowCommands::SaveResult ShowCommands::saveShow(int format)
     if (!written)
         return SaveResult::Failed;
     markUnchanged();
+    noteShowName();
     m_dataFile = m_state.showFilePath;
     addRecentFile();
     call(m_hooks.updateCaption);
@@ -328,6 +349,7 @@ void ShowCommands::mnuClose_Click()
         return;
     m_state.showFilePath.clear();
     m_state.showFileName.clear();
+    noteShowName();
     m_dataFile.clear();
     call(m_hooks.updateCaption);
     m_workspace.closeAllWindows();

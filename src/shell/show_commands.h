@@ -84,7 +84,8 @@ public:
     bool showChanged();
 
     // Opens the show named by the state's path (set by the caller). False when the file
-    // could not be read (the reader said why); the program then stays on a new show.
+    // could not be read (the reader said why); the show in memory then keeps the name it
+    // had before the caller set the path (a new show's at the start), so nothing changes.
     bool openShow(bool checkMedia);
     // Format 1 or 2 writes the current format, 3 the previous one.
     SaveResult saveShow(int format);
@@ -123,6 +124,10 @@ public:
 private:
     bool writeBackup(const QString &path);
     void setNewShowName();
+    // The state's name as the show in memory has it: noted when a command makes, opens,
+    // saves or closes a show, and put back after a refused open.
+    void noteShowName();
+    void restoreShowName();
     // A blank show's name, cue-list fields, caption and cue position.
     void nameBlankShow();
     void call(const std::function<void()> &fn)
@@ -140,6 +145,9 @@ private:
     QString m_showName;
     QDateTime m_lastSave;
     QString m_dataFile;
+    QString m_namedPath;
+    QString m_namedFile;
+    bool m_named = false;
     QByteArray m_unchangedDigest; // the show's digest at the last markUnchanged
 };
 

@@ -93,6 +93,8 @@ void ShutDown::unload()
     } else if (m_state.showFileName.isEmpty()) {
         m_settings.general.recentopen = 0;
     }
+    // What changed since an earlier failure is lost now unless the operator hears of it.
+    registrycontrols::reportNextSaveFailure();
     for (SettingsSection section : kSections) {
         if (m_hooks.saveSection)
             m_hooks.saveSection(int(section));

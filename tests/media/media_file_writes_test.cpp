@@ -58,14 +58,18 @@ bool holdsAFileIn(pid_t pid, const QString &folder)
     return false;
 }
 
-// A copy from a source that never ends (a FIFO the test feeds) and a conversion that has
-// made its file, each in a child process killed outright in the middle: the folder holds
-// nothing afterwards, not even a hidden partial file.
+// A copy from a source far too long to finish (a sparse file of 8 GiB, which takes no
+// room) and a conversion that has made its file, each in a child process killed outright
+// in the middle: the folder holds nothing afterwards, not even a hidden partial file.
 TEST_F(MediaFileWrites, AKilledCopyOrConversionLeavesNoFile)
 {
     const QString source = tone("src/long.wav", 48000, 2.0);
-    const QString fifo = path("src/endless.wav");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = path("src/huge.wav");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(8) << 30));
+    }
     for (const bool converting : { false, true }) {
         SCOPED_TRACE(converting ? "conversion" : "copy");
         const QString folder = path(converting ? "converted" : "copied");
@@ -81,21 +85,13 @@ TEST_F(MediaFileWrites, AKilledCopyOrConversionLeavesNoFile)
                     ::pause();
             } else {
                 const std::atomic<bool> never { false };
-                MediaCopy::copyFile(fifo, folder + QStringLiteral("/endless.wav"), never);
+                MediaCopy::copyFile(huge, folder + QStringLiteral("/huge.wav"), never);
             }
             ::_exit(1);
-        }
-        int feed = -1;
-        if (!converting) {
-            feed = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
-            const QByteArray some(65536, 'x');
-            EXPECT_EQ(::write(feed, some.constData(), size_t(some.size())), some.size());
         }
         const bool holding = QTest::qWaitFor([&] { return holdsAFileIn(child, folder); }, 20000);
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
-        if (feed >= 0)
-            ::close(feed);
         EXPECT_TRUE(holding);
         EXPECT_EQ(entries(folder), QStringList());
     }

@@ -1,5 +1,6 @@
 // The program started with no show under a virtual display: its main window comes up with
 // the program's caption and can be photographed off the X server.
+#include "support/unreadable_paths.h"
 #include "support/xvfb_program.h"
 
 #include <QFileInfo>
@@ -27,6 +28,33 @@ TEST(ProgramWindows, TheMainWindowComesUpAndIsPhotographed)
         1000);
     EXPECT_TRUE(program.quit());
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A show named on the command line that cannot be read (a FIFO, a device, a folder, a file
+// that is not there, as a file manager may hand over) is the open command's to refuse: the
+// program comes up at once on a new show, and the box of File > Open says why.
+TEST(ProgramWindows, AShowTheCommandLineNamesThatCannotBeReadIsRefusedInABox)
+{
+    if (QStringLiteral(KVX_PROGRAM).isEmpty())
+        GTEST_SKIP() << "built without the programs";
+    QTemporaryDir dir;
+    const UnreadablePaths paths(dir.path(), QStringLiteral(".kvx3"), 1);
+    ASSERT_TRUE(paths.made);
+    const QString missing = dir.filePath(QStringLiteral("missing.kvx3"));
+    for (const QString &show : { paths.fifo, paths.zero, paths.subfolder, missing }) {
+        SCOPED_TRACE(show.toStdString());
+        paths.arm();
+        XvfbProgram program(QStringLiteral(KVX_PROGRAM), dir.path(), { show });
+        ASSERT_TRUE(program.up()) << program.errors().toStdString();
+        const QString reason = show == missing ? QStringLiteral("No such file or directory.")
+                                               : QStringLiteral("It is not a file.");
+        EXPECT_TRUE(program.errors().contains(QStringLiteral("[File Error] Could not open file ")
+                                              + show + QLatin1Char('\n') + reason))
+            << program.errors().toStdString();
+        EXPECT_FALSE(
+            program.waitForWindow(QStringLiteral("KVX Show Control.*newshow\\.kvx3")).isEmpty());
+        EXPECT_TRUE(program.quit());
+    }
 }
 
 // A tool window opens in front of everything and with the keyboard, over the main window

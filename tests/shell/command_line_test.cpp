@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 using namespace kvx;
 
@@ -48,14 +46,6 @@ TEST(CommandLine, Splitting)
 TEST(CommandLine, ArgumentsAreCheckedBeforeTheStart)
 {
     QTemporaryDir dir;
-    const QString show = dir.filePath(QStringLiteral("a.kvx3"));
-    const QString dashed = dir.filePath(QStringLiteral("-x.kvx3"));
-    const QString locked = dir.filePath(QStringLiteral("locked.kvx3"));
-    for (const QString &path : { show, dashed, locked }) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
-    QFile::setPermissions(locked, QFileDevice::WriteOwner);
     using A = CommandLineCheck::Action;
     struct Case
     {
@@ -76,13 +66,10 @@ TEST(CommandLine, ArgumentsAreCheckedBeforeTheStart)
         { { "-x.kvx3" }, A::Refuse, {}, "unknown option" },
         { { "a", "b" }, A::Refuse, {}, "one show at a time, but 2 were given: \"a\", \"b\"" },
         { { "a.kvx3", "-debugView" }, A::Refuse, {}, "not both" },
-        { { "gone.kvx3" }, A::Refuse, {}, "gone.kvx3: there is no such file" },
-        { { "." }, A::Refuse, {}, "it is a folder, not a show file" },
-        { { "/dev/null" }, A::Refuse, {}, "/dev/null: it is not a regular file" },
-        { { "locked.kvx3" },
-          geteuid() == 0 ? A::Start : A::Refuse,
-          geteuid() == 0 ? QStringList { "locked.kvx3" } : QStringList {},
-          geteuid() == 0 ? QString() : "it cannot be read (permission denied)" },
+        // What cannot be read is the open command's to say, in its box.
+        { { "gone.kvx3" }, A::Start, { "gone.kvx3" }, {} },
+        { { "." }, A::Start, { "." }, {} },
+        { { "/dev/null" }, A::Start, { "/dev/null" }, {} },
         { { "--screenshot-after-start" }, A::Refuse, {}, "needs a file name" },
     };
     for (const Case &c : cases) {

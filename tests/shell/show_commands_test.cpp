@@ -283,7 +283,7 @@ TEST(ShowCommands, FileTypeRuleChoosesTheReader)
     EXPECT_EQ(ShowCommands::fileType("/s/a.show"), 1);
 
     // A current show under a version-2 name goes to the import, which refuses it; the
-    // program stays on a new show.
+    // program keeps the show it had.
     ShowSession s;
     ASSERT_EQ(s.saveAs(QStringLiteral("real.kvx3")), ShowCommands::SaveResult::Saved);
     QFile::copy(s.path(QStringLiteral("real.kvx3")), s.path(QStringLiteral("old.kvx")));
@@ -292,7 +292,52 @@ TEST(ShowCommands, FileTypeRuleChoosesTheReader)
     const size_t before = s.prompter.messages.size();
     EXPECT_FALSE(s.commands.openShow(false));
     EXPECT_GT(s.prompter.messages.size(), before);
-    EXPECT_EQ(s.state.showFileName, "newshow.kvx3");
+    EXPECT_EQ(s.state.showFileName, "real.kvx3");
+}
+
+// A show the reader refuses changes nothing: the show in memory keeps its name, so Save
+// writes it in place rather than asking for a new name; a new or a closed show stays so.
+TEST(ShowCommands, ARefusedOpenChangesNothing)
+{
+    enum class Before { New, Saved, Closed };
+    for (const Before before : { Before::New, Before::Saved, Before::Closed }) {
+        SCOPED_TRACE(int(before));
+        ShowSession s;
+        if (before == Before::Saved)
+            ASSERT_EQ(s.saveAs(QStringLiteral("real.kvx3")), ShowCommands::SaveResult::Saved);
+        if (before == Before::Closed) {
+            s.prompter.answers = { PromptAnswer::No };
+            s.commands.mnuClose_Click();
+        }
+        const QString path = s.state.showFilePath;
+        const QString name = s.state.showFileName;
+        const QString caption = s.caption;
+        const QString bad = s.path(QStringLiteral("bad.kvx3"));
+        QFile garbage(bad);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a show at all");
+        garbage.close();
+
+        s.prompter.answers = { PromptAnswer::No };
+        s.prompter.paths = { bad };
+        s.commands.mnuOpen_Click();
+        ASSERT_EQ(s.prompter.messages.back().text,
+                  QStringLiteral("This is not a valid KVX v3 Show Control File!"));
+        EXPECT_EQ(s.state.showFilePath, path);
+        EXPECT_EQ(s.state.showFileName, name);
+        EXPECT_EQ(s.caption, caption);
+        EXPECT_NE(settings().general.recent[1], bad);
+
+        if (before != Before::Saved)
+            continue;
+        const size_t dialogs = s.prompter.fileDialogs.size();
+        s.show.cueArray[0].description = QStringLiteral("saved in place");
+        EXPECT_EQ(s.commands.mnuSave_Click(), ShowCommands::SaveResult::Saved);
+        EXPECT_EQ(s.prompter.fileDialogs.size(), dialogs);
+        ShowData read;
+        ASSERT_EQ(ShowFileReader(read).loadShowFile(path), -1);
+        EXPECT_EQ(read.cueArray[0].description, "saved in place");
+    }
 }
 
 TEST(ShowCommands, BackupPathAndImportedShowSavesThroughSaveAs)

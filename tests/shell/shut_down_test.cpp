@@ -1,5 +1,6 @@
 // Ending the program: the confirmation's answers, the order of the shut-down, the
 // settings written on every exit and the recovery backup of a termination signal.
+#include "platform/registry/registry_report.h"
 #include "platform/registry/safe_file_save.h"
 #include "shell/operations_log.h"
 #include "shell/shut_down.h"
@@ -181,6 +182,27 @@ TEST(ShutDown, UnloadRunsInOrderAndWritesTheFiveSections)
         EXPECT_EQ(settings().general.goDebounce, 321);
         EXPECT_EQ(settings().general.recentopen, showOpen ? -1 : 0) << showOpen;
     }
+}
+
+// Settings that cannot be saved are reported once while the program runs; the exit's save
+// says so again (once for the five sections), since what changed since is lost then.
+TEST(ShutDown, SettingsThatCannotBeSavedAreSaidAgainAtTheExit)
+{
+    ShutDownHarness h;
+    QFile blocker(h.path(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    qputenv("KVX_SETTINGS_FILE", QFile::encodeName(h.path(QStringLiteral("blocker/settings.ini"))));
+    QStringList reports;
+    const registry::ReportFunction previous
+        = registry::setReporter([&reports](const QString &text) { reports << text; });
+    EXPECT_FALSE(registrycontrols::saveGeneralSettings());
+    EXPECT_FALSE(registrycontrols::saveGeneralSettings());
+    EXPECT_EQ(reports.size(), 1);
+    h.down.unload();
+    registry::setReporter(previous);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports[1].startsWith(QStringLiteral("The settings could not be saved to \"")))
+        << reports[1].toStdString();
 }
 
 TEST(ShutDown, TerminationWritesARecoveryBackup)

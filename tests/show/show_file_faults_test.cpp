@@ -9,6 +9,7 @@
 #include "show/version2_import.h"
 #include "show_fixture.h"
 #include "support/test_support.h"
+#include "support/unreadable_paths.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -122,39 +123,16 @@ TEST(ShowFileFaults, FileShrinkingWhileOpenedIsAReadErrorNeverACrash)
 TEST(ShowFileFaults, WhatIsNoShowFileIsRefusedAtOnce)
 {
     QTemporaryDir dir;
-    const QString fifo = dir.filePath(QStringLiteral("fifo.kvx3"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString zero = dir.filePath(QStringLiteral("zero.kvx3"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
-    const QString folder = dir.filePath(QStringLiteral("folder.kvx3"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString huge = dir.filePath(QStringLiteral("huge.kvx3"));
-    {
-        QFile f(huge); // sparse: it takes no room on the disk
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(showfile::kMaxShowFileBytes + 1));
-    }
-    const QString oldFifo = dir.filePath(QStringLiteral("fifo.kvx"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(oldFifo).constData(), 0600), 0);
-    // Only a reader that opens a FIFO and waits would reach this: it gets a few bytes and
-    // the end, so that a wrong reader fails instead of hanging the test.
-    std::atomic<bool> done = false;
-    std::thread unblock([&] {
-        while (!done) {
-            for (const QString &path : { fifo, oldFifo }) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    (void)::write(fd, "KVX", 3);
-                    ::close(fd);
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    });
+    const test::UnreadablePaths current(dir.path(), QStringLiteral(".kvx3"),
+                                        showfile::kMaxShowFileBytes + 1);
+    const test::UnreadablePaths older(dir.path(), QStringLiteral(".kvx"), 1);
+    ASSERT_TRUE(current.made && older.made);
     RecordingPrompter prompter;
     auto show = test::newShow();
     show->cueArray[0].description = QStringLiteral("kept");
-    for (const QString &path : { fifo, zero, folder, huge, oldFifo }) {
+    QStringList paths = current.all();
+    paths << older.fifo;
+    for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
         prompter.messages.clear();
         const bool version2 = path.endsWith(QLatin1String(".kvx"));
@@ -165,13 +143,12 @@ TEST(ShowFileFaults, WhatIsNoShowFileIsRefusedAtOnce)
         ASSERT_EQ(lines.size(), 2) << prompter.messages[0].text.toStdString();
         EXPECT_EQ(lines[0], QStringLiteral("Could not open file ") + path);
         EXPECT_EQ(lines[1],
-                  path == huge ? QStringLiteral("It is larger than any show file (%1 bytes).")
-                                     .arg(showfile::kMaxShowFileBytes + 1)
-                               : QStringLiteral("It is not a file."));
+                  path == current.huge
+                      ? QStringLiteral("It is larger than any show file (%1 bytes).")
+                            .arg(showfile::kMaxShowFileBytes + 1)
+                      : QStringLiteral("It is not a file."));
         EXPECT_EQ(show->cueArray[0].description, QStringLiteral("kept"));
     }
-    done = true;
-    unblock.join();
 }
 
 // Named temporaries (FAT, exFAT) of saves killed half way are removed by the next save and

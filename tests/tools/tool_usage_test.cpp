@@ -17,11 +17,14 @@ struct ToolRun
     QString err;
 };
 
-// `fileSizeLimit` (bytes, 0 for none) is the program's ulimit -f.
+// `fileSizeLimit` (bytes, 0 for none) is the program's ulimit -f; `output`, when given, is
+// where its standard output goes (as "> output" would send it).
 ToolRun runTool(const QString &relative, const QStringList &args, bool withDisplay = true,
-                rlim_t fileSizeLimit = 0)
+                rlim_t fileSizeLimit = 0, const QString &output = {})
 {
     QProcess p;
+    if (!output.isEmpty())
+        p.setStandardOutputFile(output);
     if (fileSizeLimit != 0)
         p.setChildProcessModifier([fileSizeLimit] {
             const rlimit r { fileSizeLimit, fileSizeLimit };
@@ -82,6 +85,39 @@ TEST(ToolUsage, TheShowToolSaysWhenAFileIsOverTheSizeLimit)
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 
+// A dump that cannot be written whole (a full disk, the file-size limit) fails and says
+// why, rather than leaving a cut-short file and exit code 0.
+TEST(ToolUsage, TheShowToolsDumpFailsWhenItsOutputCannotBeWritten)
+{
+    QTemporaryDir dir;
+    const QString show = dir.filePath(QStringLiteral("new.kvx3"));
+    ASSERT_EQ(runTool("tools/showtool/kvx-showtool", { "new", show }).code, 0);
+    struct Case
+    {
+        QString output;
+        rlim_t limit;
+        const char *reason;
+    };
+    const Case cases[] = {
+        { QStringLiteral("/dev/full"), 0, "The disk is full" },
+        { dir.filePath(QStringLiteral("dump.json")), 4096,
+          "The file is larger than the file system or the file-size limit allows" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        const ToolRun r
+            = runTool("tools/showtool/kvx-showtool", { "dump", show }, true, c.limit, c.output);
+        EXPECT_EQ(r.code, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("kvx-showtool: the output could not be written: ")
+                                   + QLatin1String(c.reason)))
+            << r.err.toStdString();
+    }
+    const ToolRun whole = runTool("tools/showtool/kvx-showtool", { "dump", show }, true, 0,
+                                  dir.filePath(QStringLiteral("whole.json")));
+    EXPECT_EQ(whole.code, 0) << whole.err.toStdString();
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("whole.json"))).size(), 4096);
+}
+
 TEST(ToolUsage, NoDisplayIsOneClearLine)
 {
     for (const char *tool : { "src/kvxpro3", "tools/prefwipe/prefwipe" }) {
@@ -106,8 +142,9 @@ TEST(ToolUsage, TheShowControllersCommandLineComesBeforeTheDisplay)
     const Case cases[] = {
         { { "--bogus" }, 2, "kvxpro3: unknown option \"--bogus\"\nusage: kvxpro3 [show.kvx3" },
         { { "a", "b" }, 2, "one show at a time" },
-        { { dir.filePath("gone.kvx3") }, 2, "gone.kvx3: there is no such file" },
-        { { dir.path() }, 2, "it is a folder, not a show file" },
+        // A show is the open command's to judge, in a box on the display.
+        { { dir.filePath("gone.kvx3") }, 1, "no display found" },
+        { { dir.path() }, 1, "no display found" },
         { { "--version" }, 0, "kvxpro3 3.5.0 (KVX Show Control, show files 1440)" },
         { {}, 1, "no display found" },
     };

@@ -4,6 +4,7 @@
 //   kvx-showtool previous IN OUT    read a show file and write it in format 1380
 //   kvx-showtool dump IN            print the decoded show as JSON
 // IN is any readable show: .kvx3 of formats 1370 to 1440, or a version-2 .kvx.
+#include "platform/registry/safe_file_save.h"
 #include "show/previous_format_writer.h"
 #include "show/show_data.h"
 #include "show/show_file_reader.h"
@@ -12,11 +13,13 @@
 #include "show/version2_import.h"
 #include "show_json.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
+#include <cerrno>
 #include <csignal>
 #include <memory>
+#include <unistd.h>
 
 using namespace kvx;
 
@@ -73,10 +76,24 @@ int dump(const QString &in)
     auto show = readShow(in);
     if (!show)
         return 1;
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
-        return 1;
-    tool::writeShowJson(*show, out);
+    QByteArray json;
+    QBuffer buffer(&json);
+    buffer.open(QIODevice::WriteOnly);
+    tool::writeShowJson(*show, buffer);
+    // Written straight to the descriptor and checked to the end: a dump into a full disk
+    // (or past the file-size limit) is a failure, not a cut-short file and exit code 0.
+    for (qsizetype done = 0; done < json.size();) {
+        const ssize_t n
+            = ::write(STDOUT_FILENO, json.constData() + done, size_t(json.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            QTextStream(stderr) << "kvx-showtool: the output could not be written: "
+                                << SafeFileSave::reasonText(n < 0 ? errno : EIO) << ".\n";
+            return 1;
+        }
+        done += n;
+    }
     return 0;
 }
 

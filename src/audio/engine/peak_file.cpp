@@ -3,11 +3,11 @@
 #include "platform/binary/binary_reader.h"
 #include "platform/binary/binary_writer.h"
 
+#include "platform/registry/guarded_file_read.h"
 #include "platform/registry/safe_file_save.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -192,10 +192,11 @@ bool decode(const QByteArray &bytes, PeakFileData &out, QString *error)
 
 bool read(const QString &peakPath, PeakFileData &out, QString *error)
 {
-    QFile f(peakPath);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    QString why;
+    if (!openGuardedFile(peakPath, kMaxPeakFileBytes, QStringLiteral("peak file"), f, why)) {
         if (error)
-            *error = f.errorString();
+            *error = why;
         return false;
     }
     // The header (its three texts are at most 64 KiB each) comes into a buffer kept from
@@ -268,19 +269,19 @@ bool write(const QString &peakPath, const PeakFileData &data, QString *error)
             *error = why;
         return false;
     };
-    {
-        QFile existing(peakPath);
-        if (existing.exists()) {
-            if (!existing.open(QIODevice::ReadOnly) || existing.read(kMagicSize) != "KVXP")
-                return fail(QStringLiteral("%1 exists and is not a peak file").arg(peakPath));
-        }
+    if (QFileInfo::exists(peakPath)) {
+        QFile existing;
+        QString why;
+        if (!openGuardedFile(peakPath, kAnyFileSize, QString(), existing, why)
+            || existing.read(kMagicSize) != "KVXP")
+            return fail(QStringLiteral("%1 exists and is not a peak file").arg(peakPath));
     }
     const QByteArray bytes = encode(data);
     if (bytes.isEmpty())
         return fail(QStringLiteral("a text is too long for the peak file"));
-    QSaveFile f(peakPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        return fail(f.errorString());
+    QString why;
+    if (!SafeFileSave::saveBytes(peakPath, bytes, &why))
+        return fail(why);
     return true;
 }
 

@@ -49,6 +49,10 @@ struct PeakFileData
 
 namespace PeakFile {
 
+// A day of audio at 48 kHz takes about 70 MB of points; a larger file is none of ours and
+// is refused before it is read.
+inline constexpr qint64 kMaxPeakFileBytes = qint64(256) << 20;
+
 // The audio path with its last three characters replaced by "kpf".
 QString pathFor(const QString &audioPath);
 
@@ -59,8 +63,9 @@ QByteArray encode(const PeakFileData &data);
 bool decode(const QByteArray &bytes, PeakFileData &out, QString *error = nullptr);
 bool read(const QString &peakPath, PeakFileData &out, QString *error = nullptr);
 
-// Writes through a temporary file renamed into place. An existing file that is not a
-// peak file (does not begin with "KVXP") is left alone and the write fails.
+// Writes through a synced temporary file renamed into place, so a full disk keeps the old
+// one. An existing file that is not a peak file (does not begin with "KVXP") is left alone
+// and the write fails.
 bool write(const QString &peakPath, const PeakFileData &data, QString *error = nullptr);
 
 // What became of a file of the peak file's name that did not read as one.

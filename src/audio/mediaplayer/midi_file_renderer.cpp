@@ -1,6 +1,7 @@
 #include "audio/mediaplayer/midi_file_renderer.h"
 
-#include <QFile>
+#include "platform/registry/guarded_file_read.h"
+
 #include <QFileInfo>
 
 #include <fluidsynth.h>
@@ -27,7 +28,7 @@ namespace {
     X(fluid_synth_write_float)                                                                     \
     X(new_fluid_player)                                                                            \
     X(delete_fluid_player)                                                                         \
-    X(fluid_player_add)                                                                            \
+    X(fluid_player_add_mem)                                                                        \
     X(fluid_player_play)                                                                           \
     X(fluid_player_get_status)                                                                     \
     X(fluid_set_log_function)
@@ -65,6 +66,8 @@ const FluidSynth *fluidSynth(QString *why)
 }
 
 constexpr int kBlock = 512;
+// Far above any song (a long one with every controller is a few hundred kilobytes).
+constexpr qint64 kMaxMidiFileBytes = qint64(16) << 20;
 // Releases ring out after the last event; a file never renders past an hour.
 constexpr double kTailSeconds = 1.0;
 constexpr double kMaxSeconds = 3600.0;
@@ -95,18 +98,20 @@ bool MidiFileRenderer::render(const QString &path, const QString &soundFont, int
         error = QStringLiteral("The sound font for MIDI files cannot be read: %1").arg(font);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("The file cannot be read: %1").arg(path);
+    // Read here, by the rules for every file a show names, and handed to FluidSynth from
+    // memory: its own reading would block on a FIFO and never end on a device.
+    QByteArray bytes;
+    QString unread;
+    if (!readGuardedFile(path, kMaxMidiFileBytes, QStringLiteral("MIDI file"), bytes, unread)) {
+        error = QStringLiteral("The file cannot be read: %1 (%2)").arg(path, unread);
         return false;
     }
     // FluidSynth takes any file into its play list and only finds out while playing.
-    const QByteArray magic = file.read(4);
+    const QByteArray magic = bytes.left(4);
     if (magic != "MThd" && magic != "RIFF") {
         error = QStringLiteral("The file is not a MIDI file that can be played: %1").arg(path);
         return false;
     }
-    file.close();
     QString why;
     const FluidSynth *fs = fluidSynth(&why);
     if (!fs) {
@@ -130,7 +135,9 @@ bool MidiFileRenderer::render(const QString &path, const QString &soundFont, int
         return false;
     }
     std::unique_ptr<fluid_player_t, SynthDeleter> player(fs->new_fluid_player(synth.get()));
-    if (!player || fs->fluid_player_add(player.get(), path.toLocal8Bit().constData()) != FLUID_OK
+    if (!player
+        || fs->fluid_player_add_mem(player.get(), bytes.constData(), size_t(bytes.size()))
+            != FLUID_OK
         || fs->fluid_player_play(player.get()) != FLUID_OK) {
         error = QStringLiteral("The file is not a MIDI file that can be played: %1").arg(path);
         return false;

@@ -4,9 +4,9 @@
 #include "audio/setup/audio_converter_pipeline.h"
 #include "audio/setup/player_entry_checks.h"
 #include "audio/setup/player_entry_columns.h"
+#include "platform/registry/guarded_file_read.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <chrono>
 #include <memory>
@@ -20,8 +20,9 @@ namespace {
 // media player renders.
 bool isMidiFile(const QString &path)
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    QString why;
+    if (!openGuardedFile(path, kAnyFileSize, QString(), f, why))
         return false;
     const QByteArray head = f.read(12);
     return head.startsWith("MThd") || (head.startsWith("RIFF") && head.mid(8, 4) == "RMID");

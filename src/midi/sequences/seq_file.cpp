@@ -2,13 +2,13 @@
 
 #include "platform/binary/binary_reader.h"
 #include "platform/binary/binary_writer.h"
+#include "platform/registry/guarded_file_read.h"
+#include "platform/registry/safe_file_save.h"
 #include "show/show_record_reader.h"
 #include "show/show_record_writer.h"
 
 #include <QDate>
-#include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace kvx::seqfile {
 
@@ -49,24 +49,16 @@ bool decode(QByteArrayView bytes, DynamicArray<SeqEvent> &out)
 
 bool read(const QString &path, DynamicArray<SeqEvent> &out)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    return file.error() == QFileDevice::NoError && decode(bytes, out);
+    QByteArray bytes;
+    QString why;
+    return readGuardedFile(path, kMaxFileBytes, QStringLiteral("sequence file"), bytes, why)
+        && decode(bytes, out);
 }
 
 bool write(const QString &path, const DynamicArray<SeqEvent> &events)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = encode(events);
-    if (bytes.isEmpty() || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return !bytes.isEmpty() && SafeFileSave::saveBytes(path, bytes);
 }
 
 void stampHeader(DynamicArray<SeqEvent> &events, const QString &name, const QString &dateText)

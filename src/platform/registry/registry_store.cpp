@@ -1,5 +1,6 @@
 #include "platform/registry/registry_store.h"
 
+#include "platform/registry/guarded_file_read.h"
 #include "platform/registry/registry_report.h"
 #include "platform/registry/safe_file_save.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringTokenizer>
+
+#include <sys/stat.h>
 
 namespace kvx::registry {
 
@@ -366,19 +369,19 @@ bool RegistryStore::load()
 {
     m_keys.clear();
     m_parseErrors.clear();
-    QFile file(m_filePath);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_filePath))
         return true;
     const QString readTopic = QStringLiteral("read:") + m_filePath;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportOnce(readTopic,
-                   QStringLiteral("The settings file \"%1\" could not be read: %2")
-                       .arg(m_filePath, file.errorString()));
+    QByteArray bytes;
+    QString why;
+    if (!readGuardedFile(m_filePath, kMaxSettingsFileBytes, QStringLiteral("settings file"), bytes,
+                         why)) {
+        reportOnce(
+            readTopic,
+            QStringLiteral("The settings file \"%1\" could not be read: %2").arg(m_filePath, why));
         return false;
     }
     forgetReported(readTopic);
-    const QByteArray bytes = file.readAll();
-    file.close();
     parse(bytes);
     if (m_parseErrors.isEmpty())
         return true;
@@ -389,53 +392,93 @@ bool RegistryStore::load()
                                   .toHex());
     if (wasReported(topic))
         return true;
-    const QString copy = keepDamagedCopy();
+    QString copyError;
+    const QString copy = keepDamagedCopy(&copyError);
     reportOnce(topic,
                QStringLiteral("The settings file \"%1\" is damaged (%2 problem(s), first: %3). "
-                              "The settings that could be read are used; the file as found "
-                              "was kept as \"%4\".")
-                   .arg(m_filePath)
-                   .arg(m_parseErrors.size())
-                   .arg(m_parseErrors.first(), copy));
+                              "The settings that could be read are used. ")
+                       .arg(m_filePath)
+                       .arg(m_parseErrors.size())
+                       .arg(m_parseErrors.first())
+                   + damagedCopyNote(copy, copyError));
     return true;
 }
 
-QString RegistryStore::keepDamagedCopy() const
+QString RegistryStore::damagedCopyNote(const QString &copy, const QString &error)
 {
-    QFile original(m_filePath);
-    if (!original.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = original.readAll();
+    if (!copy.isEmpty())
+        return QStringLiteral("The settings file as found was kept as \"%1\".").arg(copy);
+    QString reason = error;
+    if (!reason.isEmpty())
+        reason[0] = reason.at(0).toLower();
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return QStringLiteral("The settings file as found could not be copied aside: %1. The next "
+                          "save replaces it.")
+        .arg(reason);
+}
+
+QString RegistryStore::keepDamagedCopy(QString *error) const
+{
+    QString why;
+    const auto failed = [&](const QString &reason) {
+        if (error)
+            *error = reason;
+        return QString();
+    };
+    QByteArray bytes;
+    if (!readGuardedFile(m_filePath, kMaxSettingsFileBytes, QStringLiteral("settings file"), bytes,
+                         why))
+        return failed(why);
     for (int n = 1; n < 1000; ++n) {
         const QString copy = n == 1 ? m_filePath + QStringLiteral(".damaged")
                                     : m_filePath + QStringLiteral(".%1.damaged").arg(n);
-        QFile existing(copy);
-        if (!existing.exists())
-            return QFile::copy(m_filePath, copy) ? copy : QString();
-        if (existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly)
-            && existing.readAll() == bytes)
+        const QFileInfo existing(copy);
+        if (!existing.exists() && !existing.isSymLink()) {
+            // Written whole or not at all: a copy cut short by a full disk is no copy.
+            SafeFileSave file(copy);
+            if (!file.open() || file.device()->write(bytes) != bytes.size())
+                return failed(file.errorString());
+            // As private as the file it copies.
+            struct stat original
+            {
+            };
+            if (::stat(QFile::encodeName(m_filePath).constData(), &original) == 0)
+                (void)::fchmod(file.fileDescriptor(), original.st_mode & 0777);
+            if (file.commitNew(copy))
+                return copy;
+            if (file.errorNumber() != 0)
+                return failed(file.errorString());
+            continue; // taken meanwhile
+        }
+        QByteArray held;
+        if (existing.size() == bytes.size()
+            && readGuardedFile(copy, kMaxSettingsFileBytes, QStringLiteral("settings file"), held,
+                               why)
+            && held == bytes)
             return copy;
     }
-    return {};
+    return failed(QStringLiteral("every name for a copy is taken"));
+}
+
+QString RegistryStore::saveReportTopic(const QString &filePath)
+{
+    return QStringLiteral("save:") + filePath;
 }
 
 bool RegistryStore::save()
 {
     const QFileInfo info(m_filePath);
     QDir().mkpath(info.absolutePath());
-    SafeFileSave file(m_filePath);
-    bool ok = file.open();
-    if (ok) {
-        const QByteArray text = toText();
-        ok = file.device()->write(text) == text.size() && file.commit();
-    }
-    const QString topic = QStringLiteral("save:") + m_filePath;
+    QString why;
+    const bool ok = SafeFileSave::saveBytes(m_filePath, toText(), &why);
+    const QString topic = saveReportTopic(m_filePath);
     if (ok) {
         forgetReported(topic);
     } else {
-        reportOnce(topic,
-                   QStringLiteral("The settings could not be saved to \"%1\": %2")
-                       .arg(m_filePath, file.errorString()));
+        reportOnce(
+            topic,
+            QStringLiteral("The settings could not be saved to \"%1\": %2").arg(m_filePath, why));
     }
     return ok;
 }

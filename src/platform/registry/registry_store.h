@@ -16,6 +16,9 @@ namespace kvx::registry {
 
 inline constexpr char16_t currentUserRoot[] = u"HKEY_CURRENT_USER";
 
+// Far above what the settings take (a few tens of kilobytes); a larger file is none of ours.
+inline constexpr qint64 kMaxSettingsFileBytes = qint64(16) << 20;
+
 // "HKEY_CURRENT_USER\" + subkey.
 QString currentUserKey(const QString &subkey);
 
@@ -37,11 +40,17 @@ public:
 
     // Copies the file as it is on disk to "<file>.damaged", or when that holds another
     // damaged file to "<file>.2.damaged", "<file>.3.damaged" ...; a copy with the same bytes
-    // is not made twice. Returns the copy's path, empty when none could be made.
-    QString keepDamagedCopy() const;
+    // is not made twice. Returns the copy's path, empty (with the reason in `error`) when
+    // none could be made.
+    QString keepDamagedCopy(QString *error = nullptr) const;
+    // The sentence of a note on a damaged file that says where its copy is, or why there is
+    // none.
+    static QString damagedCopyNote(const QString &copy, const QString &error);
 
-    // Writes the whole store atomically; reports and returns false on failure.
+    // Writes the whole store atomically; reports and returns false on failure. A failure
+    // is reported once until a save succeeds again, or until the topic is forgotten.
     bool save();
+    static QString saveReportTopic(const QString &filePath);
 
     // Parses / produces the file's text form (load and save use these).
     void parse(const QByteArray &text);

@@ -435,6 +435,15 @@ bool SafeFileSave::finishCommit()
     return true;
 }
 
+bool SafeFileSave::saveBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    SafeFileSave file(path);
+    const bool ok = file.open() && file.device()->write(bytes) == bytes.size() && file.commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
+}
+
 void SafeFileSave::cancel()
 {
     m_device.reset();

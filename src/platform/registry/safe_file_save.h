@@ -52,6 +52,10 @@ public:
     // The final path written (a symbolic link's target is written, the link kept).
     const QString &targetPath() const { return m_target; }
 
+    // The whole save of `bytes` as `path`: open, write, commit. False, with the reason in
+    // `error` when given, leaves the old file as it was.
+    static bool saveBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
     // Removes the named temporaries an interrupted save of `targetPath` left behind (those
     // no running save holds). Returns how many were removed.
     static int removeStaleTemps(const QString &targetPath);

@@ -321,11 +321,13 @@ void readSection(SettingsSection section, bool mayWriteDefaults)
     if (!problems.isEmpty()) {
         // The next save replaces what could not be used: keep the file as found first
         // (a key file at fault leaves the settings file as it is).
-        const QString copy = fileDamaged ? store.keepDamagedCopy() : QString();
         QString text = QStringLiteral("Settings (%1): %2.")
                            .arg(sectionName(section), problems.join(QStringLiteral("; ")));
-        if (!copy.isEmpty())
-            text += QStringLiteral(" The settings file as found was kept as \"%1\".").arg(copy);
+        if (fileDamaged) {
+            QString copyError;
+            const QString copy = store.keepDamagedCopy(&copyError);
+            text += QLatin1Char(' ') + RegistryStore::damagedCopyNote(copy, copyError);
+        }
         registry::report(text);
     }
 }
@@ -399,6 +401,11 @@ bool saveSettings(SettingsSection section)
     if (!store || !putSection(*store, section))
         return false;
     return session().write();
+}
+
+void reportNextSaveFailure()
+{
+    registry::forgetReported(RegistryStore::saveReportTopic(registry::settingsFilePath()));
 }
 
 void reportSettingsProblemsToPrompter()

@@ -15,6 +15,10 @@ void writeDefaultSettings(SettingsSection section);
 // written.
 bool saveSettings(SettingsSection section);
 
+// A store that cannot be written is reported once until a save succeeds; after this, the
+// next failure is reported again (the exit's save, whose failure loses what changed since).
+void reportNextSaveFailure();
+
 // Sends the store's reports (damaged file, corrected values, unreadable secrets) to the
 // prompter as warnings instead of the warning log. The start-up calls it once.
 void reportSettingsProblemsToPrompter();

@@ -257,11 +257,6 @@ TEST_F(AsioEngineTest, StartsWithConnectedPortsAndThePeriodOfTheBufferCode)
 
 TEST_F(AsioEngineTest, EachBusMixerSoundsOnItsOwnPair)
 {
-#ifdef __SANITIZE_THREAD__
-    // The capture client and the engine's client share port buffers in this process and
-    // take turns through the JACK server's semaphores, which ThreadSanitizer cannot see.
-    GTEST_SKIP() << "two JACK clients in one process";
-#endif
     JackTestServer server(4);
     ASSERT_TRUE(server.up());
     useServer(server);

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace kvx::registry {
 // Readable failures.
 void PrintTo(const RegistryValue &v, std::ostream *os)
@@ -165,6 +168,33 @@ TEST_F(RegistryStoreTest, DamagedFileKeepsWhatParsesAndReportsOnce)
     RegistryStore again(path);
     again.load();
     EXPECT_EQ(reports.size(), 1) << "the same damage is reported once";
+}
+
+// When the damaged file cannot be copied aside (here the disk takes no more: the file-size
+// limit), the report says why and that the next save replaces it, rather than naming a copy
+// that is not there.
+TEST_F(RegistryStoreTest, ADamagedFileThatCannotBeCopiedSaysWhy)
+{
+    writeFile("[HKEY_CURRENT_USER\\Software\\A]\n\"good\"=sz:\"a text long enough to need more "
+              "room than the disk has left\"\ngarbage line\n");
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before {};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit small { 16, before.rlim_max };
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    RegistryStore store(path);
+    const bool loaded = store.load();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].endsWith(
+        QStringLiteral("The settings file as found could not be copied aside: the file is larger "
+                       "than the file system or the file-size limit allows (while writing the "
+                       "file). The next save replaces it.")))
+        << reports[0].toStdString();
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList { QStringLiteral("settings.ini") });
 }
 
 TEST_F(RegistryStoreTest, RandomBytesNeverCrashTheParser)

@@ -1,13 +1,25 @@
 #pragma once
 // A JACK client of the tests that listens to given ports: the peak each one carried and
-// the frame time of the first non-zero sample.
-#include <jack/jack.h>
+// the frame time of the first non-zero sample. It runs as a process of its own
+// (capture_peer/, KVX_JACK_CAPTURE names it), as an outside client would: in the test's
+// process it would read the program's port buffers in an order that only the JACK server
+// keeps, hidden from the thread checker, so a race of the program's own could hide among
+// its reports. What it sees comes back through shared memory.
+#include "capture_state.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cmath>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char **environ;
 
 namespace kvx::audio::test {
 
@@ -16,65 +28,77 @@ class JackCapture
 public:
     JackCapture(const std::string &server, const std::vector<std::string> &sources)
     {
-        jack_status_t status;
-        m_client
-            = jack_client_open("kvx-capture", jack_options_t(JackNoStartServer | JackServerName),
-                               &status, server.c_str());
-        if (!m_client)
+        m_fd = ::memfd_create("kvx-capture", 0); // inherited by the capture process
+        if (m_fd < 0 || ::ftruncate(m_fd, sizeof(CaptureState)) != 0)
             return;
-        for (size_t i = 0; i < sources.size() && i < kMax; ++i) {
-            const std::string name = "in_" + std::to_string(i + 1);
-            m_ports.push_back(jack_port_register(m_client, name.c_str(), JACK_DEFAULT_AUDIO_TYPE,
-                                                 JackPortIsInput, 0));
-        }
-        jack_set_process_callback(m_client, &JackCapture::process, this);
-        jack_activate(m_client);
-        for (size_t i = 0; i < m_ports.size(); ++i)
-            jack_connect(m_client, sources[i].c_str(), jack_port_name(m_ports[i]));
+        void *shared
+            = ::mmap(nullptr, sizeof(CaptureState), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+        if (shared == MAP_FAILED)
+            return;
+        m_state = new (shared) CaptureState;
+        int input[2];
+        if (::pipe2(input, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        std::vector<std::string> args = { KVX_JACK_CAPTURE, server, std::to_string(m_fd) };
+        args.insert(args.end(), sources.begin(), sources.end());
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, KVX_JACK_CAPTURE, &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        m_input = input[1];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_pid > 0 && m_state->ready.load() == 0
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ~JackCapture()
     {
-        if (m_client) {
-            jack_deactivate(m_client);
-            jack_client_close(m_client);
+        if (m_input >= 0)
+            ::close(m_input); // the capture process leaves the server and ends
+        if (m_pid > 0) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    ::kill(m_pid, SIGKILL);
+                    ::waitpid(m_pid, nullptr, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         }
+        if (m_state)
+            ::munmap(m_state, sizeof(CaptureState));
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    bool ok() const { return m_client != nullptr; }
-    float peak(size_t port) const { return m_peak[port].load(); }
+    JackCapture(const JackCapture &) = delete;
+    JackCapture &operator=(const JackCapture &) = delete;
+
+    bool ok() const { return m_state && m_state->ready.load() == 1; }
+    float peak(size_t port) const { return m_state->peak[port].load(); }
     // Frame time of the first non-zero sample on any port since reset(); 0 while none.
-    uint32_t firstSound() const { return m_first.load(); }
+    uint32_t firstSound() const { return m_state->firstSound.load(); }
     void reset()
     {
-        for (auto &p : m_peak)
+        for (auto &p : m_state->peak)
             p.store(0.f);
-        m_first.store(0);
+        m_state->firstSound.store(0);
     }
-    uint32_t frameTime() const { return jack_frame_time(m_client); }
+    // The frame time at the end of the capture's last cycle.
+    uint32_t frameTime() const { return m_state->frameTime.load(); }
 
 private:
-    static constexpr size_t kMax = 8;
-    static int process(jack_nframes_t n, void *arg)
-    {
-        auto *self = static_cast<JackCapture *>(arg);
-        const jack_nframes_t start = jack_last_frame_time(self->m_client);
-        for (size_t p = 0; p < self->m_ports.size(); ++p) {
-            const auto *buf = static_cast<const float *>(jack_port_get_buffer(self->m_ports[p], n));
-            float m = 0.f;
-            for (jack_nframes_t i = 0; i < n; ++i) {
-                m = std::max(m, std::fabs(buf[i]));
-                if (buf[i] != 0.f && self->m_first.load(std::memory_order_relaxed) == 0)
-                    self->m_first.store(start + i);
-            }
-            if (m > self->m_peak[p].load(std::memory_order_relaxed))
-                self->m_peak[p].store(m);
-        }
-        return 0;
-    }
-
-    jack_client_t *m_client = nullptr;
-    std::vector<jack_port_t *> m_ports;
-    std::atomic<float> m_peak[kMax] = {};
-    std::atomic<uint32_t> m_first { 0 };
+    int m_fd = -1;
+    CaptureState *m_state = nullptr;
+    pid_t m_pid = -1;
+    int m_input = -1;
 };
 
 } // namespace kvx::audio::test
