@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace kvx {
 
@@ -58,8 +60,15 @@ NetworkWindow::NetworkWindow(ChatConsole &chat, QWidget *parent)
 
     connect(m_send, &QPushButton::clicked, &chat, &ChatConsole::send);
     connect(m_call, &QPushButton::clicked, &chat, &ChatConsole::callAlert);
-    connect(&chat, &ChatConsole::incomingChanged, this, [this] {
-        m_incoming->setPlainText(m_chat.incomingText());
+    // Line by line: the box mirrors the console's lines without laying them all out again.
+    connect(&chat, &ChatConsole::lineAppended, this, [this](const QString &line, int dropped) {
+        m_incoming->appendPlainText(line);
+        if (dropped > 0) {
+            QTextCursor top(m_incoming->document());
+            top.movePosition(QTextCursor::Start);
+            top.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, dropped);
+            top.removeSelectedText();
+        }
         m_incoming->verticalScrollBar()->setValue(m_incoming->verticalScrollBar()->maximum());
     });
     connect(&chat, &ChatConsole::typedChanged, this, [this] {
