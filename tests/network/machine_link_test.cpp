@@ -542,6 +542,34 @@ TEST_F(MachineLinkTest, AChatLineEndsAtItsLineEndAndNowhereElse)
     }
 }
 
+// A master that pours megabytes of chat into the link, ordinary lines and one that never
+// ends: the slave reads it all as it comes, keeps each line within its limit, and the GO
+// behind it fires.
+TEST_F(MachineLinkTest, AFloodOfChatIsReadToItsEndAndTheGoBehindItFires)
+{
+    Machine slave(3);
+    const quint16 port = freeLinkPort();
+    slave.onLoopback(port, false);
+    QTcpServer fakeMaster;
+    ASSERT_TRUE(fakeMaster.listen(QHostAddress(QStringLiteral("127.0.0.1")), port));
+    qsizetype lines = 0, longest = 0;
+    slave.link.hooks().appendChatLine = [&](const QString &l) {
+        ++lines;
+        longest = std::max(longest, l.size());
+    };
+    slave.link.slaveconnect(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitFor([&] { return fakeMaster.hasPendingConnections(); }));
+    QTcpSocket *peer = fakeMaster.nextPendingConnection();
+    const QByteArray line = "KVX2[PC1] " + QByteArray(90, 'x') + "\r\n";
+    peer->write("KVXMASTERLINK" + line.repeated(20000) + "KVX2" + QByteArray(2'000'000, 'y')
+                + "\r\nKVX11Q3.00");
+    ASSERT_TRUE(waitFor([&] { return !slave.fired.empty(); }, 20000));
+    EXPECT_EQ(slave.fired, std::vector<int> { 3 });
+    EXPECT_GE(lines, 20001);
+    EXPECT_LE(longest, link::kMaxChatLineBytes);
+    slave.link.disableNetwork();
+}
+
 // A peer that takes each read as one message, as older slaves do, written in Python: it
 // takes a millisecond over each and prints each read on a line of its own.
 const char *kReadPrinter = R"(

@@ -39,14 +39,12 @@ void ChatConsole::appendChatLine(const QString &line)
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_incoming.push_back(shown);
     m_incomingChars += 2 + shown.size();
-    int dropped = 0;
     while (m_incoming.size() > 1
            && (qsizetype(m_incoming.size()) > kMaxLines || m_incomingChars > kMaxChars)) {
         m_incomingChars -= m_incoming.front().size() + 2;
         m_incoming.pop_front();
-        ++dropped;
     }
-    emit lineAppended(shown, dropped);
+    emit incomingChanged();
 }
 
 void ChatConsole::keyPress(int keyAscii)

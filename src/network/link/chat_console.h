@@ -48,8 +48,7 @@ public:
     Flash flash() const { return m_flash; }
 
 signals:
-    // A line was appended and `dropped` of the oldest were let go to make room.
-    void lineAppended(const QString &line, int dropped);
+    void incomingChanged();
     void typedChanged();
     void flashChanged(Flash flash);
 

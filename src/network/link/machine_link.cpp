@@ -338,6 +338,7 @@ void MachineLink::slaveconnect(const QString &connectaddress)
     m_strangerLogged = false;
     m_slaveSocket = new QTcpSocket(this);
     QTcpSocket *socket = m_slaveSocket;
+    socket->setReadBufferSize(kReadBufferBytes);
     m_slaveWriter = new PacedWriter(socket);
     connect(socket, &QTcpSocket::connected, this,
             [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
@@ -373,6 +374,7 @@ void MachineLink::onNewConnection()
         QTcpSocket *socket = m_server->nextPendingConnection();
         const int index = ++m_nextSlaveIndex;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        socket->setReadBufferSize(kReadBufferBytes);
         SlaveConnection &slave = m_slaves[index];
         slave.socket = socket;
         slave.writer = new PacedWriter(socket);

@@ -39,6 +39,9 @@ public:
     // Chat lines and call alerts past this much queued are not sent: a peer that floods the
     // chat delays no command and gets no slave dropped.
     static constexpr qint64 kMaxQueuedChatBytes = 16 * 1024;
+    // What one read takes from a connection at most: a peer that sends faster than the
+    // program reads waits in TCP, not in this program's memory.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
     // What a received message does; an empty member is passed over.
     struct Hooks

@@ -170,6 +170,8 @@ void RemoteServer::onNewConnection()
         // One app at a time: nobody else can connect while this one is there.
         m_server->close();
         m_app = socket;
+        // An app that pours bytes in waits in TCP, not in this program's memory.
+        socket->setReadBufferSize(kMaxQueuedBytes);
         m_appAddress = address;
         m_writer = new PacedWriter(socket);
         m_held.clear();

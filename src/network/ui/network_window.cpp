@@ -11,8 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
+
+#include <utility>
 
 namespace kvx {
 
@@ -60,16 +60,13 @@ NetworkWindow::NetworkWindow(ChatConsole &chat, QWidget *parent)
 
     connect(m_send, &QPushButton::clicked, &chat, &ChatConsole::send);
     connect(m_call, &QPushButton::clicked, &chat, &ChatConsole::callAlert);
-    // Line by line: the box mirrors the console's lines without laying them all out again.
-    connect(&chat, &ChatConsole::lineAppended, this, [this](const QString &line, int dropped) {
-        m_incoming->appendPlainText(line);
-        if (dropped > 0) {
-            QTextCursor top(m_incoming->document());
-            top.movePosition(QTextCursor::Start);
-            top.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, dropped);
-            top.removeSelectedText();
-        }
-        m_incoming->verticalScrollBar()->setValue(m_incoming->verticalScrollBar()->maximum());
+    // Laying out a line costs far more than storing it: the lines that arrive together (a
+    // peer may pour in thousands) are shown together, once the loop has handled them.
+    m_incoming->setUndoRedoEnabled(false);
+    connect(&chat, &ChatConsole::incomingChanged, this, [this] {
+        if (std::exchange(m_refreshPending, true))
+            return;
+        QMetaObject::invokeMethod(this, &NetworkWindow::showIncoming, Qt::QueuedConnection);
     });
     connect(&chat, &ChatConsole::typedChanged, this, [this] {
         m_outgoing->setText(m_chat.typedText());
@@ -82,6 +79,13 @@ NetworkWindow::NetworkWindow(ChatConsole &chat, QWidget *parent)
     });
     connect(&chat, &ChatConsole::flashChanged, this, [this] { showFlash(); });
     updateColourTheme();
+}
+
+void NetworkWindow::showIncoming()
+{
+    m_refreshPending = false;
+    m_incoming->setPlainText(m_chat.incomingText());
+    m_incoming->verticalScrollBar()->setValue(m_incoming->verticalScrollBar()->maximum());
 }
 
 void NetworkWindow::updateColourTheme()
