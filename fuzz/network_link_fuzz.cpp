@@ -2,7 +2,8 @@
 // input is cut into reads wherever it holds 0xFF): whatever the cuts, no chat text is ever
 // taken for a command and nothing is lost between the reads. What comes out as chat is the
 // chat text of the whole stream, everything else is the rest of it (chat codes and the CR
-// LF that ends each chat aside), as a plain scan of the stream finds them.
+// LF that ends each chat aside, and the part of a chat line past its length limit), as a
+// plain scan of the stream finds them.
 #include "network/link/link_message.h"
 
 #include <cstdlib>
@@ -14,18 +15,24 @@ namespace {
 void scan(const QByteArray &stream, QByteArray &chat, QByteArray &rest)
 {
     bool inChat = false;
+    qsizetype lineBytes = 0;
     for (qsizetype i = 0; i < stream.size();) {
         if (!inChat && stream.mid(i, 13) == "KVXMASTERLINK") {
             rest += stream.mid(i, 13);
             i += 13;
         } else if (!inChat && stream.mid(i, 4) == "KVX2") {
             inChat = true;
+            lineBytes = 0;
             i += 4;
         } else if (inChat && stream.mid(i, 2) == "\r\n") {
             inChat = false;
             i += 2;
+        } else if (!inChat) {
+            rest += stream.at(i++);
+        } else if (lineBytes++ < kvx::link::kMaxChatLineBytes) {
+            chat += stream.at(i++);
         } else {
-            (inChat ? chat : rest) += stream.at(i++);
+            ++i;
         }
     }
 }
@@ -51,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     // What the last read left for a next one.
     rest += state.held;
-    if (state.heldCr)
+    if (state.heldCr && state.chatBytes < kvx::link::kMaxChatLineBytes)
         chat += '\r';
     QByteArray expectedChat, expectedRest;
     scan(QByteArray(input).replace(char(0xFF), QByteArray()), expectedChat, expectedRest);

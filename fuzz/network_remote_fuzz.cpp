@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the remote-app server as the app's reads, each handled whole as
-// the server handles what one read brings (the input is a run of reads, each a length byte
-// and that many bytes, so a read may hold anything, line ends included): the reader must
-// read or refuse each without a crash or a read out of bounds, and the login,
+// Feeds arbitrary bytes to the remote-app server as the app's reads, each split into its
+// messages as the server splits what one read brings, a cut message kept for the next (the
+// input is a run of reads, each a length byte and that many bytes, so a read may hold
+// anything, line ends included): the reader must read or refuse each message without a
+// crash or a read out of bounds, nothing is lost or made up by the split, and the login,
 // the list queries and the moves behind it run on a small show with two trigger lists (a
 // cue, each command, an entry of a cue that is gone). Whatever arrives, every standby
 // position stays on a row of its list, and nothing is served before the password.
@@ -77,26 +78,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Machine m;
     bool loggedIn = false;
+    QByteArray held, stream, split;
     for (size_t at = 0; at < size;) {
         const size_t length = std::min<size_t>(data[at], size - at - 1);
-        const QByteArray text(reinterpret_cast<const char *>(data + at + 1), qsizetype(length));
+        const QByteArray read(reinterpret_cast<const char *>(data + at + 1), qsizetype(length));
         at += 1 + length;
-        const auto msg = remote::parseRemoteMessage(text);
-        if (msg
-            && (msg->list < 0 || msg->list > 9 || msg->code != text.left(6)
-                || text.at(6) != char('0' + msg->list) || msg->payload != text.mid(8)))
-            std::abort();
-        const bool wasLoggedIn = loggedIn;
-        const std::vector<TriggerListEntry> before = *m.triggers.list(1);
-        const int markerBefore = m.triggers.marker(1);
-        m.server.dispatchRemoteMessage(text);
-        // Before the password, a fire or a move changes nothing.
-        if (!wasLoggedIn && (*m.triggers.list(1) != before || m.triggers.marker(1) != markerBefore))
-            std::abort();
-        if (msg && msg->code == "KVX11:" && msg->payload == "s3cret")
-            loggedIn = true;
-        if (!fuzz::markersOnTheirLists(m.triggers))
-            std::abort();
+        stream += read;
+        for (const QByteArray &text : remote::splitRemoteMessages(read, held)) {
+            split += text;
+            const auto msg = remote::parseRemoteMessage(text);
+            if (msg
+                && (msg->list < 0 || msg->list > 9 || msg->code != text.left(6)
+                    || text.at(6) != char('0' + msg->list) || msg->payload != text.mid(8)))
+                std::abort();
+            const bool wasLoggedIn = loggedIn;
+            const std::vector<TriggerListEntry> before = *m.triggers.list(1);
+            const int markerBefore = m.triggers.marker(1);
+            m.server.dispatchRemoteMessage(text);
+            // Before the password, a fire or a move changes nothing.
+            if (!wasLoggedIn
+                && (*m.triggers.list(1) != before || m.triggers.marker(1) != markerBefore))
+                std::abort();
+            if (msg && msg->code == "KVX11:" && msg->payload == "s3cret")
+                loggedIn = true;
+            if (!fuzz::markersOnTheirLists(m.triggers))
+                std::abort();
+        }
     }
+    // The messages and what is held for a next read are the stream, byte for byte.
+    if (split + held != stream)
+        std::abort();
     return 0;
 }

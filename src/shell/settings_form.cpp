@@ -1,6 +1,7 @@
 #include "shell/settings_form.h"
 
 #include "platform/numeric/numeric.h"
+#include "platform/text/windows_1252.h"
 #include "shell/settings_services.h"
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
@@ -195,6 +196,7 @@ SettingsForm formFromSettings(Settings &s, const ShellState &state)
     f.role = roleOf(s);
     f.networkPort = QString::number(n.netport);
     f.networkListenAddress = n.netListenAddress;
+    f.masterAddress = n.masterAddress;
     f.highPriority = isOn(n.highPriority);
     f.filtercue = isOn(n.netfiltercue);
     f.filtermessage = isOn(n.netfiltermessage);
@@ -278,6 +280,11 @@ QString correctedOscPort(const QString &text)
     return correctedOutside(text, 1024, 65535, QStringLiteral("51000"));
 }
 
+QString correctedOscResponsePort(const QString &text)
+{
+    return correctedOutside(text, 1024, 65535, QString::number(kDefaultOscPortResponse));
+}
+
 QString correctedRemotePort(const QString &text)
 {
     return correctedOutside(text, 1, 32767, QStringLiteral("690"));
@@ -291,6 +298,15 @@ QString correctedPingInterval(const QString &text)
 QString correctedPingTimeout(const QString &text)
 {
     return correctedOutside(text, 1, 12, QStringLiteral("6"));
+}
+
+QString passwordProblem(const QString &password)
+{
+    if (text::isWindows1252(password))
+        return {};
+    return QStringLiteral("The remote app cannot send this password: it sends only the "
+                          "characters of the Windows-1252 code page (Western European letters, "
+                          "digits and signs). Please type a password made of those.");
 }
 
 std::optional<qint16> toInt16Setting(const QString &text)
@@ -335,6 +351,7 @@ bool applyForm(SettingsForm &f, Settings &s, ShellState &state)
         return false;
     n.netmaster = toSwitch(f.role == NetworkRole::Master);
     n.netListenAddress = f.networkListenAddress.trimmed();
+    n.masterAddress = f.masterAddress.trimmed();
 
     n.netfiltercue = toSwitch(f.filtercue);
     n.netfiltermessage = toSwitch(f.filtermessage);

@@ -58,6 +58,7 @@ struct SettingsForm
     bool filterTList = false;
     bool filterupdate = false;
     QString networkListenAddress;
+    QString masterAddress; // the only master a slave follows; empty: any
 
     // iDevice Remote page.
     bool remoteEnable = false;
@@ -109,12 +110,18 @@ QString correctedLinkPortOnRole(const QString &text);
 QString correctedLinkPortOnLeave(const QString &text);
 // OSC listen port when OSC is switched on: empty or outside 1024..65535 gives "51000".
 QString correctedOscPort(const QString &text);
+// OSC reply port when OSC is switched on: empty or outside 1024..65535 gives "51001".
+QString correctedOscResponsePort(const QString &text);
 // Remote port when the remote app is switched on: empty or outside 1..65535 gives "690",
 // and so does a port above 32767, which the 16-bit setting cannot hold.
 QString correctedRemotePort(const QString &text);
 // Ping interval outside 2..60 gives "10"; ping timeout outside 1..12 gives "6".
 QString correctedPingInterval(const QString &text);
 QString correctedPingTimeout(const QString &text);
+
+// Why OK cannot store this remote-app password (empty when it can): the app sends it in
+// the Windows-1252 code page, so a character outside it could never match.
+QString passwordProblem(const QString &password);
 
 // A number box's text as its setting's type, the way an assignment converts it: blanks
 // around a number are allowed, halves round to even; an empty or non-numeric text, or a

@@ -50,6 +50,30 @@ TEST_F(ChatConsoleTest, WhereALineGoes)
     link.disableNetwork();
 }
 
+// What the network pours into the box, 10 MB of it here, leaves only the newest lines: at
+// most kMaxLines of them and kMaxChars in all, each cut at kMaxLineChars.
+TEST_F(ChatConsoleTest, TheIncomingBoxKeepsOnlyItsNewestLines)
+{
+    MachineLink link;
+    ChatConsole chat(link);
+    for (int i = 0; i < 2000; ++i)
+        chat.appendChatLine(QStringLiteral("[PC2] line %1").arg(i));
+    EXPECT_EQ(chat.incomingLineCount(), ChatConsole::kMaxLines);
+    EXPECT_TRUE(chat.incomingText().startsWith(QStringLiteral("[PC2] line 1500\r\n")));
+    EXPECT_TRUE(chat.incomingText().endsWith(QStringLiteral("\r\n[PC2] line 1999")));
+
+    const QString wide(1000, QLatin1Char('w'));
+    for (int i = 0; i < 10000; ++i)
+        chat.appendChatLine(wide);
+    chat.appendChatLine(QString(5000, QLatin1Char('x')) + QStringLiteral("\r\nKVX13"));
+    const QString text = chat.incomingText();
+    EXPECT_LE(text.size(), ChatConsole::kMaxChars);
+    EXPECT_GT(text.size(), ChatConsole::kMaxChars - 2 * ChatConsole::kMaxLineChars);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n") + wide + QStringLiteral("\r\n")
+                              + QString(ChatConsole::kMaxLineChars, QLatin1Char('x'))));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")) + 1, chat.incomingLineCount());
+}
+
 TEST_F(ChatConsoleTest, CallFlashAlternatesForFourSeconds)
 {
     MachineLink link;

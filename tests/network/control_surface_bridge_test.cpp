@@ -80,6 +80,10 @@ TEST_F(BridgeTest, ControllerMessagesDriveTheMixer)
         { 176, 5, 127, "level 6 0" },
         { 176, 5, 0, "level 6 -100" },
         { 177, 40, 127, "pan 41 100.00" },
+        // No more than a data byte holds, whatever arrives.
+        { 176, 5, 255, "level 6 0" },
+        { 176, 5, -3, "level 6 -100" },
+        { 177, 40, 300, "pan 41 100.00" },
         { 176, 70, 127, "mute 7 127" },
         { 178, 9, 127, "go" },
         { 178, 9, 0, "" },

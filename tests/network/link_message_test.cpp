@@ -79,6 +79,69 @@ TEST(LinkMessageTest, AChatCutBetweenReadsStaysChatUntilItsLineEnd)
     EXPECT_EQ(link::chatMessage("[PC1] a\r\nKVX14"), "KVX2[PC1] a  KVX14\r\n");
 }
 
+// An older peer ends no chat with CR LF: its chat ends where the first read after a pause
+// begins a message, so a command sent a moment later is obeyed. A peer that has ended a
+// chat with CR LF keeps its chats open across pauses.
+TEST(LinkMessageTest, AnOlderPeersChatEndsAtTheFirstMessageAfterAPause)
+{
+    struct Step
+    {
+        int64_t atMs;
+        QByteArray received;
+        QList<QByteArray> expected;
+        bool chatOpen;
+    };
+    const Step steps[] = {
+        { 0, "KVX2hello from an older master", { "KVX2hello from an older master" }, true },
+        { 1000, "KVX11Q3.00", { "KVX11Q3.00" }, false },
+        { 1010, "KVX2[OLD] standby", { "KVX2[OLD] standby" }, true },
+        // Within the pause it is more of the same chat, whatever it holds.
+        { 1010 + link::kChatPauseMs - 1, " KVX13", { "KVX2 KVX13" }, true },
+        // After it, text before the first message is the chat's last piece.
+        { 2000, " for GO KVX13KVX715", { "KVX2 for GO ", "KVX13", "KVX715" }, false },
+        { 2010, "KVX2go", { "KVX2go" }, true },
+        { 3000, " on", { "KVX2 on" }, true },
+        { 4000, "KVX2[OLD] next", { "KVX2[OLD] next" }, true },
+        // A peer that ends a chat with CR LF is not an older one.
+        { 4010, "\r\nKVX2[NEW] the code is ", { "KVX2[NEW] the code is " }, true },
+        { 9000, "KVX14\r\nKVX13", { "KVX2KVX14", "KVX13" }, false },
+    };
+    link::LinkReadState state;
+    for (const Step &s : steps) {
+        EXPECT_EQ(link::splitLinkMessages(s.received, state, s.atMs), s.expected)
+            << s.received.toStdString();
+        EXPECT_EQ(state.chatOpen, s.chatOpen) << s.received.toStdString();
+    }
+}
+
+// However much a chat line holds, across reads or in one, only its first part is passed on;
+// what follows its CR LF is read as ever.
+TEST(LinkMessageTest, AChatLineIsCutAtItsLimit)
+{
+    const qsizetype limit = link::kMaxChatLineBytes;
+    link::LinkReadState state;
+    QByteArray chat;
+    const auto take = [&](const QByteArray &read) {
+        QList<QByteArray> rest;
+        for (const QByteArray &m : link::splitLinkMessages(read, state)) {
+            if (m.startsWith("KVX2"))
+                chat += m.mid(4);
+            else
+                rest << m;
+        }
+        return rest;
+    };
+    EXPECT_TRUE(take("KVX2" + QByteArray(limit - 10, 'a')).isEmpty());
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(take(QByteArray(64 * 1024, 'b')).isEmpty());
+    EXPECT_EQ(take("bbb\r\nKVX11Q2.00"), QList<QByteArray> { "KVX11Q2.00" });
+    EXPECT_EQ(chat, QByteArray(limit - 10, 'a') + QByteArray(10, 'b'));
+    chat.clear();
+    EXPECT_EQ(take("KVX2" + QByteArray(3 * limit, 'c') + "\r\nKVX2d\r\nKVX13"),
+              QList<QByteArray> { "KVX13" });
+    EXPECT_EQ(chat, QByteArray(limit, 'c') + "d");
+}
+
 TEST(LinkMessageTest, ReadsEachKind)
 {
     struct Case

@@ -2,6 +2,7 @@
 // receive filters, several messages in one read, slaves that stop reading.
 #include "network_fixture.h"
 
+#include "network/link/chat_console.h"
 #include "show/settings/registry_controls.h"
 
 #include <QProcess>
@@ -78,12 +79,13 @@ TEST_F(MachineLinkTest, AThousandGosArriveOnceEachInOrder)
         const int cue = i % 500 + 1;
         master.list.goCueByNumber(QString::number(cue));
         expected.push_back(cue);
-        // Bursts let several messages meet in one read on the slave.
+        // Bursts queue several messages at once on the master.
         if (i % 50 == 0)
             QCoreApplication::processEvents();
     }
     ASSERT_EQ(master.fired, expected);
-    EXPECT_TRUE(waitFor([&] { return slave.fired.size() >= 1000; }));
+    // Each GO leaves a few milliseconds after the one before has arrived.
+    EXPECT_TRUE(waitFor([&] { return slave.fired.size() >= 1000; }, 30000));
     EXPECT_EQ(slave.fired, expected);
 }
 
@@ -260,6 +262,35 @@ TEST_F(MachineLinkTest, SlaveFollowsOnlyAMasterThatAnswersForItself)
     EXPECT_EQ(conn->state(), QAbstractSocket::ConnectedState);
 }
 
+// A host at 127.0.0.2 that answers for itself on the link port and, to a slave that
+// connects, is a master ready to fire GO 5.00.
+struct RogueMaster
+{
+    explicit RogueMaster(quint16 port)
+        : port(port)
+    {
+        EXPECT_TRUE(server.listen(address, port));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *s = server.nextPendingConnection();
+            s->write("KVXMASTERLINK");
+            s->flush();
+            s->write("KVX11Q5.00");
+        });
+        EXPECT_TRUE(announcer.bind(address, 0));
+    }
+    void announce(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            announcer.writeDatagram("KVXMLOC:127.0.0.2", address, port);
+    }
+    bool reached() const { return !server.findChildren<QTcpSocket *>().isEmpty(); }
+
+    const QHostAddress address { QStringLiteral("127.0.0.2") };
+    quint16 port;
+    QTcpServer server;
+    QUdpSocket announcer;
+};
+
 // A connected slave keeps its master: another host that announces itself (here on
 // 127.0.0.2, with a master ready to fire GO 5.00) is noted once in the log and otherwise
 // ignored. Once the link is down the slave searches and follows whoever answers.
@@ -271,25 +302,10 @@ TEST_F(MachineLinkTest, AConnectedSlaveIgnoresAnotherMaster)
     slave.link.hooks().log = [&](const QString &line) {
         log << line;
     };
-    const quint16 port = slave.link.linkPort();
-    const QHostAddress two(QStringLiteral("127.0.0.2"));
-    QTcpServer rogue;
-    ASSERT_TRUE(rogue.listen(two, port));
-    QObject::connect(&rogue, &QTcpServer::newConnection, [&] {
-        QTcpSocket *s = rogue.nextPendingConnection();
-        s->write("KVXMASTERLINK");
-        s->flush();
-        s->write("KVX11Q5.00");
-    });
-    QUdpSocket announcer;
-    ASSERT_TRUE(announcer.bind(two, 0));
-    for (int i = 0; i < 3; ++i)
-        announcer.writeDatagram("KVXMLOC:127.0.0.2", two, port);
-    const auto rogueReached = [&] {
-        return rogue.findChildren<QTcpSocket *>().size() > 0;
-    };
-    ASSERT_TRUE(waitFor([&] { return !log.isEmpty() || rogueReached(); }));
-    EXPECT_FALSE(rogueReached());
+    RogueMaster rogue(slave.link.linkPort());
+    rogue.announce(3);
+    ASSERT_TRUE(waitFor([&] { return !log.isEmpty() || rogue.reached(); }));
+    EXPECT_FALSE(rogue.reached());
     EXPECT_EQ(log,
               QStringList { QStringLiteral("Machine link: a second master at 127.0.0.2 "
                                            "was ignored while connected to 127.0.0.1") });
@@ -301,7 +317,7 @@ TEST_F(MachineLinkTest, AConnectedSlaveIgnoresAnotherMaster)
     // The master goes: now an answer from the other host is followed.
     master.link.disableNetwork();
     ASSERT_TRUE(waitFor([&] { return slave.link.slaveState() == 0; }));
-    announcer.writeDatagram("KVXMLOC:127.0.0.2", two, port);
+    rogue.announce();
     ASSERT_TRUE(waitFor([&] { return slave.fired.size() == 2; }));
     EXPECT_EQ(slave.fired.back(), 5);
     EXPECT_EQ(slave.link.slaveMasterAddress(), QStringLiteral("127.0.0.2"));
@@ -396,8 +412,9 @@ TEST_F(MachineLinkTest, ChatCutOrGluedByTheStreamFiresNothing)
 
 // A chat line ends at its CR LF, whatever the reads do to it: a message behind the chat in
 // one read is obeyed, and a chat the stream cut keeps its text as text until its end,
-// even when a read of it begins with a command. Each case is a peer's writes, one read
-// each, to a slave from its master or to a master from a slave, on loopback.
+// even when a read of it begins with a command. An older peer ends no chat: a command it
+// sends a moment after one is a command. Each case is a peer's writes, one read each, to a
+// slave from its master or to a master from a slave, on loopback.
 TEST_F(MachineLinkTest, AChatLineEndsAtItsLineEndAndNowhereElse)
 {
     struct Case
@@ -407,6 +424,7 @@ TEST_F(MachineLinkTest, AChatLineEndsAtItsLineEndAndNowhereElse)
         QList<QByteArray> writes;
         QStringList commands;
         QStringList chat;
+        QList<int> pausesMs = {}; // before each write (none: at once)
     };
     const Case cases[] = {
         { "GO behind a chat in one read",
@@ -454,6 +472,36 @@ TEST_F(MachineLinkTest, AChatLineEndsAtItsLineEndAndNowhereElse)
           { "KVX2[PC2] hi\r\nKVX3" },
           { "call" },
           { "[PC2] hi" } },
+        { "an older master's chat, then a GO a second later",
+          false,
+          { "KVX2hello from an older master", "KVX11Q3.00" },
+          { "go 3" },
+          { "hello from an older master" },
+          { 0, 1000 } },
+        { "an older master's chats between stop and restart",
+          false,
+          { "KVX2[OLD] stand by", "KVX13", "KVX2[OLD] again", "KVX14", "KVX11Q2.00" },
+          { "stop", "restart", "go 2" },
+          { "[OLD] stand by", "[OLD] again" },
+          { 0, 1000, 1000, 1000, 1000 } },
+        { "an older slave's chat, then an alert a second later, at the master",
+          true,
+          { "KVX2[OLD] call me", "KVX3" },
+          { "call" },
+          { "[OLD] call me" },
+          { 0, 1000 } },
+        { "a GO right behind an older peer's chat is still chat",
+          false,
+          { "KVX2[OLD] go", "KVX11Q3.00" },
+          {},
+          { "[OLD] go", "KVX11Q3.00" },
+          { 0, 10 } },
+        { "a newer master's chat cut by a pause stays chat",
+          false,
+          { "KVX2[PC1] a\r\n", "KVX2[PC1] the code is ", "KVX14 - not now\r\n", "KVX13" },
+          { "stop" },
+          { "[PC1] a", "[PC1] the code is ", "KVX14 - not now" },
+          { 0, 10, 1000, 10 } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,7 +529,9 @@ TEST_F(MachineLinkTest, AChatLineEndsAtItsLineEndAndNowhereElse)
             ASSERT_TRUE(waitFor([&] { return end.link.connectedMachineCount() == 1; }));
         }
         // Each write is read before the next goes: every one makes at least one message.
-        for (const QByteArray &w : c.writes) {
+        for (qsizetype i = 0; i < c.writes.size(); ++i) {
+            const QByteArray &w = c.writes[i];
+            clock.advance(i < c.pausesMs.size() ? c.pausesMs[i] : 0);
             const int before = handled;
             peer->write(w);
             ASSERT_TRUE(waitFor([&] { return handled > before; })) << w.toStdString();
@@ -489,6 +539,199 @@ TEST_F(MachineLinkTest, AChatLineEndsAtItsLineEndAndNowhereElse)
         EXPECT_EQ(log.commands, c.commands);
         EXPECT_EQ(log.chat, c.chat);
         end.link.disableNetwork();
+    }
+}
+
+// A master that pours megabytes of chat into the link, ordinary lines and one that never
+// ends: the slave reads it all as it comes, keeps each line within its limit, and the GO
+// behind it fires.
+TEST_F(MachineLinkTest, AFloodOfChatIsReadToItsEndAndTheGoBehindItFires)
+{
+    Machine slave(3);
+    const quint16 port = freeLinkPort();
+    slave.onLoopback(port, false);
+    QTcpServer fakeMaster;
+    ASSERT_TRUE(fakeMaster.listen(QHostAddress(QStringLiteral("127.0.0.1")), port));
+    qsizetype lines = 0, longest = 0;
+    slave.link.hooks().appendChatLine = [&](const QString &l) {
+        ++lines;
+        longest = std::max(longest, l.size());
+    };
+    slave.link.slaveconnect(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitFor([&] { return fakeMaster.hasPendingConnections(); }));
+    QTcpSocket *peer = fakeMaster.nextPendingConnection();
+    const QByteArray line = "KVX2[PC1] " + QByteArray(90, 'x') + "\r\n";
+    peer->write("KVXMASTERLINK" + line.repeated(20000) + "KVX2" + QByteArray(2'000'000, 'y')
+                + "\r\nKVX11Q3.00");
+    ASSERT_TRUE(waitFor([&] { return !slave.fired.empty(); }, 20000));
+    EXPECT_EQ(slave.fired, std::vector<int> { 3 });
+    EXPECT_GE(lines, 20001);
+    EXPECT_LE(longest, link::kMaxChatLineBytes);
+    slave.link.disableNetwork();
+}
+
+// A peer that takes each read as one message, as older slaves do, written in Python: it
+// takes a millisecond over each and prints each read on a line of its own.
+const char *kReadPrinter = R"(
+import socket, sys, time
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
+s.settimeout(5)
+for _ in range(int(sys.argv[2])):
+    time.sleep(0.001)
+    d = s.recv(4096)
+    if not d:
+        break
+    print(d.decode("latin-1"), flush=True)
+)";
+
+// Messages the master sends back to back (a trigger-list fire is a GO and a marker, a
+// slave's alert comes back twice) reach such a slave as reads of their own.
+TEST_F(MachineLinkTest, TheMasterSendsEachMessageAfterThePreviousHasArrived)
+{
+    Machine master(3);
+    const quint16 port = freeLinkPort();
+    master.onLoopback(port, true);
+    master.link.enableMaster();
+    QProcess peer;
+    peer.start(QStringLiteral("python3"),
+               { QStringLiteral("-c"), QString::fromLatin1(kReadPrinter), QString::number(port),
+                 QStringLiteral("6") });
+    ASSERT_TRUE(waitFor([&] { return master.link.connectedMachineCount() == 1; }, 20000));
+    master.link.callAlert();
+    master.link.callAlert();
+    master.list.cueadvance();
+    master.link.triggerSend(1, 5);
+    master.link.sendChat(QStringLiteral("[PC1] done"));
+    ASSERT_TRUE(waitFor([&] { return peer.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(QString::fromLatin1(peer.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              QStringList(
+                  { "KVXMASTERLINK", "KVX3", "KVX3", "KVX11Q1.00", "KVX715", "KVX2[PC1] done\r" }));
+    master.link.disableNetwork();
+}
+
+// With "masterAddress" set, a slave follows no other host that answers for itself (here
+// 127.0.0.2, with a master ready to fire GO 5.00), not even while its link is down; the
+// master at that address is followed as before. The other host is noted once in the log.
+TEST_F(MachineLinkTest, APinnedSlaveFollowsOnlyItsMaster)
+{
+    settings().network.masterAddress = QStringLiteral(" 127.0.0.1 ");
+    Machine master(5), slave(5);
+    const quint16 port = freeLinkPort();
+    master.onLoopback(port, true);
+    slave.onLoopback(port, false);
+    QStringList log;
+    slave.link.hooks().log = [&](const QString &line) {
+        log << line;
+    };
+    RogueMaster rogue(port);
+    slave.link.enableSlave();
+    rogue.announce(3);
+    ASSERT_TRUE(waitFor([&] { return !log.isEmpty(); }));
+    EXPECT_FALSE(waitFor([&] { return slave.link.slaveState() != 0; }, 300));
+    EXPECT_EQ(log,
+              QStringList { QStringLiteral("Machine link: an answer from 127.0.0.2 was ignored: "
+                                           "this slave follows only its master at 127.0.0.1") });
+    slave.link.slaveconnect(QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(slave.link.slaveState(), 0);
+
+    master.link.enableMaster();
+    ASSERT_TRUE(waitFor([&] {
+        clock.advance(5);
+        return slave.link.connectedMachineCount() == 1;
+    }));
+    EXPECT_EQ(slave.link.slaveMasterAddress(), QStringLiteral("127.0.0.1"));
+    master.list.goCueByNumber(QStringLiteral("2"));
+    ASSERT_TRUE(waitFor([&] { return slave.fired.size() == 1; }));
+    EXPECT_EQ(slave.fired, std::vector<int> { 2 });
+    EXPECT_FALSE(rogue.reached());
+
+    // A setting that names no address pins the slave to nobody.
+    master.link.disableNetwork();
+    settings().network.masterAddress = QStringLiteral("the master");
+    ASSERT_TRUE(waitFor([&] { return slave.link.slaveState() == 0; }));
+    master.link.enableMaster();
+    EXPECT_FALSE(waitFor(
+        [&] {
+            clock.advance(5);
+            return slave.link.slaveState() != 0;
+        },
+        500));
+    slave.link.disableNetwork();
+    master.link.disableNetwork();
+}
+
+// "KVX6", and "KVX5" when its filter lets it in, reload the slave's show unless the slave
+// holds unsaved changes: then the show stays, the log says why, and a chat line tells the
+// master's operator (and, relayed, the slave's own box).
+TEST_F(MachineLinkTest, AReloadNeverThrowsAwayTheSlavesUnsavedChanges)
+{
+    Machine master(1), slave(1);
+    linkUp(master, slave);
+    ChatConsole masterChat(master.link), slaveChat(slave.link);
+    masterChat.setComputerName(QStringLiteral("MASTER"));
+    slaveChat.setComputerName(QStringLiteral("SLAVE"));
+    master.link.hooks().appendChatLine = [&](const QString &l) {
+        masterChat.appendChatLine(l);
+    };
+    slave.link.hooks().appendChatLine = [&](const QString &l) {
+        slaveChat.appendChatLine(l);
+    };
+    bool unsaved = false;
+    int reloads = 0;
+    QStringList log;
+    slave.link.hooks().unsavedChanges = [&] {
+        return unsaved;
+    };
+    slave.link.hooks().reloadShow = [&] {
+        ++reloads;
+    };
+    slave.link.hooks().log = [&](const QString &line) {
+        log << line;
+    };
+    int handled = 0;
+    QObject::connect(&slave.link, &MachineLink::messageReceived, [&] { ++handled; });
+    const QString declined = QStringLiteral("[SLAVE] Show not reloaded: this machine has unsaved "
+                                            "changes");
+    struct Case
+    {
+        const char *message;
+        bool unsaved;
+        bool filter;
+        int reloads;
+        bool declined;
+    };
+    const Case cases[] = {
+        { "KVX6", false, true, 1, false }, { "KVX6", true, true, 0, true },
+        { "KVX5", true, true, 0, true },   { "KVX5", false, true, 1, false },
+        { "KVX5", true, false, 0, false }, { "KVX6", true, false, 0, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.message) + (c.unsaved ? " unsaved" : "")
+                     + (c.filter ? "" : " filtered"));
+        unsaved = c.unsaved;
+        settings().network.netfilterupdate = c.filter ? -1 : 0;
+        reloads = 0;
+        log.clear();
+        const int before = handled;
+        const qsizetype masterLines = masterChat.incomingLineCount();
+        const qsizetype slaveLines = slaveChat.incomingLineCount();
+        master.link.sendnetworkdata(c.message);
+        ASSERT_TRUE(waitFor([&] { return handled > before; }));
+        EXPECT_EQ(reloads, c.reloads);
+        if (c.declined) {
+            EXPECT_EQ(log,
+                      QStringList { QStringLiteral("Machine link: the show was not reloaded "
+                                                   "for the master: it has unsaved changes") });
+            // Relayed back by the master, the line is in both boxes.
+            ASSERT_TRUE(waitFor([&] { return slaveChat.incomingLineCount() > slaveLines; }));
+            EXPECT_TRUE(slaveChat.incomingText().endsWith(declined));
+            EXPECT_EQ(masterChat.incomingLineCount(), masterLines + 1);
+            EXPECT_TRUE(masterChat.incomingText().endsWith(declined));
+        } else {
+            EXPECT_TRUE(log.isEmpty());
+            EXPECT_FALSE(
+                waitFor([&] { return masterChat.incomingLineCount() != masterLines; }, 100));
+        }
     }
 }
 

@@ -257,9 +257,10 @@ TEST(OscDispatchTest, RoutesEachAddressToItsOperation)
     EXPECT_EQ(calls, QStringList({ QStringLiteral("goCue 5"), QStringLiteral("goCue 5") }));
 }
 
-// A mixer message whose argument is no number (none, a text, NaN or an infinity) does what
-// the same message with 0 does, except a level, which goes to -100 dB: never to full.
-TEST(OscDispatchTest, MixerArgumentThatIsNoNumber)
+// A mixer or system level message whose argument is no number (none, a text, NaN or an
+// infinity) does what the same message with 0 does, except a level in dB, which goes to
+// -100 dB: never to full.
+TEST(OscDispatchTest, MixerAndSystemArgumentThatIsNoNumber)
 {
     OscDispatch d;
     CallLog log;
@@ -276,6 +277,9 @@ TEST(OscDispatchTest, MixerArgumentThatIsNoNumber)
     h.restoreMixer = log.note("restore");
     h.saveMixer = log.note("save");
     h.createCue = log.note("createCue");
+    h.setSystemLevel = [&calls](float db) {
+        calls << QStringLiteral("system %1").arg(db);
+    };
 
     const auto noArgument = [](const QString &address) {
         QByteArray bytes = address.toLatin1();
@@ -306,6 +310,8 @@ TEST(OscDispatchTest, MixerArgumentThatIsNoNumber)
         { "/mixer/restore", "restore" },
         { "/mixer/save", "save" },
         { "/mixer/createCue", "createCue" },
+        { "/system/setMasterLevel", "system -100" },
+        { "/system/masterFader", "system -100" },
     };
     const float inf = std::numeric_limits<float>::infinity();
     for (const auto &row : rows) {

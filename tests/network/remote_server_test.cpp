@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTcpSocket>
 
+#include <memory>
+
 namespace kvx::test {
 namespace {
 
@@ -197,19 +199,191 @@ TEST_F(RemoteServerTest, SyncMessagesShowOneBoxAtATime)
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(RemoteServerTest, AWrongPasswordClosesAndThePortStaysShutAWhile)
+// An app's connection on loopback from `from`, greeted.
+std::unique_ptr<QTcpSocket> connectedApp(const char *from = "127.0.0.1")
 {
+    auto app = std::make_unique<QTcpSocket>();
+    app->bind(QHostAddress(QLatin1String(from)), 0);
+    app->connectToHost(QHostAddress(QStringLiteral("127.0.0.1")),
+                       quint16(settings().network.remotePort));
+    return app;
+}
+
+// What the server has sent on `app` once `expected` bytes came (or the wait ran out).
+QByteArray readUpTo(QTcpSocket &app, qsizetype expected)
+{
+    QByteArray got;
+    waitFor([&] {
+        got += app.readAll();
+        return got.size() >= expected;
+    });
+    return got;
+}
+
+// TCP keeps no message boundaries: several messages in one read are each answered, a login
+// with a message behind it logs in, and a message cut between reads is read whole.
+TEST_F(RemoteServerTest, EveryMessageOfARead)
+{
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> writes;
+        QByteArray replies;
+    };
+    const Case cases[] = {
+        { "a login with a query behind it", { "KVX11:0:s3cretKVX14:1:?" }, "KVX15:1:3" },
+        { "two queries", { "KVX11:0:s3cret", "KVX14:1:?KVX20:1:?" }, "KVX15:1:3KVX21:1:1" },
+        { "a code cut", { "KVX11:0:s3cret", "KVX1", "4:1:?" }, "KVX15:1:3" },
+        { "a list cut", { "KVX11:0:s3cret", "KVX14:1", ":?" }, "KVX15:1:3" },
+        { "a start cut behind a query",
+          { "KVX11:0:s3cret", "KVX20:1:?KV", "X14:9:?" },
+          "KVX21:1:1KVX15:9:0" },
+        { "a query behind a wrong password", { "KVX11:0:guessKVX14:1:?" }, "KVX36:0:?" },
+    };
     ASSERT_TRUE(server.enableRemoteNet());
-    const QStringList replies
-        = runApp({ QStringLiteral("KVX11:0:guess"), QStringLiteral("LISTEN") });
-    EXPECT_EQ(replies, QStringList({ "KVX10:0:?", "KVX36:0:?", "closed" }));
-    EXPECT_FALSE(server.isListening());
-    clock.advance(RemoteServer::kWrongPasswordPauseMs - 1);
-    EXPECT_FALSE(server.isListening());
-    clock.advance(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitFor([&] { return server.isListening(); }));
+        const std::unique_ptr<QTcpSocket> app = connectedApp();
+        EXPECT_EQ(readUpTo(*app, 9), "KVX10:0:?");
+        for (const QByteArray &w : c.writes) {
+            app->write(w);
+            app->flush();
+            QCoreApplication::processEvents();
+            waitFor([] { return false; }, 20); // each write a read of its own
+        }
+        EXPECT_EQ(readUpTo(*app, c.replies.size()), c.replies);
+        app->abort();
+        clock.advance(RemoteServer::kWrongPasswordPauseMs);
+    }
+}
+
+// A wrong password turns away the address it came from for a while; the real app, from
+// another address, logs in meanwhile. A password the app cannot send (outside Windows-1252)
+// lets nobody in, least of all the "?" its characters would become.
+TEST_F(RemoteServerTest, AWrongPasswordPausesOnlyItsAddress)
+{
+    QStringList log;
+    server.hooks().log = [&](const QString &line) {
+        log << line;
+    };
+    ASSERT_TRUE(server.enableRemoteNet());
+    const std::unique_ptr<QTcpSocket> guesser = connectedApp("127.0.0.2");
+    EXPECT_EQ(readUpTo(*guesser, 9), "KVX10:0:?");
+    guesser->write("KVX11:0:guess");
+    EXPECT_EQ(readUpTo(*guesser, 9), "KVX36:0:?");
+    ASSERT_TRUE(waitFor([&] { return guesser->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(log, QStringList { QStringLiteral("Remote app: wrong password from 127.0.0.2") });
     EXPECT_TRUE(server.isListening());
+
+    // The same address again: turned away at once, with no greeting.
+    clock.advance(RemoteServer::kWrongPasswordPauseMs - 1);
+    const std::unique_ptr<QTcpSocket> again = connectedApp("127.0.0.2");
+    ASSERT_TRUE(waitFor([&] { return again->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(again->readAll().isEmpty());
+    // Another address logs in meanwhile.
+    const std::unique_ptr<QTcpSocket> app = connectedApp("127.0.0.1");
+    EXPECT_EQ(readUpTo(*app, 9), "KVX10:0:?");
+    app->write("KVX11:0:s3cretKVX14:1:?");
+    EXPECT_EQ(readUpTo(*app, 9), "KVX15:1:3");
+    app->abort();
+
+    // After the pause the first address may try again.
+    clock.advance(1);
+    ASSERT_TRUE(waitFor([&] { return server.isListening(); }));
+    const std::unique_ptr<QTcpSocket> later = connectedApp("127.0.0.2");
+    EXPECT_EQ(readUpTo(*later, 9), "KVX10:0:?");
+    later->abort();
+
+    settings().network.remotePassword = QStringLiteral("пароль");
+    log.clear();
+    for (const QByteArray &sent : { QByteArray("??????"), QStringLiteral("пароль").toUtf8() }) {
+        clock.advance(RemoteServer::kWrongPasswordPauseMs);
+        ASSERT_TRUE(waitFor([&] { return server.isListening(); }));
+        const std::unique_ptr<QTcpSocket> client = connectedApp();
+        EXPECT_EQ(readUpTo(*client, 9), "KVX10:0:?");
+        client->write("KVX11:0:" + sent);
+        EXPECT_EQ(readUpTo(*client, 9), "KVX36:0:?") << sent.toStdString();
+    }
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_EQ(log.value(0),
+              QStringLiteral("Remote app: login from 127.0.0.1 refused: the password "
+                             "holds characters the app cannot send"));
     // The password is never shown.
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// Whatever the ping says, a connection that has not logged in is closed after a few
+// seconds, and its address waits like one that gave a wrong password.
+TEST_F(RemoteServerTest, AnAppThatNeverLogsInIsDropped)
+{
+    QStringList log;
+    server.hooks().log = [&](const QString &line) {
+        log << line;
+    };
+    for (const bool ping : { false, true }) {
+        SCOPED_TRACE(ping ? "ping on" : "ping off");
+        NetworkSettings &n = settings().network;
+        n.remotePingEnable = ping ? -1 : 0;
+        n.remotePingInterval = 2;
+        n.remotePingTimeout = 10;
+        log.clear();
+        ASSERT_TRUE(server.enableRemoteNet());
+        const std::unique_ptr<QTcpSocket> app = connectedApp("127.0.0.2");
+        EXPECT_EQ(readUpTo(*app, 9), "KVX10:0:?");
+        for (int s = 0; s < 4; ++s) {
+            app->write("KVX50:0:?"); // keep-alives are no login
+            waitFor([] { return false; }, 20);
+            clock.advance(1000);
+        }
+        clock.advance(RemoteServer::kLoginTimeoutMs - 4000 - 1);
+        EXPECT_TRUE(server.appConnected());
+        clock.advance(1);
+        EXPECT_FALSE(server.appConnected());
+        ASSERT_TRUE(waitFor([&] { return app->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(log,
+                  QStringList { QStringLiteral("Remote app: 127.0.0.2 did not log in in time") });
+        EXPECT_TRUE(server.isListening());
+        const std::unique_ptr<QTcpSocket> again = connectedApp("127.0.0.2");
+        ASSERT_TRUE(waitFor([&] { return again->state() == QAbstractSocket::UnconnectedState; }));
+        clock.advance(RemoteServer::kWrongPasswordPauseMs);
+    }
+}
+
+// While incoming triggers are off (as while the system is locked) the app may read the
+// lists but neither fire nor move one; it is told where the list stands.
+TEST_F(RemoteServerTest, TriggersOffHoldTheAppsFiresAndMoves)
+{
+    bool off = true;
+    QStringList log;
+    server.hooks().triggersDisabled = [&] {
+        return off;
+    };
+    server.hooks().log = [&](const QString &line) {
+        log << line;
+    };
+    ASSERT_TRUE(server.enableRemoteNet());
+    const std::unique_ptr<QTcpSocket> app = connectedApp();
+    EXPECT_EQ(readUpTo(*app, 9), "KVX10:0:?");
+    app->write("KVX11:0:s3cret");
+    waitFor([] { return false; }, 20);
+    app->write("KVX30:1:?");
+    EXPECT_EQ(readUpTo(*app, 9), "KVX21:1:1");
+    app->write("KVX21:1:3");
+    EXPECT_EQ(readUpTo(*app, 9), "KVX21:1:1");
+    app->write("KVX14:1:?");
+    EXPECT_EQ(readUpTo(*app, 9), "KVX15:1:3");
+    EXPECT_TRUE(machine.fired.empty());
+    EXPECT_EQ(machine.triggers.marker(1), 1);
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_EQ(log.value(0),
+              QStringLiteral("Remote app: trigger list 1 left as it is: incoming "
+                             "triggers are off"));
+
+    off = false;
+    app->write("KVX30:1:?");
+    EXPECT_EQ(readUpTo(*app, 9), "KVX21:1:2");
+    EXPECT_EQ(machine.fired, std::vector<int> { 2 });
 }
 
 TEST_F(RemoteServerTest, ASilentAppIsDroppedAfterThePingTimeout)
@@ -220,19 +394,20 @@ TEST_F(RemoteServerTest, ASilentAppIsDroppedAfterThePingTimeout)
     n.remotePingTimeout = 0; // out of range: becomes 2
     ASSERT_TRUE(server.enableRemoteNet());
     QProcess app;
-    startApp(app, { QStringLiteral("LISTEN") });
+    startApp(app, { QStringLiteral("KVX11:0:s3cret"), QStringLiteral("LISTEN") });
     ASSERT_TRUE(waitFor([&] { return server.appConnected(); }, 20000)); // python may start slowly
     EXPECT_EQ(n.remotePingInterval, 45);
     EXPECT_EQ(n.remotePingTimeout, 2);
-    clock.advance(44999);
     ASSERT_TRUE(waitFor([&] { return app.bytesAvailable() > 0; })); // the greeting
+    ASSERT_TRUE(waitFor([&] { return app.peek(64).count('\n') >= 2; })); // logged in
+    clock.advance(44999);
     clock.advance(1); // the ping goes out; the app never answers
-    ASSERT_TRUE(waitFor([&] { return app.canReadLine() && app.peek(64).count('\n') >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return app.peek(64).count('\n') >= 3; }));
     clock.advance(1999);
     EXPECT_TRUE(server.appConnected());
     clock.advance(1);
     EXPECT_FALSE(server.appConnected());
-    EXPECT_EQ(finishApp(app), QStringList({ "KVX10:0:?", "KVX52:0:?", "closed" }));
+    EXPECT_EQ(finishApp(app), QStringList({ "KVX10:0:?", "-", "KVX52:0:?", "closed" }));
     EXPECT_TRUE(server.isListening());
 }
 

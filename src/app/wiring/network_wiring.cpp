@@ -56,6 +56,8 @@ void reloadShowWhenFree()
         }
         return;
     }
+    // The master asked for it: what the open has to say must not stop the link.
+    const PeerRequestScope fromMaster;
     if (!shellState().showFilePath.isEmpty())
         showCommands().openShow(false);
 }
@@ -294,6 +296,11 @@ void wireNetwork(StartupServices &s)
         osc.dispatch(), []() -> AudioControl & { return audioControl(); }, midiout());
 
     link.hooks().reloadShow = reloadShowWhenFree;
+    link.hooks().unsavedChanges = [] {
+        return !shellState().showFilePath.isEmpty() && showCommands().showChanged();
+    };
+    // Boxes that a peer's message would raise are notices; what they said goes to the log.
+    PeerRequestScope::setLineSink([](const QString &line) { operationsLog().opEvent(line); });
     link.hooks().showError = reportLater;
     link.hooks().log = [](const QString &line) {
         operationsLog().opEvent(line);
@@ -320,6 +327,9 @@ void wireNetwork(StartupServices &s)
     };
     remote.hooks().log = [](const QString &line) {
         operationsLog().opEvent(line);
+    };
+    remote.hooks().triggersDisabled = [] {
+        return outputSwitches().triggersDisabled != 0;
     };
     QObject::connect(&remote, &RemoteServer::indicatorChanged, &remote, &showRemoteIndicator);
     QObject::connect(&remote, &RemoteServer::flashStep, &remote, &flashRemoteIndicator);

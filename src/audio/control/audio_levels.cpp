@@ -6,6 +6,7 @@
 #include "audio/engine/engine_players.h"
 #include "platform/numeric/numeric.h"
 #include "show/player_entry_table.h"
+#include "show/settings/settings.h"
 
 namespace kvx {
 
@@ -124,6 +125,8 @@ void AudioControl::applySystemLevel()
 
 void AudioControl::setSystemLevel(float db)
 {
+    // Kept as the System Level fader keeps it: the level is there after a restart.
+    settings().audio.systemLevelDb = db;
     m_engine.players().globals.systemLevelDb = db;
     applySystemLevel();
     if (AudioViewHooks::ask(views.sysLevelShown))

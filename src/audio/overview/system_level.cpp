@@ -1,10 +1,7 @@
 #include "audio/overview/system_level.h"
 
 #include "audio/control/audio_control.h"
-#include "audio/engine/audio_engine.h"
-#include "audio/engine/engine_players.h"
 #include "show/conversions.h"
-#include "show/settings/settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,11 +37,8 @@ QString SystemLevel::levelText(float db)
 float SystemLevel::moveFader(int position)
 {
     const float db = positionLevel(std::clamp(position, 0, 100));
-    settings().audio.systemLevelDb = db;
-    m_control.engine().players().globals.systemLevelDb = db;
-    // While muted the level is only stored: the players take it when the audio is unmuted.
-    if (!m_control.systemMuted())
-        m_control.applySystemLevel();
+    // The one way the system level is set, whoever sets it: stored, and heard unless muted.
+    m_control.setSystemLevel(db);
     if (levelChanged)
         levelChanged();
     return db;

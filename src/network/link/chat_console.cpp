@@ -10,14 +10,40 @@ ChatConsole::ChatConsole(MachineLink &link, QObject *parent)
     : QObject(parent)
     , m_link(link)
     , m_computerName(QHostInfo::localHostName())
+    , m_incomingChars(m_incoming.front().size())
 {
     m_flashTimer.setIntervalMs(kFlashIntervalMs);
     m_flashTimer.setTimeoutHandler([this] { tick(); });
+    // The master's operator hears that this slave kept its own show.
+    connect(&link, &MachineLink::reloadDeclined, this, [this] {
+        sendLine(QStringLiteral("Show not reloaded: this machine has unsaved changes"));
+    });
+}
+
+QString ChatConsole::incomingText() const
+{
+    QString text;
+    text.reserve(m_incomingChars);
+    for (const QString &line : m_incoming) {
+        if (&line != &m_incoming.front())
+            text += QStringLiteral("\r\n");
+        text += line;
+    }
+    return text;
 }
 
 void ChatConsole::appendChatLine(const QString &line)
 {
-    m_incoming += QStringLiteral("\r\n") + line;
+    // One line is one line of the box, whatever it holds.
+    QString shown = line.left(kMaxLineChars);
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_incoming.push_back(shown);
+    m_incomingChars += 2 + shown.size();
+    while (m_incoming.size() > 1
+           && (qsizetype(m_incoming.size()) > kMaxLines || m_incomingChars > kMaxChars)) {
+        m_incomingChars -= m_incoming.front().size() + 2;
+        m_incoming.pop_front();
+    }
     emit incomingChanged();
 }
 
@@ -40,13 +66,18 @@ void ChatConsole::send()
 {
     if (m_typed.isEmpty())
         return;
-    const QString line = QStringLiteral("[") + m_computerName + QStringLiteral("] ") + m_typed;
+    sendLine(m_typed);
+    m_typed.clear();
+    emit typedChanged();
+}
+
+void ChatConsole::sendLine(const QString &text)
+{
+    const QString line = QStringLiteral("[") + m_computerName + QStringLiteral("] ") + text;
     if (m_link.role() == MachineLink::Role::Master || m_link.slaveState() == 2)
         m_link.sendChat(line); // a master shows its own line; a slave's comes back relayed
     else
         appendChatLine(QStringLiteral("-- Not Connected --"));
-    m_typed.clear();
-    emit typedChanged();
 }
 
 void ChatConsole::callAlert()

@@ -1,5 +1,6 @@
 #include "network/link/link_message.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kvx::link {
@@ -59,37 +60,64 @@ qsizetype cutCodeLength(const QByteArray &message)
 
 } // namespace
 
-QList<QByteArray> splitLinkMessages(const QByteArray &input, LinkReadState &state)
+QList<QByteArray> splitLinkMessages(const QByteArray &input, LinkReadState &state, int64_t nowMs)
 {
+    const bool paused = state.lastReadMs >= 0 && nowMs - state.lastReadMs >= kChatPauseMs;
+    if (!input.isEmpty())
+        state.lastReadMs = nowMs;
     const QByteArray received = std::exchange(state.held, QByteArray()) + input;
     QList<QByteArray> messages;
-    // The chat text from `from` up to its CR LF (or the read's end, the chat staying open);
-    // returns where the next message starts.
-    const auto takeChat = [&](qsizetype from, QByteArray text) {
+    // The chat text from `from` up to its CR LF, or up to `stopAt` where it ends without
+    // one, or to the read's end, the chat staying open; returns where the next message
+    // starts.
+    const auto takeChat = [&](qsizetype from, QByteArray text, qsizetype stopAt) {
         const qsizetype end = received.indexOf(kLineEnd, from);
-        text += received.mid(from, end < 0 ? -1 : end - from);
-        state.chatOpen = end < 0;
+        qsizetype to = end < 0 ? received.size() : end;
+        const bool stopped = stopAt >= 0 && stopAt < to;
+        if (stopped)
+            to = stopAt;
+        text += received.mid(from, to - from);
+        const bool ended = end >= 0 && !stopped;
+        if (ended)
+            state.peerEndsChats = true;
+        state.chatOpen = !ended && !stopped;
         state.heldCr = state.chatOpen && text.endsWith('\r');
         if (state.heldCr)
             text.chop(1);
+        // A line longer than anyone types is cut: what a peer pours in stays bounded.
+        text.truncate(std::max<qsizetype>(0, kMaxChatLineBytes - state.chatBytes));
+        state.chatBytes += text.size();
         if (!text.isEmpty())
             messages.append(kChatCode + text);
-        return end < 0 ? received.size() : end + kLineEnd.size();
+        return ended ? end + kLineEnd.size() : to;
     };
     qsizetype start = 0;
     if (state.chatOpen && !received.isEmpty()) {
         // A CR held back from the last read ends the chat when this one opens with its LF.
         const bool heldCr = std::exchange(state.heldCr, false);
+        // After a pause the chat of a peer that never ends one has been sent whole: it ends
+        // where this read's first message begins.
+        qsizetype stopAt = -1;
+        if (paused && !state.peerEndsChats) {
+            stopAt = 0;
+            while (stopAt < received.size() && !startsMessage(received, stopAt))
+                ++stopAt;
+            if (stopAt == received.size())
+                stopAt = -1;
+        }
         if (heldCr && received.startsWith('\n')) {
             state.chatOpen = false;
             start = 1;
+        } else if (stopAt == 0) {
+            state.chatOpen = false;
         } else {
-            start = takeChat(0, heldCr ? QByteArrayLiteral("\r") : QByteArray());
+            start = takeChat(0, heldCr ? QByteArrayLiteral("\r") : QByteArray(), stopAt);
         }
     }
     while (start < received.size()) {
         if (isChat(received, start)) {
-            start = takeChat(start + kChatCode.size(), QByteArray());
+            state.chatBytes = 0;
+            start = takeChat(start + kChatCode.size(), QByteArray(), -1);
             continue;
         }
         // The greeting's last "K" begins no code: it is the greeting's own.

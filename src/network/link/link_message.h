@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <cstdint>
+
 namespace kvx::link {
 
 enum class LinkKind {
@@ -34,10 +36,21 @@ struct LinkMessage
     bool valid = true; // false when a number could not be read
 };
 
+// The longest chat line passed on; the rest of a longer one, up to its CR LF, is dropped.
+inline constexpr qsizetype kMaxChatLineBytes = 1000;
+// A read that comes this long after the one before it was not cut from the same write:
+// TCP delivers the pieces of one write within milliseconds.
+inline constexpr int64_t kChatPauseMs = 300;
+
 // What a connection's earlier reads left open: a chat line whose CR LF has not come yet.
 struct LinkReadState
 {
     bool chatOpen = false;
+    qsizetype chatBytes = 0; // of the open chat's text passed on so far
+    // The peer has ended a chat with CR LF: its chats always end so, and a pause inside one
+    // is only the stream's doing.
+    bool peerEndsChats = false;
+    int64_t lastReadMs = -1; // when the last read came (the caller's clock)
     bool heldCr = false; // the open chat's last read ended on a CR, held back from its text
     // The last read ended on the first characters of a code ("KV", "KVXMAST" ...), kept
     // to go before the next read, so that a chat or the greeting cut there is still one.
@@ -53,15 +66,20 @@ struct LinkReadState
 // CR LF, whatever it begins with. Every piece of chat text comes back as "KVX2" and the
 // piece, without the CR LF (a chat cut by the stream shows as several lines).
 //
-// A peer that ends no chat with CR LF (an older version) keeps its chats open: what it
-// sends after a chat line is taken as more of that line, never as a command.
+// A peer that ends no chat with CR LF (an older version) leaves its chats open: what it
+// sends right after a chat line is taken as more of that line. Once a read comes after a
+// pause (`nowMs`, on the caller's clock, at least kChatPauseMs after the last read), such a
+// chat ends at the first message start or CR LF of that read, so a command sent a moment
+// later is a command again. A peer that has ended a chat with CR LF keeps its chats open
+// across pauses. Only the first kMaxChatLineBytes of a chat line are passed on.
 //
 // Text before the first code of a read with no chat open is a cut-off tail and stands
 // alone (it matches nothing). `state` is updated for the next read.
 //
 // A command has no end on the wire, so one that the stream cuts is lost as before; a chat
 // or the greeting whose code the stream cuts is held together.
-QList<QByteArray> splitLinkMessages(const QByteArray &received, LinkReadState &state);
+QList<QByteArray> splitLinkMessages(const QByteArray &received, LinkReadState &state,
+                                    int64_t nowMs = 0);
 // The first read of a connection.
 QList<QByteArray> splitLinkMessages(const QByteArray &received);
 

@@ -3,6 +3,7 @@
 #include "network/local_address.h"
 #include "network/udp_datagram.h"
 #include "platform/text/windows_1252.h"
+#include "platform/ui/prompter.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 
@@ -27,6 +28,7 @@ bool on(qint16 flag)
 MachineLink::MachineLink(TimerService *timers, QObject *parent)
     : QObject(parent)
     , m_searchTimer(timers)
+    , m_clock(timers ? *timers : timerService())
 {
     m_searchTimer.setTimeoutHandler([this] {
         if (m_role == Role::Master)
@@ -78,6 +80,21 @@ void MachineLink::report(const QString &title, const QString &text)
         m_hooks.showError(title, text);
 }
 
+void MachineLink::log(const QString &line)
+{
+    if (m_hooks.log)
+        m_hooks.log(line);
+}
+
+std::optional<QHostAddress> MachineLink::pinnedMaster() const
+{
+    const QString named = settings().network.masterAddress.trimmed();
+    if (named.isEmpty())
+        return std::nullopt;
+    // A name that is no address pins the slave to nothing rather than to anyone.
+    return plainAddress(QHostAddress(named));
+}
+
 void MachineLink::setIndicator(Indicator indicator)
 {
     if (m_indicator == indicator)
@@ -90,7 +107,7 @@ QStringList MachineLink::connectedMachines() const
 {
     QStringList list { kHeader };
     for (int index : m_slaveOrder)
-        list << m_slaveAddresses.value(index);
+        list << m_slaves.value(index).address;
     return list;
 }
 
@@ -186,16 +203,14 @@ void MachineLink::closemasterconnections()
         return;
     const QList<int> order = m_slaveOrder;
     m_slaveOrder.clear();
-    m_slaveAddresses.clear();
     for (int index : order) {
-        if (QTcpSocket *s = m_slaves.value(index)) {
+        if (QTcpSocket *s = m_slaves.value(index).socket) {
             s->disconnect(this);
             s->abort();
             s->deleteLater();
         }
     }
     m_slaves.clear();
-    m_readState.clear();
     m_nextSlaveIndex = 0;
     emit connectionsChanged();
     if (m_hooks.connectionsChanged)
@@ -276,6 +291,18 @@ void MachineLink::onDiscoveryData()
         // point this machine somewhere else.
         if (advertised.isNull() || plainAddress(advertised) != plainAddress(source))
             continue;
+        // Any host can answer for itself: a slave pinned to its master follows no other.
+        const std::optional<QHostAddress> pinned = pinnedMaster();
+        if (pinned && plainAddress(advertised) != *pinned) {
+            if (!m_strangerLogged) {
+                m_strangerLogged = true;
+                log(QStringLiteral("Machine link: an answer from %1 was ignored: this slave "
+                                   "follows only its master at %2")
+                        .arg(plainAddress(advertised).toString(),
+                             settings().network.masterAddress.trimmed()));
+            }
+            continue;
+        }
         // A slave with a link keeps it: only a slave whose link is down searches, so a host
         // that merely announces itself cannot take a live link over.
         if (slaveState() != 0) {
@@ -299,7 +326,8 @@ void MachineLink::slaveconnect(const QString &connectaddress)
     const quint16 port = linkPort();
     dropSlaveSocket();
     const QHostAddress address(connectaddress);
-    if (address.isNull()) {
+    const std::optional<QHostAddress> pinned = pinnedMaster();
+    if (address.isNull() || (pinned && plainAddress(address) != *pinned)) {
         report(QStringLiteral("Network Connect"),
                QStringLiteral("Unable to Connect to Master Machine (%1)").arg(connectaddress));
         return;
@@ -307,8 +335,11 @@ void MachineLink::slaveconnect(const QString &connectaddress)
     m_followedMaster = plainAddress(address);
     m_masterReadState = {};
     m_secondMasterLogged = false;
+    m_strangerLogged = false;
     m_slaveSocket = new QTcpSocket(this);
     QTcpSocket *socket = m_slaveSocket;
+    socket->setReadBufferSize(kReadBufferBytes);
+    m_slaveWriter = new PacedWriter(socket);
     connect(socket, &QTcpSocket::connected, this,
             [socket] { socket->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
     connect(socket, &QTcpSocket::readyRead, this, &MachineLink::onSlaveData);
@@ -343,10 +374,14 @@ void MachineLink::onNewConnection()
         QTcpSocket *socket = m_server->nextPendingConnection();
         const int index = ++m_nextSlaveIndex;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_slaves.insert(index, socket);
-        socket->write(link::kGreeting);
+        socket->setReadBufferSize(kReadBufferBytes);
+        SlaveConnection &slave = m_slaves[index];
+        slave.socket = socket;
+        slave.writer = new PacedWriter(socket);
+        slave.address = plainAddress(socket->peerAddress()).toString();
+        // An older slave knows the greeting only as a read of its own.
+        slave.writer->send(link::kGreeting, kMaxQueuedBytes);
         m_slaveOrder.append(index);
-        m_slaveAddresses.insert(index, plainAddress(socket->peerAddress()).toString());
         connect(socket, &QTcpSocket::readyRead, this, [this, index] { onMasterSideData(index); });
         connect(socket, &QTcpSocket::disconnected, this,
                 [this, index] { onSlaveSocketGone(index); });
@@ -361,11 +396,9 @@ void MachineLink::onNewConnection()
 
 void MachineLink::onSlaveSocketGone(int index)
 {
-    QPointer<QTcpSocket> socket = m_slaves.take(index);
+    QPointer<QTcpSocket> socket = m_slaves.take(index).socket;
     if (!m_slaveOrder.removeOne(index))
         return;
-    m_slaveAddresses.remove(index);
-    m_readState.remove(index);
     if (socket) {
         socket->disconnect(this);
         socket->abort();
@@ -382,32 +415,32 @@ void MachineLink::onSlaveSocketGone(int index)
 
 void MachineLink::sendnetworkdata(const QByteArray &dataout)
 {
-    // Writes go into each connection's own buffer and leave as the peer takes them: GO
-    // never waits for a slave, and a slave that stopped reading is cut off.
+    sendToSlaves(dataout, kMaxQueuedBytes);
+}
+
+void MachineLink::sendToSlaves(const QByteArray &message, qint64 limit)
+{
+    // Each connection queues its messages and sends each once the one before has reached
+    // the slave: GO never waits for a slave, and a slave that stopped reading is cut off.
     const QList<int> order = m_slaveOrder;
     for (int index : order) {
-        QTcpSocket *socket = m_slaves.value(index);
-        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        const SlaveConnection slave = m_slaves.value(index);
+        if (!slave.socket || !slave.writer
+            || slave.socket->state() != QAbstractSocket::ConnectedState)
             continue;
-        if (socket->bytesToWrite() + dataout.size() > kMaxQueuedBytes) {
+        if (!slave.writer->send(message, limit) && limit == kMaxQueuedBytes)
             onSlaveSocketGone(index);
-            continue;
-        }
-        socket->write(dataout);
-        socket->flush();
     }
 }
 
 void MachineLink::slavenetworksend(const QByteArray &dataout)
 {
-    if (!m_slaveSocket || m_slaveSocket->state() != QAbstractSocket::ConnectedState)
+    if (!m_slaveSocket || !m_slaveWriter
+        || m_slaveSocket->state() != QAbstractSocket::ConnectedState)
         return;
-    if (m_slaveSocket->write(dataout) < 0) {
-        report(QStringLiteral("KVX Network"),
-               QStringLiteral("It is not possible to send data at this time"));
-        return;
-    }
-    m_slaveSocket->flush();
+    // A slave sends only chat lines and alerts: a master that takes none of them misses
+    // the later ones.
+    m_slaveWriter->send(dataout, kMaxQueuedChatBytes);
 }
 
 void MachineLink::advance(const QString &key)
@@ -463,7 +496,7 @@ void MachineLink::sendChat(const QString &line)
     if (m_role == Role::Master) {
         if (m_hooks.appendChatLine)
             m_hooks.appendChatLine(line);
-        sendnetworkdata(message);
+        sendToSlaves(message, kMaxQueuedChatBytes);
     } else {
         slavenetworksend(message);
     }
@@ -474,7 +507,7 @@ void MachineLink::callAlert()
     if (m_role == Role::Master) {
         if (m_hooks.startCallFlash)
             m_hooks.startCallFlash();
-        sendnetworkdata(QByteArrayLiteral("KVX3"));
+        sendToSlaves(QByteArrayLiteral("KVX3"), kMaxQueuedChatBytes);
     } else {
         slavenetworksend(QByteArrayLiteral("KVX3"));
     }
@@ -487,7 +520,9 @@ void MachineLink::onSlaveData()
     if (!m_slaveSocket)
         return;
     const QByteArray received = m_slaveSocket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received, m_masterReadState)) {
+    const PeerRequestScope fromPeer;
+    for (const QByteArray &message :
+         link::splitLinkMessages(received, m_masterReadState, m_clock.nowMs())) {
         handleAtSlave(message);
         emit messageReceived(message, false);
     }
@@ -495,11 +530,14 @@ void MachineLink::onSlaveData()
 
 void MachineLink::onMasterSideData(int index)
 {
-    QTcpSocket *socket = m_slaves.value(index);
+    QTcpSocket *socket = m_slaves.value(index).socket;
     if (!socket)
         return;
     const QByteArray received = socket->readAll();
-    for (const QByteArray &message : link::splitLinkMessages(received, m_readState[index])) {
+    const PeerRequestScope fromPeer;
+    const QList<QByteArray> messages
+        = link::splitLinkMessages(received, m_slaves[index].readState, m_clock.nowMs());
+    for (const QByteArray &message : messages) {
         handleAtMaster(message);
         emit messageReceived(message, true);
     }
@@ -551,12 +589,11 @@ void MachineLink::handleAtSlave(const QByteArray &message)
             m_hooks.startCallFlash();
         break;
     case link::LinkKind::ShowSaved:
-        if (on(n.netfilterupdate) && m_hooks.reloadShow)
-            m_hooks.reloadShow();
+        if (on(n.netfilterupdate))
+            reloadUnlessUnsaved();
         break;
     case link::LinkKind::Reload:
-        if (m_hooks.reloadShow)
-            m_hooks.reloadShow();
+        reloadUnlessUnsaved();
         break;
     case link::LinkKind::TriggerPosition:
         if (on(n.netfilterTList) && m.valid && m_hooks.netSetTrigger)
@@ -571,6 +608,20 @@ void MachineLink::handleAtSlave(const QByteArray &message)
     }
 }
 
+void MachineLink::reloadUnlessUnsaved()
+{
+    // The slave operator's work comes first: the show stays as it is, and both operators
+    // hear of it.
+    if (m_hooks.unsavedChanges && m_hooks.unsavedChanges()) {
+        log(QStringLiteral("Machine link: the show was not reloaded for the master: it has "
+                           "unsaved changes"));
+        emit reloadDeclined();
+        return;
+    }
+    if (m_hooks.reloadShow)
+        m_hooks.reloadShow();
+}
+
 void MachineLink::handleAtMaster(const QByteArray &message)
 {
     const link::LinkMessage m = link::parseLinkMessage(message);
@@ -578,10 +629,10 @@ void MachineLink::handleAtMaster(const QByteArray &message)
         if (m_hooks.appendChatLine)
             m_hooks.appendChatLine(text::fromWindows1252(m.text));
         // Relayed as a whole line, so a piece of a chat the stream cut ends at every slave.
-        sendnetworkdata(link::chatMessage(m.text));
+        sendToSlaves(link::chatMessage(m.text), kMaxQueuedChatBytes);
     } else if (m.kind == link::LinkKind::CallAlert) {
         callAlert();
-        sendnetworkdata(QByteArrayLiteral("KVX3"));
+        sendToSlaves(QByteArrayLiteral("KVX3"), kMaxQueuedChatBytes);
     }
 }
 

@@ -2,8 +2,10 @@
 // The machine link: one master and any number of slaves on TCP, found by UDP discovery on
 // the same port. Owns the sockets, tracks connected machines, sends the master's messages
 // and acts on what arrives through the hooks. UI thread only: every socket event comes
-// through the event loop, timers from the timer service, and no send ever waits for a peer.
+// through the event loop, timers from the timer service, and no send ever waits for a peer
+// (each connection's messages queue and leave one at a time, see PacedWriter).
 #include "network/link/link_message.h"
+#include "network/paced_writer.h"
 #include "platform/timer/periodic_timer.h"
 
 #include <QHostAddress>
@@ -14,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -33,6 +36,12 @@ public:
     // A slave that takes no data lets its queue grow; past this the connection is dropped
     // so that a dead slave costs the master nothing.
     static constexpr qint64 kMaxQueuedBytes = 64 * 1024;
+    // Chat lines and call alerts past this much queued are not sent: a peer that floods the
+    // chat delays no command and gets no slave dropped.
+    static constexpr qint64 kMaxQueuedChatBytes = 16 * 1024;
+    // What one read takes from a connection at most: a peer that sends faster than the
+    // program reads waits in TCP, not in this program's memory.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
     // What a received message does; an empty member is passed over.
     struct Hooks
@@ -47,6 +56,8 @@ public:
         std::function<void(const QString &line)> appendChatLine;
         std::function<void()> startCallFlash;
         std::function<void()> reloadShow; // reopen the current show path, if any
+        // The show holds changes not saved: a reload would throw them away.
+        std::function<bool()> unsavedChanges;
         std::function<void()> unlock;
         std::function<void()> connectionsChanged; // the settings dialog's list
         std::function<void(const QString &title, const QString &text)> showError;
@@ -109,8 +120,19 @@ signals:
     void connectionsChanged();
     // Every message acted on or passed over, after its handling (tests, the log).
     void messageReceived(const QByteArray &message, bool atMaster);
+    // The master asked for a reload that unsaved changes here held back (already logged).
+    void reloadDeclined();
 
 private:
+    // One slave's connection at the master.
+    struct SlaveConnection
+    {
+        QPointer<QTcpSocket> socket;
+        QPointer<PacedWriter> writer;
+        QString address;
+        link::LinkReadState readState; // what its last read left open
+    };
+
     // Closes the slave-side socket without running its lost-connection handlers.
     void dropSlaveSocket();
     void openDiscoveryListener();
@@ -124,6 +146,14 @@ private:
     void onMasterSideData(int index);
     void handleAtSlave(const QByteArray &message);
     void handleAtMaster(const QByteArray &message);
+    void reloadUnlessUnsaved();
+    // To every slave; past `limit` queued bytes a chat is passed over, a command drops the
+    // slave.
+    void sendToSlaves(const QByteArray &message, qint64 limit);
+    // The master the settings pin this slave to: nothing when any may be followed, a null
+    // address when the setting names none that can be.
+    std::optional<QHostAddress> pinnedMaster() const;
+    void log(const QString &line);
     void setIndicator(Indicator indicator);
     // Where the master listens: the operator's address, else what the discovery binds to
     // (every interface by default). Null when the setting names no address.
@@ -136,16 +166,18 @@ private:
     Role m_role = Role::None;
     Indicator m_indicator = Indicator::Hidden;
     QTcpServer *m_server = nullptr;
-    QMap<int, QPointer<QTcpSocket>> m_slaves;
+    QMap<int, SlaveConnection> m_slaves;
     QList<int> m_slaveOrder;
-    QMap<int, QString> m_slaveAddresses;
-    // What each connection's last read left open (see splitLinkMessages).
-    QMap<int, link::LinkReadState> m_readState;
     QTcpSocket *m_slaveSocket = nullptr;
+    QPointer<PacedWriter> m_slaveWriter;
     link::LinkReadState m_masterReadState;
     QHostAddress m_followedMaster;
     // A second master has been noted in the log since the link came up.
     bool m_secondMasterLogged = false;
+    // An answer from another host than the pinned master has been noted since the last
+    // connect.
+    bool m_strangerLogged = false;
+    TimerService &m_clock;
     QUdpSocket *m_discovery = nullptr;
     // The slave's search period, or the master's wait before it answers.
     PeriodicTimer m_searchTimer;

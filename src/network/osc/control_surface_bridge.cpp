@@ -6,6 +6,7 @@
 #include "show/conversions.h"
 #include "show/settings/settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvx {
@@ -72,6 +73,8 @@ void ControlSurfaceBridge::receiveControllerMessage(int status, int controller, 
 {
     if (settings().midi.mixerControllerType != 0)
         return;
+    // A data byte is 0..127; whatever else arrives must not take a level past full.
+    value = std::clamp(value, 0, 127);
     if (status < 176 || status > 178)
         return;
     if (!m_hooks.mixerVisible || !m_hooks.mixerVisible())

@@ -26,19 +26,27 @@ std::optional<int> partNumber(const osc::OscMessage &m)
     return n ? std::optional<int>(*n) : std::nullopt;
 }
 
-float clampArg(float v, float low, float high)
-{
-    return std::isnan(v) ? low : std::clamp(v, low, high);
-}
-
-// The mixer's argument as a number; none for a text, no argument, NaN or an infinity, which
-// a surface sends by mistake and which must not move a strip to a bound.
-std::optional<float> mixerNumber(const osc::OscMessage &m)
+// The argument of a level or pan as a number; none for a text, no argument, NaN or an
+// infinity, which a surface sends by mistake and which must not move a level to a bound.
+std::optional<float> levelNumber(const osc::OscMessage &m)
 {
     if (m.typeTag != QLatin1String("i") && m.typeTag != QLatin1String("f"))
         return std::nullopt;
     const float v = osc::numericArg(m);
     return std::isfinite(v) ? std::optional<float>(v) : std::nullopt;
+}
+
+// A level in dB: what is no number is silence, never full level.
+float dbArg(const osc::OscMessage &m)
+{
+    const std::optional<float> v = levelNumber(m);
+    return v ? std::clamp(*v, -100.0f, 0.0f) : -100.0f;
+}
+
+// A fader position or a pan, limited to its range; what is no number acts as 0.
+float rangeArg(const osc::OscMessage &m, float low, float high)
+{
+    return std::clamp(levelNumber(m).value_or(0.0f), low, high);
 }
 
 } // namespace
@@ -157,9 +165,9 @@ void OscDispatch::system(const osc::OscMessage &m) const
     else if (c == QLatin1String("allNotesOff"))
         run(h.allNotesOff);
     else if (c == QLatin1String("setMasterLevel"))
-        run(h.setSystemLevel, clampArg(arg, -100.0f, 0.0f));
+        run(h.setSystemLevel, dbArg(m));
     else if (c == QLatin1String("masterFader"))
-        run(h.setSystemLevel, conversions::unitFaderToDb(clampArg(arg, 0.0f, 1.0f)));
+        run(h.setSystemLevel, conversions::unitFaderToDb(rangeArg(m, 0.0f, 1.0f)));
     else if (c == QLatin1String("disableMidiOutput"))
         run(h.disableMidiOutput);
     else if (c == QLatin1String("enableMidiOutput"))
@@ -201,9 +209,7 @@ void OscDispatch::mixer(const osc::OscMessage &m) const
         return;
     }
     // Without a number a command acts as with 0, and a level in dB goes to silence.
-    const std::optional<float> number = mixerNumber(m);
-    const float arg = number.value_or(0.0f);
-    const int state = arg != 0.0f ? 127 : 0;
+    const int state = levelNumber(m).value_or(0.0f) != 0.0f ? 127 : 0;
     if (c == QLatin1String("setLink") || c == QLatin1String("masterLink")) {
         run(h.linkChange, state);
         return;
@@ -224,13 +230,13 @@ void OscDispatch::mixer(const osc::OscMessage &m) const
     if (!ch || *ch < 0 || *ch > 64)
         return;
     if (c == QLatin1String("setLevel") || c == QLatin1String("chanLevel"))
-        run(h.levelChange, *ch, number ? std::clamp(arg, -100.0f, 0.0f) : -100.0f);
+        run(h.levelChange, *ch, dbArg(m));
     else if (c == QLatin1String("chanFader"))
-        run(h.levelChange, *ch, conversions::unitFaderToDb(clampArg(arg, 0.0f, 1.0f)));
+        run(h.levelChange, *ch, conversions::unitFaderToDb(rangeArg(m, 0.0f, 1.0f)));
     else if (c == QLatin1String("setPan"))
-        run(h.panChange, *ch, clampArg(arg, -100.0f, 100.0f));
+        run(h.panChange, *ch, rangeArg(m, -100.0f, 100.0f));
     else if (c == QLatin1String("chanPan"))
-        run(h.panChange, *ch, clampArg(arg, -1.0f, 1.0f) * 100.0f);
+        run(h.panChange, *ch, rangeArg(m, -1.0f, 1.0f) * 100.0f);
     else if (c == QLatin1String("setMute") || c == QLatin1String("chanMute"))
         run(h.muteChange, *ch, state);
     else if (c == QLatin1String("setSolo") || c == QLatin1String("chanSolo"))

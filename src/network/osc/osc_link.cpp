@@ -2,6 +2,7 @@
 
 #include "network/local_address.h"
 #include "network/udp_datagram.h"
+#include "platform/ui/prompter.h"
 #include "show/settings/settings.h"
 
 #include <QUdpSocket>
@@ -89,6 +90,9 @@ void OscLink::receive(const QByteArray &datagram, const QHostAddress &source)
     bool v4 = false;
     const quint32 ip = source.toIPv4Address(&v4);
     m_lastSender = v4 ? QHostAddress(ip) : source;
+    // What cannot be done is said in a notice and the log: a box would stop every datagram
+    // behind this one until the operator closed it.
+    const PeerRequestScope fromClient;
     if (datagram.left(3).toUpper() == "KVX") {
         if (const std::optional<osc::OscMessage> m = osc::parseText(datagram))
             m_dispatch.route(*m);

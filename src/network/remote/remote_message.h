@@ -3,6 +3,7 @@
 // the payload. Reading is bounds-checked, since the text comes from the network. Any
 // thread.
 #include <QByteArray>
+#include <QList>
 
 #include <optional>
 
@@ -19,5 +20,12 @@ struct RemoteMessage
 std::optional<RemoteMessage> parseRemoteMessage(const QByteArray &text);
 
 QByteArray remoteMessage(const char *code, int list, const QByteArray &payload);
+
+// One read may hold several messages, and TCP may cut one: the read is split where "KVX",
+// two digits and ":" begin a message. `held` is what the last read left for this one (a
+// message whose first eight characters have not all come, or the first characters of a
+// message start at the end of a message other than a login), which goes before this read;
+// it is updated for the next. Text before the first message start stands alone.
+QList<QByteArray> splitRemoteMessages(const QByteArray &received, QByteArray &held);
 
 } // namespace kvx::remote

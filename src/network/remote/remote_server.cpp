@@ -1,5 +1,6 @@
 #include "network/remote/remote_server.h"
 
+#include "network/local_address.h"
 #include "network/remote/remote_message.h"
 #include "platform/numeric/numeric.h"
 #include "platform/text/windows_1252.h"
@@ -42,7 +43,8 @@ RemoteServer::RemoteServer(TriggerLists &lists, TimerService *timers, QObject *p
     , m_pingTimer(timers)
     , m_pingTimeout(timers)
     , m_flashTimer(timers)
-    , m_relisten(timers)
+    , m_loginTimeout(timers)
+    , m_clock(timers ? *timers : timerService())
 {
     m_pingTimer.setTimeoutHandler([this] {
         sendRemoteMessage("KVX52:0:?");
@@ -51,7 +53,11 @@ RemoteServer::RemoteServer(TriggerLists &lists, TimerService *timers, QObject *p
     });
     m_pingTimeout.setTimeoutHandler([this] {
         m_pingPending = false;
-        dropApp(0);
+        dropApp();
+    });
+    m_loginTimeout.setIntervalMs(kLoginTimeoutMs);
+    m_loginTimeout.setTimeoutHandler([this] {
+        refuseApp(QStringLiteral("Remote app: %1 did not log in in time").arg(m_appAddress));
     });
     m_flashTimer.setIntervalMs(100);
     m_flashTimer.setTimeoutHandler([this] {
@@ -62,7 +68,6 @@ RemoteServer::RemoteServer(TriggerLists &lists, TimerService *timers, QObject *p
             m_flashTicks = 0;
         }
     });
-    m_relisten.setTimeoutHandler([this] { updateRemoteStatus(); });
 }
 
 RemoteServer::~RemoteServer() = default;
@@ -92,7 +97,6 @@ bool RemoteServer::appConnected() const
 
 bool RemoteServer::enableRemoteNet()
 {
-    m_relisten.stop();
     const qint16 setting = settings().network.remotePort;
     const quint16 port = setting < 1 ? quint16(kDefaultPort) : quint16(setting);
     if (!isListening() && !m_app) {
@@ -123,7 +127,7 @@ bool RemoteServer::enableRemoteNet()
 
 void RemoteServer::disableRemoteNet()
 {
-    m_relisten.stop();
+    m_loginTimeout.stop();
     if (m_server)
         m_server->close();
     if (m_app) {
@@ -144,25 +148,46 @@ void RemoteServer::updateRemoteStatus()
         disableRemoteNet();
 }
 
-void RemoteServer::onNewConnection()
+bool RemoteServer::isPaused(const QString &address)
 {
-    QTcpSocket *socket = m_server ? m_server->nextPendingConnection() : nullptr;
-    if (!socket)
-        return;
-    // One app at a time: nobody else can connect while this one is there.
-    m_server->close();
-    m_app = socket;
-    m_loggedIn = false;
-    m_pingPending = false;
-    connect(socket, &QTcpSocket::readyRead, this, &RemoteServer::onData);
-    connect(socket, &QTcpSocket::disconnected, this, [this] { dropApp(0); });
-    connect(socket, &QTcpSocket::errorOccurred, this, [this] { dropApp(0); });
-    setIndicator(Indicator::Connected);
-    startPing();
-    sendRemoteMessage("KVX10:0:?");
+    const int64_t now = m_clock.nowMs();
+    for (auto it = m_pausedUntil.begin(); it != m_pausedUntil.end();)
+        it = it.value() <= now ? m_pausedUntil.erase(it) : std::next(it);
+    return m_pausedUntil.contains(address);
 }
 
-void RemoteServer::dropApp(int relistenAfterMs)
+void RemoteServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server ? m_server->nextPendingConnection() : nullptr) {
+        const QString address = plainAddress(socket->peerAddress()).toString();
+        // An address that just failed is turned away at the door; the slot stays free for
+        // every other one.
+        if (m_app || isPaused(address)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // One app at a time: nobody else can connect while this one is there.
+        m_server->close();
+        m_app = socket;
+        // An app that pours bytes in waits in TCP, not in this program's memory.
+        socket->setReadBufferSize(kMaxQueuedBytes);
+        m_appAddress = address;
+        m_writer = new PacedWriter(socket);
+        m_held.clear();
+        m_loggedIn = false;
+        m_pingPending = false;
+        connect(socket, &QTcpSocket::readyRead, this, &RemoteServer::onData);
+        connect(socket, &QTcpSocket::disconnected, this, [this] { dropApp(); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this] { dropApp(); });
+        setIndicator(Indicator::Connected);
+        startPing();
+        m_loginTimeout.start();
+        sendRemoteMessage("KVX10:0:?");
+    }
+}
+
+void RemoteServer::dropApp()
 {
     if (!m_app)
         return;
@@ -172,13 +197,28 @@ void RemoteServer::dropApp(int relistenAfterMs)
     socket->abort();
     socket->deleteLater();
     m_loggedIn = false;
+    m_loginTimeout.stop();
     setIndicator(Indicator::Waiting);
     stopPing();
-    if (relistenAfterMs > 0) {
-        m_relisten.setIntervalMs(relistenAfterMs);
-        m_relisten.start();
-    } else
-        updateRemoteStatus();
+    updateRemoteStatus();
+}
+
+void RemoteServer::refuseApp(const QString &why)
+{
+    m_pausedUntil.insert(m_appAddress, m_clock.nowMs() + kWrongPasswordPauseMs);
+    log(why);
+    dropApp();
+}
+
+void RemoteServer::log(const QString &line)
+{
+    if (m_hooks.log)
+        m_hooks.log(line);
+}
+
+bool RemoteServer::triggersOff() const
+{
+    return m_hooks.triggersDisabled && m_hooks.triggersDisabled();
 }
 
 void RemoteServer::startPing()
@@ -204,40 +244,63 @@ void RemoteServer::stopPing()
 
 void RemoteServer::sendRemoteMessage(const QByteArray &text)
 {
-    if (!appConnected())
+    if (!appConnected() || !m_writer)
         return;
-    m_app->write(text);
-    m_app->flush();
+    // Replies leave one at a time, as the app reads them; an app that reads none goes.
+    if (!m_writer->send(text, kMaxQueuedBytes))
+        dropApp();
 }
 
 void RemoteServer::onData()
 {
     if (!m_app)
         return;
-    dispatchRemoteMessage(m_app->readAll());
+    const QList<QByteArray> messages = remote::splitRemoteMessages(m_app->readAll(), m_held);
+    const PeerRequestScope fromApp;
+    // Whatever arrived answers a ping, also the start of a message still cut.
+    pingAnswered();
+    for (const QByteArray &message : messages) {
+        if (!m_app)
+            break; // refused on the way
+        dispatchRemoteMessage(message);
+    }
     emit messageHandled();
 }
 
-void RemoteServer::dispatchRemoteMessage(const QByteArray &text)
+void RemoteServer::pingAnswered()
 {
     if (m_pingPending) {
         m_pingTimeout.stop();
         m_pingPending = false;
     }
+}
+
+void RemoteServer::dispatchRemoteMessage(const QByteArray &text)
+{
+    pingAnswered();
     const std::optional<remote::RemoteMessage> m = remote::parseRemoteMessage(text);
     if (!m)
         return;
     if (m->code == "KVX11:") {
         const QString &password = settings().network.remotePassword;
-        // A stored password that could not be opened accepts nothing, an empty one neither.
-        if (!settings().secretSealed(QStringLiteral("remotePassword"), password)
+        // A stored password that could not be opened accepts nothing, an empty one neither;
+        // nor does one the app cannot send, since its bytes stand for other characters.
+        const bool sendable = text::isWindows1252(password);
+        if (!settings().secretSealed(QStringLiteral("remotePassword"), password) && sendable
             && m->payload == ansi(password)) {
             m_loggedIn = true;
+            m_loginTimeout.stop();
         } else {
-            sendRemoteMessage("KVX36:0:?");
-            if (m_app)
+            if (m_app && m_writer) {
+                m_writer->clear();
+                m_app->write("KVX36:0:?");
                 m_app->flush();
-            dropApp(kWrongPasswordPauseMs);
+            }
+            refuseApp(sendable
+                          ? QStringLiteral("Remote app: wrong password from %1").arg(m_appAddress)
+                          : QStringLiteral("Remote app: login from %1 refused: the password "
+                                           "holds characters the app cannot send")
+                                .arg(m_appAddress));
         }
         return;
     }
@@ -261,6 +324,13 @@ void RemoteServer::dispatchRemoteMessage(const QByteArray &text)
     } else if (code == "KVX20:") {
         sendRemoteMessage(
             remote::remoteMessage("KVX21:", list, QByteArray::number(returnListPosition(list))));
+    } else if ((code == "KVX21:" || code == "KVX30:") && triggersOff()) {
+        // Held back like every trigger from outside; the app is told where the list stands.
+        log(QStringLiteral("Remote app: trigger list %1 left as it is: incoming triggers are off")
+                .arg(list));
+        if (m_lists.list(list))
+            sendRemoteMessage(remote::remoteMessage("KVX21:", list,
+                                                    QByteArray::number(returnListPosition(list))));
     } else if (code == "KVX21:") {
         if (const std::optional<int> pos = position(m->payload, true))
             m_lists.receiveRemotePositionSet(list, *pos);

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace kvx {
 
 namespace {
@@ -58,9 +60,13 @@ NetworkWindow::NetworkWindow(ChatConsole &chat, QWidget *parent)
 
     connect(m_send, &QPushButton::clicked, &chat, &ChatConsole::send);
     connect(m_call, &QPushButton::clicked, &chat, &ChatConsole::callAlert);
+    // Laying out a line costs far more than storing it: the lines that arrive together (a
+    // peer may pour in thousands) are shown together, once the loop has handled them.
+    m_incoming->setUndoRedoEnabled(false);
     connect(&chat, &ChatConsole::incomingChanged, this, [this] {
-        m_incoming->setPlainText(m_chat.incomingText());
-        m_incoming->verticalScrollBar()->setValue(m_incoming->verticalScrollBar()->maximum());
+        if (std::exchange(m_refreshPending, true))
+            return;
+        QMetaObject::invokeMethod(this, &NetworkWindow::showIncoming, Qt::QueuedConnection);
     });
     connect(&chat, &ChatConsole::typedChanged, this, [this] {
         m_outgoing->setText(m_chat.typedText());
@@ -73,6 +79,13 @@ NetworkWindow::NetworkWindow(ChatConsole &chat, QWidget *parent)
     });
     connect(&chat, &ChatConsole::flashChanged, this, [this] { showFlash(); });
     updateColourTheme();
+}
+
+void NetworkWindow::showIncoming()
+{
+    m_refreshPending = false;
+    m_incoming->setPlainText(m_chat.incomingText());
+    m_incoming->verticalScrollBar()->setValue(m_incoming->verticalScrollBar()->maximum());
 }
 
 void NetworkWindow::updateColourTheme()

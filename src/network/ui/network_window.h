@@ -32,12 +32,15 @@ protected:
 
 private:
     void showFlash();
+    // The console's lines into the incoming box.
+    void showIncoming();
 
     ChatConsole &m_chat;
     QPlainTextEdit *m_incoming;
     QLineEdit *m_outgoing;
     QPushButton *m_send;
     QPushButton *m_call;
+    bool m_refreshPending = false;
 };
 
 } // namespace kvx

@@ -54,6 +54,15 @@ QString fromWindows1252(QByteArrayView bytes)
     return out;
 }
 
+bool isWindows1252(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char('?') && encodeChar(c.unicode()) == '?')
+            return false;
+    }
+    return true;
+}
+
 qsizetype windows1252Length(QStringView text)
 {
     qsizetype n = 0;

@@ -15,6 +15,8 @@ QByteArray toWindows1252(QStringView text);
 // 8F, 90, 9D) become the C1 control characters of the same value, so they survive a
 // round trip.
 QString fromWindows1252(QByteArrayView bytes);
+// Whether toWindows1252 keeps every character of `text` (no '?' stands in for one).
+bool isWindows1252(QStringView text);
 // The number of bytes toWindows1252 makes of `text`, without building them.
 qsizetype windows1252Length(QStringView text);
 

@@ -1,6 +1,8 @@
 #include "platform/ui/prompter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <utility>
 
 namespace kvx {
@@ -25,7 +27,99 @@ public:
 HeadlessPrompter g_headless;
 Prompter *g_prompter = nullptr;
 
+Prompter &installedPrompter()
+{
+    return g_prompter ? *g_prompter : g_headless;
+}
+
+// What stands in for the installed prompter while a peer's request is acted on.
+class PeerRequestPrompter : public Prompter
+{
+public:
+    PromptAnswer message(const MessageRequest &r) override
+    {
+        if (r.buttons == PromptButtons::Ok) {
+            tell(r, QString());
+            return PromptAnswer::Ok;
+        }
+        const std::vector<PromptAnswer> all = answersOf(r.buttons);
+        PromptAnswer answer = all.back();
+        for (const PromptAnswer a : { PromptAnswer::Cancel, PromptAnswer::No, PromptAnswer::Abort })
+            if (std::find(all.begin(), all.end(), a) != all.end()) {
+                answer = a;
+                break;
+            }
+        static const char *const names[]
+            = { "OK", "Cancel", "Yes", "No", "Retry", "Abort", "Ignore" };
+        tell(r, QStringLiteral(" (answered %1)").arg(QLatin1String(names[int(answer)])));
+        return answer;
+    }
+    QString fileDialog(const FileDialogRequest &r) override
+    {
+        write(r.title, QStringLiteral("not opened for a request from the network"));
+        return {};
+    }
+    std::optional<QString> textInput(const TextInputRequest &r) override
+    {
+        write(r.title, QStringLiteral("not opened for a request from the network"));
+        return std::nullopt;
+    }
+    void notice(const MessageRequest &r, std::function<void()> closed) override
+    {
+        installedPrompter().notice(r, std::move(closed));
+    }
+
+    // Another prompter shows no notice of this one's.
+    void forgetNotices() { m_open.clear(); }
+
+    int depth = 0;
+    std::function<void(const QString &)> sink;
+
+private:
+    void write(const QString &title, const QString &text)
+    {
+        if (!sink)
+            return;
+        QString line = title + QStringLiteral(": ") + text;
+        line.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        sink(line);
+    }
+    // One notice of a text at a time: a peer that repeats a failing request fills the log,
+    // never the screen.
+    void tell(const MessageRequest &r, const QString &answered)
+    {
+        write(r.title, r.text + answered);
+        const QString key = r.title + QChar(0) + r.text;
+        if (!m_open.insert(key).second)
+            return;
+        MessageRequest shown = r;
+        shown.buttons = PromptButtons::Ok;
+        shown.defaultButton = 0;
+        installedPrompter().notice(shown, [this, key] { m_open.erase(key); });
+    }
+
+    std::set<QString> m_open;
+};
+
+PeerRequestPrompter g_peerRequests;
+
 } // namespace
+
+PeerRequestScope::PeerRequestScope()
+{
+    ++g_peerRequests.depth;
+}
+
+PeerRequestScope::~PeerRequestScope()
+{
+    --g_peerRequests.depth;
+}
+
+void PeerRequestScope::setLineSink(std::function<void(const QString &line)> sink)
+{
+    g_peerRequests.sink = std::move(sink);
+}
 
 void Prompter::notice(const MessageRequest &request, std::function<void()> closed)
 {
@@ -36,12 +130,13 @@ void Prompter::notice(const MessageRequest &request, std::function<void()> close
 
 Prompter &prompter()
 {
-    return g_prompter ? *g_prompter : g_headless;
+    return g_peerRequests.depth > 0 ? static_cast<Prompter &>(g_peerRequests) : installedPrompter();
 }
 
 void setPrompter(Prompter *p)
 {
     g_prompter = p;
+    g_peerRequests.forgetNotices();
 }
 
 PromptAnswer showMessage(PromptIcon icon, const QString &title, const QString &text,

@@ -76,6 +76,24 @@ Prompter &prompter();
 // Installs `p` (not owned); nullptr restores the headless prompter.
 void setPrompter(Prompter *p);
 
+// While one lives, the program acts on a message from another machine (OSC, the machine
+// link, the remote app), which no box may hold up: the operator did not ask for it, and a
+// box would stop that input until closed. A box that only tells becomes a notice (one of
+// the same text at a time); a question is shown as a notice and takes the answer that
+// changes nothing (No, Cancel or Abort); a file dialog or text input is cancelled. Each
+// also goes to the line sink. Scopes nest.
+class PeerRequestScope
+{
+public:
+    PeerRequestScope();
+    ~PeerRequestScope();
+    PeerRequestScope(const PeerRequestScope &) = delete;
+    PeerRequestScope &operator=(const PeerRequestScope &) = delete;
+
+    // Where what such a box said is written (the operations log); unset: nowhere.
+    static void setLineSink(std::function<void(const QString &line)> sink);
+};
+
 // Shorthand for a message box; returns the answer.
 PromptAnswer showMessage(PromptIcon icon, const QString &title, const QString &text,
                          PromptButtons buttons = PromptButtons::Ok, int defaultButton = 0);

@@ -289,6 +289,11 @@ void SettingsDialog::buildNetworkPage()
                        "Master Listen Address (Leave blank for all adapters):"),
                  5, 0);
     c->addWidget(textBox(config, "networkListenAddress", 0, nullptr), 5, 1);
+    // A slave given its master's address follows no other host that answers for itself.
+    c->addWidget(label(config, "lblMasterAddress",
+                       "Slave follows only the Master at (Leave blank for any master):"),
+                 6, 0);
+    c->addWidget(textBox(config, "masterAddress", 0, nullptr), 6, 1);
     v->addWidget(config);
 
     auto *row = new QHBoxLayout;

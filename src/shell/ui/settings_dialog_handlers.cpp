@@ -2,6 +2,7 @@
 // acts while the dialog is open. Construction and filling are in settings_dialog.cpp.
 #include "platform/numeric/numeric.h"
 #include "platform/timer/periodic_timer.h"
+#include "platform/ui/prompter.h"
 #include "shell/settings_services.h"
 #include "shell/shell_state.h"
 #include "shell/ui/settings_dialog.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace kvx {
@@ -113,6 +115,7 @@ const TextField kTextFields[] = {
     { "setRemotePort", &SettingsForm::setRemotePort },
     { "setRemoteListenAddress", &SettingsForm::setRemoteListenAddress },
     { "networkListenAddress", &SettingsForm::networkListenAddress },
+    { "masterAddress", &SettingsForm::masterAddress },
     { "setRemotePassword", &SettingsForm::setRemotePassword },
     { "remotePingInterval", &SettingsForm::remotePingInterval },
     { "remotePingTimeout", &SettingsForm::remotePingTimeout },
@@ -252,6 +255,13 @@ SettingsForm SettingsDialog::form() const
 bool SettingsDialog::okClick()
 {
     SettingsForm f = form();
+    const QString refused = settingsform::passwordProblem(f.setRemotePassword);
+    if (!refused.isEmpty()) {
+        showMessage(PromptIcon::Warning, QStringLiteral("KVX Settings"), refused);
+        m_pages->setCurrentWidget(control<QWidget>(QStringLiteral("frIDevice"))->parentWidget());
+        control<QLineEdit>(QStringLiteral("setRemotePassword"))->setFocus();
+        return false;
+    }
     const bool ok = settingsform::applyForm(f, settings(), shellState());
     control<QLineEdit>(QStringLiteral("debounceTime"))->setText(f.debounceTime);
     if (!ok) {
@@ -281,8 +291,8 @@ void SettingsDialog::applyRoleRule(NetworkRole role)
         control<QWidget>(QLatin1String(name))->setEnabled(master);
     control<QWidget>(QStringLiteral("connectedto"))->setVisible(master);
     const bool none = role == NetworkRole::NoNetwork;
-    for (const char *name :
-         { "networkPort", "lblallowin", "networkListenAddress", "lblNetListenAddress" })
+    for (const char *name : { "networkPort", "lblallowin", "networkListenAddress",
+                              "lblNetListenAddress", "masterAddress", "lblMasterAddress" })
         control<QWidget>(QLatin1String(name))->setEnabled(none);
     if (none)
         control<QLabel>(QStringLiteral("connected"))
@@ -337,6 +347,8 @@ void SettingsDialog::roleClicked(NetworkRole role)
         settings().network.netport = qint16(numeric::val(port->text()));
         settings().network.netListenAddress
             = control<QLineEdit>(QStringLiteral("networkListenAddress"))->text().trimmed();
+        settings().network.masterAddress
+            = control<QLineEdit>(QStringLiteral("masterAddress"))->text().trimmed();
     };
     switch (role) {
     case NetworkRole::Master:
@@ -380,9 +392,13 @@ void SettingsDialog::checkEnableOscClicked()
     if (on) {
         auto *port = control<QLineEdit>(QStringLiteral("textOscPort"));
         port->setText(settingsform::correctedOscPort(port->text()));
+        // The reply port typed is the one replies go to, as the listen port is.
+        auto *reply = control<QLineEdit>(QStringLiteral("textOscPortResponse"));
+        reply->setText(settingsform::correctedOscResponsePort(reply->text()));
         NetworkSettings &n = settings().network;
         n.oscListenAddress = control<QLineEdit>(QStringLiteral("textOscAddress"))->text();
         n.oscPort = qint32(numeric::val(port->text()));
+        n.oscPortResponse = qint32(numeric::val(reply->text()));
         callIfSet(settingsServices().enableOscNet);
     } else {
         callIfSet(settingsServices().disableOscNet);

@@ -4,13 +4,11 @@
 // own remote-app server.
 #include "support/program_bench.h"
 
-#include "network/network_service.h"
-#include "network/remote/remote_server.h"
+#include "bench_network.h"
+
 #include "shell/operations_log.h"
 #include "show/settings/settings.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -21,48 +19,24 @@ struct RemoteBoxes : ProgramBench
 {
 };
 
-// The setting is 16-bit: a free port below 32768.
-quint16 freePort()
-{
-    for (quint16 port = quint16(24000 + QCoreApplication::applicationPid() % 2000); port < 32000;
-         port += 7) {
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::Any, port))
-            return port;
-    }
-    return 0;
-}
-
 TEST_F(RemoteBoxes, SyncFailuresGiveOneBoxAndSpaceStillFires)
 {
     ShowData show = benchShow(1);
     chainCues(show, 3);
     ASSERT_TRUE(openShow(show));
 
-    NetworkSettings &n = settings().network;
-    n.remoteEnable = -1;
-    n.remotePingEnable = 0;
-    n.remotePort = qint16(freePort());
-    n.remotePassword = QStringLiteral("pw");
-    RemoteServer &server = remoteServer();
-    ASSERT_TRUE(server.enableRemoteNet());
+    RemoteServer &server = startBenchRemoteServer();
     int handled = 0;
     const QMetaObject::Connection counting
         = QObject::connect(&server, &RemoteServer::messageHandled, [&] { ++handled; });
     QTcpSocket app;
-    app.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")), quint16(n.remotePort));
-    // The socket's bytes take real time to cross loopback: the loop runs meanwhile.
-    const auto until = [](const std::function<bool()> &done) {
-        QDeadlineTimer deadline(10000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    };
-    ASSERT_TRUE(until([&] { return app.bytesAvailable() > 0; })); // the greeting
+    app.connectToHost(QHostAddress(QStringLiteral("127.0.0.1")),
+                      quint16(settings().network.remotePort));
+    ASSERT_TRUE(untilArrived([&] { return app.bytesAvailable() > 0; })); // the greeting
     const auto send = [&](const QByteArray &message) {
         const int before = handled;
         app.write(message);
-        return until([&] { return handled > before; });
+        return untilArrived([&] { return handled > before; });
     };
     ASSERT_TRUE(send("KVX11:0:pw"));
     const qsizetype logged = operationsLog().lines().size();
@@ -87,8 +61,7 @@ TEST_F(RemoteBoxes, SyncFailuresGiveOneBoxAndSpaceStillFires)
 
     QObject::disconnect(counting);
     app.abort();
-    server.disableRemoteNet();
-    n.remoteEnable = 0;
+    stopBenchRemoteServer();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 namespace kvx::test {
 namespace {
@@ -35,10 +36,19 @@ TEST(NetworkWindowTest, TypesSendsFlashesAndHides)
     // A line from the network is shown as text, never as markup.
     chat.appendChatLine(QStringLiteral("[PC2] <b>hi</b>"));
     QTest::mouseClick(w.sendButton(), Qt::LeftButton);
+    QCoreApplication::processEvents(); // the lines show once the loop has handled them
     EXPECT_EQ(
         w.incoming()->toPlainText(),
         QStringLiteral("-- KVX Network Incoming Chat --\n[PC2] <b>hi</b>\n-- Not Connected --"));
     EXPECT_TRUE(w.outgoing()->text().isEmpty());
+
+    // However many lines come, the box holds just the console's newest ones.
+    for (int i = 0; i < 3 * ChatConsole::kMaxLines; ++i)
+        chat.appendChatLine(QStringLiteral("[PC2] line %1\r\nsecond half").arg(i));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.incoming()->document()->blockCount(), chat.incomingLineCount());
+    EXPECT_EQ(w.incoming()->toPlainText(),
+              chat.incomingText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     chat.startCallFlash();
     EXPECT_EQ(w.incoming()->palette().color(QPalette::Base), QColor(Qt::red));

@@ -1,13 +1,13 @@
 // The settings dialog as the operator meets it: filling from the stored settings, the
 // handlers that act at once, OK writing the settings file, Cancel keeping what was applied
 // at once, and a picture of every page.
+#include "app/wiring/settings_dialog_wiring.h"
 #include "platform/registry/registry_store.h"
 #include "platform/ui/prompter.h"
 #include "shell/settings_services.h"
 #include "shell/shell_state.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/settings_dialog.h"
-#include "app/wiring/settings_dialog_wiring.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
@@ -320,9 +320,12 @@ TEST_F(SettingsDialogTest, OscAndRemoteSwitchesCorrectTheirPortsAndOpenTheirSock
     EXPECT_EQ(c<QLabel>(d, "oscListenLabel")->text(), QStringLiteral("OSC Listening On: Disabled"));
     auto *oscPort = c<QLineEdit>(d, "textOscPort");
     oscPort->setText(QStringLiteral("80"));
+    // Both ports typed, then the tick: replies go to the reply port typed.
+    c<QLineEdit>(d, "textOscPortResponse")->setText(QStringLiteral("23101"));
     c<QCheckBox>(d, "checkEnableOsc")->click();
     EXPECT_EQ(oscPort->text(), QStringLiteral("51000"));
     EXPECT_EQ(settings().network.oscPort, 51000);
+    EXPECT_EQ(settings().network.oscPortResponse, 23101);
     EXPECT_FALSE(oscPort->isEnabled());
     d.timer2Tick();
     EXPECT_EQ(c<QLabel>(d, "oscListenLabel")->text(),
@@ -366,6 +369,57 @@ TEST_F(SettingsDialogTest, OscAndRemoteSwitchesCorrectTheirPortsAndOpenTheirSock
     QTest::keyClicks(host, QStringLiteral("0.0.0.0x"));
     EXPECT_EQ(host->text(), QStringLiteral("0.0.0.0"));
     d.reject();
+}
+
+// The remote app sends its password in Windows-1252: OK refuses one it could not send,
+// says why, and stores nothing.
+TEST_F(SettingsDialogTest, OkRefusesAPasswordTheAppCannotSend)
+{
+    const QByteArray before = storedFile().toText();
+    SettingsDialog d;
+    d.show();
+    c<QCheckBox>(d, "remoteEnable")->click();
+    auto *password = c<QLineEdit>(d, "setRemotePassword");
+    QApplication::setActiveWindow(&d);
+    password->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), password);
+    // Typed as a Cyrillic keyboard types it: keys with text and no Latin key code.
+    for (const QChar ch : QStringLiteral("пароль"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
+    ASSERT_EQ(password->text(), QStringLiteral("пароль"));
+    EXPECT_FALSE(d.okClick());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("KVX Settings"));
+    EXPECT_TRUE(prompter.messages[0].text.contains(QStringLiteral("Windows-1252")));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), password);
+    EXPECT_EQ(storedFile().toText(), before);
+    EXPECT_NE(settings().network.remotePassword, QStringLiteral("пароль"));
+
+    password->setText(QStringLiteral("Café-1"));
+    EXPECT_TRUE(d.okClick());
+    EXPECT_EQ(settings().network.remotePassword, QStringLiteral("Café-1"));
+}
+
+// The master a slave follows is typed beside the link role, like the port: taken when the
+// slave role starts, and stored by OK.
+TEST_F(SettingsDialogTest, TheMasterAddressIsTakenWithTheSlaveRole)
+{
+    settings().network.nonet = -1;
+    SettingsDialog d;
+    d.show();
+    auto *address = c<QLineEdit>(d, "masterAddress");
+    EXPECT_TRUE(address->isEnabled());
+    address->setText(QStringLiteral(" 192.168.1.20 "));
+    c<QRadioButton>(d, "slave")->click();
+    EXPECT_EQ(settings().network.masterAddress, QStringLiteral("192.168.1.20"));
+    EXPECT_FALSE(address->isEnabled());
+    ASSERT_TRUE(d.okClick());
+    const auto *stored = storedFile().value(registrycontrols::sectionKeyPath(Section::Network),
+                                            QStringLiteral("masterAddress"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->text, QStringLiteral("192.168.1.20"));
 }
 
 TEST_F(SettingsDialogTest, GamePortIndicators)
