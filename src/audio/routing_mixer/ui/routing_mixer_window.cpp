@@ -175,8 +175,11 @@ void lightButton(QToolButton *b, bool lit, QColor on = QColor(255, 160, 0))
     if (was.isValid() && was.toBool() == lit)
         return;
     b->setProperty("lit", lit);
-    b->setStyleSheet(lit ? QStringLiteral("background:%1;color:black;").arg(on.name())
-                         : QStringLiteral("background:#707078;color:white;"));
+    // A flat face of its own (a border makes the style paint exactly this colour, without a
+    // lighter bevel under the small white caption).
+    b->setStyleSheet(QStringLiteral("background:%1;color:%2;border:1px solid #303036;")
+                         .arg(lit ? on.name() : QStringLiteral("#505058"),
+                              lit ? QStringLiteral("black") : QStringLiteral("white")));
 }
 
 } // namespace
