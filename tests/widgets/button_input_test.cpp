@@ -2,6 +2,9 @@
 // cancel buttons, check and option modes, hover look, tooltips and the pop-up menu.
 #include "widgets/pk_button_mod.h"
 
+#include "support/pixel_contrast.h"
+#include "widgets/theme_palette.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -419,4 +422,37 @@ TEST_F(Host, PressOpensTheAttachedMenuInsteadOfMouseDown)
     b->UnsetPopupMenu();
     QTest::mouseClick(b, Qt::LeftButton, {}, kInside);
     EXPECT_EQ(down.size(), 2);
+}
+
+// The themed face under the pointer shows it plainly, and the caption reads on it, as on the
+// normal face, in either theme.
+TEST_F(Host, TheThemedFaceShowsTheHoverPlainlyInEitherTheme)
+{
+    const QPalette light = QApplication::palette();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(themePalette(light, dark));
+        auto *b = new PkButtonMod(&window);
+        b->setCaption(QStringLiteral("GO!"));
+        b->setGeometry(10, 60, 90, 40);
+        b->show();
+        leaveButton(b);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::unreadableTexts(b), QStringList()) << "normal";
+        const QImage normal = b->surfaceImage();
+        QTest::mouseMove(b, QPoint(dark ? 50 : 40, 20)); // a move the platform sees as one
+        ASSERT_EQ(b->buttonState(), stateHot);
+        EXPECT_EQ(test::unreadableTexts(b), QStringList()) << "under the pointer";
+        // The face's own colour moves far enough to be seen at a glance: by an eighth of
+        // the range in one of its channels at least.
+        const QColor before = test::faceColourIn(normal, QRect(8, 4, 20, 8));
+        const QColor after = test::faceColourIn(b->surfaceImage(), QRect(8, 4, 20, 8));
+        EXPECT_GE(std::max({ std::abs(before.red() - after.red()),
+                             std::abs(before.green() - after.green()),
+                             std::abs(before.blue() - after.blue()) }),
+                  32)
+            << before.name().toStdString() << " " << after.name().toStdString();
+        delete b;
+    }
+    QApplication::setPalette(light);
 }
