@@ -1,10 +1,12 @@
 // The button between the user and its window: mouse, keyboard, access keys, default and
-// cancel buttons, check and option modes, hover look, tooltips and the pop-up menu.
+// cancel buttons, check and option modes, hover look, tooltips, the pop-up menu and what a
+// screen reader finds of it.
 #include "widgets/pk_button_mod.h"
 
 #include "support/pixel_contrast.h"
 #include "widgets/theme_palette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -422,6 +424,46 @@ TEST_F(Host, PressOpensTheAttachedMenuInsteadOfMouseDown)
     b->UnsetPopupMenu();
     QTest::mouseClick(b, Qt::LeftButton, {}, kInside);
     EXPECT_EQ(down.size(), 2);
+}
+
+// A screen reader finds each button by its caption, or by its tooltip when it shows a
+// picture only, and presses it as its access key would.
+TEST_F(Host, AScreenReaderNamesAndPressesTheButton)
+{
+    struct Case
+    {
+        const char *caption;
+        const char *tooltip;
+        int mode;
+        const char *name;
+        QAccessible::Role role;
+    };
+    const Case cases[] = {
+        { " GO!", "GO! Selected Cue", modeCommand, "GO!", QAccessible::Button },
+        { "&GO!", "", modeCommand, "GO!", QAccessible::Button },
+        { "Save && Exit", "", modeCommand, "Save & Exit", QAccessible::Button },
+        { "", "Delete Selected Event", modeCommand, "Delete Selected Event", QAccessible::Button },
+        { "Mute", "", modeCheck, "Mute", QAccessible::CheckBox },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PkButtonMod *b = button(c.mode, nullptr, QString::fromUtf8(c.caption));
+        b->setToolTip(QString::fromUtf8(c.tooltip));
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+        ASSERT_TRUE(a && a->actionInterface());
+        EXPECT_EQ(a->role(), c.role);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+        ASSERT_TRUE(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        QSignalSpy click(b, &PkButtonMod::Click);
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(click.size(), 1);
+        EXPECT_EQ(b->value(), c.mode == modeCheck); // a check button flips
+        EXPECT_EQ(a->state().checked, c.mode == modeCheck);
+        b->setEnabled(false);
+        EXPECT_FALSE(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
 }
 
 // The themed face under the pointer shows it plainly, and the caption reads on it, as on the
