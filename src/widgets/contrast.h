@@ -17,6 +17,8 @@ inline constexpr double kReadableContrast = 4.5;
 // their cores fall short of the colour they are drawn in, so a pair picked at exactly the
 // least contrast reads below it on the screen.
 inline constexpr double kChosenContrast = 5.5;
+// Small or narrow captions, whose thin strokes never reach their colour at all, aim higher.
+inline constexpr double kSmallTextContrast = 7.0;
 
 // Relative luminance of a colour, 0 (black) to 1 (white); alpha is ignored.
 double relativeLuminance(const QColor &colour);

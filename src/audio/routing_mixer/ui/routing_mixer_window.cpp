@@ -133,12 +133,11 @@ protected:
 };
 
 // A label's colour names what it shows; on the window's dark face it is kept, or moved in
-// lightness with its hue kept until it reads. The labels are small: thin strokes
-// anti-aliased into the face never reach their full colour, so they aim higher.
+// lightness with its hue kept until it reads. The labels are small, so they aim higher.
 void colour(QLabel *l, QColor c)
 {
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, readableTextColour(kBack, c, kReadableContrast + 1.5));
+    pal.setColor(QPalette::WindowText, readableTextColour(kBack, c, kSmallTextContrast));
     l->setPalette(pal);
 }
 
