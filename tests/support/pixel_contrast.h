@@ -274,6 +274,19 @@ inline std::vector<ShownText> textsOfWidget(const QWidget *w, std::vector<ShownT
 
 } // namespace detail
 
+// The part of `w` that shows inside `window`, in `window`'s coordinates: clipped by every
+// parent up to the window (other windows over it do not count, as the window is measured
+// on its own picture).
+inline QRect shownPartOf(const QWidget *w, const QWidget *window)
+{
+    if (w == window)
+        return window->rect();
+    QRect seen(w->mapTo(window, QPoint()), w->size());
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        seen &= QRect(p->mapTo(window, QPoint()), p->size());
+    return seen & window->rect();
+}
+
 // Every text that `window` and the widgets inside it show (each where it can be seen).
 inline std::vector<ShownText> shownTextsOf(const QWidget *window)
 {
@@ -284,11 +297,11 @@ inline std::vector<ShownText> shownTextsOf(const QWidget *window)
     for (const QWidget *w : std::as_const(all)) {
         if ((w != window && (w->isWindow() || !w->isVisibleTo(window))) || !w->isEnabled())
             continue;
-        const QRect seen = w->visibleRegion().boundingRect();
-        for (ShownText t : detail::textsOfWidget(w, out, window)) {
-            t.rect = t.rect.intersected(seen);
-            if (!t.rect.isEmpty())
-                out.push_back({ t.text, QRect(w->mapTo(window, t.rect.topLeft()), t.rect.size()) });
+        const QRect seen = shownPartOf(w, window);
+        for (const ShownText &t : detail::textsOfWidget(w, out, window)) {
+            const QRect at = QRect(w->mapTo(window, t.rect.topLeft()), t.rect.size()) & seen;
+            if (!at.isEmpty())
+                out.push_back({ t.text, at });
         }
     }
     return out;

@@ -86,9 +86,13 @@ struct ReadableWindows : ProgramBench
         t.enabledCue = 2;
         t.disabledCue = 3;
         s.triggerList1 = { TriggerListEntry(), t };
+        // Three clock triggers before the array's closing empty entry: one is always the
+        // standby row, in red, whatever the time of day.
+        s.clockTriggerArray.clear();
         for (const int h : { 0, 12, 23 })
             s.clockTriggerArray.push_back({ ClockTriggers::timeText(h, 30), QStringLiteral("GO"),
                                             ClockTriggers::dayFraction(h, 30) });
+        s.clockTriggerArray.push_back({});
         return s;
     }
 
