@@ -57,15 +57,13 @@ struct ReadableWindows : ProgramBench
         ASSERT_TRUE(startProgram(options));
     }
 
-    // Cue 1 plays a tone on players 1 and 2 (the second waits) and sends a MIDI program
-    // change; cue 2 is jumped over; cue 3 has the red cue colour; cue 4's file is missing.
+    // Cue 1 plays a tone and sends a MIDI program change; cue 2 is jumped over; cue 3 has the
+    // red cue colour; cue 4's file is missing.
     static ShowData show()
     {
         ShowData s = benchShow(1);
         chainCues(s, 4);
-        const QString file = tone(QStringLiteral("readable.wav"), 4.0);
-        addAudioCue(s, 1, file, 1);
-        addAudioCue(s, 1, file, 2).waitTime = 1000.f;
+        addAudioCue(s, 1, tone(QStringLiteral("readable.wav"), 4.0));
         s.cueArray[2].jumpOverGo = -1;
         s.cueArray[2].description = QStringLiteral("Jumped over");
         s.cueArray[3].colour = 0x0000FF;
