@@ -62,6 +62,11 @@ PkButtonMod *PkButtonAccessible::button() const
     return static_cast<PkButtonMod *>(widget());
 }
 
+QAccessible::Role PkButtonAccessible::role() const
+{
+    return roleOf(button()); // the mode may change after the reader first asked
+}
+
 QString PkButtonAccessible::text(QAccessible::Text t) const
 {
     const PkButtonMod *b = button();

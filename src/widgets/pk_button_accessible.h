@@ -16,6 +16,7 @@ public:
     // Makes Qt's accessibility build this interface for every PkButtonMod (once a run).
     static void install();
 
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     QStringList actionNames() const override;
