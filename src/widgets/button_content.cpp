@@ -1,7 +1,8 @@
 // The content of a button face: caption (with its effects), the current picture (with
 // opacity, effects, shadow and push-on-hover), the drop-down symbol and separator.
-#include "platform/numeric/numeric.h"
 #include "widgets/button_content.h"
+#include "platform/numeric/numeric.h"
+#include "widgets/contrast.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -137,7 +138,8 @@ void ButtonContent::draw()
     placePicture();
 
     if (l.dropDownSymbol != 0)
-        m_dropDownRect = { w - 15, numeric::roundToInt(h / 2.0 - 7), w, numeric::roundToInt(h / 2.0 + 8) };
+        m_dropDownRect
+            = { w - 15, numeric::roundToInt(h / 2.0 - 7), w, numeric::roundToInt(h / 2.0 + 8) };
 
     if (l.dropDownSeparator && w - 8 > m_captionRect.right) {
         m_s.line(w - 16, 3, w - 16, h - 3, shiftColor(m_s.pixel(7, 7), -0.1f));
@@ -159,12 +161,14 @@ void ButtonContent::draw()
     }
     if (l.pictureShadow && !lifted)
         drawPictureShadow();
+    // The face under the caption, before any text is drawn on it.
+    m_captionFace = faceUnderCaption();
     if (l.captionEffects != captionEffectNone)
         drawCaptionEffects();
 
     const ColorRef text = !l.enabled ? sysColor(COLOR_GRAYTEXT)
-        : l.buttonState == stateHot  ? translateColor(l.foreColorHover)
-                                     : translateColor(l.foreColor);
+        : l.buttonState == stateHot  ? readableCaption(translateColor(l.foreColorHover))
+                                     : readableCaption(foreColour());
     drawCaptionText(m_captionRect, text, 0, 0);
 
     if (l.dropDownSymbol != 0) {
@@ -297,8 +301,33 @@ void ButtonContent::drawCaptionEffects()
     default:
         return;
     }
-    drawCaptionText(r, m_look.enabled ? translateColor(m_look.foreColor) : sysColor(COLOR_GRAYTEXT),
-                    0, 0);
+    drawCaptionText(r, m_look.enabled ? readableCaption(foreColour()) : sysColor(COLOR_GRAYTEXT), 0,
+                    0);
+}
+
+ColorRef ButtonContent::foreColour() const
+{
+    // The platform draws the themed face in the host's colours; its button text goes with it.
+    if (m_look.buttonStyle == styleThemed && m_look.foreColor == systemColorRef(COLOR_BTNTEXT))
+        return m_look.platformText;
+    return translateColor(m_look.foreColor);
+}
+
+QColor ButtonContent::faceUnderCaption() const
+{
+    return commonestColour(m_s.image(),
+                           QRect(m_captionRect.left, m_captionRect.top, m_captionRect.width(),
+                                 m_captionRect.height()));
+}
+
+ColorRef ButtonContent::readableCaption(ColorRef chosen) const
+{
+    // A caption colour that does not read on its face gives way to the normal caption colour
+    // (a hover colour), then to the nearest colour of its hue that reads.
+    for (const ColorRef c : { chosen, foreColour() })
+        if (contrastRatio(m_captionFace, QColor(toQRgb(c))) >= kChosenContrast)
+            return c;
+    return fromQRgb(readableTextColour(m_captionFace, QColor(toQRgb(chosen))).rgb());
 }
 
 void ButtonContent::drawCaptionText(const WinRect &r, ColorRef color, int dx, int dy)
@@ -326,7 +355,7 @@ void ButtonContent::drawDropDownGlyph(int symbol)
     const QChar ch = QString::number(symbol).at(0);
     if (!ch.isDigit())
         return;
-    const ColorRef c = m_look.enabled ? translateColor(m_look.foreColor) : sysColor(COLOR_GRAYTEXT);
+    const ColorRef c = m_look.enabled ? foreColour() : sysColor(COLOR_GRAYTEXT);
     const int x = m_dropDownRect.left, y = m_dropDownRect.top;
     // Triangle of `size` rows pointing in direction d (0 left, 1 right, 2 up, 3 down),
     // its base centred on (cx, cy).

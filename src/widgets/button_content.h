@@ -5,6 +5,7 @@
 #include "widgets/button_look.h"
 #include "widgets/gdi_surface.h"
 
+#include <QColor>
 #include <QRect>
 #include <optional>
 
@@ -30,6 +31,9 @@ private:
     void drawPictureShadow();
     void drawCaptionEffects();
     void drawCaptionText(const WinRect &r, ColorRef color, int dx, int dy);
+    ColorRef foreColour() const;
+    QColor faceUnderCaption() const;
+    ColorRef readableCaption(ColorRef chosen) const;
     void drawDropDownGlyph(int symbol);
 
     const ButtonLook &m_look;
@@ -37,6 +41,7 @@ private:
     WinRect m_captionRect;
     WinRect m_pictureRect;
     WinRect m_dropDownRect;
+    QColor m_captionFace;
     const ButtonPicture *m_currentPicture = nullptr;
     int m_pictureWidth = 0;
     int m_pictureHeight = 0;

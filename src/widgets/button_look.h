@@ -90,6 +90,8 @@ struct ButtonLook
     int pictureOpacityOnOver = 255;
     bool rightToLeft = false;
     bool showFocusRect = false;
+    // The button text of the host's palette: the themed face's caption colour.
+    ColorRef platformText = 0;
 
     int buttonState = stateNormal;
     bool hasFocus = false;

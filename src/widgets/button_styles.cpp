@@ -3,6 +3,7 @@
 // picture belong in its layering.
 #include "platform/numeric/numeric.h"
 #include "widgets/button_painter.h"
+#include "widgets/contrast.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -192,7 +193,8 @@ void ButtonPainter::renderFramedGradient()
 {
     const ButtonLook &l = m_look;
     const int w = m_w, h = m_h, h2 = numeric::roundToInt(h / 2.0);
-    const int upper = numeric::roundToInt(h / 2.0 - 2), lower = numeric::roundToInt(h - h / 2.0 - 1);
+    const int upper = numeric::roundToInt(h / 2.0 - 2),
+              lower = numeric::roundToInt(h - h / 2.0 - 1);
     const ColorRef b = B();
     if (!l.enabled) {
         region();
@@ -567,6 +569,19 @@ void ButtonPainter::renderThemed()
         QPainter p(&m_s.image());
         p.setClipRect(opt.rect);
         style->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, m_styleWidget);
+        if (l.enabled && l.buttonState == stateHot) {
+            // The platform's own hover barely changes its face: tint it with the selection
+            // colour (lighter on a dark face) and ring it, so the button under the pointer
+            // shows.
+            const QColor mark = opt.palette.color(QPalette::Highlight);
+            QColor tint
+                = isDarkFace(opt.palette.color(QPalette::Button)) ? mark.lighter(170) : mark;
+            tint.setAlpha(90);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(mark, 1.5));
+            p.setBrush(tint);
+            p.drawRoundedRect(QRectF(opt.rect).adjusted(1, 1, -1, -1), 2, 2);
+        }
     }
     content();
 }
@@ -574,7 +589,8 @@ void ButtonPainter::renderThemed()
 void ButtonPainter::renderThreeBand()
 {
     const ButtonLook &l = m_look;
-    const int w = m_w, h = m_h, h2 = numeric::roundToInt(h / 2.0), h3 = numeric::roundToInt(h / 3.0);
+    const int w = m_w, h = m_h, h2 = numeric::roundToInt(h / 2.0),
+              h3 = numeric::roundToInt(h / 3.0);
     const ColorRef b = B();
     switch (l.buttonState) {
     case stateNormal:

@@ -1,6 +1,10 @@
 // Readable text colours.
 #include "widgets/contrast.h"
 
+#include <QHash>
+#include <QImage>
+#include <QRect>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +12,7 @@ namespace kvx {
 
 namespace {
 
-// Below this luminance a face counts as dark: text on it is made lighter, not darker.
+// Below this luminance a face counts as dark.
 constexpr double kDarkFace = 0.18;
 
 double linear(double channel)
@@ -31,13 +35,35 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor commonestColour(const QImage &image, const QRect &area)
+{
+    const QRect r = area.intersected(image.rect());
+    QHash<QRgb, int> counts;
+    QRgb face = 0xFF000000u;
+    int most = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb c = image.pixel(x, y) | 0xFF000000u;
+            if (const int n = ++counts[c]; n > most) {
+                most = n;
+                face = c;
+            }
+        }
+    return QColor::fromRgb(face);
+}
+
+bool isDarkFace(const QColor &face)
+{
+    return relativeLuminance(face) < kDarkFace;
+}
+
 QColor readableTextColour(const QColor &background, const QColor &preferred, double minimum)
 {
     if (contrastRatio(background, preferred) >= minimum)
         return preferred;
     // Move the text away from the face: lighter on a dark face, darker on a light one, in
     // small steps of HSL lightness so the hue stays recognisable.
-    const bool darkFace = relativeLuminance(background) < kDarkFace;
+    const bool darkFace = isDarkFace(background);
     const QColor hsl = preferred.toHsl();
     for (int step = 1; step <= 100; ++step) {
         const double lightness = darkFace
@@ -51,13 +77,6 @@ QColor readableTextColour(const QColor &background, const QColor &preferred, dou
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
     return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
-}
-
-QColor themedTextColour(const QColor &background, const QColor &lightThemeColour)
-{
-    return relativeLuminance(background) < kDarkFace
-        ? readableTextColour(background, lightThemeColour)
-        : lightThemeColour;
 }
 
 } // namespace kvx

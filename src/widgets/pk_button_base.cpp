@@ -100,6 +100,7 @@ void PkButtonBase::redrawButton()
     }
     m_look.enabled = isEnabled();
     m_look.font = font();
+    m_look.platformText = fromQRgb(palette().color(QPalette::ButtonText).rgb());
     ButtonPainter painter(m_look, this);
     painter.paint(width(), height());
     m_look.buttonState = painter.buttonState();

@@ -1,6 +1,8 @@
 #include "widgets/pk_button_mod.h"
 
+#include "widgets/pk_button_accessible.h"
 #include "widgets/platform_key_code.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -62,6 +64,7 @@ PkButtonMod::PkButtonMod(QWidget *parent, const QString &displayName)
     m_tipTimer.setSingleShot(true);
     m_tipTimer.setInterval(500); // the platform's usual initial tooltip delay
     connect(&m_tipTimer, &QTimer::timeout, this, &PkButtonMod::showToolTipNow);
+    PkButtonAccessible::install();
 }
 
 PkButtonMod::~PkButtonMod()
@@ -194,9 +197,12 @@ void PkButtonMod::mousePressEvent(QMouseEvent *e)
 
 void PkButtonMod::mouseReleaseEvent(QMouseEvent *e)
 {
+    mouseUpSteps(buttonCode(e->button()), shiftCode(e->modifiers()), e->position());
+}
+
+void PkButtonMod::mouseUpSteps(int button, int shift, QPointF p)
+{
     applyCursor();
-    const int button = buttonCode(e->button());
-    const QPointF p = e->position();
     if (m_popupSet) {
         m_mouseIsDown = false;
         m_popupShown = false;
@@ -218,7 +224,7 @@ void PkButtonMod::mouseReleaseEvent(QMouseEvent *e)
             emit Click();
         }
     }
-    emit MouseUp(button, shiftCode(e->modifiers()), float(p.x()), float(p.y()));
+    emit MouseUp(button, shift, float(p.x()), float(p.y()));
 }
 
 void PkButtonMod::mouseDoubleClickEvent(QMouseEvent *e)
@@ -382,6 +388,16 @@ void PkButtonMod::accessKeyPressed(int key)
     }
     QApplication::processEvents(); // let the new look show before the host reacts
     emit Click();
+}
+
+void PkButtonMod::press()
+{
+    if (!isEnabled())
+        return;
+    // As the platform's click message: the left button pressed and released at the centre.
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    mouseDownSteps(kButtonLeft, 0, float(centre.x()), float(centre.y()));
+    mouseUpSteps(kButtonLeft, 0, centre);
 }
 
 void PkButtonMod::setDisplayAsDefault(bool on)

@@ -28,6 +28,10 @@ public:
     void SetPopupMenu(QMenu *menu, int align, quint32 flags, QAction *defaultItem = nullptr);
     void UnsetPopupMenu();
 
+    // A click from outside the mouse (a screen reader's press action): the left button
+    // pressed and released at the centre, with every event a click raises.
+    void press();
+
     // The host's ambient "DisplayAsDefault": Enter in the window clicks the button.
     void setDisplayAsDefault(bool on);
     // Esc in the window reaches the button as a cancel button.
@@ -86,6 +90,7 @@ private:
     void releaseOptionGroup();
     void accessKeyPressed(int key);
     void mouseDownSteps(int button, int shift, float x, float y);
+    void mouseUpSteps(int button, int shift, QPointF p);
     void mouseOver(bool over);
     void createToolTip();
     void showToolTipNow();

@@ -82,12 +82,13 @@ TEST_F(SequencePlayersProgramTest, APlayingRowAndAnIdleRowAsTheOperatorSeesThem)
     const QString png = QStringLiteral("sequence_players_cue_1.png");
     ASSERT_TRUE(program.screenshot(title, png));
     const auto counts = colourCounts(QStringLiteral(KVX_BINARY_DIR "/screenshots/") + png);
-    // The playing row's name box, and its name in red (smoothed edges are reddish).
+    // The playing row's name box, and its name in red, as deep as reads on the light green
+    // (smoothed edges are reddish).
     EXPECT_GT(
         pixels(counts, [](long r, long g, long b) { return r == 192 && g == 255 && b == 192; }),
         500)
         << program.log().toStdString();
-    EXPECT_GT(pixels(counts, [](long r, long g, long b) { return r > 200 && g < 120 && b < 120; }),
+    EXPECT_GT(pixels(counts, [](long r, long g, long b) { return r > 150 && g < 80 && b < 80; }),
               20);
     EXPECT_TRUE(program.quit());
 }

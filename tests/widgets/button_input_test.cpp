@@ -1,7 +1,12 @@
 // The button between the user and its window: mouse, keyboard, access keys, default and
-// cancel buttons, check and option modes, hover look, tooltips and the pop-up menu.
+// cancel buttons, check and option modes, hover look, tooltips, the pop-up menu and what a
+// screen reader finds of it.
 #include "widgets/pk_button_mod.h"
 
+#include "support/pixel_contrast.h"
+#include "widgets/theme_palette.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -419,4 +424,77 @@ TEST_F(Host, PressOpensTheAttachedMenuInsteadOfMouseDown)
     b->UnsetPopupMenu();
     QTest::mouseClick(b, Qt::LeftButton, {}, kInside);
     EXPECT_EQ(down.size(), 2);
+}
+
+// A screen reader finds each button by its caption, or by its tooltip when it shows a
+// picture only, and presses it as its access key would.
+TEST_F(Host, AScreenReaderNamesAndPressesTheButton)
+{
+    struct Case
+    {
+        const char *caption;
+        const char *tooltip;
+        int mode;
+        const char *name;
+        QAccessible::Role role;
+    };
+    const Case cases[] = {
+        { " GO!", "GO! Selected Cue", modeCommand, "GO!", QAccessible::Button },
+        { "&GO!", "", modeCommand, "GO!", QAccessible::Button },
+        { "Save && Exit", "", modeCommand, "Save & Exit", QAccessible::Button },
+        { "", "Delete Selected Event", modeCommand, "Delete Selected Event", QAccessible::Button },
+        { "Mute", "", modeCheck, "Mute", QAccessible::CheckBox },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PkButtonMod *b = button(c.mode, nullptr, QString::fromUtf8(c.caption));
+        b->setToolTip(QString::fromUtf8(c.tooltip));
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+        ASSERT_TRUE(a && a->actionInterface());
+        EXPECT_EQ(a->role(), c.role);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name));
+        ASSERT_TRUE(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        QSignalSpy click(b, &PkButtonMod::Click);
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(click.size(), 1);
+        EXPECT_EQ(b->value(), c.mode == modeCheck); // a check button flips
+        EXPECT_EQ(a->state().checked, c.mode == modeCheck);
+        b->setEnabled(false);
+        EXPECT_FALSE(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
+}
+
+// The themed face under the pointer shows it plainly, and the caption reads on it, as on the
+// normal face, in either theme.
+TEST_F(Host, TheThemedFaceShowsTheHoverPlainlyInEitherTheme)
+{
+    const QPalette light = QApplication::palette();
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QApplication::setPalette(themePalette(light, dark));
+        auto *b = new PkButtonMod(&window);
+        b->setCaption(QStringLiteral("GO!"));
+        b->setGeometry(10, 60, 90, 40);
+        b->show();
+        leaveButton(b);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::unreadableTexts(b), QStringList()) << "normal";
+        const QImage normal = b->surfaceImage();
+        QTest::mouseMove(b, QPoint(dark ? 50 : 40, 20)); // a move the platform sees as one
+        ASSERT_EQ(b->buttonState(), stateHot);
+        EXPECT_EQ(test::unreadableTexts(b), QStringList()) << "under the pointer";
+        // The face's own colour moves far enough to be seen at a glance: by an eighth of
+        // the range in one of its channels at least.
+        const QColor before = test::faceColourIn(normal, QRect(8, 4, 20, 8));
+        const QColor after = test::faceColourIn(b->surfaceImage(), QRect(8, 4, 20, 8));
+        EXPECT_GE(std::max({ std::abs(before.red() - after.red()),
+                             std::abs(before.green() - after.green()),
+                             std::abs(before.blue() - after.blue()) }),
+                  32)
+            << before.name().toStdString() << " " << after.name().toStdString();
+        delete b;
+    }
+    QApplication::setPalette(light);
 }

@@ -1,5 +1,6 @@
 // Readable text colours: the ratio's fixed points, and a text colour chosen for a face keeps
-// the window's own colour where it reads and otherwise reaches the bar with its hue kept.
+// the window's own colour where it reads and otherwise reaches the bar, with its margin, its
+// hue kept, on the faces of either theme.
 #include "widgets/contrast.h"
 
 #include "support/pixel_contrast.h"
@@ -35,26 +36,17 @@ TEST(Contrast, ATextColourReadsOnItsFaceAndKeepsItsHue)
         { QColor(64, 64, 64), Qt::black, false },
         { Qt::black, QColor(128, 255, 128), true },
         { Qt::white, Qt::black, true },
+        { Qt::white, QColor(255, 0, 0), false }, // the red cue colour, a missing file
+        { Qt::white, QColor(200, 200, 200), false }, // a cue jumped over
+        { QColor(240, 240, 240), QColor(0, 128, 0), false }, // green at 4.8: short of the margin
     };
     for (const Case &c : cases) {
         const QColor chosen = readableTextColour(c.face, c.text);
-        EXPECT_GE(contrastRatio(c.face, chosen), kReadableContrast) << c.face.name().toStdString();
+        EXPECT_GE(contrastRatio(c.face, chosen), kChosenContrast) << c.face.name().toStdString();
         EXPECT_EQ(chosen == c.text, c.kept) << c.face.name().toStdString();
         if (!c.kept && c.text.hslSaturation() > 0) {
             EXPECT_NEAR(chosen.toHsl().hslHue(), c.text.toHsl().hslHue(), 2);
         }
-    }
-}
-
-// A light theme's colour stays what it is on a light face, even where it reads poorly
-// there, and reads on a dark one.
-TEST(Contrast, ThemedTextKeepsTheLightThemesColours)
-{
-    for (const QColor &colour : { QColor(255, 0, 0), QColor(0, 128, 0), QColor(255, 128, 255) }) {
-        EXPECT_EQ(themedTextColour(Qt::white, colour), colour);
-        EXPECT_EQ(themedTextColour(QColor(240, 240, 240), colour), colour);
-        EXPECT_GE(contrastRatio(QColor(48, 48, 48), themedTextColour(QColor(48, 48, 48), colour)),
-                  kReadableContrast);
     }
 }
 

@@ -99,7 +99,7 @@ public:
         if (role == Qt::ForegroundRole) {
             const QVariant c = QIdentityProxyModel::data(index, CueListModel::TextColourRole);
             return c.isValid()
-                ? QVariant(themedTextColour(face, colourOfRgb(uint32_t(c.toLongLong()))))
+                ? QVariant(readableTextColour(face, colourOfRgb(uint32_t(c.toLongLong()))))
                 : QVariant();
         }
         if (role == Qt::FontRole) {

@@ -5,6 +5,7 @@
 #include "media/ui/media_options_tabs.h"
 #include "platform/ui/prompter.h"
 #include "show/declarations.h"
+#include "widgets/contrast.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -151,12 +152,14 @@ void MediaManagerWindow::filesOnly_Click()
 void MediaManagerWindow::fillRows()
 {
     m_list->clear();
+    // Red for what is wrong, as deep or as light as reads on the list's face.
+    const QColor red = readableTextColour(m_list->palette().color(QPalette::Base), Qt::red);
     for (const MediaListRow &r : m_mediaList.rows()) {
         auto *item = new QTreeWidgetItem(m_list, { r.first, r.path, r.size, r.rate });
         if (r.pathRed)
-            item->setForeground(1, QColor(255, 0, 0));
+            item->setForeground(1, red);
         if (r.rateRed)
-            item->setForeground(3, QColor(255, 0, 0));
+            item->setForeground(3, red);
     }
     if (m_list->topLevelItemCount() > 0)
         m_list->scrollToItem(m_list->topLevelItem(m_list->topLevelItemCount() - 1));

@@ -224,7 +224,7 @@ void MediaOptionsTabs::showLocation()
     // Red for a folder that is not there, black otherwise; readable on the dark theme's face.
     const QColor colour
         = !folder.isEmpty() && !QFileInfo(folder).isDir() ? QColor(255, 0, 0) : QColor(0, 0, 0);
-    p.setColor(QPalette::Text, themedTextColour(p.color(QPalette::Base), colour));
+    p.setColor(QPalette::Text, readableTextColour(p.color(QPalette::Base), colour));
     m_location->setPalette(p);
 }
 

@@ -12,6 +12,7 @@
 #include "show/settings/settings.h"
 #include "show/ui/window_utils.h"
 #include "widgets/pk_button_mod.h"
+#include "widgets/theme_palette.h"
 
 #include <QAction>
 #include <QApplication>
@@ -448,30 +449,12 @@ void MainWindow::applyThemePalette()
 {
     // The palette the style gave before any theme, so a later light theme can return.
     static const QPalette original = QApplication::palette();
-    QPalette pal = original;
-    if (m_settings.appearance.darkTheme) {
-        const QColor back = declarations::storedColour(
-            m_state.darkThemeBackColour ? m_state.darkThemeBackColour : 0x303030);
-        const QColor fore = declarations::storedColour(
-            m_state.darkThemeForeColour ? m_state.darkThemeForeColour : 0xE0E0E0);
-        pal.setColor(QPalette::Window, back);
-        pal.setColor(QPalette::WindowText, fore);
-        pal.setColor(QPalette::Base, back.darker(130));
-        pal.setColor(QPalette::AlternateBase, back);
-        pal.setColor(QPalette::Text, fore);
-        pal.setColor(QPalette::Button, back.lighter(115));
-        pal.setColor(QPalette::ButtonText, fore);
-        pal.setColor(QPalette::ToolTipBase, back);
-        pal.setColor(QPalette::ToolTipText, fore);
-        pal.setColor(QPalette::Highlight, QColor(0x3b, 0x82, 0xd6));
-        pal.setColor(QPalette::HighlightedText, Qt::white);
-        pal.setColor(QPalette::Light, back.lighter(150));
-        pal.setColor(QPalette::Mid, back.lighter(120));
-        pal.setColor(QPalette::Dark, back.darker(150));
-        for (QPalette::ColorRole role :
-             { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-            pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
-    }
+    const QPalette pal
+        = themePalette(original, m_settings.appearance.darkTheme != 0,
+                       declarations::storedColour(
+                           m_state.darkThemeBackColour ? m_state.darkThemeBackColour : 0x303030),
+                       declarations::storedColour(
+                           m_state.darkThemeForeColour ? m_state.darkThemeForeColour : 0xE0E0E0));
     setPalette(pal);
     // Message boxes and dialogs are windows of their own: they follow the application's
     // palette, not the frame's.

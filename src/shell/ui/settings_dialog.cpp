@@ -5,6 +5,7 @@
 #include "shell/shell_state.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "widgets/contrast.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -256,7 +257,12 @@ void SettingsDialog::buildGameportPage()
             "PREVENT AUDIO STUTTER ON SOME SYSTEMS!!"),
         page);
     warning->setWordWrap(true);
-    warning->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    // Red as deep or as light as reads on the page in either theme. The style draws the page
+    // a shade lighter than the window: on a dark theme that shade is the harder face.
+    const QColor window = page->palette().color(QPalette::Window);
+    const QColor face = isDarkFace(window) ? window.lighter(150) : window;
+    warning->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
+                               .arg(readableTextColour(face, QColor(0xc0, 0, 0)).name()));
     v->addWidget(warning);
     v->addStretch(1);
     m_pages->addTab(page, QStringLiteral("Gameport"));

@@ -3,6 +3,7 @@
 #include "triggers/clock_resize_rule.h"
 #include "triggers/clock_triggers.h"
 #include "triggers/ui/window_look.h"
+#include "widgets/contrast.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -250,9 +251,11 @@ void ClockTriggerWindow::refreshRows()
 void ClockTriggerWindow::paintStandby()
 {
     const QColor normal = m_list->palette().color(QPalette::Text);
+    // The standby row's red, as deep or as light as reads on the list's face.
+    const QColor red = readableTextColour(m_list->palette().color(QPalette::Base), Qt::red);
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_list->topLevelItem(i);
-        const QColor c = i + 1 == m_model.standbyIndex() ? QColor(255, 0, 0) : normal;
+        const QColor c = i + 1 == m_model.standbyIndex() ? red : normal;
         item->setForeground(0, c);
         item->setForeground(1, c);
     }

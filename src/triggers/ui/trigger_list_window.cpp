@@ -233,6 +233,8 @@ void TriggerListWindow::load()
 void TriggerListWindow::updateColourTheme()
 {
     applyListTheme(m_list, Qt::white);
+    // The entry boxes hold faces of the theme they were drawn in.
+    renderFields();
 }
 
 QColor TriggerListWindow::ledColour(int list) const

@@ -445,9 +445,9 @@ TEST_F(CueListWindowTest, TwentyCueShowFromTheGenerator)
     list.setCueArray(&cues);
 }
 
-// The event rows' colours are the light theme's; on the dark theme's face each kind's text
-// still reads, its hue kept.
-TEST_F(CueListWindowTest, EventRowsReadInTheDarkTheme)
+// The event rows' colours are the light theme's; on the faces of either theme each kind's
+// text reads, its hue kept.
+TEST_F(CueListWindowTest, EventRowsReadInEitherTheme)
 {
     const uint32_t kinds[]
         = { eventcolour::kSerial,      eventcolour::kMidi,    eventcolour::kMsc,
@@ -468,10 +468,7 @@ TEST_F(CueListWindowTest, EventRowsReadInTheDarkTheme)
         for (int i = 0; i < int(std::size(kinds)); ++i) {
             const QModelIndex cell = table()->model()->index(first + i, M::Description);
             const QColor shown = table()->model()->data(cell, Qt::ForegroundRole).value<QColor>();
-            if (!dark) {
-                EXPECT_EQ(shown.rgb(), QColor(QRgb(kinds[i])).rgb()) << i; // the light theme's own
-                continue;
-            }
+            EXPECT_NEAR(shown.hslHue(), QColor(QRgb(kinds[i])).hslHue(), 2) << i;
             table()->scrollTo(cell);
             const QImage picture = table()->viewport()->grab().toImage();
             EXPECT_GE(textContrastIn(picture, table()->visualRect(cell)), kReadableContrast) << i;

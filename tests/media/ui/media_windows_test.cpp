@@ -154,11 +154,16 @@ TEST_F(MediaWindowsTest, ManagerListsAndPrints)
     QTreeWidget *view = window.listView();
     ASSERT_EQ(view->topLevelItemCount(), 5);
     EXPECT_EQ(window.filesInUseText(), "Total Media Files in Use: 3");
-    EXPECT_EQ(view->topLevelItem(3)->foreground(3).color(), QColor(255, 0, 0));
-    EXPECT_NE(view->topLevelItem(3)->foreground(1).color(), QColor(255, 0, 0));
+    // Red (as deep as reads on the list) for what is wrong.
+    const auto red = [view](int row, int column) {
+        const QColor c = view->topLevelItem(row)->foreground(column).color();
+        return c.hslHue() == 0 && c.hslSaturation() == 255;
+    };
+    EXPECT_TRUE(red(3, 3));
+    EXPECT_FALSE(red(3, 1));
     EXPECT_EQ(view->topLevelItem(4)->text(1), path("m/missing.wav"));
     EXPECT_EQ(view->topLevelItem(4)->text(2), "????");
-    EXPECT_EQ(view->topLevelItem(4)->foreground(1).color(), QColor(255, 0, 0));
+    EXPECT_TRUE(red(4, 1));
 
     window.filesOnly_Click();
     EXPECT_EQ(view->headerItem()->text(0), QString());
@@ -185,8 +190,8 @@ TEST_F(MediaWindowsTest, ManagerListsAndPrints)
     EXPECT_TRUE(page.contains(QStringLiteral("????"))) << page.toStdString();
 }
 
-// The media folder box: black, or red for a folder that is not there, as the light theme
-// has them; on the dark theme's faces its text still reads.
+// The media folder box: black, or red for a folder that is not there; on the faces of either
+// theme its text reads.
 TEST_F(MediaWindowsTest, MediaFolderTextReadsInEitherTheme)
 {
     MediaList list(show, kShowPlayers, { {}, [this] { return systemRate; }, {} });
@@ -205,14 +210,11 @@ TEST_F(MediaWindowsTest, MediaFolderTextReadsInEitherTheme)
                 if (window.tabs()->widget(i)->isAncestorOf(box))
                     window.tabs()->setCurrentIndex(i);
             const QColor text = box->palette().color(QPalette::Text);
-            if (!dark) {
-                EXPECT_EQ(text, folder.isEmpty() ? QColor(0, 0, 0) : QColor(255, 0, 0));
-                continue;
-            }
-            const QImage picture = box->grab().toImage();
-            EXPECT_GE(textContrastIn(picture, picture.rect().adjusted(2, 2, -2, -2)),
-                      kReadableContrast)
-                << box->text().toStdString();
+            if (folder.isEmpty() && !dark)
+                EXPECT_EQ(text, QColor(0, 0, 0));
+            if (!folder.isEmpty())
+                EXPECT_EQ(text.hslHue(), 0) << "red";
+            EXPECT_EQ(unreadableTexts(box), QStringList());
         }
     }
     QApplication::setPalette(light);

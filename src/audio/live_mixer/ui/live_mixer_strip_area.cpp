@@ -286,13 +286,12 @@ QColor LiveMixerStripArea::readable(uint32_t rgb)
 {
     // The strip's colours name its state (light green live, dark green stored, red, yellow
     // and cyan the actions); in the dark label wells each is kept, or moved in lightness
-    // with its hue kept until it reads. The labels are small: thin strokes
-    // anti-aliased into the face never reach their full colour, so they aim higher.
-    constexpr double kSmallText = kReadableContrast + 1.5;
+    // with its hue kept until it reads. The labels are small, so they aim higher.
     auto it = m_readable.constFind(rgb);
     if (it == m_readable.cend())
-        it = m_readable.insert(
-            rgb, readableTextColour(liveart::labelWell(), QColor::fromRgb(QRgb(rgb)), kSmallText));
+        it = m_readable.insert(rgb,
+                               readableTextColour(liveart::labelWell(), QColor::fromRgb(QRgb(rgb)),
+                                                  kSmallTextContrast));
     return it.value();
 }
 

@@ -133,12 +133,11 @@ protected:
 };
 
 // A label's colour names what it shows; on the window's dark face it is kept, or moved in
-// lightness with its hue kept until it reads. The labels are small: thin strokes
-// anti-aliased into the face never reach their full colour, so they aim higher.
+// lightness with its hue kept until it reads. The labels are small, so they aim higher.
 void colour(QLabel *l, QColor c)
 {
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, readableTextColour(kBack, c, kReadableContrast + 1.5));
+    pal.setColor(QPalette::WindowText, readableTextColour(kBack, c, kSmallTextContrast));
     l->setPalette(pal);
 }
 
@@ -175,8 +174,11 @@ void lightButton(QToolButton *b, bool lit, QColor on = QColor(255, 160, 0))
     if (was.isValid() && was.toBool() == lit)
         return;
     b->setProperty("lit", lit);
-    b->setStyleSheet(lit ? QStringLiteral("background:%1;color:black;").arg(on.name())
-                         : QStringLiteral("background:#707078;color:white;"));
+    // A flat face of its own (a border makes the style paint exactly this colour, without a
+    // lighter bevel under the small white caption).
+    b->setStyleSheet(QStringLiteral("background:%1;color:%2;border:1px solid #303036;")
+                         .arg(lit ? on.name() : QStringLiteral("#505058"),
+                              lit ? QStringLiteral("black") : QStringLiteral("white")));
 }
 
 } // namespace

@@ -18,10 +18,11 @@ const QColor kLitGreen(128, 255, 128), kDimGreen(0, 128, 0);
 // The strips' own back colour in both themes, and the boxes of the level and delay.
 const QColor kStripBack(102, 102, 102), kCaptionBox(20, 20, 20);
 
-// A caption's colour where it reads on its face; the face keeps its colour.
+// A caption's colour where it reads on its face; the face keeps its colour. The level and
+// delay are drawn in a narrow face at 8 points: small text.
 QString textOn(const QColor &face, const QColor &preferred)
 {
-    return readableTextColour(face, preferred).name();
+    return readableTextColour(face, preferred, kSmallTextContrast).name();
 }
 
 KnobArt stripFaderArt()

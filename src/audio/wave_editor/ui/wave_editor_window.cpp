@@ -142,26 +142,14 @@ void WaveEditorWindow::build()
     m_fileInfo->setTextFormat(Qt::PlainText);
     top->addWidget(m_fileInfo);
 
-    QImage strip(WavePainter::kOverviewWidth, 17, QImage::Format_RGB32);
-    strip.fill(qRgb(128, 128, 128));
-    {
-        QPainter p(&strip);
-        p.setPen(QColor(192, 192, 192));
-        for (int i = 0; i <= 9; ++i) {
-            p.drawLine(80 * i, 0, 80 * i, 16);
-            for (int j = 1; j <= 9; ++j)
-                p.drawLine(80 * i + 10 * j, 10, 80 * i + 10 * j, 16);
-        }
-    }
-    m_overTime = new WavePicture(strip, this);
+    m_overTime = new WavePicture(WavePainter::overviewTimeScale(), this);
     m_overTime->setObjectName(QStringLiteral("overallTime"));
     top->addWidget(m_overTime);
-    m_overTimeScale = strip;
     m_overview = new WavePicture(WavePainter::emptyOverview(), this);
     m_overview->setObjectName(QStringLiteral("PicOverall"));
     top->addWidget(m_overview);
     QImage editTime(804, 25, QImage::Format_RGB32);
-    editTime.fill(qRgb(128, 128, 128));
+    editTime.fill(WavePainter::kTimeStripBack);
     m_strip = new WavePicture(editTime, this);
     m_strip->setObjectName(QStringLiteral("editTime"));
     top->addWidget(m_strip);
@@ -650,14 +638,14 @@ void WaveEditorWindow::redrawWaveView()
     WavePainter painter(m_editor);
     painter.drawWaveView(m_wave->image());
     painter.drawWaveTimeStrip(m_strip->image());
-    QPainter p(&m_strip->image());
-    p.setPen(Qt::white);
+    std::vector<WavePicture::Label> labels;
     const int32_t n = m_editor.peaks().pointCount();
     for (int x = 0; x <= std::min(n, 800); ++x) {
         const int32_t point = m_editor.viewStart + x;
         if (point % 100 == 0)
-            p.drawText(x + 5, 12, WaveTimeText::formatSecondsLabel(point));
+            labels.push_back({ x + 5, 12, WaveTimeText::formatSecondsLabel(point) });
     }
+    setTimeLabels(m_strip, std::move(labels));
     m_wave->refresh();
     m_strip->refresh();
 }
@@ -665,19 +653,26 @@ void WaveEditorWindow::redrawWaveView()
 void WaveEditorWindow::setOverviewTimeLabels()
 {
     // Label i stands at the scale's major tick i: a tenth of the file, or 80 points of a
-    // file shorter than the overview.
-    QImage &img = m_overTime->image();
-    img = m_overTimeScale;
-    QPainter p(&img);
-    p.setPen(Qt::white);
+    // file shorter than the overview. Marks less than a second apart show the hundredths, or
+    // neighbours would read the same.
     const int32_t n = m_editor.peaks().pointCount();
     const int32_t tenth
         = int32_t(numeric::roundHalfEven(m_editor.peaks().data().upperBound() / 10.0));
+    const int32_t step = n >= 800 ? tenth : 80;
+    std::vector<WavePicture::Label> labels;
     for (int i = 0; i <= 9; ++i) {
-        const int32_t point = n >= 800 ? i * tenth : 80 * i;
-        p.drawText(80 * i + 5, 13, WaveTimeText::formatSecondsLabel(point));
+        const int32_t point = i * step;
+        labels.push_back({ 80 * i + 5, 13,
+                           step < 100 ? WaveTimeText::formatMarkTime(point)
+                                      : WaveTimeText::formatSecondsLabel(point) });
     }
-    m_overTime->refresh();
+    setTimeLabels(m_overTime, std::move(labels));
+}
+
+void WaveEditorWindow::setTimeLabels(WavePicture *strip, std::vector<WavePicture::Label> labels)
+{
+    strip->setLabels(std::move(labels), QColor(WavePainter::kTimeStripBack),
+                     QColor(WavePainter::kTimeLabelText));
 }
 
 void WaveEditorWindow::redrawOverview()

@@ -2,6 +2,8 @@
 // The "Waveform Viewer" window: a thin view of the WaveEditor core (wave view, overview,
 // marker tabs, events grid, transport, meters) that forwards the operator's clicks, keys
 // and edits and redraws through WavePainter. UI thread.
+#include "audio/wave_editor/ui/wave_picture.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QStringList>
@@ -28,7 +30,6 @@ class EditableGrid;
 class WaveAudition;
 class WaveEditor;
 class WaveEventEditors;
-class WavePicture;
 enum class WaveMarker;
 
 struct WaveEditorWindowHooks
@@ -99,6 +100,7 @@ private:
     void redrawOverview();
     void redrawAll();
     void setOverviewTimeLabels();
+    static void setTimeLabels(WavePicture *strip, std::vector<WavePicture::Label> labels);
     void moveCursorLines(int32_t oldPos, int oldX, int oldOverviewX);
     void redrawMarkerColumn(int32_t oldMark);
     void spin(WaveMarker m, bool time, int direction);
@@ -115,7 +117,6 @@ private:
     WavePicture *m_strip = nullptr;
     WavePicture *m_overview = nullptr;
     WavePicture *m_overTime = nullptr;
-    QImage m_overTimeScale;
     QScrollBar *m_scroll = nullptr;
     QTabWidget *m_tabs = nullptr;
     QLineEdit *m_cursorSamples = nullptr;

@@ -1,12 +1,14 @@
 #include "audio/wave_editor/ui/wave_painter.h"
-#include <vector>
 
 #include "audio/wave_editor/wave_editor.h"
 #include "audio/wave_editor/wave_view_math.h"
 #include "platform/numeric/numeric.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kvx {
 
@@ -32,8 +34,6 @@ constexpr QRgb kLoopOut = qRgb(255, 128, 255);
 constexpr QRgb kEvent = qRgb(251, 157, 57);
 constexpr QRgb kCursor = qRgb(255, 255, 0);
 constexpr QRgb kLoopRegion = qRgb(255, 255, 255);
-constexpr QRgb kWaveStripBack = qRgb(128, 128, 128);
-constexpr QRgb kStripInk = qRgb(192, 192, 192);
 
 void pixel(QImage &img, int x, int y, QRgb c)
 {
@@ -89,6 +89,19 @@ QImage WavePainter::emptyOverview()
     hline(img, 0, 800, 18, kEnd1);
     hline(img, 0, 800, 54, kEnd2);
     return img;
+}
+
+QImage WavePainter::overviewTimeScale()
+{
+    QImage strip = filled(kOverviewWidth, 17, kTimeStripBack);
+    QPainter p(&strip);
+    p.setPen(QColor(kTimeStripInk));
+    for (int i = 0; i <= 9; ++i) {
+        p.drawLine(80 * i, 0, 80 * i, 16);
+        for (int j = 1; j <= 9; ++j)
+            p.drawLine(80 * i + 10 * j, 10, 80 * i + 10 * j, 16);
+    }
+    return strip;
 }
 
 void WavePainter::waveBar(QImage &img, int x, int32_t p) const
@@ -303,18 +316,18 @@ void WavePainter::repaintOverviewColumn(QImage &img, int32_t point, int x) const
 
 void WavePainter::drawWaveTimeStrip(QImage &strip) const
 {
-    strip.fill(kWaveStripBack);
+    strip.fill(kTimeStripBack);
     const int32_t n = m_editor.peaks().pointCount();
     const int last = n < 800 ? n : 800;
     for (int x = 0; x <= last; ++x) {
         const int32_t p = m_editor.viewStart + x;
         if (p % 100 == 0)
-            vline(strip, x, 25, 3, kStripInk);
+            vline(strip, x, 25, 3, kTimeStripInk);
         else if (p % 10 == 0)
-            vline(strip, x, 25, 13, kStripInk);
+            vline(strip, x, 25, 13, kTimeStripInk);
     }
     if (n < 800)
-        vline(strip, n, 0, 25, kStripInk);
+        vline(strip, n, 0, 25, kTimeStripInk);
 }
 
 } // namespace kvx

@@ -20,11 +20,18 @@ public:
     static constexpr int kWaveHeight = 361;
     static constexpr int kOverviewWidth = 801;
     static constexpr int kOverviewHeight = 73;
+    // The time strips above both pictures: their face, ticks and labels.
+    static constexpr QRgb kTimeStripBack = qRgb(80, 80, 80);
+    static constexpr QRgb kTimeStripInk = qRgb(192, 192, 192);
+    static constexpr QRgb kTimeLabelText = qRgb(255, 255, 255);
 
     explicit WavePainter(const WaveEditor &editor);
 
     static QImage emptyWaveView();
     static QImage emptyOverview();
+    // The overview's time strip, 801 x 17: a major tick at each tenth and a minor tick every
+    // 10 pixels between them.
+    static QImage overviewTimeScale();
 
     // Bars, centre lines and end-of-data line, then the marker and event lines.
     void drawWaveView(QImage &image) const;

@@ -1,5 +1,6 @@
 #include "audio/wave_editor/ui/wave_picture.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +19,36 @@ void WavePicture::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_image);
+    p.setPen(m_labelInk);
+    for (const Label &l : m_labels) {
+        p.fillRect(labelRect(l), m_labelFace);
+        p.drawText(l.x, l.baseline, l.text);
+    }
+}
+
+void WavePicture::setLabels(std::vector<Label> labels, QColor face, QColor ink)
+{
+    m_labels = std::move(labels);
+    m_labelFace = face;
+    m_labelInk = ink;
+    update();
+}
+
+QRect WavePicture::labelRect(const Label &label) const
+{
+    const QFontMetrics fm = fontMetrics();
+    return QRect(label.x - 1, label.baseline - fm.ascent(), fm.horizontalAdvance(label.text) + 2,
+                 fm.ascent() + fm.descent())
+        .intersected(rect());
+}
+
+std::vector<QRect> WavePicture::labelRects() const
+{
+    std::vector<QRect> out;
+    for (const Label &l : m_labels)
+        if (const QRect r = labelRect(l); !r.isEmpty())
+            out.push_back(r);
+    return out;
 }
 
 void WavePicture::mousePressEvent(QMouseEvent *e)

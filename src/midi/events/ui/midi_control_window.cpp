@@ -6,6 +6,7 @@
 #include "widgets/pk_button_mod.h"
 #include "widgets/typed_key.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -296,7 +297,8 @@ void MidiControlWindow::updateColourTheme()
         p.setColor(QPalette::Base, QColor(48, 48, 48));
         p.setColor(QPalette::Text, QColor(224, 224, 224));
     } else {
-        p.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
+        // The application's palette: this window's own may still hold the theme it leaves.
+        p.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
         p.setColor(QPalette::Text, Qt::black);
     }
     m_list->setPalette(p);

@@ -7,6 +7,7 @@
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "widgets/contrast.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -72,8 +73,13 @@ QTableWidget *grid(QWidget *parent, const QStringList &headers, const QList<int>
         t->setColumnWidth(c, widths[c]);
     t->verticalHeader()->hide();
     t->setAlternatingRowColors(true);
+    // Every other row shaded: light grey under the light theme's black text, and on a dark
+    // face a step lighter than the face, under which its light text still reads.
+    const QColor base = t->palette().color(QPalette::Base);
+    const QColor shade = isDarkFace(base) ? base.lighter(140) : QColor(224, 224, 224);
     t->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(128, 128, 128); "
-                                    "alternate-background-color: rgb(224, 224, 224); }"));
+                                    "alternate-background-color: %1; }")
+                         .arg(shade.name()));
     t->horizontalHeader()->setSectionsClickable(false);
     return t;
 }

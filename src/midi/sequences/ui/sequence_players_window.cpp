@@ -2,6 +2,7 @@
 
 #include "midi/sequences/sequence_players.h"
 #include "midi/sequences/ui/twips_row.h"
+#include "widgets/contrast.h"
 #include "widgets/twips.h"
 
 #include <QCloseEvent>
@@ -21,7 +22,8 @@ using twips::px;
 void setColours(QLineEdit *box, uint32_t text, uint32_t back)
 {
     QPalette pal = box->palette();
-    pal.setColor(QPalette::Text, QColor::fromRgb(text));
+    // The empty rows' dim green on black is kept as dim as still reads.
+    pal.setColor(QPalette::Text, readableTextColour(QColor::fromRgb(back), QColor::fromRgb(text)));
     pal.setColor(QPalette::Base, QColor::fromRgb(back));
     box->setPalette(pal);
 }

@@ -6,10 +6,12 @@
 #include "audio/timeline/ui/selected_player_panel.h"
 #include "audio/timeline/ui/timeline_strip_column.h"
 #include "audio/timeline/ui/timeline_window.h"
+#include "audio/timeline/ui/track_pictures.h"
 #include "audio/timeline/ui/track_strip_widget.h"
 #include "show/player_entry_table.h"
 #include "support/pixel_contrast.h"
 #include "support/run_program.h"
+#include "widgets/theme_palette.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +26,18 @@ using namespace kvx;
 
 namespace {
 
-// The program's dark palette, as the main window sets it.
-QPalette darkPalette()
+// What the window paints itself: "Wait" on the first strip and the file name on its clip.
+std::vector<test::ShownText> paintedTexts(TimelineWindow &w, const TimelineModel &model)
 {
-    QPalette pal = QApplication::palette();
-    const QColor back(48, 48, 48), fore(224, 224, 224);
-    for (QPalette::ColorRole role : { QPalette::Window, QPalette::AlternateBase })
-        pal.setColor(role, back);
-    pal.setColor(QPalette::Base, back.darker(130));
-    pal.setColor(QPalette::Button, back.lighter(115));
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        pal.setColor(role, fore);
-    return pal;
-}
-
-// The contrast of the text inside `w`, as the window shows it.
-double contrastOf(TimelineWindow &window, QWidget *w, QRect inside = {})
-{
-    const QImage shot = window.grab().toImage();
-    const QRect r = inside.isNull() ? w->rect() : inside;
-    return test::textContrastIn(shot, QRect(w->mapTo(&window, r.topLeft()), r.size()));
+    TrackStripWidget *strip = w.strips()->strip(1);
+    const QRect wait = test::detail::glyphBox(strip, strip->font(), QRect(45, 28, 25, 16),
+                                              Qt::AlignCenter, QStringLiteral("Wait"));
+    const TimelineTrack &t = *model.track(1);
+    const QRect stamp(t.imageLeft + 1 + 7, model.view.trackTop(1) + 1 + model.view.trackHeight - 21,
+                      t.nameWidth, TrackPictures::kStampHeight);
+    return { { QStringLiteral("Wait"), wait.translated(strip->mapTo(&w, QPoint())) },
+             { QStringLiteral("file name"),
+               stamp.translated(w.trackArea()->mapTo(&w, QPoint())) } };
 }
 
 } // namespace
@@ -57,7 +51,7 @@ TEST(TimelineReadable, EveryTextReadsInBothThemes)
     const QPalette light = QApplication::palette();
     for (const bool dark : { false, true }) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        QApplication::setPalette(dark ? darkPalette() : light);
+        QApplication::setPalette(themePalette(light, dark));
         PlayerEntryTable entries;
         entries.redim(8, 1);
         PlayerEntry &e = entries.entry(1, 1);
@@ -76,7 +70,7 @@ TEST(TimelineReadable, EveryTextReadsInBothThemes)
         w.showCueTracks(QStringLiteral(" 1 - The heading of a cue with a long description"));
         model.selectTrack(1);
 
-        EXPECT_GE(contrastOf(w, w.cueDescription()), kReadableContrast) << "cue heading";
+        EXPECT_EQ(test::unreadableTexts(&w, paintedTexts(w, model)), QStringList()) << "stopped";
         EXPECT_GE(w.cueDescription()->width(), w.cueDescription()->sizeHint().width())
             << "the heading is shown whole";
         QPushButton *follow = nullptr;
@@ -84,33 +78,19 @@ TEST(TimelineReadable, EveryTextReadsInBothThemes)
             if (b->text() == QStringLiteral("Follow"))
                 follow = b;
         ASSERT_TRUE(follow);
-        EXPECT_GE(contrastOf(w, follow), kReadableContrast) << "follow";
-        EXPECT_GE(contrastOf(w, w.playButton()), kReadableContrast) << "play, stopped";
+        follow->click();
+        EXPECT_EQ(test::unreadableTexts(&w), QStringList()) << "follow off";
+        follow->click();
         model.commandStartPlayback(); // starting, then playing at once without an audio control
-        EXPECT_GE(contrastOf(w, w.playButton()), kReadableContrast) << "play, playing";
+        EXPECT_EQ(test::unreadableTexts(&w), QStringList()) << "playing";
         model.commandStopPlayback();
 
         TrackStripWidget *strip = w.strips()->strip(1);
         ASSERT_TRUE(strip && strip->isVisible());
-        EXPECT_GE(contrastOf(w, strip, QRect(8, 5, 83, 16)), kReadableContrast) << "name";
-        EXPECT_GE(contrastOf(w, strip, QRect(45, 28, 25, 16)), kReadableContrast) << "Wait";
-        EXPECT_GE(contrastOf(w, strip->delayLabel()), kReadableContrast) << "delay";
         strip->setMute(true);
-        EXPECT_GE(contrastOf(w, strip->muteLabel()), kReadableContrast) << "mute lit";
-        EXPECT_GE(contrastOf(w, w.strips()->masterPanel(), QRect(4, 5, 40, 15)), kReadableContrast)
-            << "RESET";
-
-        // The file name sits in its dark box on the clip's bottom-left corner.
-        const TimelineTrack &t = *model.track(1);
-        const QRect stamp(t.imageLeft + 1 + 7,
-                          model.view.trackTop(1) + 1 + model.view.trackHeight - 21, t.nameWidth,
-                          TrackPictures::kStampHeight);
-        EXPECT_GE(contrastOf(w, w.trackArea(), stamp), kReadableContrast) << "file name";
-
-        SelectedPlayerPanel *panel = w.selectedPanel();
-        EXPECT_GE(contrastOf(w, panel->fadeInBox()), kReadableContrast) << "fade box, filled";
-        panel->showSelectedPlayer(0);
-        EXPECT_GE(contrastOf(w, panel->fadeInBox()), kReadableContrast) << "fade box, empty";
+        w.selectedPanel()->showSelectedPlayer(0);
+        EXPECT_EQ(test::unreadableTexts(&w, paintedTexts(w, model)), QStringList())
+            << "mute lit, fade boxes empty";
     }
     QApplication::setPalette(light);
 }

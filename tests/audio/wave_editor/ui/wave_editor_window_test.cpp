@@ -4,10 +4,13 @@
 #include "audio/control/player_entry.h"
 #include "audio/wave_editor/ui/wave_array_window.h"
 #include "audio/wave_editor/ui/wave_editor_window.h"
+#include "audio/wave_editor/ui/wave_painter.h"
+#include "audio/wave_editor/ui/wave_picture.h"
 #include "audio/wave_editor/wave_editor.h"
 #include "platform/ui/prompter.h"
 #include "show/show_data.h"
 #include "show/startup.h"
+#include "support/pixel_contrast.h"
 #include "support/run_program.h"
 #include "support/screenshot.h"
 #include "widgets/editable_grid.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +119,57 @@ TEST_F(WaveWindow, OpensOnTheEntryAndWritesItBackWhenClosed)
     EXPECT_EQ(back.cueEvents[1].enabled, -1);
     EXPECT_EQ(back.trimmed, -1);
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// The time rulers over both pictures: each label names its mark once (marks less than a
+// second apart show their hundredths), reads on its strip and hides the ticks beneath it.
+TEST_F(WaveWindow, TheTimeRulersNameEachMarkOnceAndStandClearOfTheirTicks)
+{
+    struct Case
+    {
+        const char *seconds; // the file's length
+        const char *second; // the overview's second label
+    };
+    for (const Case &c :
+         { Case { "20", "00:02" }, Case { "9", "00:00.90" }, Case { "5", "00:00.80" } }) {
+        SCOPED_TRACE(c.seconds);
+        const QString file = dir.filePath(QStringLiteral("%1s.wav").arg(c.seconds));
+        ASSERT_TRUE(runProgram(QStringLiteral("sox"),
+                               { "-n", "-r", "44100", "-c", "2", "-b", "16", file, "synth",
+                                 c.seconds, "sine", "300" }));
+        show.playerEntries.entry(2, 1).filePath = file;
+        ASSERT_TRUE(window.displayWave(2, 1));
+        window.show();
+        for (const char *name : { "overallTime", "editTime" }) {
+            SCOPED_TRACE(name);
+            auto *strip = dynamic_cast<WavePicture *>(child<QWidget>(name));
+            ASSERT_TRUE(strip);
+            QStringList texts;
+            for (const WavePicture::Label &l : strip->labels())
+                texts << l.text;
+            ASSERT_GE(texts.size(), 4);
+            EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size())
+                << texts.join(QLatin1Char(' ')).toStdString();
+            if (QLatin1String(name) == QLatin1String("overallTime"))
+                EXPECT_EQ(texts.value(1), QLatin1String(c.second));
+            const QImage shown = strip->grab().toImage();
+            std::vector<ShownText> boxes;
+            int hidden = 0;
+            for (const QRect &r : strip->labelRects()) {
+                boxes.push_back({ QString::fromLatin1(name), r });
+                // The bottom row of a label's box (under the digits) is its face wherever a
+                // tick stands in the strip beneath it.
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (strip->image().pixel(x, r.bottom()) == WavePainter::kTimeStripInk) {
+                        EXPECT_EQ(shown.pixel(x, r.bottom()), WavePainter::kTimeStripBack) << x;
+                        ++hidden;
+                    }
+            }
+            EXPECT_GT(hidden, 0) << "ticks run under the labels";
+            EXPECT_EQ(unreadableTexts(strip, boxes), QStringList());
+        }
+        window.close();
+    }
 }
 
 TEST_F(WaveWindow, TheMarkerBoxesOnlyShowTheirMarkers)

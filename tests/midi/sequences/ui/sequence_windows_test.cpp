@@ -170,8 +170,10 @@ TEST_F(SequenceWindowsTest, GoPlaysWhatTheOperatorGaveThePlayers)
     w.row(2).seqEditBut->click();
     const QLineEdit *name = w.row(0).seqName;
     EXPECT_EQ(name->text(), "play.kms");
-    EXPECT_EQ(name->palette().color(QPalette::Text), rgb(SeqPlayerRowView::kPlayingText));
+    // Red on light green, the red as deep as reads there.
+    EXPECT_EQ(name->palette().color(QPalette::Text).hslHue(), 0);
     EXPECT_EQ(name->palette().color(QPalette::Base), rgb(SeqPlayerRowView::kPlayingBack));
+    EXPECT_EQ(unreadableTexts(&w), QStringList());
     EXPECT_EQ(w.row(0).seqEditBut->text(), "Stop");
     EXPECT_TRUE(w.row(0).seqTime->text().startsWith("02.0 / 50.0"))
         << w.row(0).seqTime->text().toStdString();
