@@ -7,6 +7,7 @@
 #include <jack/ringbuffer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 namespace kvx::midi {
@@ -101,6 +102,15 @@ QStringList listDevices(const JackLink *link, const QString &portName, unsigned 
     const QStringList names = foreignPorts(client, flags);
     jack().jack_client_close(client);
     return names;
+}
+
+// Connects our port to the device (either way round). A patchbay or session manager may
+// have made that very connection the moment our port appeared: it exists, which is what
+// was asked for.
+bool connectPorts(jack_client_t *client, const char *source, const char *destination)
+{
+    const int result = jack().jack_connect(client, source, destination);
+    return result == 0 || result == EEXIST;
 }
 
 bool linkDevicePresent(const JackLink *link)
@@ -255,9 +265,8 @@ bool JackMidiOutputPort::open(int index)
         return false;
     // The system port waits for other programs to connect to it.
     if (!link->device.isEmpty()
-        && jack().jack_connect(link->client, jack().jack_port_name(link->port),
-                               link->device.toUtf8().constData())
-            != 0)
+        && !connectPorts(link->client, jack().jack_port_name(link->port),
+                         link->device.toUtf8().constData()))
         return false;
     {
         std::lock_guard lock(m_sendMutex);
@@ -358,9 +367,8 @@ bool JackMidiInputPort::openDevice(int index)
     link->device = names.at(index);
     jack().jack_set_process_callback(link->client, &processInput, link.get());
     if (jack().jack_activate(link->client) != 0
-        || jack().jack_connect(link->client, link->device.toUtf8().constData(),
-                               jack().jack_port_name(link->port))
-            != 0)
+        || !connectPorts(link->client, link->device.toUtf8().constData(),
+                         jack().jack_port_name(link->port)))
         return false;
     m_link = std::move(link);
     return true;
