@@ -193,6 +193,9 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
     audio::AudioLibrary::setLoopMemory(int64_t(std::max<qint16>(stored.loopMemoryMB, 0)) << 20);
     m_show.busMap.assign(1, BusMapping {});
     m_show.outputDevices.assign(1, OutputDevice {});
+    busRoutes.assign(1, BusRoute {});
+    outputDevices.assign(1, OutputDevice {});
+    busRoutesKnown = false;
     PlayerGlobals &g = m_players->globals;
     g.systemLevelDb = stored.systemLevelDb;
     g.systemMuted = stored.systemMuted;
@@ -301,8 +304,8 @@ void AudioEngine::restartAudioSystem()
             name = m_asio->asioOutputs[size_t(result)].pairName;
     } else {
         result = m_wave->openOutputDevices();
-        if (result > 0 && size_t(result) < m_show.outputDevices.size())
-            name = m_show.outputDevices[size_t(result)].deviceName;
+        if (result > 0 && size_t(result) < outputDevices.size())
+            name = outputDevices[size_t(result)].deviceName;
     }
     // A device that would not open has said so itself, with what to do: one box.
     if (result != -1 && !(m_active.activeDriverType != 1 && m_wave->openFailureTold())) {
@@ -358,8 +361,11 @@ void AudioEngine::initPrimaryDevice()
             audioEngineRunning = 0;
         }
     }
-    if (made)
+    if (made) {
         restartAudioSystem();
+        // The program made this map: it is saved as the builders found it.
+        storeBusMapping();
+    }
 }
 
 void AudioEngine::shutdownAudioSystem()
@@ -451,9 +457,8 @@ void AudioEngine::deviceFailed(audio::DeviceId device, audio::DeviceFailure why)
         return;
     }
     for (int i = 1; i <= deviceCount; ++i)
-        if (m_wave->libraryDevice(i) == device && size_t(i) < m_show.outputDevices.size())
-            return m_failures.deviceFailed(0, m_show.outputDevices[size_t(i)].deviceName, code,
-                                           reason);
+        if (m_wave->libraryDevice(i) == device && size_t(i) < outputDevices.size())
+            return m_failures.deviceFailed(0, outputDevices[size_t(i)].deviceName, code, reason);
 }
 
 void AudioEngine::deviceLost()
@@ -487,6 +492,44 @@ bool AudioEngine::reconnect()
                        .arg(DeviceFailureReporter::messageTitle(m_active.activeDriverType),
                             m_asio->asioDriverFile));
     return true;
+}
+
+// --- where the buses play ------------------------------------------------------------------
+
+bool AudioEngine::busMapped(int bus) const
+{
+    return bus >= 1 && bus <= busCount && size_t(bus) < busRoutes.size()
+        && busRoutes[size_t(bus)].mapped;
+}
+
+int16_t AudioEngine::busDeviceIndex(int bus) const
+{
+    return busMapped(bus) ? busRoutes[size_t(bus)].deviceIndex : int16_t(0);
+}
+
+QString AudioEngine::busOutputName(int bus) const
+{
+    if (!busMapped(bus) || size_t(bus) >= m_show.busMap.size())
+        return QStringLiteral("<No Output>");
+    return m_show.busMap[size_t(bus)].outputName;
+}
+
+void AudioEngine::storeBusMapping()
+{
+    if (!busRoutesKnown)
+        return;
+    for (size_t b = 1; b < m_show.busMap.size() && b < busRoutes.size(); ++b) {
+        BusMapping &bus = m_show.busMap[b];
+        const BusRoute &route = busRoutes[b];
+        bus.deviceIndex = route.deviceIndex;
+        bus.mapped = route.mapped ? -1 : 0;
+        if (!route.mapped) {
+            bus.deviceNumber = 0;
+            bus.outputName = QStringLiteral("<No Output>");
+        }
+    }
+    if (m_active.activeDriverType != 1)
+        m_show.outputDevices = outputDevices;
 }
 
 // --- the program's instance ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kvx {
 
@@ -23,6 +24,7 @@ class AudioLibrary;
 
 struct ShowData;
 struct AudioSettings;
+struct OutputDevice; // complete where the engine is built (show/show_data.h)
 class WaveEngine;
 class WaveEngineAsio;
 class EnginePlayers;
@@ -89,6 +91,30 @@ public:
     int16_t playerCount = 64;
     int16_t busCount = 0;
     int16_t deviceCount = 0;
+
+    // Where each bus of the show's map plays on this machine now, as the device builders
+    // found it (element b for bus b; element 0 holds none). The show's own records stay as
+    // they were read or as Audio Setup made them: a show built where other devices are
+    // runs here on what there is, and saved again it is the show it was.
+    struct BusRoute
+    {
+        int16_t deviceIndex = 0; // into outputDevices (driver 0) or the JACK pairs (driver 1)
+        bool mapped = false;
+    };
+    std::vector<BusRoute> busRoutes;
+    bool busRoutesKnown = false; // from devices that answered
+    // Driver 0: the devices the mapped buses use now, in the order of first use (element 0
+    // holds none).
+    std::vector<OutputDevice> outputDevices;
+    bool busMapped(int bus) const;
+    int16_t busDeviceIndex(int bus) const;
+    // What a view shows as a bus's output: its name, or "<No Output>" while it has none here.
+    QString busOutputName(int bus) const;
+    // The show's map takes what the builders found, as a map the program or the operator has
+    // just made is saved: a bus without an output says "<No Output>" on device 0, and the
+    // show's devices are the ones in use. Nothing changes while the devices were not known
+    // (a JACK server that does not answer).
+    void storeBusMapping();
 
     // Program start: player count, the active settings copied from `stored` (and the
     // corrected ones written back), bus map and devices emptied, the back end probed and

@@ -490,16 +490,15 @@ int16_t EnginePlayers::routePlayer(const PlayerEntry &entry, PlayerState &state,
     state.routingUsed = type;
     // Driver 0: the library device of the bus's output device; driver 1: its pair's mixer.
     auto deviceOf = [&](int bus) {
-        return m_engine.wave().libraryDevice(show.busMap[size_t(bus)].deviceIndex);
+        return m_engine.wave().libraryDevice(m_engine.busDeviceIndex(bus));
     };
     auto mixerOf = [&](int bus) -> Handle {
         const auto &mixers = m_asio.handles().asioBusMixers;
-        const int index = show.busMap[size_t(bus)].deviceIndex;
+        const int index = m_engine.busDeviceIndex(bus);
         return index >= 0 && size_t(index) < mixers.size() ? mixers[size_t(index)] : 0;
     };
     auto mapped = [&](int bus) {
-        return bus >= 1 && bus <= m_engine.busCount && size_t(bus) < show.busMap.size()
-            && show.busMap[size_t(bus)].mapped != 0;
+        return m_engine.busMapped(bus);
     };
     if (type == 2) {
         int last = 0;

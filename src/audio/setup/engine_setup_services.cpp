@@ -58,6 +58,8 @@ AudioSetupServices engineSetupServices(AudioEngine &engine)
     };
     s.restartAudioSystem = [e] {
         e->restartAudioSystem();
+        // The operator has just made this map: from now on it is saved as it plays here.
+        e->storeBusMapping();
     };
     s.playerCount = engine.playerCount;
     return s;

@@ -208,16 +208,21 @@ TEST_F(AsioEngineTest, BusesMapOntoPairsInOrderOfFirstUse)
     EXPECT_EQ(asio.asioOutputs[1].kind, "ASIO");
     EXPECT_EQ(asio.asioOutputs[2].pair, 1);
     EXPECT_EQ(asio.asioOutputs[2].firstChannel, 0);
-    EXPECT_EQ(show.busMap[1].deviceIndex, 1);
-    EXPECT_EQ(show.busMap[2].deviceIndex, 1);
-    EXPECT_EQ(show.busMap[3].deviceIndex, 2);
-    // A pair the server does not have: unmapped, and no message under this driver.
-    EXPECT_EQ(show.busMap[4].mapped, 0);
-    EXPECT_EQ(show.busMap[4].deviceNumber, 0);
-    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
+    EXPECT_EQ(engine.busDeviceIndex(1), 1);
+    EXPECT_EQ(engine.busDeviceIndex(2), 1);
+    EXPECT_EQ(engine.busDeviceIndex(3), 2);
+    // A pair the server does not have: unmapped, and no message under this driver; the
+    // show keeps it until a map made here is stored.
+    EXPECT_FALSE(engine.busMapped(4));
+    EXPECT_EQ(show.busMap[4].deviceNumber, 3);
     EXPECT_EQ(engine.deviceCount, 2);
     EXPECT_EQ(engine.busCount, 5);
     EXPECT_TRUE(prompter.messages.empty());
+    engine.storeBusMapping();
+    EXPECT_EQ(show.busMap[3].deviceIndex, 2);
+    EXPECT_EQ(show.busMap[4].mapped, 0);
+    EXPECT_EQ(show.busMap[4].deviceNumber, 0);
+    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
 }
 
 TEST_F(AsioEngineTest, StartsWithConnectedPortsAndThePeriodOfTheBufferCode)
@@ -504,7 +509,7 @@ TEST_F(AsioEngineTest, NoServerMeansTheOpenMessagesAndNoAudio)
         "Unable to Open ASIO Device. Device may already be in use or not connected. [Error="));
     EXPECT_EQ(prompter.messages[0].title, "ASIO");
     // Every bus unmapped: nothing to start.
-    EXPECT_EQ(show.busMap[1].mapped, 0);
+    EXPECT_FALSE(engine.busMapped(1));
     EXPECT_EQ(prompter.messages.back().text,
               "No Audio Output Device could be initialized: Audio System will be disabled");
 

@@ -73,24 +73,36 @@ TEST_F(WaveEngineTest, BusesShareDevicesInOrderOfFirstUseAndUnmappedBusesSayNoOu
 {
     threeNullDevices();
     buses({ 1, 3, 1, 0 });
+    const std::vector<BusMapping> asMade = show.busMap;
     engine.wave().createDevices();
 
-    ASSERT_EQ(show.outputDevices.size(), 3u);
-    EXPECT_EQ(show.outputDevices[1].deviceNumber, 1);
-    EXPECT_EQ(show.outputDevices[1].deviceName, "Default Output Device");
-    EXPECT_EQ(show.outputDevices[2].deviceNumber, 3);
-    EXPECT_EQ(show.outputDevices[2].deviceName, "Null B");
-    EXPECT_EQ(show.outputDevices[2].nameTag, "NAME");
-    EXPECT_EQ(show.outputDevices[2].deviceGuid, "GUID");
-    EXPECT_EQ(show.busMap[1].deviceIndex, 1);
-    EXPECT_EQ(show.busMap[2].deviceIndex, 2);
-    EXPECT_EQ(show.busMap[3].deviceIndex, 1);
-    EXPECT_EQ(show.busMap[3].mapped, -1);
-    EXPECT_EQ(show.busMap[4].mapped, 0);
-    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
+    const std::vector<OutputDevice> &devices = engine.outputDevices;
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[1].deviceNumber, 1);
+    EXPECT_EQ(devices[1].deviceName, "Default Output Device");
+    EXPECT_EQ(devices[2].deviceNumber, 3);
+    EXPECT_EQ(devices[2].deviceName, "Null B");
+    EXPECT_EQ(devices[2].nameTag, "NAME");
+    EXPECT_EQ(devices[2].deviceGuid, "GUID");
+    EXPECT_EQ(engine.busDeviceIndex(1), 1);
+    EXPECT_EQ(engine.busDeviceIndex(2), 2);
+    EXPECT_EQ(engine.busDeviceIndex(3), 1);
+    EXPECT_TRUE(engine.busMapped(3));
+    EXPECT_FALSE(engine.busMapped(4));
+    EXPECT_EQ(engine.busOutputName(4), "<No Output>");
     EXPECT_EQ(engine.busCount, 4);
     EXPECT_EQ(engine.deviceCount, 2);
     EXPECT_TRUE(prompter.messages.empty()); // a bus on device 0 is unmapped silently
+    // Where the buses play is the engine's; the show's map is what it was.
+    EXPECT_EQ(show.busMap, asMade);
+
+    // A map the program or the operator has just made is stored as found.
+    engine.storeBusMapping();
+    EXPECT_EQ(show.outputDevices, devices);
+    EXPECT_EQ(show.busMap[2].deviceIndex, 2);
+    EXPECT_EQ(show.busMap[3].mapped, -1);
+    EXPECT_EQ(show.busMap[4].mapped, 0);
+    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
 }
 
 TEST_F(WaveEngineTest, BusesOnDevicesThatHaveGoneAreUnmappedWithOneMessage)
@@ -99,9 +111,10 @@ TEST_F(WaveEngineTest, BusesOnDevicesThatHaveGoneAreUnmappedWithOneMessage)
     buses({ 5, 1, 7 });
     engine.wave().createDevices();
 
-    EXPECT_EQ(show.busMap[1].deviceNumber, 0);
-    EXPECT_EQ(show.busMap[1].outputName, "<No Output>");
-    EXPECT_EQ(show.busMap[3].mapped, 0);
+    EXPECT_FALSE(engine.busMapped(1));
+    EXPECT_TRUE(engine.busMapped(2));
+    EXPECT_FALSE(engine.busMapped(3));
+    EXPECT_EQ(show.busMap[1].deviceNumber, 5); // kept for the machine that has it
     EXPECT_EQ(engine.deviceCount, 1);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
@@ -109,6 +122,9 @@ TEST_F(WaveEngineTest, BusesOnDevicesThatHaveGoneAreUnmappedWithOneMessage)
               "have changed since this show was last saved!");
     EXPECT_EQ(prompter.messages[0].title, "Audio System");
     EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Information);
+    engine.storeBusMapping();
+    EXPECT_EQ(show.busMap[1].deviceNumber, 0);
+    EXPECT_EQ(show.busMap[1].outputName, "<No Output>");
 }
 
 TEST_F(WaveEngineTest, DeviceNames)

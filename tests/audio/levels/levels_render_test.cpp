@@ -210,8 +210,9 @@ TEST_F(LevelsRenderTest, MuteAndOutputsAtTheFloorAreSilenceOnEveryRouting)
         int64_t mark = frames();
         run(100);
         EXPECT_NEAR(peak(0, mark), 1.f, 0.002f);
-        if (r.type == 1)
+        if (r.type == 1) {
             EXPECT_EQ(peak(1, mark), 0.f) << "mono: the other side of its bus";
+        }
         for (int ch = 2; ch < 4; ++ch)
             EXPECT_EQ(peak(ch, mark), 0.f) << "bus 2, channel " << ch;
         control.mutePlayer(1);
