@@ -474,19 +474,38 @@ int16_t EnginePlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state
     return 0;
 }
 
+std::pair<int16_t, int16_t> EnginePlayers::routingOf(const PlayerEntry &entry, int player) const
+{
+    const ShowData &show = m_engine.show();
+    if (player >= 0 && size_t(player) < show.defaultRouting.size()
+        && show.defaultRouting[size_t(player)].fixed)
+        return { show.defaultRouting[size_t(player)].routingType,
+                 show.defaultRouting[size_t(player)].patch };
+    return { entry.routingType, entry.patch };
+}
+
+std::optional<int> EnginePlayers::unroutableBus(const PlayerEntry &entry, int player) const
+{
+    const auto [type, patch] = routingOf(entry, player);
+    if (type == 2) {
+        for (int b = 1; b <= m_engine.busCount; ++b)
+            if (m_engine.busMapped(b))
+                return std::nullopt;
+        return 0;
+    }
+    const int bus = type == 1 ? (patch + 1) / 2 : patch;
+    if (m_engine.busMapped(bus))
+        return std::nullopt;
+    return std::max(bus, 0);
+}
+
 int16_t EnginePlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, int player)
 {
-    ShowData &show = m_engine.show();
     audio::AudioLibrary &lib = m_engine.library();
     Arrays handles = arrays();
     const bool win = windows();
     const Handle h = decode(player);
-    int16_t type = entry.routingType;
-    int16_t patch = entry.patch;
-    if (size_t(player) < show.defaultRouting.size() && show.defaultRouting[size_t(player)].fixed) {
-        type = show.defaultRouting[size_t(player)].routingType;
-        patch = show.defaultRouting[size_t(player)].patch;
-    }
+    const auto [type, patch] = routingOf(entry, player);
     state.routingUsed = type;
     // Driver 0: the library device of the bus's output device; driver 1: its pair's mixer.
     auto deviceOf = [&](int bus) {
