@@ -261,6 +261,7 @@ void AudioEngine::restartAudioSystem()
     }
     m_failures.rearm();
     m_watch->stop();
+    m_jackAbsent = false;
     if (m_active.activeDriverType == 1 && m_active.activeAsioDevice != -1
         && m_asio->clientAlive()) {
         // One JACK client for the program's life: a show opened keeps it, and so the
@@ -285,6 +286,12 @@ void AudioEngine::restartAudioSystem()
             return;
         }
         m_asio->setupDevices();
+        if (m_jackAbsent) {
+            // Said once already; the server is joined when it appears.
+            deviceCount = 0;
+            m_watch->pollServer();
+            return;
+        }
     } else {
         m_wave->setupDevices();
     }
@@ -318,12 +325,15 @@ void AudioEngine::restartAudioSystem()
     }
     startPump();
     m_watch->watch();
+    if (m_active.activeDriverType == 1)
+        m_jackAbsentTold = false; // joined: a server that goes later is told again
 }
 
 void AudioEngine::initPrimaryDevice()
 {
     bool made = false;
     bool asioGone = false;
+    m_jackAbsent = false;
     if (m_active.activeDriverType == 1) {
         // A running client stays (the restart below keeps it); else it is probed afresh.
         if (!m_asio->clientAlive())
@@ -333,6 +343,16 @@ void AudioEngine::initPrimaryDevice()
             m_show.busMap.assign(1, BusMapping {});
             m_show.busMap.push_back(primaryBus(1, m_asio->asioOutputNames[1]));
             made = true;
+        } else if (m_jackAbsent) {
+            // A server that starts after the program is common: the driver stays, the new
+            // show's bus is on the first pair, and the engine starts once the server is
+            // there (its pair's name is read from it then).
+            m_show.busMap.assign(1, BusMapping {});
+            m_show.busMap.push_back(primaryBus(1, QString()));
+            deviceCount = 0;
+            audioEngineRunning = 0;
+            m_watch->pollServer();
+            return;
         } else {
             asioGone = true;
             m_active.activeDriverType = 0;
@@ -474,6 +494,9 @@ void AudioEngine::deviceLost()
     // like any call to a server that hangs, could block here.
     if (m_players->hooks.stopAll)
         m_players->hooks.stopAll();
+    // The failure's box has said the server is gone: a show opened meanwhile says no more.
+    m_jackAbsent = true;
+    m_jackAbsentTold = true;
     const audio::JackDevice *jack = m_library->jackDevice(m_asio->libraryDevice());
     if (!jack || jack->failure() != audio::DeviceFailure::Stalled || jack->serverGone())
         m_asio->freeEngine();
@@ -494,6 +517,33 @@ bool AudioEngine::reconnect()
     return true;
 }
 
+void AudioEngine::jackServerAbsent()
+{
+    m_jackAbsent = true;
+    audioEngineRunning = 0;
+    if (m_jackAbsentTold)
+        return;
+    m_jackAbsentTold = true;
+    const QString text = QStringLiteral(
+        "The JACK server is not running, so the program runs without audio for now. Start the "
+        "server and the program joins it by itself (on a PipeWire desktop, start the program "
+        "with pw-jack kvxpro3), or choose \"Windows Soundsystem\" (ALSA) as the Audio Driver "
+        "in Audio > Audio Setup....");
+    m_failures.log(text);
+    showMessage(PromptIcon::Warning, QStringLiteral("JACK"), text);
+}
+
+bool AudioEngine::awaitingJackServer() const
+{
+    return m_active.activeDriverType == 1 && m_jackAbsent && m_watch->polling();
+}
+
+void AudioEngine::rearmReports()
+{
+    m_jackAbsentTold = false;
+    m_wave->forgetToldFailure();
+}
+
 // --- where the buses play ------------------------------------------------------------------
 
 bool AudioEngine::busMapped(int bus) const
@@ -511,7 +561,13 @@ QString AudioEngine::busOutputName(int bus) const
 {
     if (!busMapped(bus) || size_t(bus) >= m_show.busMap.size())
         return QStringLiteral("<No Output>");
-    return m_show.busMap[size_t(bus)].outputName;
+    if (const QString &caption = m_show.busMap[size_t(bus)].outputName; !caption.isEmpty())
+        return caption;
+    // A bus made before its output could be named (a JACK server that came later).
+    const size_t index = size_t(busDeviceIndex(bus));
+    if (m_active.activeDriverType == 1)
+        return index < m_asio->asioOutputs.size() ? m_asio->asioOutputs[index].pairName : QString();
+    return index < outputDevices.size() ? outputDevices[index].deviceName : QString();
 }
 
 void AudioEngine::storeBusMapping()

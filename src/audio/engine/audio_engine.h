@@ -108,7 +108,8 @@ public:
     std::vector<OutputDevice> outputDevices;
     bool busMapped(int bus) const;
     int16_t busDeviceIndex(int bus) const;
-    // What a view shows as a bus's output: its name, or "<No Output>" while it has none here.
+    // What a view shows as a bus's output: its caption (or, with none, the name of what it
+    // plays on), or "<No Output>" while it has no output here.
     QString busOutputName(int bus) const;
     // The show's map takes what the builders found, as a map the program or the operator has
     // just made is saved: a bus without an output says "<No Output>" on device 0, and the
@@ -126,10 +127,23 @@ public:
     // JACK client that runs on the same server is kept: only what plays on it is freed.
     void restartAudioSystem();
     // A new show's single bus "Out 1" on the first output there is, then a restart. A JACK
-    // server that has gone falls back to the ALSA driver, in the stored settings too.
+    // server that does not answer keeps the driver: the bus waits on the first pair and the
+    // engine starts when the server comes (an ASIO device that is not there falls back to
+    // the ALSA driver, in the stored settings too).
     void initPrimaryDevice();
     // Program end: frees the active driver and stops the engine's timers.
     void shutdownAudioSystem();
+
+    // The JACK server does not answer (driver 1): the program runs without audio and says
+    // so once, with what to do, and the start or restart that found it so waits for the
+    // server, joining it when it appears. Told again once the server has been joined, or
+    // after rearmReports().
+    void jackServerAbsent();
+    // Waiting for the JACK server to appear.
+    bool awaitingJackServer() const;
+    // The operator restarts the audio (Audio Setup's CLOSE): every failure still there is
+    // said again, once.
+    void rearmReports();
 
     // The driver as the set-up window names it: 0 "Windows Soundsystem" (ALSA devices),
     // 1 "ASIO" (the JACK server); empty for any other type.
@@ -187,6 +201,8 @@ private:
     std::unique_ptr<PeriodicTimer> m_pump;
     std::unique_ptr<SocketWake> m_wake;
     bool m_pumping = false; // devices are open
+    bool m_jackAbsent = false; // the last asking found no JACK server
+    bool m_jackAbsentTold = false;
     std::unique_ptr<PeriodicTimer> m_guiTimer;
     std::unique_ptr<OneShotTimer> m_meterHold; // keeps the GUI timer 2 s after the last stop
     std::unique_ptr<PeriodicTimer> m_fadeTimer;

@@ -59,10 +59,7 @@ bool WaveEngine::checkLibraryVersions()
         audio::JackServerInfo info;
         if (m_engine.asio().probeServer(info) == audio::AudioError::Ok)
             return true;
-        showMessage(PromptIcon::Critical, QStringLiteral("JACK"),
-                    QStringLiteral("JACK does not exist. You may need to start the JACK server "
-                                   "or re-install the application. On a PipeWire desktop, "
-                                   "start the program with pw-jack (pw-jack kvxpro3)."));
+        m_engine.jackServerAbsent();
         return false;
     }
     if (!devices().empty())

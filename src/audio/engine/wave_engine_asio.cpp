@@ -138,10 +138,14 @@ void WaveEngineAsio::openAsioDevice(int16_t device)
         = validDevice(device) ? probeServer(info) : audio::AudioError::Device;
     if (err != audio::AudioError::Ok) {
         m_engine.audioEngineRunning = 0;
-        showMessage(PromptIcon::Critical, kAsioTitle,
-                    QStringLiteral("Unable to Open ASIO Device. Device may already be in use or "
-                                   "not connected. [Error=%1]")
-                        .arg(audio::errorCode(err)));
+        // A server that does not answer is not running (yet): said once, with what to do.
+        if (validDevice(device))
+            m_engine.jackServerAbsent();
+        else
+            showMessage(PromptIcon::Critical, kAsioTitle,
+                        QStringLiteral("Unable to Open ASIO Device. Device may already be in use "
+                                       "or not connected. [Error=%1]")
+                            .arg(audio::errorCode(err)));
         return;
     }
     m_probe = info;

@@ -427,6 +427,36 @@ TEST_F(AsioRecoveryTest, AKilledServerIsReportedOnceAndTheEngineComesBackWhenItR
     }
 }
 
+// A server that starts after the program: one box that says what to do, no more for a show
+// opened meanwhile, and the engine starts on the server once it is there.
+TEST_F(AsioRecoveryTest, AServerThatStartsLaterIsJoinedAfterOneBox)
+{
+    JackTestServer server(2);
+    server.stop();
+    start(server);
+    EXPECT_EQ(timed.audioEngineRunning, 0);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "JACK");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("The JACK server is not running"));
+    EXPECT_EQ(log, QStringList { prompter.messages[0].text });
+    EXPECT_TRUE(timed.deviceWatch().polling());
+    EXPECT_FALSE(timed.busMapped(1)); // nowhere to play yet
+    timed.restartAudioSystem(); // a show opened meanwhile
+    step(
+        2 * DeviceWatch::kPollMs, [] { return false; }, 100);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(timed.audioEngineRunning, 0);
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(step(
+        3 * DeviceWatch::kPollMs, [&] { return timed.audioEngineRunning != 0; }, 100));
+    EXPECT_EQ(timed.audioEngineRunning, -1);
+    EXPECT_TRUE(timed.busMapped(1));
+    EXPECT_TRUE(sounds());
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    timed.shutdownAudioSystem();
+}
+
 TEST_F(AsioRecoveryTest, AServerThatFallsSilentWithoutANoticeCountsAsFailed)
 {
     JackTestServer server(2);
@@ -496,26 +526,13 @@ TEST_F(AsioEngineTest, ARestartKeepsTheClientAndTheConnectionsToItsPorts)
     engine.shutdownAudioSystem();
 }
 
-TEST_F(AsioEngineTest, NoServerMeansTheOpenMessagesAndNoAudio)
+TEST_F(AsioEngineTest, NoDeviceChosenMeansNoAudioAndSaysSo)
 {
-    asio.setServerName(QStringLiteral("kvxeng_nobody_here"));
     engine.active().activeDriverType = 1;
-    engine.active().activeAsioDevice = 0;
+    engine.active().activeAsioDevice = -1;
     buses({ 1 });
     engine.restartAudioSystem();
     EXPECT_EQ(engine.audioEngineRunning, 0);
-    ASSERT_GE(prompter.messages.size(), 1u);
-    EXPECT_TRUE(prompter.messages[0].text.startsWith(
-        "Unable to Open ASIO Device. Device may already be in use or not connected. [Error="));
-    EXPECT_EQ(prompter.messages[0].title, "ASIO");
-    // Every bus unmapped: nothing to start.
-    EXPECT_FALSE(engine.busMapped(1));
-    EXPECT_EQ(prompter.messages.back().text,
-              "No Audio Output Device could be initialized: Audio System will be disabled");
-
-    prompter.messages.clear();
-    engine.active().activeAsioDevice = -1;
-    engine.restartAudioSystem();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
               "No Audio Output Device selected: Audio System will be disabled");

@@ -232,6 +232,14 @@ TEST_F(WaveEngineTest, ADeviceThatWillNotOpenIsToldOnceWithWhatToDo)
     engine.restartAudioSystem();
     EXPECT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(engine.audioEngineRunning, 0);
+    // The operator restarting the audio (Audio Setup's CLOSE) hears it again, once.
+    buses({ 1 });
+    engineSetupServices(engine).restartAudioSystem();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].text, prompter.messages[0].text);
+    engine.restartAudioSystem();
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    prompter.messages.clear();
 
     // Once a device has opened, a failure is told again.
     devices({ pcm("default", "null") });
@@ -239,7 +247,7 @@ TEST_F(WaveEngineTest, ADeviceThatWillNotOpenIsToldOnceWithWhatToDo)
     ASSERT_EQ(engine.audioEngineRunning, -1);
     devices({ pcm("default", "kvx_no_such_pcm") });
     engine.restartAudioSystem();
-    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 // A device chosen in Audio Setup is where the next new show's bus starts, also after the
@@ -295,28 +303,40 @@ TEST_F(WaveEngineTest, NewShowStartsOnTheFirstDeviceOrRunsOnWithoutAudio)
     EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Warning);
 }
 
-TEST_F(WaveEngineTest, ANewShowWithItsJackServerGoneFallsBackToAlsaAndSaysSo)
+// JACK chosen and no server running (a server that starts after the program): one box that
+// says what to do, the driver kept, the new show's bus waiting on the first pair and the
+// server asked for until it comes; opening a show meanwhile says no more, the operator's
+// restart says it again.
+TEST_F(WaveEngineTest, ANewShowWithoutItsJackServerWaitsForItAfterOneBox)
 {
     devices({ pcm("default", "null") });
     AudioSettings stored;
     stored.sampleRate = 48000;
     stored.driverType = 1;
-    engine.startAudioSystem(stored);
+    stored.asioDevice = 0;
     engine.asio().setServerName(QStringLiteral("kvx_no_such_server"));
-    engine.active().activeAsioDevice = 0;
-    prompter.messages.clear();
+    engine.startAudioSystem(stored);
     engine.initPrimaryDevice();
-    EXPECT_EQ(engine.active().activeDriverType, 0);
-    EXPECT_EQ(stored.driverType, 0);
-    EXPECT_EQ(engine.audioEngineRunning, -1);
+    EXPECT_EQ(engine.active().activeDriverType, 1);
+    EXPECT_EQ(stored.driverType, 1);
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+    EXPECT_TRUE(engine.awaitingJackServer());
     ASSERT_EQ(show.busMap.size(), 2u);
-    EXPECT_EQ(show.busMap[1].outputName, "Default Output Device");
-    ASSERT_FALSE(prompter.messages.empty());
-    EXPECT_EQ(prompter.messages.back().title, "ASIO Device Unavailable");
-    EXPECT_EQ(prompter.messages.back().icon, PromptIcon::Critical);
-    EXPECT_EQ(prompter.messages.back().text,
-              "Previously used ASIO device is unavailable. Will attempt to initialise engine "
-              "using DirectSound Primary Driver.");
+    EXPECT_EQ(show.busMap[1].busName, "Out 1");
+    EXPECT_EQ(show.busMap[1].deviceNumber, 1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "JACK");
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("The JACK server is not running"));
+    EXPECT_TRUE(prompter.messages[0].text.contains("Audio Setup"));
+
+    engine.restartAudioSystem(); // a show opened
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(engine.awaitingJackServer());
+    engineSetupServices(engine).restartAudioSystem();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].text, prompter.messages[0].text);
+    EXPECT_TRUE(engine.awaitingJackServer());
     engine.shutdownAudioSystem();
 }
 
@@ -336,8 +356,7 @@ TEST_F(WaveEngineTest, StartUpProbeOfTheChosenBackEnd)
     EXPECT_EQ(prompter.messages[0].text,
               "ALSA does not exist. You may need to re-install the application.");
     EXPECT_EQ(prompter.messages[1].title, "JACK");
-    EXPECT_TRUE(prompter.messages[1].text.startsWith("JACK does not exist. "));
-    EXPECT_EQ(prompter.messages[1].icon, PromptIcon::Critical);
+    EXPECT_TRUE(prompter.messages[1].text.startsWith("The JACK server is not running"));
 }
 
 TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)
