@@ -8,6 +8,7 @@
 #include "platform/audio/alsa_device.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
+#include "platform/audio/jack_absence.h"
 #include "platform/audio/jack_device.h"
 #include "platform/timer/one_shot_timer.h"
 #include "platform/timer/periodic_timer.h"
@@ -94,6 +95,7 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     , m_deferred([this](uint32_t h) { m_library->freeStream(h); })
 {
     m_failures.setOnFailure([this] { deviceLost(); });
+    audio::setJackAbsenceTold(false); // nothing told yet by this engine
     m_watch = std::make_unique<DeviceWatch>(*this, m_timers, [this] { return reconnect(); });
     m_playerTable.reset(playerCount);
     m_eventHandler = [this](const audio::UiEvent &e) {
@@ -196,6 +198,7 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
     busRoutes.assign(1, BusRoute {});
     outputDevices.assign(1, OutputDevice {});
     busRoutesKnown = false;
+    audio::setJackAbsenceTold(false);
     PlayerGlobals &g = m_players->globals;
     g.systemLevelDb = stored.systemLevelDb;
     g.systemMuted = stored.systemMuted;
@@ -326,7 +329,7 @@ void AudioEngine::restartAudioSystem()
     startPump();
     m_watch->watch();
     if (m_active.activeDriverType == 1)
-        m_jackAbsentTold = false; // joined: a server that goes later is told again
+        audio::setJackAbsenceTold(false); // joined: a server that goes later is told again
 }
 
 void AudioEngine::initPrimaryDevice()
@@ -496,7 +499,7 @@ void AudioEngine::deviceLost()
         m_players->hooks.stopAll();
     // The failure's box has said the server is gone: a show opened meanwhile says no more.
     m_jackAbsent = true;
-    m_jackAbsentTold = true;
+    audio::setJackAbsenceTold(true);
     const audio::JackDevice *jack = m_library->jackDevice(m_asio->libraryDevice());
     if (!jack || jack->failure() != audio::DeviceFailure::Stalled || jack->serverGone())
         m_asio->freeEngine();
@@ -521,9 +524,9 @@ void AudioEngine::jackServerAbsent()
 {
     m_jackAbsent = true;
     audioEngineRunning = 0;
-    if (m_jackAbsentTold)
+    if (audio::jackAbsenceTold())
         return;
-    m_jackAbsentTold = true;
+    audio::setJackAbsenceTold(true);
     const QString text = QStringLiteral(
         "The JACK server is not running, so the program runs without audio for now. Start the "
         "server and the program joins it by itself (on a PipeWire desktop, start the program "
@@ -540,7 +543,7 @@ bool AudioEngine::awaitingJackServer() const
 
 void AudioEngine::rearmReports()
 {
-    m_jackAbsentTold = false;
+    audio::setJackAbsenceTold(false);
     m_wave->forgetToldFailure();
 }
 

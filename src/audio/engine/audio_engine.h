@@ -202,7 +202,6 @@ private:
     std::unique_ptr<SocketWake> m_wake;
     bool m_pumping = false; // devices are open
     bool m_jackAbsent = false; // the last asking found no JACK server
-    bool m_jackAbsentTold = false;
     std::unique_ptr<PeriodicTimer> m_guiTimer;
     std::unique_ptr<OneShotTimer> m_meterHold; // keeps the GUI timer 2 s after the last stop
     std::unique_ptr<PeriodicTimer> m_fadeTimer;

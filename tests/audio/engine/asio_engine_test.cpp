@@ -337,6 +337,7 @@ struct AsioRecoveryTest : AsioEngineTest
     void SetUp() override
     {
         timed.failures().setLog([this](const QString &t) { log << t; });
+        timed.rearmReports(); // what an earlier engine of this process told is not this one's
     }
     void start(const JackTestServer &server)
     {

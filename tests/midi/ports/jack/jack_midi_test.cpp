@@ -245,10 +245,10 @@ TEST_F(JackMidiTest, AnOutsideListenerHearsAllNotesOffAndNothingWhileOutputIsDis
     EXPECT_EQ(listener->nextLine(3000), QStringLiteral("80 01 02"));
 }
 
-TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
+TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndConnectedAgainWhenItIsBack)
 {
-    RawJackMidiClient gone("vanishing", server->name());
-    ASSERT_TRUE(gone.ok());
+    auto gone = std::make_unique<RawJackMidiClient>("vanishing", server->name());
+    ASSERT_TRUE(gone->ok());
     const int device
         = indexOf(*jack.createInput(QStringLiteral("probe")), QStringLiteral("vanishing"));
     ASSERT_GE(device, 0);
@@ -257,7 +257,7 @@ TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
     ASSERT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Started);
 
     MidiPortWatch watch(*out, *in, &clock);
-    gone.end(); // the other program ends
+    gone.reset(); // the other program ends
     clock.advance(MidiPortWatch::kIntervalMs);
     clock.advance(MidiPortWatch::kIntervalMs);
     EXPECT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Closed);
@@ -267,6 +267,25 @@ TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
     show.midiCueTriggers[60].noteCue = 1;
     ASSERT_TRUE(
         peerSendsUntil({ QStringLiteral("90 3C 64") }, [this] { return !logLines().isEmpty(); }));
+
+    // It comes back under its name, after another program took a place in the list: the
+    // port connects to it again by itself, and its setting follows it.
+    RawJackMidiClient between("between", server->name());
+    RawJackMidiClient back("vanishing", server->name());
+    ASSERT_TRUE(between.ok() && back.ok());
+    const int now
+        = indexOf(*jack.createInput(QStringLiteral("probe")), QStringLiteral("vanishing"));
+    ASSERT_NE(now, device);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            clock.advance(MidiPortWatch::kIntervalMs);
+            return in->MIDIInput2().state() == midi::MidiInputPort::Started;
+        },
+        3000));
+    EXPECT_EQ(ms.mtcInPort, now + 1);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(jack_port_connected_to(jack_port_by_name(back.client(), back.outName().c_str()),
+                                       "KVX MTC In:MTC In"));
 }
 
 TEST_F(JackMidiTest, PortsThatAPatchbayConnectedFirstOpenAndCarryMidi)
