@@ -205,11 +205,11 @@ void MidiIn::watchPorts(bool rejoin, const std::function<void(const QString &)> 
         }
         if (!rejoin || open || !e.rejoin.waiting || e.setting < 1)
             continue;
-        const int index = rejoinIndex(e.port, e.rejoin, e.setting - 1);
-        if (index < 0 || !openPort(e.port, index))
+        const std::optional<int> index = rejoinIndex(e.port, e.rejoin, e.setting - 1);
+        if (!index || !openPort(e.port, *index))
             continue;
-        e.setting = qint16(index + 1);
-        e.rejoin.opened(e.port.deviceName(index).value_or(QString()), e.setting);
+        e.setting = qint16(*index + 1);
+        e.rejoin.opened(e.port.deviceName(*index).value_or(QString()), e.setting);
         if (log)
             log(QStringLiteral("%1: %2 is back: the port is open again")
                     .arg(QLatin1String(e.name), e.rejoin.device));

@@ -195,12 +195,16 @@ void MidiOut::watchPorts(bool rejoin, const std::function<void(const QString &)>
         if (!rejoin || !o.rejoin.waiting || o.port.isOpen() || o.setting <= 0)
             continue;
         // The system port needs only the service.
-        const int index = o.setting == 1 && o.offset == 2
-            ? (m_factory->serviceRunning() ? -1 : -2)
-            : rejoinIndex(o.port, o.rejoin, o.setting - o.offset);
-        if (index < -1 || (index == -1 && o.offset != 2) || !openOn(o, index))
+        std::optional<int> index;
+        if (o.setting == 1 && o.offset == 2) {
+            if (m_factory->serviceRunning())
+                index = -1;
+        } else {
+            index = rejoinIndex(o.port, o.rejoin, o.setting - o.offset);
+        }
+        if (!index || !openOn(o, *index))
             continue;
-        o.setting = int16_t(index + o.offset);
+        o.setting = int16_t(*index + o.offset);
         if (log)
             log(QStringLiteral("%1: %2 is back: the port is open again")
                     .arg(QLatin1String(o.name), o.rejoin.device));

@@ -4,6 +4,7 @@
 // again by itself once the device is back (MidiPortWatch asks for it). UI thread only.
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace kvx {
@@ -48,16 +49,20 @@ struct MidiPortRejoin
 
 // The device a waiting port opens now: the one of the name it had while the list holds it
 // (another program may have come between, and the list's order with it), else the stored
-// index while the list reaches it; -1 when the device is not there.
-template<typename Port> int rejoinIndex(Port &port, const MidiPortRejoin &r, int storedIndex)
+// index while the list reaches it; nothing when the device is not there.
+template<typename Port>
+std::optional<int> rejoinIndex(Port &port, const MidiPortRejoin &r, int storedIndex)
 {
     const int count = port.deviceCount();
-    if (r.device.isEmpty())
-        return storedIndex >= 0 && storedIndex < count ? storedIndex : -1;
+    if (r.device.isEmpty()) {
+        if (storedIndex >= 0 && storedIndex < count)
+            return storedIndex;
+        return std::nullopt;
+    }
     for (int i = 0; i < count; ++i)
         if (port.deviceName(i).value_or(QString()) == r.device)
             return i;
-    return -1;
+    return std::nullopt;
 }
 
 // Once per run, unless the audio side has said it: the JACK server is not running, so the

@@ -113,6 +113,22 @@ TEST_F(MidiOutTest, AFailedOpenWaitsOnItsSettingAndTheOtherPortsStayOpen)
     out.watchPorts(true, {});
     EXPECT_TRUE(out.portBOpen());
     EXPECT_FALSE(out.waitingForDevices());
+
+    // A device beyond the list waits for the list to reach it: the port stays closed (never
+    // on the system port instead) until it does.
+    show.midiPortASetting = 6; // device 4 of three
+    out.OpenMIDI();
+    out.watchPorts(true, {});
+    EXPECT_FALSE(out.portAOpen());
+    EXPECT_EQ(show.midiPortASetting, 6);
+    bus.addDevice(QStringLiteral("dev3"));
+    bus.addDevice(QStringLiteral("dev4"));
+    out.watchPorts(true, {});
+    EXPECT_TRUE(out.portAOpen());
+    bus.clearSent();
+    out.MIDISendNow(0x90, 1, 2, QStringLiteral("A"));
+    EXPECT_EQ(bus.sent(4).size(), 1);
+    EXPECT_TRUE(bus.sent(-1).isEmpty());
 }
 
 TEST_F(MidiOutTest, LiveMixerOutputSettings)
