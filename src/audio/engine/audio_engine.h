@@ -102,6 +102,17 @@ public:
         bool mapped = false;
     };
     std::vector<BusRoute> busRoutes;
+    // The device builders' one entry per device or pair: the index of the first entry 1..
+    // of `table` that `matches`, `made` appended when none does.
+    template<typename T, typename Match>
+    static int16_t entryFor(std::vector<T> &table, Match matches, T made)
+    {
+        for (size_t i = 1; i < table.size(); ++i)
+            if (matches(table[i]))
+                return int16_t(i);
+        table.push_back(std::move(made));
+        return int16_t(table.size() - 1);
+    }
     bool busRoutesKnown = false; // from devices that answered
     // Driver 0: the devices the mapped buses use now, in the order of first use (element 0
     // holds none).

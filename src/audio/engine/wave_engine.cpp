@@ -150,15 +150,11 @@ void WaveEngine::createDevices()
     for (size_t b = 1; b < show.busMap.size(); ++b) {
         const int d = show.busMap[b].deviceNumber;
         if (d != 0 && d <= n) {
-            size_t index = 1;
-            while (index < devices.size() && devices[index].deviceNumber != d)
-                ++index;
-            if (index == devices.size()) {
-                OutputDevice dev;
-                dev.deviceNumber = int16_t(d);
-                devices.push_back(dev);
-            }
-            routes[b] = { int16_t(index), true };
+            OutputDevice made;
+            made.deviceNumber = int16_t(d);
+            const int16_t index = AudioEngine::entryFor(
+                devices, [d](const OutputDevice &o) { return o.deviceNumber == d; }, made);
+            routes[b] = { index, true };
         } else if (d > 0) {
             incomplete = true;
         }

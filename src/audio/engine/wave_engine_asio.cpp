@@ -181,15 +181,11 @@ void WaveEngineAsio::mapBuses()
         const int p = show.busMap[b].deviceNumber;
         if (p < 1 || p > n)
             continue;
-        size_t index = 1;
-        while (index < asioOutputs.size() && asioOutputs[index].pair != p)
-            ++index;
-        if (index == asioOutputs.size()) {
-            AsioOutput out;
-            out.pair = int16_t(p);
-            asioOutputs.push_back(out);
-        }
-        routes[b] = { int16_t(index), true };
+        AsioOutput made;
+        made.pair = int16_t(p);
+        const int16_t index = AudioEngine::entryFor(
+            asioOutputs, [p](const AsioOutput &o) { return o.pair == p; }, made);
+        routes[b] = { index, true };
     }
     // A server that did not answer lists no pairs: where the buses play is not known then.
     m_engine.busRoutesKnown = n > 0;

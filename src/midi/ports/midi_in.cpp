@@ -181,16 +181,12 @@ bool MidiIn::openPort(midi::MidiInputPort &port, int index)
 
 void MidiIn::rearmReports()
 {
-    for (MidiPortRejoin &r : m_rejoin)
-        r.told = false;
+    kvx::rearmReports(m_rejoin);
 }
 
 bool MidiIn::waitingForDevices() const
 {
-    for (const MidiPortRejoin &r : m_rejoin)
-        if (r.waiting)
-            return true;
-    return false;
+    return anyWaiting(m_rejoin);
 }
 
 void MidiIn::watchPorts(bool rejoin, const std::function<void(const QString &)> &log)

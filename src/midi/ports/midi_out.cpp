@@ -168,16 +168,12 @@ void MidiOut::openRemote()
 
 void MidiOut::rearmReports()
 {
-    for (MidiPortRejoin &r : m_rejoin)
-        r.told = false;
+    kvx::rearmReports(m_rejoin);
 }
 
 bool MidiOut::waitingForDevices() const
 {
-    for (const MidiPortRejoin &r : m_rejoin)
-        if (r.waiting)
-            return true;
-    return false;
+    return anyWaiting(m_rejoin);
 }
 
 void MidiOut::watchPorts(bool rejoin, const std::function<void(const QString &)> &log)

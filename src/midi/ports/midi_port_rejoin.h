@@ -47,6 +47,21 @@ struct MidiPortRejoin
     }
 };
 
+// The operator asks anew: every port's missing device is said again.
+template<typename Ports> void rearmReports(Ports &ports)
+{
+    for (MidiPortRejoin &r : ports)
+        r.told = false;
+}
+
+template<typename Ports> bool anyWaiting(const Ports &ports)
+{
+    for (const MidiPortRejoin &r : ports)
+        if (r.waiting)
+            return true;
+    return false;
+}
+
 // The device a waiting port opens now: the one of the name it had while the list holds it
 // (another program may have come between, and the list's order with it), else the stored
 // index while the list reaches it; nothing when the device is not there.
