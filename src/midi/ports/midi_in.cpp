@@ -132,22 +132,25 @@ void MidiIn::MIDIINOpen()
         if (e.port.state() != midi::MidiInputPort::Closed)
             e.port.close();
     // A setting whose device is not there is kept: the device may come (a JACK server
-    // started later, a device plugged in), and the port then opens by itself.
+    // started later, a device plugged in), and the port then opens by itself. Whether the
+    // service runs is asked only then: on JACK that costs a connection.
     bool serverMissing = false;
+    const auto missing = [&](const Input &e, const char *reason) {
+        if (!factory().serviceRunning())
+            serverMissing = e.rejoin.missing() || serverMissing;
+        else if (e.rejoin.missing())
+            portMessage(QLatin1String(e.name), reason);
+    };
     std::array<bool, 3> outOfRange {};
     for (size_t i = 0; i < all.size(); ++i) {
         const Input &e = all[i];
         e.rejoin.settingIs(e.setting);
         if (e.setting <= 0) {
             e.rejoin.none();
-        } else if (!factory().serviceRunning()) {
-            serverMissing = e.rejoin.missing() || serverMissing;
-            outOfRange[i] = true;
         } else if (e.port.deviceCount() < e.setting) {
             // Counting devices wakes the MIDI service; a port set to none needs no count.
             outOfRange[i] = true;
-            if (e.rejoin.missing())
-                portMessage(QLatin1String(e.name), "Port out of range");
+            missing(e, "Port out of range");
         }
     }
     for (size_t i = 0; i < all.size(); ++i) {
@@ -156,8 +159,8 @@ void MidiIn::MIDIINOpen()
             continue;
         if (openPort(e.port, e.setting - 1))
             e.rejoin.opened(e.port.deviceName(e.setting - 1).value_or(QString()), e.setting);
-        else if (e.rejoin.missing())
-            portMessage(QLatin1String(e.name), "Port unavailable");
+        else
+            missing(e, "Port unavailable");
     }
     if (serverMissing)
         tellMidiServerMissing();

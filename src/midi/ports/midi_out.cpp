@@ -122,13 +122,14 @@ void MidiOut::OpenMIDI()
             o.rejoin.none();
             continue;
         }
-        if (!m_factory->serviceRunning()) {
-            serverMissing = o.rejoin.missing() || serverMissing;
-            continue;
-        }
         // The system port takes list entry 1, so a valid setting is at most count + 1.
         const bool inRange = o.setting == 1 || o.setting <= o.port.deviceCount() + 1;
-        if (!inRange || !openOn(o, o.setting - o.offset))
+        if (inRange && openOn(o, o.setting - o.offset))
+            continue;
+        // Whether the service runs is asked only now: on JACK that costs a connection.
+        if (!m_factory->serviceRunning())
+            serverMissing = o.rejoin.missing() || serverMissing;
+        else
             tell = o.rejoin.missing() || tell;
     }
     if (tell)
@@ -150,17 +151,16 @@ void MidiOut::openRemote()
         o.rejoin.none();
         return;
     }
-    if (!m_factory->serviceRunning()) {
-        if (o.rejoin.missing())
-            tellMidiServerMissing();
-        return;
-    }
     const char *why = nullptr;
     if (o.setting > o.port.deviceCount())
         why = "Port out of range";
     else if (!openOn(o, o.setting - o.offset))
         why = "Port unavailable";
-    if (why && o.rejoin.missing())
+    if (!why || !o.rejoin.missing())
+        return;
+    if (!m_factory->serviceRunning())
+        tellMidiServerMissing();
+    else
         critical(QStringLiteral("Live Mixer MIDI Out Port: Cannot open specified port [%1]. "
                                 "Please re-map to new device!")
                      .arg(QLatin1String(why)));
