@@ -309,8 +309,8 @@ void renderSlice(int ms)
         ProgramBench::rendered(int(bus)); // makes its recording, silent so far
     for (auto &[bus, recording] : b.buses) {
         const std::vector<float> *played = nullptr;
-        if (size_t(bus) < map.size() && map[size_t(bus)].mapped) {
-            const auto it = byDevice.find(map[size_t(bus)].deviceIndex);
+        if (audioEngine().busMapped(bus)) {
+            const auto it = byDevice.find(audioEngine().busDeviceIndex(bus));
             if (it != byDevice.end())
                 played = &it->second;
         }
@@ -473,8 +473,9 @@ testing::AssertionResult ProgramBench::startProgram(const BenchOptions &options)
                 step.built << QString::fromLatin1(w->metaObject()->className());
         const std::vector<StartupStep> &steps = b.startupSteps;
         if (steps.empty() || steps.back().mainShown != step.mainShown
-            || steps.back().mainTakesInput != step.mainTakesInput || steps.back().built != step.built
-            || steps.back().shown != step.shown || steps.back().paintedHidden != step.paintedHidden)
+            || steps.back().mainTakesInput != step.mainTakesInput
+            || steps.back().built != step.built || steps.back().shown != step.shown
+            || steps.back().paintedHidden != step.paintedHidden)
             b.startupSteps.push_back(std::move(step));
     };
     while (!finished && b.clock->nowMs() < kStartupLimitMs) {

@@ -12,6 +12,7 @@
 #include "midi/ports/ui/midi_monitor_window.h"
 #include "platform/midi/midi_input_port.h"
 #include "platform/midi/midi_port_factory.h"
+#include "shell/operations_log.h"
 #include "shell/show_commands.h"
 #include "shell/shut_down.h"
 #include "shell/startup_services.h"
@@ -59,6 +60,7 @@ void closeMidiPorts()
     for (auto *port : { &midiin().MIDIInput1(), &midiin().MIDIInput2(), &midiin().MIDIRemoteIn() })
         port->close();
     midiout().closeMIDI();
+    midiin().factory().stopWatchingDevices();
 }
 
 void loadMidiIn()
@@ -70,7 +72,8 @@ void loadMidiIn()
           };
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &in, &closeMidiPorts);
     static MidiPortWatch *watch = new MidiPortWatch(midiout(), in);
-    Q_UNUSED(watch);
+    // A port that opened again by itself is noted where the show's events are.
+    watch->setLog([](const QString &text) { operationsLog().opEvent(text); });
 }
 
 } // namespace

@@ -162,11 +162,26 @@ bool AudioControl::open(PlayerEntry &entry, int player, int column)
     reportOnce(entry.filePath,
                present ? QStringLiteral("Audio file could not be played (player %1): %2 - %3")
                              .arg(player)
-                             .arg(entry.filePath, unplayableReason(entry.filePath))
+                             .arg(entry.filePath, whyNotPlayable(entry, player))
                        : QStringLiteral("Audio file not found (player %1): %2")
                              .arg(player)
                              .arg(entry.filePath));
     return false;
+}
+
+QString AudioControl::whyNotPlayable(const PlayerEntry &entry, int player)
+{
+    // A good file on a bus that cannot sound is not the file's fault.
+    const std::optional<int> bus = m_engine.players().unroutableBus(entry, player);
+    if (!bus)
+        return unplayableReason(entry.filePath);
+    if (*bus == 0)
+        return QStringLiteral("none of the buses it is routed to has an output here");
+    if (*bus > m_engine.busCount || size_t(*bus) >= m_engine.show().busMap.size())
+        return QStringLiteral("it is routed to bus %1, which the bus map does not have").arg(*bus);
+    return QStringLiteral("it is routed to bus %1 (%2), which has no output here")
+        .arg(*bus)
+        .arg(m_engine.show().busMap[size_t(*bus)].busName);
 }
 
 void AudioControl::reportOnce(const QString &key, const QString &text)

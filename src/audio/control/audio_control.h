@@ -197,6 +197,8 @@ private:
     int startColumn(const PlayerState &s) const;
     // Opens and prepares a play entry; false (reported once per file) when its file is
     // missing or cannot be opened or prepared.
+    // Why a file that is there did not open or prepare, in the operator's words.
+    QString whyNotPlayable(const PlayerEntry &entry, int player);
     bool open(PlayerEntry &entry, int player, int column);
     // The files a GO (`go`) or a preload of the cue opens.
     std::vector<QString> filesToOpen(int column, int cueIndex, bool go);

@@ -8,6 +8,7 @@
 #include "platform/audio/alsa_device.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_library.h"
+#include "platform/audio/jack_absence.h"
 #include "platform/audio/jack_device.h"
 #include "platform/timer/one_shot_timer.h"
 #include "platform/timer/periodic_timer.h"
@@ -94,6 +95,7 @@ AudioEngine::AudioEngine(ShowData &show, TimerService *timers)
     , m_deferred([this](uint32_t h) { m_library->freeStream(h); })
 {
     m_failures.setOnFailure([this] { deviceLost(); });
+    audio::setJackAbsenceTold(false); // nothing told yet by this engine
     m_watch = std::make_unique<DeviceWatch>(*this, m_timers, [this] { return reconnect(); });
     m_playerTable.reset(playerCount);
     m_eventHandler = [this](const audio::UiEvent &e) {
@@ -193,6 +195,10 @@ void AudioEngine::startAudioSystem(AudioSettings &stored)
     audio::AudioLibrary::setLoopMemory(int64_t(std::max<qint16>(stored.loopMemoryMB, 0)) << 20);
     m_show.busMap.assign(1, BusMapping {});
     m_show.outputDevices.assign(1, OutputDevice {});
+    busRoutes.assign(1, BusRoute {});
+    outputDevices.assign(1, OutputDevice {});
+    busRoutesKnown = false;
+    audio::setJackAbsenceTold(false);
     PlayerGlobals &g = m_players->globals;
     g.systemLevelDb = stored.systemLevelDb;
     g.systemMuted = stored.systemMuted;
@@ -258,6 +264,7 @@ void AudioEngine::restartAudioSystem()
     }
     m_failures.rearm();
     m_watch->stop();
+    m_jackAbsent = false;
     if (m_active.activeDriverType == 1 && m_active.activeAsioDevice != -1
         && m_asio->clientAlive()) {
         // One JACK client for the program's life: a show opened keeps it, and so the
@@ -282,6 +289,12 @@ void AudioEngine::restartAudioSystem()
             return;
         }
         m_asio->setupDevices();
+        if (m_jackAbsent) {
+            // Said once already; the server is joined when it appears.
+            deviceCount = 0;
+            m_watch->pollServer();
+            return;
+        }
     } else {
         m_wave->setupDevices();
     }
@@ -301,8 +314,8 @@ void AudioEngine::restartAudioSystem()
             name = m_asio->asioOutputs[size_t(result)].pairName;
     } else {
         result = m_wave->openOutputDevices();
-        if (result > 0 && size_t(result) < m_show.outputDevices.size())
-            name = m_show.outputDevices[size_t(result)].deviceName;
+        if (result > 0 && size_t(result) < outputDevices.size())
+            name = outputDevices[size_t(result)].deviceName;
     }
     // A device that would not open has said so itself, with what to do: one box.
     if (result != -1 && !(m_active.activeDriverType != 1 && m_wave->openFailureTold())) {
@@ -315,12 +328,15 @@ void AudioEngine::restartAudioSystem()
     }
     startPump();
     m_watch->watch();
+    if (m_active.activeDriverType == 1)
+        audio::setJackAbsenceTold(false); // joined: a server that goes later is told again
 }
 
 void AudioEngine::initPrimaryDevice()
 {
     bool made = false;
     bool asioGone = false;
+    m_jackAbsent = false;
     if (m_active.activeDriverType == 1) {
         // A running client stays (the restart below keeps it); else it is probed afresh.
         if (!m_asio->clientAlive())
@@ -330,6 +346,16 @@ void AudioEngine::initPrimaryDevice()
             m_show.busMap.assign(1, BusMapping {});
             m_show.busMap.push_back(primaryBus(1, m_asio->asioOutputNames[1]));
             made = true;
+        } else if (m_jackAbsent) {
+            // A server that starts after the program is common: the driver stays, the new
+            // show's bus is on the first pair, and the engine starts once the server is
+            // there (its pair's name is read from it then).
+            m_show.busMap.assign(1, BusMapping {});
+            m_show.busMap.push_back(primaryBus(1, QString()));
+            deviceCount = 0;
+            audioEngineRunning = 0;
+            m_watch->pollServer();
+            return;
         } else {
             asioGone = true;
             m_active.activeDriverType = 0;
@@ -358,8 +384,11 @@ void AudioEngine::initPrimaryDevice()
             audioEngineRunning = 0;
         }
     }
-    if (made)
+    if (made) {
         restartAudioSystem();
+        // The program made this map: it is saved as the builders found it.
+        storeBusMapping();
+    }
 }
 
 void AudioEngine::shutdownAudioSystem()
@@ -451,9 +480,8 @@ void AudioEngine::deviceFailed(audio::DeviceId device, audio::DeviceFailure why)
         return;
     }
     for (int i = 1; i <= deviceCount; ++i)
-        if (m_wave->libraryDevice(i) == device && size_t(i) < m_show.outputDevices.size())
-            return m_failures.deviceFailed(0, m_show.outputDevices[size_t(i)].deviceName, code,
-                                           reason);
+        if (m_wave->libraryDevice(i) == device && size_t(i) < outputDevices.size())
+            return m_failures.deviceFailed(0, outputDevices[size_t(i)].deviceName, code, reason);
 }
 
 void AudioEngine::deviceLost()
@@ -469,6 +497,9 @@ void AudioEngine::deviceLost()
     // like any call to a server that hangs, could block here.
     if (m_players->hooks.stopAll)
         m_players->hooks.stopAll();
+    // The failure's box has said the server is gone: a show opened meanwhile says no more.
+    m_jackAbsent = true;
+    audio::setJackAbsenceTold(true);
     const audio::JackDevice *jack = m_library->jackDevice(m_asio->libraryDevice());
     if (!jack || jack->failure() != audio::DeviceFailure::Stalled || jack->serverGone())
         m_asio->freeEngine();
@@ -487,6 +518,77 @@ bool AudioEngine::reconnect()
                        .arg(DeviceFailureReporter::messageTitle(m_active.activeDriverType),
                             m_asio->asioDriverFile));
     return true;
+}
+
+void AudioEngine::jackServerAbsent()
+{
+    m_jackAbsent = true;
+    audioEngineRunning = 0;
+    if (audio::jackAbsenceTold())
+        return;
+    audio::setJackAbsenceTold(true);
+    const QString text = QStringLiteral(
+        "The JACK server is not running, so the program runs without audio for now. Start the "
+        "server and the program joins it by itself (on a PipeWire desktop, start the program "
+        "with pw-jack kvxpro3), or choose \"Windows Soundsystem\" (ALSA) as the Audio Driver "
+        "in Audio > Audio Setup....");
+    m_failures.log(text);
+    showMessage(PromptIcon::Warning, QStringLiteral("JACK"), text);
+}
+
+bool AudioEngine::awaitingJackServer() const
+{
+    return m_active.activeDriverType == 1 && m_jackAbsent && m_watch->polling();
+}
+
+void AudioEngine::rearmReports()
+{
+    audio::setJackAbsenceTold(false);
+    m_wave->forgetToldFailure();
+}
+
+// --- where the buses play ------------------------------------------------------------------
+
+bool AudioEngine::busMapped(int bus) const
+{
+    return bus >= 1 && bus <= busCount && size_t(bus) < busRoutes.size()
+        && busRoutes[size_t(bus)].mapped;
+}
+
+int16_t AudioEngine::busDeviceIndex(int bus) const
+{
+    return busMapped(bus) ? busRoutes[size_t(bus)].deviceIndex : int16_t(0);
+}
+
+QString AudioEngine::busOutputName(int bus) const
+{
+    if (!busMapped(bus) || size_t(bus) >= m_show.busMap.size())
+        return QStringLiteral("<No Output>");
+    if (const QString &caption = m_show.busMap[size_t(bus)].outputName; !caption.isEmpty())
+        return caption;
+    // A bus made before its output could be named (a JACK server that came later).
+    const size_t index = size_t(busDeviceIndex(bus));
+    if (m_active.activeDriverType == 1)
+        return index < m_asio->asioOutputs.size() ? m_asio->asioOutputs[index].pairName : QString();
+    return index < outputDevices.size() ? outputDevices[index].deviceName : QString();
+}
+
+void AudioEngine::storeBusMapping()
+{
+    if (!busRoutesKnown)
+        return;
+    for (size_t b = 1; b < m_show.busMap.size() && b < busRoutes.size(); ++b) {
+        BusMapping &bus = m_show.busMap[b];
+        const BusRoute &route = busRoutes[b];
+        bus.deviceIndex = route.deviceIndex;
+        bus.mapped = route.mapped ? -1 : 0;
+        if (!route.mapped) {
+            bus.deviceNumber = 0;
+            bus.outputName = QStringLiteral("<No Output>");
+        }
+    }
+    if (m_active.activeDriverType != 1)
+        m_show.outputDevices = outputDevices;
 }
 
 // --- the program's instance ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kvx {
 
@@ -23,6 +24,7 @@ class AudioLibrary;
 
 struct ShowData;
 struct AudioSettings;
+struct OutputDevice; // complete where the engine is built (show/show_data.h)
 class WaveEngine;
 class WaveEngineAsio;
 class EnginePlayers;
@@ -90,6 +92,42 @@ public:
     int16_t busCount = 0;
     int16_t deviceCount = 0;
 
+    // Where each bus of the show's map plays on this machine now, as the device builders
+    // found it (element b for bus b; element 0 holds none). The show's own records stay as
+    // they were read or as Audio Setup made them: a show built where other devices are
+    // runs here on what there is, and saved again it is the show it was.
+    struct BusRoute
+    {
+        int16_t deviceIndex = 0; // into outputDevices (driver 0) or the JACK pairs (driver 1)
+        bool mapped = false;
+    };
+    std::vector<BusRoute> busRoutes;
+    // The device builders' one entry per device or pair: the index of the first entry 1..
+    // of `table` that `matches`, `made` appended when none does.
+    template<typename T, typename Match>
+    static int16_t entryFor(std::vector<T> &table, Match matches, T made)
+    {
+        for (size_t i = 1; i < table.size(); ++i)
+            if (matches(table[i]))
+                return int16_t(i);
+        table.push_back(std::move(made));
+        return int16_t(table.size() - 1);
+    }
+    bool busRoutesKnown = false; // from devices that answered
+    // Driver 0: the devices the mapped buses use now, in the order of first use (element 0
+    // holds none).
+    std::vector<OutputDevice> outputDevices;
+    bool busMapped(int bus) const;
+    int16_t busDeviceIndex(int bus) const;
+    // What a view shows as a bus's output: its caption (or, with none, the name of what it
+    // plays on), or "<No Output>" while it has no output here.
+    QString busOutputName(int bus) const;
+    // The show's map takes what the builders found, as a map the program or the operator has
+    // just made is saved: a bus without an output says "<No Output>" on device 0, and the
+    // show's devices are the ones in use. Nothing changes while the devices were not known
+    // (a JACK server that does not answer).
+    void storeBusMapping();
+
     // Program start: player count, the active settings copied from `stored` (and the
     // corrected ones written back), bus map and devices emptied, the back end probed and
     // the JACK servers listed.
@@ -100,10 +138,23 @@ public:
     // JACK client that runs on the same server is kept: only what plays on it is freed.
     void restartAudioSystem();
     // A new show's single bus "Out 1" on the first output there is, then a restart. A JACK
-    // server that has gone falls back to the ALSA driver, in the stored settings too.
+    // server that does not answer keeps the driver: the bus waits on the first pair and the
+    // engine starts when the server comes (an ASIO device that is not there falls back to
+    // the ALSA driver, in the stored settings too).
     void initPrimaryDevice();
     // Program end: frees the active driver and stops the engine's timers.
     void shutdownAudioSystem();
+
+    // The JACK server does not answer (driver 1): the program runs without audio and says
+    // so once, with what to do, and the start or restart that found it so waits for the
+    // server, joining it when it appears. Told again once the server has been joined, or
+    // after rearmReports().
+    void jackServerAbsent();
+    // Waiting for the JACK server to appear.
+    bool awaitingJackServer() const;
+    // The operator restarts the audio (Audio Setup's CLOSE): every failure still there is
+    // said again, once.
+    void rearmReports();
 
     // The driver as the set-up window names it: 0 "Windows Soundsystem" (ALSA devices),
     // 1 "ASIO" (the JACK server); empty for any other type.
@@ -161,6 +212,7 @@ private:
     std::unique_ptr<PeriodicTimer> m_pump;
     std::unique_ptr<SocketWake> m_wake;
     bool m_pumping = false; // devices are open
+    bool m_jackAbsent = false; // the last asking found no JACK server
     std::unique_ptr<PeriodicTimer> m_guiTimer;
     std::unique_ptr<OneShotTimer> m_meterHold; // keeps the GUI timer 2 s after the last stop
     std::unique_ptr<PeriodicTimer> m_fadeTimer;

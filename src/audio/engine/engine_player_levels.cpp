@@ -51,12 +51,11 @@ void EnginePlayers::applyLevels(PlayerState &state, int player, bool force, bool
         lib.slideAttribute(h, audio::Attribute::Volume, (a + 100.f) / 100.f, slideMs);
         return;
     }
-    const ShowData &show = m_engine.show();
     const auto &splits = arrays().splits;
     const float pan = std::clamp(state.pan, -100.f, 100.f);
     for (int b = 1; b <= m_engine.busCount && size_t(b) < size_t(splits.upperBound2() + 1); ++b) {
         const size_t l = size_t(2 * b - 1), r = size_t(2 * b);
-        if (size_t(b) >= show.busMap.size() || !show.busMap[size_t(b)].mapped)
+        if (!m_engine.busMapped(b))
             continue;
         if (!force && !state.levelDirty[l] && !state.levelDirty[r])
             continue;

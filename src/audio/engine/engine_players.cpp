@@ -474,32 +474,50 @@ int16_t EnginePlayers::asioPrepareBuffer(int32_t startOffset, PlayerState &state
     return 0;
 }
 
+std::pair<int16_t, int16_t> EnginePlayers::routingOf(const PlayerEntry &entry, int player) const
+{
+    const ShowData &show = m_engine.show();
+    if (player >= 0 && size_t(player) < show.defaultRouting.size()
+        && show.defaultRouting[size_t(player)].fixed)
+        return { show.defaultRouting[size_t(player)].routingType,
+                 show.defaultRouting[size_t(player)].patch };
+    return { entry.routingType, entry.patch };
+}
+
+std::optional<int> EnginePlayers::unroutableBus(const PlayerEntry &entry, int player) const
+{
+    const auto [type, patch] = routingOf(entry, player);
+    if (type == 2) {
+        for (int b = 1; b <= m_engine.busCount; ++b)
+            if (m_engine.busMapped(b))
+                return std::nullopt;
+        return 0;
+    }
+    const int bus = type == 1 ? (patch + 1) / 2 : patch;
+    if (m_engine.busMapped(bus))
+        return std::nullopt;
+    return std::max(bus, 0);
+}
+
 int16_t EnginePlayers::routePlayer(const PlayerEntry &entry, PlayerState &state, int player)
 {
-    ShowData &show = m_engine.show();
     audio::AudioLibrary &lib = m_engine.library();
     Arrays handles = arrays();
     const bool win = windows();
     const Handle h = decode(player);
-    int16_t type = entry.routingType;
-    int16_t patch = entry.patch;
-    if (size_t(player) < show.defaultRouting.size() && show.defaultRouting[size_t(player)].fixed) {
-        type = show.defaultRouting[size_t(player)].routingType;
-        patch = show.defaultRouting[size_t(player)].patch;
-    }
+    const auto [type, patch] = routingOf(entry, player);
     state.routingUsed = type;
     // Driver 0: the library device of the bus's output device; driver 1: its pair's mixer.
     auto deviceOf = [&](int bus) {
-        return m_engine.wave().libraryDevice(show.busMap[size_t(bus)].deviceIndex);
+        return m_engine.wave().libraryDevice(m_engine.busDeviceIndex(bus));
     };
     auto mixerOf = [&](int bus) -> Handle {
         const auto &mixers = m_asio.handles().asioBusMixers;
-        const int index = show.busMap[size_t(bus)].deviceIndex;
+        const int index = m_engine.busDeviceIndex(bus);
         return index >= 0 && size_t(index) < mixers.size() ? mixers[size_t(index)] : 0;
     };
     auto mapped = [&](int bus) {
-        return bus >= 1 && bus <= m_engine.busCount && size_t(bus) < show.busMap.size()
-            && show.busMap[size_t(bus)].mapped != 0;
+        return m_engine.busMapped(bus);
     };
     if (type == 2) {
         int last = 0;

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kvx {
@@ -88,6 +90,12 @@ public:
     // frames: absolute, or from the start marker when `relative`; 0 starts at the start marker.
     int16_t asioPrepareBuffer(int32_t startOffset, PlayerState &state, const PlayerEntry &entry,
                               int player, int column, bool fadeIn, bool relative);
+
+    // Why the player's routing in `entry` cannot sound here (prepare refuses it): the bus
+    // it is routed to, when the bus map has no such bus or it has no output now; 0 when it
+    // reaches no bus at all (multi routing with no bus that has an output); nothing when it
+    // can sound.
+    std::optional<int> unroutableBus(const PlayerEntry &entry, int player) const;
 
     // --- playing ------------------------------------------------------------------------
     void playPlayer(PlayerState &state, int player);
@@ -160,6 +168,9 @@ private:
     int64_t toFrames(const PlayerState &state, int64_t bytes) const;
     void setLoop(const PlayerEntry &entry, PlayerState &state, int loop, bool considered);
     int16_t routePlayer(const PlayerEntry &entry, PlayerState &state, int player);
+    // The routing type and patch the player plays `entry` with: a fixed default routing
+    // overrides the entry's.
+    std::pair<int16_t, int16_t> routingOf(const PlayerEntry &entry, int player) const;
     void freePlayerStreams(int player);
     void startFade(PlayerState &state);
     void duckTo(const PlayerEntry &entry, PlayerState &state, float targetDb);

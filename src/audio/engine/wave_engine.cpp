@@ -59,10 +59,7 @@ bool WaveEngine::checkLibraryVersions()
         audio::JackServerInfo info;
         if (m_engine.asio().probeServer(info) == audio::AudioError::Ok)
             return true;
-        showMessage(PromptIcon::Critical, QStringLiteral("JACK"),
-                    QStringLiteral("JACK does not exist. You may need to start the JACK server "
-                                   "or re-install the application. On a PipeWire desktop, "
-                                   "start the program with pw-jack (pw-jack kvxpro3)."));
+        m_engine.jackServerAbsent();
         return false;
     }
     if (!devices().empty())
@@ -142,42 +139,35 @@ void WaveEngine::openDeviceAhead(int16_t device, float sampleRate)
 
 void WaveEngine::createDevices()
 {
-    ShowData &show = m_engine.show();
+    // The show's map is only read: where a bus plays here is the engine's.
+    const ShowData &show = m_engine.show();
     const int n = deviceCount();
-    show.outputDevices.assign(1, OutputDevice {});
-    if (show.busMap.empty())
-        show.busMap.resize(1);
+    std::vector<OutputDevice> &devices = m_engine.outputDevices;
+    std::vector<AudioEngine::BusRoute> &routes = m_engine.busRoutes;
+    devices.assign(1, OutputDevice {});
+    routes.assign(std::max<size_t>(show.busMap.size(), 1), AudioEngine::BusRoute {});
     bool incomplete = false;
     for (size_t b = 1; b < show.busMap.size(); ++b) {
-        BusMapping &bus = show.busMap[b];
-        const int d = bus.deviceNumber;
+        const int d = show.busMap[b].deviceNumber;
         if (d != 0 && d <= n) {
-            size_t index = 1;
-            while (index < show.outputDevices.size() && show.outputDevices[index].deviceNumber != d)
-                ++index;
-            if (index == show.outputDevices.size()) {
-                OutputDevice dev;
-                dev.deviceNumber = int16_t(d);
-                show.outputDevices.push_back(dev);
-            }
-            bus.deviceIndex = int16_t(index);
-            bus.mapped = -1;
-        } else {
-            bus.mapped = 0;
-            if (d > 0)
-                incomplete = true;
-            bus.deviceNumber = 0;
-            bus.outputName = kNoOutput;
+            OutputDevice made;
+            made.deviceNumber = int16_t(d);
+            const int16_t index = AudioEngine::entryFor(
+                devices, [d](const OutputDevice &o) { return o.deviceNumber == d; }, made);
+            routes[b] = { index, true };
+        } else if (d > 0) {
+            incomplete = true;
         }
     }
-    for (size_t i = 1; i < show.outputDevices.size(); ++i) {
-        OutputDevice &dev = show.outputDevices[i];
+    for (size_t i = 1; i < devices.size(); ++i) {
+        OutputDevice &dev = devices[i];
         dev.deviceGuid = QStringLiteral("GUID");
         dev.deviceName = deviceName(dev.deviceNumber);
         dev.nameTag = QStringLiteral("NAME");
     }
-    m_engine.busCount = int16_t(show.busMap.size() - 1);
-    m_engine.deviceCount = int16_t(show.outputDevices.size() - 1);
+    m_engine.busRoutesKnown = true;
+    m_engine.busCount = int16_t(routes.size() - 1);
+    m_engine.deviceCount = int16_t(devices.size() - 1);
     if (incomplete)
         showMessage(PromptIcon::Information, QStringLiteral("Audio System"),
                     QStringLiteral("Some bus mappings are incomplete, the audio system may have "
@@ -193,11 +183,10 @@ int16_t WaveEngine::openOutputDevices()
     const auto list = devices();
     if (list.empty() || m_engine.deviceCount == 0)
         return 0;
-    ShowData &show = m_engine.show();
     audio::AudioLibrary &lib = m_engine.library();
     const int rate = numeric::roundToInt(m_engine.active().activeSampleRate);
     for (int i = 1; i <= m_engine.deviceCount; ++i) {
-        const OutputDevice &dev = show.outputDevices[size_t(i)];
+        const OutputDevice &dev = m_engine.outputDevices[size_t(i)];
         audio::AudioError err = audio::AudioError::Device;
         audio::DeviceId id = 0;
         if (dev.deviceNumber >= 1 && size_t(dev.deviceNumber) <= list.size()) {

@@ -73,6 +73,9 @@ public:
     // An open failure has been told and no device has opened since: audio is known to be
     // off, and a show opened meanwhile need not say so again.
     bool audioOffTold() const { return !m_toldFailure.isEmpty(); }
+    // The operator restarts the audio (Audio Setup's CLOSE): a device that still fails is
+    // told again.
+    void forgetToldFailure() { m_toldFailure.clear(); }
     // The same output devices as offline stereo devices, each rendered by the caller: for
     // bouncing and exact tests. -1 when all opened, else the index that failed.
     int16_t openOfflineDevices(int sampleRate, int blockFrames = audio::kBlockFrames);

@@ -138,10 +138,14 @@ void WaveEngineAsio::openAsioDevice(int16_t device)
         = validDevice(device) ? probeServer(info) : audio::AudioError::Device;
     if (err != audio::AudioError::Ok) {
         m_engine.audioEngineRunning = 0;
-        showMessage(PromptIcon::Critical, kAsioTitle,
-                    QStringLiteral("Unable to Open ASIO Device. Device may already be in use or "
-                                   "not connected. [Error=%1]")
-                        .arg(audio::errorCode(err)));
+        // A server that does not answer is not running (yet): said once, with what to do.
+        if (validDevice(device))
+            m_engine.jackServerAbsent();
+        else
+            showMessage(PromptIcon::Critical, kAsioTitle,
+                        QStringLiteral("Unable to Open ASIO Device. Device may already be in use "
+                                       "or not connected. [Error=%1]")
+                            .arg(audio::errorCode(err)));
         return;
     }
     m_probe = info;
@@ -167,32 +171,25 @@ void WaveEngineAsio::createDevices()
 
 void WaveEngineAsio::mapBuses()
 {
-    ShowData &show = m_engine.show();
+    // The show's map is only read: where a bus plays here is the engine's.
+    const ShowData &show = m_engine.show();
     const int n = asioOutputCount;
+    std::vector<AudioEngine::BusRoute> &routes = m_engine.busRoutes;
     asioOutputs.assign(1, AsioOutput {});
-    if (show.busMap.empty())
-        show.busMap.resize(1);
+    routes.assign(std::max<size_t>(show.busMap.size(), 1), AudioEngine::BusRoute {});
     for (size_t b = 1; b < show.busMap.size(); ++b) {
-        BusMapping &bus = show.busMap[b];
-        const int p = bus.deviceNumber;
-        if (p >= 1 && p <= n) {
-            size_t index = 1;
-            while (index < asioOutputs.size() && asioOutputs[index].pair != p)
-                ++index;
-            if (index == asioOutputs.size()) {
-                AsioOutput out;
-                out.pair = int16_t(p);
-                asioOutputs.push_back(out);
-            }
-            bus.deviceIndex = int16_t(index);
-            bus.mapped = -1;
-        } else {
-            bus.mapped = 0;
-            bus.deviceNumber = 0;
-            bus.outputName = QStringLiteral("<No Output>");
-        }
+        const int p = show.busMap[b].deviceNumber;
+        if (p < 1 || p > n)
+            continue;
+        AsioOutput made;
+        made.pair = int16_t(p);
+        const int16_t index = AudioEngine::entryFor(
+            asioOutputs, [p](const AsioOutput &o) { return o.pair == p; }, made);
+        routes[b] = { index, true };
     }
-    m_engine.busCount = int16_t(show.busMap.size() - 1);
+    // A server that did not answer lists no pairs: where the buses play is not known then.
+    m_engine.busRoutesKnown = n > 0;
+    m_engine.busCount = int16_t(routes.size() - 1);
     m_engine.deviceCount = int16_t(asioOutputs.size() - 1);
     for (size_t i = 1; i < asioOutputs.size(); ++i) {
         AsioOutput &out = asioOutputs[i];

@@ -57,7 +57,11 @@ AudioSetupServices engineSetupServices(AudioEngine &engine)
         return registrycontrols::saveAudioSettings();
     };
     s.restartAudioSystem = [e] {
+        // The operator restarts the audio: what still fails says so again.
+        e->rearmReports();
         e->restartAudioSystem();
+        // The operator has just made this map: from now on it is saved as it plays here.
+        e->storeBusMapping();
     };
     s.playerCount = engine.playerCount;
     return s;

@@ -23,9 +23,7 @@ ToneEngine::~ToneEngine() = default;
 
 bool ToneEngine::mapped(int bus) const
 {
-    const auto &map = m_engine.show().busMap;
-    return bus >= 1 && bus <= m_engine.busCount && size_t(bus) < map.size()
-        && map[size_t(bus)].mapped != 0;
+    return m_engine.busMapped(bus);
 }
 
 void ToneEngine::freeTone()
@@ -95,7 +93,7 @@ void ToneEngine::runGenerator(int16_t outputNumber, int16_t allBuses, int16_t fr
 void ToneEngine::routeWave(int bus, float volume, float pan)
 {
     audio::AudioLibrary &lib = m_engine.library();
-    const int index = m_engine.show().busMap[size_t(bus)].deviceIndex;
+    const int index = m_engine.busDeviceIndex(bus);
     Handle split = 0;
     if (lib.createSplit(m_stream, m_engine.wave().libraryDevice(index), split) != AudioError::Ok)
         return;
@@ -114,7 +112,7 @@ void ToneEngine::routeAsio(int bus, float volume, float pan, bool viaSplit,
 {
     audio::AudioLibrary &lib = m_engine.library();
     const auto &mixers = m_engine.asio().handles().asioBusMixers;
-    const int index = m_engine.show().busMap[size_t(bus)].deviceIndex;
+    const int index = m_engine.busDeviceIndex(bus);
     if (index < 0 || size_t(index) >= mixers.size() || !mixers[size_t(index)])
         return;
     const uint32_t flags = audio::MixFlag::Paused | audio::MixFlag::Buffer;

@@ -198,11 +198,11 @@ void ToneGenerator::fillOutputList()
     const QString dash = QStringLiteral(" - ");
     for (size_t b = 1; b < map.size(); ++b) {
         const BusMapping &bus = map[b];
+        const QString output = m_engine.busOutputName(int(b));
         if (displayByOutput) {
-            m_outputs << bus.leftName + dash + bus.outputName
-                      << bus.rightName + dash + bus.outputName;
+            m_outputs << bus.leftName + dash + output << bus.rightName + dash + output;
         } else {
-            m_outputs << bus.busName + dash + bus.outputName;
+            m_outputs << bus.busName + dash + output;
         }
     }
     if (!m_outputs.isEmpty())

@@ -111,51 +111,108 @@ MidiOut &MidiIn::out() const
 
 // --- Ports ------------------------------------------------------------------------------
 
+std::array<MidiIn::Input, 3> MidiIn::inputs()
+{
+    MidiSettings &m = midiSettings();
+    return { Input { *m_cueIn, m.cueControlInPort, "Cue Control MIDI Port", m_rejoin[0] },
+             Input { *m_mtcIn, m.mtcInPort, "MTC MIDI Port", m_rejoin[1] },
+             Input { *m_mixerIn, m.mixerControlInPort, "Live Mixer MIDI In Port", m_rejoin[2] } };
+}
+
+midi::MidiPortFactory &MidiIn::factory() const
+{
+    return m_wiring.factory ? *m_wiring.factory : midi::midiPortFactory();
+}
+
 void MidiIn::MIDIINOpen()
 {
     updateMIDIDebounce();
-    MidiSettings &m = midiSettings();
-    struct Entry
-    {
-        midi::MidiInputPort &port;
-        qint16 &setting;
-        QString name;
-    };
-    Entry ports[] = {
-        { *m_cueIn, m.cueControlInPort, QStringLiteral("Cue Control MIDI Port") },
-        { *m_mtcIn, m.mtcInPort, QStringLiteral("MTC MIDI Port") },
-        { *m_mixerIn, m.mixerControlInPort, QStringLiteral("Live Mixer MIDI In Port") },
-    };
-    for (Entry &e : ports)
+    const std::array<Input, 3> all = inputs();
+    for (const Input &e : all)
         if (e.port.state() != midi::MidiInputPort::Closed)
             e.port.close();
-    for (Entry &e : ports) {
-        // Counting devices wakes the MIDI service; a port set to none needs no count.
-        if (e.setting > 0 && e.port.deviceCount() < e.setting) {
-            e.setting = 0;
-            portMessage(e.name, "Port out of range");
+    // A setting whose device is not there is kept: the device may come (a JACK server
+    // started later, a device plugged in), and the port then opens by itself. Whether the
+    // service runs is asked only then: on JACK that costs a connection.
+    bool serverMissing = false;
+    const auto missing = [&](const Input &e, const char *reason) {
+        if (!factory().serviceRunning())
+            serverMissing = e.rejoin.missing() || serverMissing;
+        else if (e.rejoin.missing())
+            portMessage(QLatin1String(e.name), reason);
+    };
+    std::array<bool, 3> outOfRange {};
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Input &e = all[i];
+        e.rejoin.settingIs(e.setting);
+        if (e.setting <= 0) {
+            e.rejoin.none();
+        } else if (e.port.deviceCount() < e.setting) {
+            // Counting devices wakes the MIDI service; a port set to none needs no count.
+            outOfRange[i] = true;
+            missing(e, "Port out of range");
         }
     }
-    for (Entry &e : ports)
-        if (e.setting >= 1)
-            openPort(e.port, e.setting, e.name);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Input &e = all[i];
+        if (e.setting < 1 || outOfRange[i])
+            continue;
+        if (openPort(e.port, e.setting - 1))
+            e.rejoin.opened(e.port.deviceName(e.setting - 1).value_or(QString()), e.setting);
+        else
+            missing(e, "Port unavailable");
+    }
+    if (serverMissing)
+        tellMidiServerMissing();
 }
 
-bool MidiIn::openPort(midi::MidiInputPort &port, qint16 &setting, const QString &name)
+bool MidiIn::openPort(midi::MidiInputPort &port, int index)
 {
-    if (port.open(setting - 1)) {
+    if (port.open(index)) {
         port.setActiveSensingFilter(true);
         if (&port == m_cueIn.get())
             midistart();
         else
             port.start();
-        if (port.state() == midi::MidiInputPort::Started)
+        // A device that is listed but gone (unplugged) counts as not there.
+        if (port.state() == midi::MidiInputPort::Started && port.devicePresent())
             return true;
         port.close();
     }
-    setting = 0;
-    portMessage(name, "Port unavailable");
     return false;
+}
+
+void MidiIn::rearmReports()
+{
+    kvx::rearmReports(m_rejoin);
+}
+
+bool MidiIn::waitingForDevices() const
+{
+    return anyWaiting(m_rejoin);
+}
+
+void MidiIn::watchPorts(bool rejoin, const std::function<void(const QString &)> &log)
+{
+    for (const Input &e : inputs()) {
+        const bool open = e.port.state() != midi::MidiInputPort::Closed;
+        if (open && !e.port.devicePresent()) {
+            e.port.close();
+            if (e.rejoin.missing())
+                tellMidiDeviceLost(e.name);
+            continue;
+        }
+        if (!rejoin || open || !e.rejoin.waiting || e.setting < 1)
+            continue;
+        const std::optional<int> index = rejoinIndex(e.port, e.rejoin, e.setting - 1);
+        if (!index || !openPort(e.port, *index))
+            continue;
+        e.setting = qint16(*index + 1);
+        e.rejoin.opened(e.port.deviceName(*index).value_or(QString()), e.setting);
+        if (log)
+            log(QStringLiteral("%1: %2 is back: the port is open again")
+                    .arg(QLatin1String(e.name), e.rejoin.device));
+    }
 }
 
 void MidiIn::midistart()

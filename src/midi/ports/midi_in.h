@@ -6,12 +6,14 @@
 // queues on the UI thread; every call it makes runs to completion before the next
 // message is taken. UI thread only.
 #include "midi/ports/midi_in_hooks.h"
+#include "midi/ports/midi_port_rejoin.h"
 #include "platform/midi/midi_message.h"
 
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace kvx {
@@ -55,8 +57,19 @@ public:
 
     // --- Ports ---------------------------------------------------------------------------
     // Closes and reopens the three ports from cueControlInPort, mtcInPort and
-    // mixerControlInPort (0 none, n device n - 1), with a message for each bad setting.
+    // mixerControlInPort (0 none, n device n - 1). A port whose device is not there (beyond
+    // the list, or it will not open) keeps its setting and waits for it, with its message
+    // once.
     void MIDIINOpen();
+    // The operator asks anew (MIDI Control Mapping's OK/Apply): a device still not there is
+    // said again.
+    void rearmReports();
+    // For MidiPortWatch: an open port whose device went is closed and waits, said once;
+    // with `rejoin`, each waiting port whose device is there again opens and starts on it
+    // (its setting follows the device, should the list's order have changed), `log` told.
+    void watchPorts(bool rejoin, const std::function<void(const QString &)> &log);
+    bool waitingForDevices() const;
+    midi::MidiPortFactory &factory() const;
     void midistart();
     void midistartTC();
     void midiStartRemote();
@@ -109,7 +122,16 @@ private:
     void dispatch(Mode mode, const midi::MidiInMessage &m);
     void dispatchNormal(const midi::MidiInMessage &m);
     void fireMappedCue(int cueIndex);
-    bool openPort(midi::MidiInputPort &port, qint16 &setting, const QString &name);
+    // Opens and starts `port` on device `index`; closed again when it will not start.
+    bool openPort(midi::MidiInputPort &port, int index);
+    struct Input
+    {
+        midi::MidiInputPort &port;
+        qint16 &setting;
+        const char *name;
+        MidiPortRejoin &rejoin;
+    };
+    std::array<Input, 3> inputs();
     ShowData &show() const;
     MidiSettings &midiSettings() const;
     CueList &cueList() const;
@@ -121,6 +143,7 @@ private:
     std::unique_ptr<midi::MidiInputPort> m_cueIn;
     std::unique_ptr<midi::MidiInputPort> m_mtcIn;
     std::unique_ptr<midi::MidiInputPort> m_mixerIn;
+    std::array<MidiPortRejoin, 3> m_rejoin; // cue control, timecode, live mixer
     std::array<bool, kDebounceSlots> m_debounceBlocked {};
     std::array<std::unique_ptr<OneShotTimer>, kDebounceSlots> m_debounceTimers;
     QString m_mscIdText;

@@ -1,6 +1,7 @@
 #include "midi/ports/midi_out.h"
 
 #include "platform/midi/midi_message.h"
+#include "platform/midi/midi_output_port.h"
 #include "platform/midi/midi_port_factory.h"
 #include "platform/timer/timer_service.h"
 #include "platform/ui/prompter.h"
@@ -24,10 +25,11 @@ const char kOutputPortsFailed[]
 } // namespace
 
 MidiOut::MidiOut(midi::MidiPortFactory *factory, ShowData *show, MidiSettings *midiSettings)
-    : m_show(show)
+    : m_factory(factory ? factory : &midi::midiPortFactory())
+    , m_show(show)
     , m_midi(midiSettings)
 {
-    midi::MidiPortFactory &f = factory ? *factory : midi::midiPortFactory();
+    midi::MidiPortFactory &f = *m_factory;
     m_portA = f.createOutput(QStringLiteral("Port A"));
     m_portB = f.createOutput(QStringLiteral("Port B"));
     m_remote = f.createOutput(QStringLiteral("Live Mixer Out"));
@@ -71,9 +73,35 @@ void MidiOut::closeMIDI()
             port->close();
 }
 
-void MidiOut::OpenMIDI()
+std::array<MidiOut::Output, 3> MidiOut::outputs()
 {
     ShowData &s = show();
+    MidiSettings &m = midiSettings();
+    return { Output { *m_portA, s.midiPortASetting, 2, "MIDI Output Port A", m_rejoin[0] },
+             Output { *m_portB, s.midiPortBSetting, 2, "MIDI Output Port B", m_rejoin[1] },
+             Output { *m_remote, m.mixerControlOutPort, 1, "Live Mixer MIDI Out Port",
+                      m_rejoin[2] } };
+}
+
+bool MidiOut::openOn(const Output &o, int index)
+{
+    bool opened;
+    {
+        std::lock_guard lock(m_portLock);
+        opened = o.port.open(index);
+        // A device that is listed but gone (unplugged) counts as not there.
+        if (opened && !o.port.devicePresent()) {
+            o.port.close();
+            opened = false;
+        }
+    }
+    if (opened)
+        o.rejoin.opened(o.port.deviceName(index).value_or(QString()), index + o.offset);
+    return opened;
+}
+
+void MidiOut::OpenMIDI()
+{
     {
         std::lock_guard lock(m_portLock);
         if (m_portA->isOpen())
@@ -81,46 +109,102 @@ void MidiOut::OpenMIDI()
         if (m_portB->isOpen())
             m_portB->close();
     }
-    // The system port takes list entry 1, so a valid setting is at most count + 1.
-    if (s.midiPortASetting > 1 && s.midiPortASetting > m_portA->deviceCount() + 1) {
-        s.midiPortASetting = 0;
+    // A setting whose device is not there is kept: the device may come (a JACK server
+    // started later, a device plugged in), and the port then opens by itself.
+    bool tell = false;
+    bool serverMissing = false;
+    const std::array<Output, 3> all = outputs();
+    for (int i = 0; i < 2; ++i) {
+        const Output &o = all[size_t(i)];
+        o.rejoin.settingIs(o.setting);
+        // A negative setting (nothing chosen) means no device, as for the inputs.
+        if (o.setting <= 0) {
+            o.rejoin.none();
+            continue;
+        }
+        // The system port takes list entry 1, so a valid setting is at most count + 1.
+        const bool inRange = o.setting == 1 || o.setting <= o.port.deviceCount() + 1;
+        if (inRange && openOn(o, o.setting - o.offset))
+            continue;
+        // Whether the service runs is asked only now: on JACK that costs a connection.
+        if (!m_factory->serviceRunning())
+            serverMissing = o.rejoin.missing() || serverMissing;
+        else
+            tell = o.rejoin.missing() || tell;
+    }
+    if (tell)
         critical(QLatin1String(kOutputPortsFailed));
-    }
-    if (s.midiPortBSetting > 1 && s.midiPortBSetting > m_portB->deviceCount() + 1) {
-        s.midiPortBSetting = 0;
-        critical(QLatin1String(kOutputPortsFailed));
-    }
-    // A negative setting (nothing chosen) means no device, as for the inputs.
-    bool ok = true;
-    {
-        std::lock_guard lock(m_portLock);
-        if (s.midiPortASetting > 0)
-            ok = m_portA->open(s.midiPortASetting - 2);
-        if (ok && s.midiPortBSetting > 0)
-            ok = m_portB->open(s.midiPortBSetting - 2);
-    }
-    if (!ok) {
-        s.midiPortASetting = 0;
-        s.midiPortBSetting = 0;
-        closeMIDI();
-        critical(QLatin1String(kOutputPortsFailed));
-    }
+    if (serverMissing)
+        tellMidiServerMissing();
 }
 
 void MidiOut::openRemote()
 {
-    MidiSettings &m = midiSettings();
-    if (m_remote->isOpen())
-        m_remote->close();
-    if (m.mixerControlOutPort > 0 && m.mixerControlOutPort > m_remote->deviceCount()) {
-        m.mixerControlOutPort = 0;
-        critical(QStringLiteral("Live Mixer MIDI Out Port: Cannot open specified port [Port out "
-                                "of range]. Please re-map to new device!"));
+    const Output o = outputs()[2];
+    {
+        std::lock_guard lock(m_portLock);
+        if (o.port.isOpen())
+            o.port.close();
+    }
+    o.rejoin.settingIs(o.setting);
+    if (o.setting <= 0) {
+        o.rejoin.none();
         return;
     }
-    if (m.mixerControlOutPort > 0 && !m_remote->open(m.mixerControlOutPort - 1))
-        critical(QStringLiteral("Live Mixer MIDI Out Port: Cannot open specified port [Port "
-                                "unavailable]. Please re-map to new device!"));
+    const char *why = nullptr;
+    if (o.setting > o.port.deviceCount())
+        why = "Port out of range";
+    else if (!openOn(o, o.setting - o.offset))
+        why = "Port unavailable";
+    if (!why || !o.rejoin.missing())
+        return;
+    if (!m_factory->serviceRunning())
+        tellMidiServerMissing();
+    else
+        critical(QStringLiteral("Live Mixer MIDI Out Port: Cannot open specified port [%1]. "
+                                "Please re-map to new device!")
+                     .arg(QLatin1String(why)));
+}
+
+void MidiOut::rearmReports()
+{
+    kvx::rearmReports(m_rejoin);
+}
+
+bool MidiOut::waitingForDevices() const
+{
+    return anyWaiting(m_rejoin);
+}
+
+void MidiOut::watchPorts(bool rejoin, const std::function<void(const QString &)> &log)
+{
+    for (const Output &o : outputs()) {
+        if (o.port.isOpen() && !o.port.devicePresent()) {
+            {
+                std::lock_guard lock(m_portLock);
+                o.port.close();
+            }
+            if (o.rejoin.missing())
+                tellMidiDeviceLost(o.name);
+            continue;
+        }
+        if (!rejoin || !o.rejoin.waiting || o.port.isOpen() || o.setting <= 0)
+            continue;
+        // The system port needs only the service.
+        std::optional<int> index;
+        if (o.setting == 1 && o.offset == 2) {
+            if (m_factory->serviceRunning())
+                index = -1;
+        } else {
+            index = rejoinIndex(o.port, o.rejoin, o.setting - o.offset);
+        }
+        if (!index || !openOn(o, *index))
+            continue;
+        o.setting = int16_t(*index + o.offset);
+        if (log)
+            log(QStringLiteral("%1: %2 is back: the port is open again")
+                    .arg(QLatin1String(o.name), o.rejoin.device));
+    }
 }
 
 midi::MidiOutputPort &MidiOut::chosen(const QString &port)

@@ -5,10 +5,14 @@
 // `midiOutputDisabled` and never reports a failure. UI thread only, but for `sendShortNow`
 // and `sendShortAt`, which the sequence players' sending thread calls: every use of a port
 // takes one lock.
+#include "midi/ports/midi_port_rejoin.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,10 +43,21 @@ public:
     // Closes port A, port B and the live-mixer output, each only when open.
     void closeMIDI();
     // (Re)opens ports A and B from midiPortASetting / midiPortBSetting: 0 none, 1 the
-    // system port, n >= 2 device n - 2. Bad settings are reset to 0 with a message.
+    // system port, n >= 2 device n - 2. A port whose device is not there (beyond the list,
+    // or it will not open) keeps its setting and waits for it, said once; the other port
+    // opens all the same.
     void OpenMIDI();
-    // (Re)opens the live-mixer output from mixerControlOutPort: 0 none, n device n - 1.
+    // (Re)opens the live-mixer output from mixerControlOutPort: 0 none, n device n - 1; a
+    // device not there waits as above.
     void openRemote();
+    // The operator asks anew (MIDI Output Setup's Accept, MIDI Control Mapping's OK/Apply):
+    // a device still not there is said again.
+    void rearmReports();
+    // For MidiPortWatch: an open port whose device went is closed and waits, said once;
+    // with `rejoin`, each waiting port whose device is there again opens on it (its setting
+    // follows the device, should the list's order have changed), `log` told.
+    void watchPorts(bool rejoin, const std::function<void(const QString &)> &log);
+    bool waitingForDevices() const;
 
     // --- Sends (all silent while midiOutputDisabled) -----------------------------------------
     // All Notes Off (CC 123 = 0) on the 16 channels of each open show port.
@@ -93,12 +108,27 @@ private:
     void sweep(int controller);
     ShowData &show() const;
     MidiSettings &midiSettings() const;
+    // Port A, B and the live-mixer output with their settings: the device index is the
+    // setting less `offset` (port A and B count the system port as 1).
+    struct Output
+    {
+        midi::MidiOutputPort &port;
+        int16_t &setting;
+        int offset;
+        const char *name;
+        MidiPortRejoin &rejoin;
+    };
+    std::array<Output, 3> outputs();
+    // Opens `o` on device `index` (under the port lock); the device's name is kept.
+    bool openOn(const Output &o, int index);
 
+    midi::MidiPortFactory *m_factory;
     ShowData *m_show;
     MidiSettings *m_midi;
     std::unique_ptr<midi::MidiOutputPort> m_portA;
     std::unique_ptr<midi::MidiOutputPort> m_portB;
     std::unique_ptr<midi::MidiOutputPort> m_remote;
+    std::array<MidiPortRejoin, 3> m_rejoin; // A, B, the live-mixer output
     std::atomic<bool> m_outputDisabled { false };
     // Held for every send, open and close of a port: RtMidi's ports take one sender at once.
     std::mutex m_portLock;

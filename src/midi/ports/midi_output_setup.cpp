@@ -87,6 +87,7 @@ bool acceptMidiOutputSetup(const MidiOutputSetup &s, MidiOut &out, ShowData &sho
     }
     show.midiPortASetting = int16_t(s.portA);
     show.midiPortBSetting = int16_t(s.portB);
+    out.rearmReports(); // the operator asks anew: a device still not there is said again
     out.OpenMIDI();
     for (int i = 0; i < 16; ++i) {
         show.midiDeviceNames.name(i) = s.namesA[size_t(i)];

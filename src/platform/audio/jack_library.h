@@ -49,6 +49,7 @@ namespace kvx::audio {
     X(jack_ringbuffer_write)                                                                       \
     X(jack_ringbuffer_write_space)                                                                 \
     X(jack_set_buffer_size)                                                                        \
+    X(jack_set_port_registration_callback)                                                         \
     X(jack_set_process_callback)                                                                   \
     X(jack_set_thread_init_callback)                                                               \
     X(jack_set_xrun_callback)                                                                      \

@@ -7,6 +7,7 @@
 #include <jack/ringbuffer.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 namespace kvx::midi {
@@ -101,6 +102,15 @@ QStringList listDevices(const JackLink *link, const QString &portName, unsigned 
     const QStringList names = foreignPorts(client, flags);
     jack().jack_client_close(client);
     return names;
+}
+
+// Connects our port to the device (either way round). A patchbay or session manager may
+// have made that very connection the moment our port appeared: it exists, which is what
+// was asked for.
+bool connectPorts(jack_client_t *client, const char *source, const char *destination)
+{
+    const int result = jack().jack_connect(client, source, destination);
+    return result == 0 || result == EEXIST;
 }
 
 bool linkDevicePresent(const JackLink *link)
@@ -204,6 +214,80 @@ int processInput(jack_nframes_t frames, void *arg)
 
 } // namespace
 
+// --- Device watch ---------------------------------------------------------------------
+
+namespace {
+
+// The client of jackDevicesMayHaveChanged. Its callbacks run on the client's notification
+// thread and only set flags.
+struct DeviceWatchClient
+{
+    jack_client_t *client = nullptr;
+    std::atomic<bool> changed { true };
+    std::atomic<bool> gone { false };
+
+    void close()
+    {
+        if (client)
+            jack().jack_client_close(client);
+        client = nullptr;
+    }
+};
+
+DeviceWatchClient g_deviceWatch;
+
+void onPortRegistered(jack_port_id_t, int, void *)
+{
+    g_deviceWatch.changed.store(true, std::memory_order_release);
+}
+
+void onWatchShutdown(void *)
+{
+    g_deviceWatch.gone.store(true, std::memory_order_release);
+}
+
+} // namespace
+
+bool jackServerRunning()
+{
+    if (g_deviceWatch.client && !g_deviceWatch.gone.load(std::memory_order_acquire))
+        return true;
+    jack_client_t *client = openClient(QStringLiteral("MIDI Probe"));
+    if (!client)
+        return false;
+    jack().jack_client_close(client);
+    return true;
+}
+
+bool jackDevicesMayHaveChanged()
+{
+    DeviceWatchClient &w = g_deviceWatch;
+    if (w.client && w.gone.load(std::memory_order_acquire))
+        w.close(); // its server went: a new one is looked for below
+    if (!w.client) {
+        w.gone.store(false, std::memory_order_relaxed);
+        w.client = openClient(QStringLiteral("MIDI Watch"));
+        if (!w.client)
+            return false; // no server: nothing can have come
+        jack().jack_set_port_registration_callback(w.client, &onPortRegistered, nullptr);
+        jack().jack_on_shutdown(w.client, &onWatchShutdown, nullptr);
+        if (jack().jack_activate(w.client) != 0) {
+            w.close();
+            return false;
+        }
+        // A server just found: whatever it has is new.
+        w.changed.store(false, std::memory_order_relaxed);
+        return true;
+    }
+    return w.changed.exchange(false, std::memory_order_acq_rel);
+}
+
+void stopWatchingJackDevices()
+{
+    g_deviceWatch.close();
+    g_deviceWatch.changed.store(true, std::memory_order_relaxed);
+}
+
 // --- Output ---------------------------------------------------------------------------
 
 JackMidiOutputPort::JackMidiOutputPort(const QString &portName)
@@ -255,9 +339,8 @@ bool JackMidiOutputPort::open(int index)
         return false;
     // The system port waits for other programs to connect to it.
     if (!link->device.isEmpty()
-        && jack().jack_connect(link->client, jack().jack_port_name(link->port),
-                               link->device.toUtf8().constData())
-            != 0)
+        && !connectPorts(link->client, jack().jack_port_name(link->port),
+                         link->device.toUtf8().constData()))
         return false;
     {
         std::lock_guard lock(m_sendMutex);
@@ -358,9 +441,8 @@ bool JackMidiInputPort::openDevice(int index)
     link->device = names.at(index);
     jack().jack_set_process_callback(link->client, &processInput, link.get());
     if (jack().jack_activate(link->client) != 0
-        || jack().jack_connect(link->client, link->device.toUtf8().constData(),
-                               jack().jack_port_name(link->port))
-            != 0)
+        || !connectPorts(link->client, link->device.toUtf8().constData(),
+                         jack().jack_port_name(link->port)))
         return false;
     m_link = std::move(link);
     return true;

@@ -90,6 +90,16 @@ private:
 struct JackOutputLink;
 struct JackInputLink;
 
+// Whether a JACK server answers now (a client can be made without starting one).
+bool jackServerRunning();
+// True when the JACK MIDI devices may have changed since the last call: the first call,
+// and after a port was registered or went, or the server came back. Knows it through a
+// client of its own with no ports (activated for the server's notices: it takes no part in
+// the periods), made on the first call while a server runs; stopWatchingJackDevices
+// closes it. UI thread.
+bool jackDevicesMayHaveChanged();
+void stopWatchingJackDevices();
+
 // Every message leaves at the frame of the moment it was due (sendAt) or sent (send), one
 // period later: the process callback writes it at the offset jack_time_to_frames gives for
 // that moment in the period it falls into. So every message of the port has the same

@@ -25,7 +25,7 @@ public:
     {
         close();
         auto *d = index == -1 ? m_bus.device(-1) : m_bus.device(index);
-        if (!d || !d->openable)
+        if (!d || !d->openable || !m_bus.serviceRunning())
             return false;
         m_device = index;
         m_open = true;
@@ -36,7 +36,7 @@ public:
     bool devicePresent() override
     {
         const auto *d = m_open ? m_bus.device(m_device) : nullptr;
-        return !d || d->present;
+        return !d || (d->present && m_bus.serviceRunning());
     }
     bool isOpen() const override { return m_open; }
     bool send(const uint8_t *bytes, std::size_t length) override
@@ -74,14 +74,14 @@ public:
     bool devicePresent() override
     {
         const auto *d = m_device >= 0 ? m_bus.device(m_device) : nullptr;
-        return !d || d->present;
+        return !d || (d->present && m_bus.serviceRunning());
     }
 
 protected:
     bool openDevice(int index) override
     {
         const auto *d = index >= 0 ? m_bus.device(index) : nullptr;
-        if (!d || !d->openable)
+        if (!d || !d->openable || !m_bus.serviceRunning())
             return false;
         m_device = index;
         m_bus.attach(this);

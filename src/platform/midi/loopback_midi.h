@@ -28,7 +28,11 @@ public:
     // Adds a device to both lists (what outputs send to, what inputs listen to); returns
     // its index.
     int addDevice(const QString &name);
-    int deviceCount() const { return int(m_devices.size()); }
+    int deviceCount() const { return m_running ? int(m_devices.size()) : 0; }
+    // As a JACK server that is not running: no device is listed or opens, and open ports
+    // lose theirs.
+    void setServiceRunning(bool running) { m_running = running; }
+    bool serviceRunning() override { return m_running; }
     void setOpenable(int device, bool openable);
     void setNameable(int device, bool nameable);
     // An unplugged device stays listed but no longer counts as present to open ports.
@@ -57,6 +61,7 @@ public:
 private:
     std::vector<Device> m_devices;
     Device m_systemPort;
+    bool m_running = true;
     std::vector<LoopbackInputPort *> m_inputs;
 };
 

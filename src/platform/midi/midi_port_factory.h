@@ -32,6 +32,16 @@ public:
     // `portName` names the port where the system shows it ("Port A", "Cue Control In").
     virtual std::unique_ptr<MidiOutputPort> createOutput(const QString &portName) = 0;
     virtual std::unique_ptr<MidiInputPort> createInput(const QString &portName) = 0;
+
+    // Whether the back end's service answers now: false while the JACK server does not run.
+    // The ALSA sequencer answers whenever the program has it.
+    virtual bool serviceRunning() { return true; }
+    // For a watch that waits for devices to come: true when they may have changed since the
+    // last call (a port came or went, the service came back), so it lists them only then;
+    // always true where a listing costs nothing. stopWatchingDevices ends what this keeps
+    // open to know it.
+    virtual bool devicesMayHaveChanged() { return true; }
+    virtual void stopWatchingDevices() { }
 };
 
 // ALSA when /dev/snd/seq exists and RtMidi was built with it, else JACK; KVX_MIDI_API

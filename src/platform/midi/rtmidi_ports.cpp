@@ -305,4 +305,20 @@ std::unique_ptr<MidiInputPort> RtMidiPortFactory::createInput(const QString &por
     return std::make_unique<RtMidiInputPort>(portName);
 }
 
+bool RtMidiPortFactory::serviceRunning()
+{
+    return m_api != MidiApi::Jack || jackServerRunning();
+}
+
+bool RtMidiPortFactory::devicesMayHaveChanged()
+{
+    return m_api != MidiApi::Jack || jackDevicesMayHaveChanged();
+}
+
+void RtMidiPortFactory::stopWatchingDevices()
+{
+    if (m_api == MidiApi::Jack)
+        stopWatchingJackDevices();
+}
+
 } // namespace kvx::midi

@@ -86,6 +86,9 @@ public:
     MidiApi api() const override { return m_api; }
     std::unique_ptr<MidiOutputPort> createOutput(const QString &portName) override;
     std::unique_ptr<MidiInputPort> createInput(const QString &portName) override;
+    bool serviceRunning() override;
+    bool devicesMayHaveChanged() override;
+    void stopWatchingDevices() override;
 
 private:
     MidiApi m_api;

@@ -486,6 +486,48 @@ TEST_F(AudioControlTest, LoopCancelsOfTheCueActionAndOfOsc)
     EXPECT_EQ(state(1).playing, 0);
 }
 
+// A good file on a player whose bus cannot sound is not called a bad file: the report says
+// which bus is missing or has no output.
+TEST_F(AudioControlTest, AGoodFileOnABusThatCannotSoundNamesTheBus)
+{
+    QStringList reports;
+    control.cueList.reportFileProblem = [&](const QString &text) {
+        reports << text;
+    };
+    BusMapping gone; // bus 3, on a pair this device lacks
+    gone.busName = QStringLiteral("Foyer");
+    gone.deviceNumber = 9;
+    show.busMap.push_back(gone);
+    ASSERT_EQ(engine.asio().startOffline(kRate, 2), -1);
+    const struct
+    {
+        int player;
+        int16_t type, patch;
+        const char *why;
+    } cases[] = {
+        { 1, 0, 5, "it is routed to bus 5, which the bus map does not have" },
+        { 2, 1, 6, "it is routed to bus 3 (Foyer), which has no output here" }, // mono 6
+        { 3, 0, 3, "it is routed to bus 3 (Foyer), which has no output here" },
+    };
+    for (const auto &c : cases) {
+        const QString file = dir.filePath(QStringLiteral("good%1.wav").arg(c.player));
+        ASSERT_TRUE(QFile::copy(tone, file));
+        PlayerEntry &e = put(c.player, 1, file);
+        e.routingType = c.type;
+        e.patch = c.patch;
+    }
+    put(4, 1, tone, 2); // plays
+    control.runAudioCue(1, 1);
+    EXPECT_EQ(state(4).playing, -1);
+    QStringList expected;
+    for (const auto &c : cases)
+        expected << QStringLiteral("Audio file could not be played (player %1): %2 - %3")
+                        .arg(c.player)
+                        .arg(dir.filePath(QStringLiteral("good%1.wav").arg(c.player)),
+                             QLatin1String(c.why));
+    EXPECT_EQ(reports, expected);
+}
+
 // Bad media are named once each in the file report, with the file and why: files that cannot
 // be played at the GO, and files that change under a playing player (which plays on from
 // what it has read).

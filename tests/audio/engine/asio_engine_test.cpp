@@ -208,16 +208,21 @@ TEST_F(AsioEngineTest, BusesMapOntoPairsInOrderOfFirstUse)
     EXPECT_EQ(asio.asioOutputs[1].kind, "ASIO");
     EXPECT_EQ(asio.asioOutputs[2].pair, 1);
     EXPECT_EQ(asio.asioOutputs[2].firstChannel, 0);
-    EXPECT_EQ(show.busMap[1].deviceIndex, 1);
-    EXPECT_EQ(show.busMap[2].deviceIndex, 1);
-    EXPECT_EQ(show.busMap[3].deviceIndex, 2);
-    // A pair the server does not have: unmapped, and no message under this driver.
-    EXPECT_EQ(show.busMap[4].mapped, 0);
-    EXPECT_EQ(show.busMap[4].deviceNumber, 0);
-    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
+    EXPECT_EQ(engine.busDeviceIndex(1), 1);
+    EXPECT_EQ(engine.busDeviceIndex(2), 1);
+    EXPECT_EQ(engine.busDeviceIndex(3), 2);
+    // A pair the server does not have: unmapped, and no message under this driver; the
+    // show keeps it until a map made here is stored.
+    EXPECT_FALSE(engine.busMapped(4));
+    EXPECT_EQ(show.busMap[4].deviceNumber, 3);
     EXPECT_EQ(engine.deviceCount, 2);
     EXPECT_EQ(engine.busCount, 5);
     EXPECT_TRUE(prompter.messages.empty());
+    engine.storeBusMapping();
+    EXPECT_EQ(show.busMap[3].deviceIndex, 2);
+    EXPECT_EQ(show.busMap[4].mapped, 0);
+    EXPECT_EQ(show.busMap[4].deviceNumber, 0);
+    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
 }
 
 TEST_F(AsioEngineTest, StartsWithConnectedPortsAndThePeriodOfTheBufferCode)
@@ -327,6 +332,7 @@ struct AsioRecoveryTest : AsioEngineTest
     void SetUp() override
     {
         timed.failures().setLog([this](const QString &t) { log << t; });
+        timed.rearmReports(); // what an earlier engine of this process told is not this one's
     }
     void start(const JackTestServer &server)
     {
@@ -417,6 +423,36 @@ TEST_F(AsioRecoveryTest, AKilledServerIsReportedOnceAndTheEngineComesBackWhenItR
     }
 }
 
+// A server that starts after the program: one box that says what to do, no more for a show
+// opened meanwhile, and the engine starts on the server once it is there.
+TEST_F(AsioRecoveryTest, AServerThatStartsLaterIsJoinedAfterOneBox)
+{
+    JackTestServer server(2);
+    server.stop();
+    start(server);
+    EXPECT_EQ(timed.audioEngineRunning, 0);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "JACK");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("The JACK server is not running"));
+    EXPECT_EQ(log, QStringList { prompter.messages[0].text });
+    EXPECT_TRUE(timed.deviceWatch().polling());
+    EXPECT_FALSE(timed.busMapped(1)); // nowhere to play yet
+    timed.restartAudioSystem(); // a show opened meanwhile
+    step(
+        2 * DeviceWatch::kPollMs, [] { return false; }, 100);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(timed.audioEngineRunning, 0);
+
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(step(
+        3 * DeviceWatch::kPollMs, [&] { return timed.audioEngineRunning != 0; }, 100));
+    EXPECT_EQ(timed.audioEngineRunning, -1);
+    EXPECT_TRUE(timed.busMapped(1));
+    EXPECT_TRUE(sounds());
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    timed.shutdownAudioSystem();
+}
+
 TEST_F(AsioRecoveryTest, AServerThatFallsSilentWithoutANoticeCountsAsFailed)
 {
     JackTestServer server(2);
@@ -486,26 +522,13 @@ TEST_F(AsioEngineTest, ARestartKeepsTheClientAndTheConnectionsToItsPorts)
     engine.shutdownAudioSystem();
 }
 
-TEST_F(AsioEngineTest, NoServerMeansTheOpenMessagesAndNoAudio)
+TEST_F(AsioEngineTest, NoDeviceChosenMeansNoAudioAndSaysSo)
 {
-    asio.setServerName(QStringLiteral("kvxeng_nobody_here"));
     engine.active().activeDriverType = 1;
-    engine.active().activeAsioDevice = 0;
+    engine.active().activeAsioDevice = -1;
     buses({ 1 });
     engine.restartAudioSystem();
     EXPECT_EQ(engine.audioEngineRunning, 0);
-    ASSERT_GE(prompter.messages.size(), 1u);
-    EXPECT_TRUE(prompter.messages[0].text.startsWith(
-        "Unable to Open ASIO Device. Device may already be in use or not connected. [Error="));
-    EXPECT_EQ(prompter.messages[0].title, "ASIO");
-    // Every bus unmapped: nothing to start.
-    EXPECT_EQ(show.busMap[1].mapped, 0);
-    EXPECT_EQ(prompter.messages.back().text,
-              "No Audio Output Device could be initialized: Audio System will be disabled");
-
-    prompter.messages.clear();
-    engine.active().activeAsioDevice = -1;
-    engine.restartAudioSystem();
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
               "No Audio Output Device selected: Audio System will be disabled");

@@ -83,7 +83,7 @@ TEST_F(PlayerLevelsTest, MultiRoutingFoldsPlayerLevelAndPanIntoEachBus)
     show.busMap[3].deviceNumber = 9;
     engine.asio().startOffline(kRate, 2);
     ASSERT_EQ(engine.busCount, 3);
-    ASSERT_EQ(show.busMap[3].mapped, 0);
+    ASSERT_FALSE(engine.busMapped(3));
 
     PlayerEntry e = entry(tone);
     e.routingType = 2;

@@ -73,24 +73,36 @@ TEST_F(WaveEngineTest, BusesShareDevicesInOrderOfFirstUseAndUnmappedBusesSayNoOu
 {
     threeNullDevices();
     buses({ 1, 3, 1, 0 });
+    const std::vector<BusMapping> asMade = show.busMap;
     engine.wave().createDevices();
 
-    ASSERT_EQ(show.outputDevices.size(), 3u);
-    EXPECT_EQ(show.outputDevices[1].deviceNumber, 1);
-    EXPECT_EQ(show.outputDevices[1].deviceName, "Default Output Device");
-    EXPECT_EQ(show.outputDevices[2].deviceNumber, 3);
-    EXPECT_EQ(show.outputDevices[2].deviceName, "Null B");
-    EXPECT_EQ(show.outputDevices[2].nameTag, "NAME");
-    EXPECT_EQ(show.outputDevices[2].deviceGuid, "GUID");
-    EXPECT_EQ(show.busMap[1].deviceIndex, 1);
-    EXPECT_EQ(show.busMap[2].deviceIndex, 2);
-    EXPECT_EQ(show.busMap[3].deviceIndex, 1);
-    EXPECT_EQ(show.busMap[3].mapped, -1);
-    EXPECT_EQ(show.busMap[4].mapped, 0);
-    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
+    const std::vector<OutputDevice> &devices = engine.outputDevices;
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[1].deviceNumber, 1);
+    EXPECT_EQ(devices[1].deviceName, "Default Output Device");
+    EXPECT_EQ(devices[2].deviceNumber, 3);
+    EXPECT_EQ(devices[2].deviceName, "Null B");
+    EXPECT_EQ(devices[2].nameTag, "NAME");
+    EXPECT_EQ(devices[2].deviceGuid, "GUID");
+    EXPECT_EQ(engine.busDeviceIndex(1), 1);
+    EXPECT_EQ(engine.busDeviceIndex(2), 2);
+    EXPECT_EQ(engine.busDeviceIndex(3), 1);
+    EXPECT_TRUE(engine.busMapped(3));
+    EXPECT_FALSE(engine.busMapped(4));
+    EXPECT_EQ(engine.busOutputName(4), "<No Output>");
     EXPECT_EQ(engine.busCount, 4);
     EXPECT_EQ(engine.deviceCount, 2);
     EXPECT_TRUE(prompter.messages.empty()); // a bus on device 0 is unmapped silently
+    // Where the buses play is the engine's; the show's map is what it was.
+    EXPECT_EQ(show.busMap, asMade);
+
+    // A map the program or the operator has just made is stored as found.
+    engine.storeBusMapping();
+    EXPECT_EQ(show.outputDevices, devices);
+    EXPECT_EQ(show.busMap[2].deviceIndex, 2);
+    EXPECT_EQ(show.busMap[3].mapped, -1);
+    EXPECT_EQ(show.busMap[4].mapped, 0);
+    EXPECT_EQ(show.busMap[4].outputName, "<No Output>");
 }
 
 TEST_F(WaveEngineTest, BusesOnDevicesThatHaveGoneAreUnmappedWithOneMessage)
@@ -99,9 +111,10 @@ TEST_F(WaveEngineTest, BusesOnDevicesThatHaveGoneAreUnmappedWithOneMessage)
     buses({ 5, 1, 7 });
     engine.wave().createDevices();
 
-    EXPECT_EQ(show.busMap[1].deviceNumber, 0);
-    EXPECT_EQ(show.busMap[1].outputName, "<No Output>");
-    EXPECT_EQ(show.busMap[3].mapped, 0);
+    EXPECT_FALSE(engine.busMapped(1));
+    EXPECT_TRUE(engine.busMapped(2));
+    EXPECT_FALSE(engine.busMapped(3));
+    EXPECT_EQ(show.busMap[1].deviceNumber, 5); // kept for the machine that has it
     EXPECT_EQ(engine.deviceCount, 1);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text,
@@ -109,6 +122,9 @@ TEST_F(WaveEngineTest, BusesOnDevicesThatHaveGoneAreUnmappedWithOneMessage)
               "have changed since this show was last saved!");
     EXPECT_EQ(prompter.messages[0].title, "Audio System");
     EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Information);
+    engine.storeBusMapping();
+    EXPECT_EQ(show.busMap[1].deviceNumber, 0);
+    EXPECT_EQ(show.busMap[1].outputName, "<No Output>");
 }
 
 TEST_F(WaveEngineTest, DeviceNames)
@@ -216,6 +232,14 @@ TEST_F(WaveEngineTest, ADeviceThatWillNotOpenIsToldOnceWithWhatToDo)
     engine.restartAudioSystem();
     EXPECT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(engine.audioEngineRunning, 0);
+    // The operator restarting the audio (Audio Setup's CLOSE) hears it again, once.
+    buses({ 1 });
+    engineSetupServices(engine).restartAudioSystem();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].text, prompter.messages[0].text);
+    engine.restartAudioSystem();
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    prompter.messages.clear();
 
     // Once a device has opened, a failure is told again.
     devices({ pcm("default", "null") });
@@ -223,7 +247,7 @@ TEST_F(WaveEngineTest, ADeviceThatWillNotOpenIsToldOnceWithWhatToDo)
     ASSERT_EQ(engine.audioEngineRunning, -1);
     devices({ pcm("default", "kvx_no_such_pcm") });
     engine.restartAudioSystem();
-    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages.size(), 1u);
 }
 
 // A device chosen in Audio Setup is where the next new show's bus starts, also after the
@@ -279,28 +303,40 @@ TEST_F(WaveEngineTest, NewShowStartsOnTheFirstDeviceOrRunsOnWithoutAudio)
     EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Warning);
 }
 
-TEST_F(WaveEngineTest, ANewShowWithItsJackServerGoneFallsBackToAlsaAndSaysSo)
+// JACK chosen and no server running (a server that starts after the program): one box that
+// says what to do, the driver kept, the new show's bus waiting on the first pair and the
+// server asked for until it comes; opening a show meanwhile says no more, the operator's
+// restart says it again.
+TEST_F(WaveEngineTest, ANewShowWithoutItsJackServerWaitsForItAfterOneBox)
 {
     devices({ pcm("default", "null") });
     AudioSettings stored;
     stored.sampleRate = 48000;
     stored.driverType = 1;
-    engine.startAudioSystem(stored);
+    stored.asioDevice = 0;
     engine.asio().setServerName(QStringLiteral("kvx_no_such_server"));
-    engine.active().activeAsioDevice = 0;
-    prompter.messages.clear();
+    engine.startAudioSystem(stored);
     engine.initPrimaryDevice();
-    EXPECT_EQ(engine.active().activeDriverType, 0);
-    EXPECT_EQ(stored.driverType, 0);
-    EXPECT_EQ(engine.audioEngineRunning, -1);
+    EXPECT_EQ(engine.active().activeDriverType, 1);
+    EXPECT_EQ(stored.driverType, 1);
+    EXPECT_EQ(engine.audioEngineRunning, 0);
+    EXPECT_TRUE(engine.awaitingJackServer());
     ASSERT_EQ(show.busMap.size(), 2u);
-    EXPECT_EQ(show.busMap[1].outputName, "Default Output Device");
-    ASSERT_FALSE(prompter.messages.empty());
-    EXPECT_EQ(prompter.messages.back().title, "ASIO Device Unavailable");
-    EXPECT_EQ(prompter.messages.back().icon, PromptIcon::Critical);
-    EXPECT_EQ(prompter.messages.back().text,
-              "Previously used ASIO device is unavailable. Will attempt to initialise engine "
-              "using DirectSound Primary Driver.");
+    EXPECT_EQ(show.busMap[1].busName, "Out 1");
+    EXPECT_EQ(show.busMap[1].deviceNumber, 1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "JACK");
+    EXPECT_EQ(prompter.messages[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("The JACK server is not running"));
+    EXPECT_TRUE(prompter.messages[0].text.contains("Audio Setup"));
+
+    engine.restartAudioSystem(); // a show opened
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(engine.awaitingJackServer());
+    engineSetupServices(engine).restartAudioSystem();
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(prompter.messages[1].text, prompter.messages[0].text);
+    EXPECT_TRUE(engine.awaitingJackServer());
     engine.shutdownAudioSystem();
 }
 
@@ -320,8 +356,7 @@ TEST_F(WaveEngineTest, StartUpProbeOfTheChosenBackEnd)
     EXPECT_EQ(prompter.messages[0].text,
               "ALSA does not exist. You may need to re-install the application.");
     EXPECT_EQ(prompter.messages[1].title, "JACK");
-    EXPECT_TRUE(prompter.messages[1].text.startsWith("JACK does not exist. "));
-    EXPECT_EQ(prompter.messages[1].icon, PromptIcon::Critical);
+    EXPECT_TRUE(prompter.messages[1].text.startsWith("The JACK server is not running"));
 }
 
 TEST_F(WaveEngineTest, BufferCodesAndStoredSettingsAreCorrected)

@@ -138,7 +138,8 @@ TEST_F(LevelsRenderTest, APanSlidesTheFarSideDown)
     control.setPlayerPan(1, 100.f);
     run(200);
     EXPECT_GT(peak(0, from, from + 480), 0.1f); // not gone at once
-    EXPECT_LT(peak(0, from + 4800), 0.001f);
+    // Fully panned, the far side is silence, not the sound 100 dB down.
+    EXPECT_EQ(peak(0, from + 4800), 0.f);
     EXPECT_GT(peak(1, from + 4800), 0.99f);
 }
 
@@ -209,6 +210,9 @@ TEST_F(LevelsRenderTest, MuteAndOutputsAtTheFloorAreSilenceOnEveryRouting)
         int64_t mark = frames();
         run(100);
         EXPECT_NEAR(peak(0, mark), 1.f, 0.002f);
+        if (r.type == 1) {
+            EXPECT_EQ(peak(1, mark), 0.f) << "mono: the other side of its bus";
+        }
         for (int ch = 2; ch < 4; ++ch)
             EXPECT_EQ(peak(ch, mark), 0.f) << "bus 2, channel " << ch;
         control.mutePlayer(1);

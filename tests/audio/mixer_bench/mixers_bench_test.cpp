@@ -127,6 +127,60 @@ TEST_F(Mixers, RestoreAndOscRestoreGiveBackTheCuesLevel)
     EXPECT_NEAR(settledPeak(1), cueLevel, 0.1);
 }
 
+// The live mixer's CUE makes and fires a fade cue of the live levels, and the players hold
+// that cue from then on. Link off, a strip moved after it, REST (or "/mixer/restore") gives
+// every player back the level of the fade cue's entry. Link on, the move is written into
+// that entry (the show changes), so REST has the moved level to give back.
+TEST_F(Mixers, RestoreAfterAMixerCueGivesBackTheLevelsOfTheFadeCue)
+{
+    ShowData show = benchShow(3);
+    chainCues(show, 2);
+    const float levels[] = { -3.f, -13.f, -8.f };
+    for (int p = 1; p <= 3; ++p)
+        addAudioCue(show, 1, tone(QStringLiteral("cue%1.wav").arg(p), 20.0), p, p).level()
+            = levels[p - 1];
+    ASSERT_TRUE(openShow(show));
+    LiveMixerWindow *mixer = openLiveMixer();
+    ASSERT_TRUE(mixer);
+    const auto link = [mixer](bool on) {
+        if (liveMixer().linkOn() != on)
+            click(mixer->master(), livemixer::masterButtonRect(MasterButton::Link).center());
+    };
+    const bool linkBefore = liveMixer().linkOn();
+    link(false);
+    ASSERT_TRUE(press("clist", "Space"));
+    advance(300);
+    click(mixer->master(), livemixer::masterButtonRect(MasterButton::CreateCue).center());
+    QCoreApplication::processEvents();
+    const CueRecord &fadeCue = showData().cueArray.at(size_t(currentCue()));
+    ASSERT_EQ(fadeCue.description, "Live Mixer Fade Cue");
+    for (int p = 1; p <= 3; ++p)
+        ASSERT_NEAR(settledPeak(p), -6.0 + levels[p - 1], 0.1) << "bus " << p;
+
+    for (const bool byOsc : { false, true }) {
+        SCOPED_TRACE(byOsc ? "/mixer/restore" : "REST");
+        dragFader(mixer, 2, -40.f);
+        ASSERT_LT(settledPeak(2), -40.0);
+        if (byOsc)
+            osc("/mixer/restore");
+        else
+            click(mixer->master(), livemixer::masterButtonRect(MasterButton::Restore).center());
+        for (int p = 1; p <= 3; ++p)
+            EXPECT_NEAR(settledPeak(p), -6.0 + levels[p - 1], 0.1) << "bus " << p;
+        EXPECT_EQ(liveMixer().strip(2).level, levels[1]);
+    }
+
+    link(true);
+    ASSERT_TRUE(liveMixer().linkOn());
+    dragFader(mixer, 2, -40.f);
+    const float moved = liveMixer().strip(2).level;
+    const PlayerEntry &held = showData().playerEntries.at(2, fadeCue.playerColumn);
+    EXPECT_EQ(held.level(), moved);
+    click(mixer->master(), livemixer::masterButtonRect(MasterButton::Restore).center());
+    EXPECT_NEAR(settledPeak(2), -6.0 + moved, 0.1);
+    link(linkBefore);
+}
+
 // A multi-routed player on bus 1, its bus 2 outputs at -100 dB: bus 2 is silent, and so is
 // bus 1 once the strip's M mutes it.
 TEST_F(Mixers, MuteAndTheFloorAreSilenceOnAMultiRoutedPlayer)

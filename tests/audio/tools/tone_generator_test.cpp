@@ -100,7 +100,7 @@ struct ToneFixture : PlayerFixture, ::testing::WithParamInterface<int>
         }
         channels = 4;
         ASSERT_EQ(engine.busCount, 3);
-        ASSERT_EQ(show.busMap[3].mapped, 0);
+        ASSERT_FALSE(engine.busMapped(3));
         prompter.messages.clear(); // the ALSA driver's note on the bus it could not map
         ASSERT_TRUE(tone.load());
     }

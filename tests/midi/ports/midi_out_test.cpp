@@ -58,14 +58,17 @@ TEST_F(MidiOutTest, PortSettingsChooseTheSystemPortOrADevice)
         int messageCount;
     };
     const Case cases[] = {
-        { 0, 0, false, false, 0, 0, 0 }, { 1, 0, true, false, 1, 0, 0 }, // system port
+        { 0, 0, false, false, 0, 0, 0 },
+        { 1, 0, true, false, 1, 0, 0 }, // system port
         { 2, 4, true, true, 2, 4, 0 }, // device 0 and device 2 (the last)
-        { 5, 3, false, true, 0, 3, 1 }, // 5 is out of range with three devices
-        { 5, 9, false, false, 0, 0, 2 }, // two bad settings, two messages
+        // 5 is out of range with three devices: kept for the device to come, said once.
+        { 5, 3, false, true, 5, 3, 1 },
+        { 5, 9, false, false, 5, 9, 1 }, // two bad settings, one message for both
     };
     for (const Case &c : cases) {
         prompter.messages.clear();
         bus.clearSent();
+        out.rearmReports();
         show.midiPortASetting = c.a;
         show.midiPortBSetting = c.b;
         out.OpenMIDI();
@@ -86,7 +89,9 @@ TEST_F(MidiOutTest, PortSettingsChooseTheSystemPortOrADevice)
     EXPECT_EQ(bus.sent(2), QList<QByteArray> { bytes({ 0x91, 61, 101 }) });
 }
 
-TEST_F(MidiOutTest, AFailedOpenClosesEverythingAndClearsBothSettings)
+// A device that will not open (another program holds it) leaves its port waiting on its
+// setting, said once; the other ports stay open.
+TEST_F(MidiOutTest, AFailedOpenWaitsOnItsSettingAndTheOtherPortsStayOpen)
 {
     midiSettings.mixerControlOutPort = 1;
     out.openRemote();
@@ -95,12 +100,35 @@ TEST_F(MidiOutTest, AFailedOpenClosesEverythingAndClearsBothSettings)
     show.midiPortASetting = 2;
     show.midiPortBSetting = 3; // device 1, which refuses
     out.OpenMIDI();
-    EXPECT_FALSE(out.portAOpen());
+    out.OpenMIDI();
+    EXPECT_TRUE(out.portAOpen());
     EXPECT_FALSE(out.portBOpen());
-    EXPECT_FALSE(out.remoteOpen());
-    EXPECT_EQ(show.midiPortASetting, 0);
-    EXPECT_EQ(show.midiPortBSetting, 0);
+    EXPECT_TRUE(out.remoteOpen());
+    EXPECT_EQ(show.midiPortASetting, 2);
+    EXPECT_EQ(show.midiPortBSetting, 3);
     EXPECT_EQ(messages(), QStringList { kPortsFailed });
+    EXPECT_TRUE(out.waitingForDevices());
+
+    bus.setOpenable(1, true);
+    out.watchPorts(true, {});
+    EXPECT_TRUE(out.portBOpen());
+    EXPECT_FALSE(out.waitingForDevices());
+
+    // A device beyond the list waits for the list to reach it: the port stays closed (never
+    // on the system port instead) until it does.
+    show.midiPortASetting = 6; // device 4 of three
+    out.OpenMIDI();
+    out.watchPorts(true, {});
+    EXPECT_FALSE(out.portAOpen());
+    EXPECT_EQ(show.midiPortASetting, 6);
+    bus.addDevice(QStringLiteral("dev3"));
+    bus.addDevice(QStringLiteral("dev4"));
+    out.watchPorts(true, {});
+    EXPECT_TRUE(out.portAOpen());
+    bus.clearSent();
+    out.MIDISendNow(0x90, 1, 2, QStringLiteral("A"));
+    EXPECT_EQ(bus.sent(4).size(), 1);
+    EXPECT_TRUE(bus.sent(-1).isEmpty());
 }
 
 TEST_F(MidiOutTest, LiveMixerOutputSettings)
@@ -114,7 +142,7 @@ TEST_F(MidiOutTest, LiveMixerOutputSettings)
     midiSettings.mixerControlOutPort = 4;
     out.openRemote();
     EXPECT_FALSE(out.remoteOpen());
-    EXPECT_EQ(midiSettings.mixerControlOutPort, 0);
+    EXPECT_EQ(midiSettings.mixerControlOutPort, 4); // kept for the device to come
     bus.setOpenable(0, false);
     midiSettings.mixerControlOutPort = 1;
     out.openRemote();

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GainCase { Curve::Linear, 1.f, -1.f, 1.f, 0.f }, // right silent
                       GainCase { Curve::Linear, 1.f, 1.f, 0.f, 1.f },
                       GainCase { Curve::Linear, 1.f, -0.25f, 1.f, 0.75f },
-                      GainCase { Curve::Logarithmic, 1.f, -1.f, 1.f, 1e-5f }, // -100 dB
+                      GainCase { Curve::Logarithmic, 1.f, -0.9f, 1.f, 3.1622777e-5f }, // -90 dB
+                      // Fully panned the far side is at the floor, -100 dB: silence.
+                      GainCase { Curve::Logarithmic, 1.f, -1.f, 1.f, 0.f },
                       GainCase { Curve::Logarithmic, 1.f, 0.2f, 0.1f, 1.f }));
 
 TEST_F(OfflinePlayback, SineAtMinus20dBPeaksAtATenth)

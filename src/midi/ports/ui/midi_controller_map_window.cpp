@@ -446,6 +446,9 @@ bool MidiControllerMapWindow::applyAndReopen()
         return false;
     m_debounce->setText(m.debounceText);
     registrycontrols::saveMidiSettings();
+    // The operator asks anew: a device still not there is said again.
+    input().rearmReports();
+    output().rearmReports();
     input().MIDIINOpen();
     output().openRemote();
     return true;

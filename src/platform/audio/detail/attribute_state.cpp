@@ -124,9 +124,14 @@ StereoGain AttributeState::panGain(float p, Curve c) noexcept
         else if (p < 0.f)
             g.right = 1.f + p;
     } else {
-        // The other side sits |p| x 100 dB lower.
-        if (p > 0.f)
+        // The other side sits |p| x 100 dB lower; fully panned it is at the floor, and -100 dB
+        // is silence, as it is for the volume.
+        if (p >= 1.f)
+            g.left = 0.f;
+        else if (p > 0.f)
             g.left = std::pow(10.f, -5.f * p);
+        else if (p <= -1.f)
+            g.right = 0.f;
         else if (p < 0.f)
             g.right = std::pow(10.f, 5.f * p);
     }
@@ -141,8 +146,8 @@ int AttributeState::move(int frames, StereoGain &start, StereoGain &end) noexcep
     // follows from the last block's, as the steps below would give it.
     Slot &vol = m_volume;
     if (commands == m_commandsSeen && vol.remaining > frames && m_pan.remaining == 0
-        && vol.value == m_lastVolume && vol.active == m_lastVolumeCurve
-        && m_pan.value == m_lastPan && m_pan.active == m_lastPanCurve && m_lastVolumeGain > 0.f) {
+        && vol.value == m_lastVolume && vol.active == m_lastVolumeCurve && m_pan.value == m_lastPan
+        && m_pan.active == m_lastPanCurve && m_lastVolumeGain > 0.f) {
         const float v1 = vol.value + vol.perFrame * float(frames);
         float g1;
         if (vol.active == Curve::Linear) {

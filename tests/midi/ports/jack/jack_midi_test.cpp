@@ -24,8 +24,42 @@ constexpr bool kThreadSanitizer = false;
 
 std::atomic<int> g_portUnregisters { 0 };
 
+// While set, an outside patchbay: it connects every MIDI port of a "KVX " client to itself
+// the moment that client is activated, before the program connects the port itself.
+jack_client_t *g_patchbay = nullptr;
+std::string g_patchbayName;
+int g_patchbayConnections = 0;
+
+void patchbayConnects(jack_client_t *client)
+{
+    const std::string name = jack_get_client_name(client);
+    if (!g_patchbay || name.rfind("KVX ", 0) != 0)
+        return;
+    const std::string ours = "^" + name + ":";
+    for (const bool output : { true, false }) {
+        const char **ports = jack_get_ports(g_patchbay, ours.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                            output ? JackPortIsOutput : JackPortIsInput);
+        for (const char **p = ports; p && *p; ++p) {
+            const std::string own = g_patchbayName + (output ? ":in" : ":out");
+            if (jack_connect(g_patchbay, output ? *p : own.c_str(), output ? own.c_str() : *p) == 0)
+                ++g_patchbayConnections;
+        }
+        jack_free(ports);
+    }
+}
+
 } // namespace
 } // namespace kvx::test
+
+extern "C" int jack_activate(jack_client_t *client)
+{
+    using Next = int (*)(jack_client_t *);
+    static const auto next = reinterpret_cast<Next>(dlsym(RTLD_NEXT, "jack_activate"));
+    const int result = next ? next(client) : -1;
+    if (result == 0)
+        kvx::test::patchbayConnects(client);
+    return result;
+}
 
 // Every jack_port_unregister in this process comes here before libjack's: the executable's
 // symbol is found first. libjack edits the client's port list in it on the calling thread,
@@ -211,10 +245,10 @@ TEST_F(JackMidiTest, AnOutsideListenerHearsAllNotesOffAndNothingWhileOutputIsDis
     EXPECT_EQ(listener->nextLine(3000), QStringLiteral("80 01 02"));
 }
 
-TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
+TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndConnectedAgainWhenItIsBack)
 {
-    RawJackMidiClient gone("vanishing", server->name());
-    ASSERT_TRUE(gone.ok());
+    auto gone = std::make_unique<RawJackMidiClient>("vanishing", server->name());
+    ASSERT_TRUE(gone->ok());
     const int device
         = indexOf(*jack.createInput(QStringLiteral("probe")), QStringLiteral("vanishing"));
     ASSERT_GE(device, 0);
@@ -223,7 +257,7 @@ TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
     ASSERT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Started);
 
     MidiPortWatch watch(*out, *in, &clock);
-    gone.end(); // the other program ends
+    gone.reset(); // the other program ends
     clock.advance(MidiPortWatch::kIntervalMs);
     clock.advance(MidiPortWatch::kIntervalMs);
     EXPECT_EQ(in->MIDIInput2().state(), midi::MidiInputPort::Closed);
@@ -233,6 +267,59 @@ TEST_F(JackMidiTest, APortWhoseDeviceGoesAwayIsReportedOnceAndTheProgramGoesOn)
     show.midiCueTriggers[60].noteCue = 1;
     ASSERT_TRUE(
         peerSendsUntil({ QStringLiteral("90 3C 64") }, [this] { return !logLines().isEmpty(); }));
+
+    // It comes back under its name, after another program took a place in the list: the
+    // port connects to it again by itself, and its setting follows it.
+    RawJackMidiClient between("between", server->name());
+    RawJackMidiClient back("vanishing", server->name());
+    ASSERT_TRUE(between.ok() && back.ok());
+    const int now
+        = indexOf(*jack.createInput(QStringLiteral("probe")), QStringLiteral("vanishing"));
+    ASSERT_NE(now, device);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            clock.advance(MidiPortWatch::kIntervalMs);
+            return in->MIDIInput2().state() == midi::MidiInputPort::Started;
+        },
+        3000));
+    EXPECT_EQ(ms.mtcInPort, now + 1);
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(jack_port_connected_to(jack_port_by_name(back.client(), back.outName().c_str()),
+                                       "KVX MTC In:MTC In"));
+}
+
+TEST_F(JackMidiTest, PortsThatAPatchbayConnectedFirstOpenAndCarryMidi)
+{
+    RawJackMidiClient patchbay("patchbay", server->name(), true);
+    ASSERT_TRUE(patchbay.ok());
+    show.midiPortASetting = int16_t(
+        indexOf(*jack.createOutput(QStringLiteral("probe")), QStringLiteral("patchbay:in")) + 2);
+    ms.cueControlInPort = int16_t(
+        indexOf(*jack.createInput(QStringLiteral("probe")), QStringLiteral("patchbay:out")) + 1);
+    ASSERT_GE(show.midiPortASetting, 2);
+    ASSERT_GE(ms.cueControlInPort, 1);
+    prompter.messages.clear();
+    g_patchbay = patchbay.client();
+    g_patchbayName = "patchbay";
+    g_patchbayConnections = 0;
+    out->OpenMIDI();
+    in->MIDIINOpen();
+    g_patchbay = nullptr;
+    EXPECT_EQ(g_patchbayConnections, 2) << "the patchbay did not connect first";
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front().text.toStdString();
+    ASSERT_TRUE(out->portAOpen());
+    ASSERT_EQ(in->MIDIInput1().state(), midi::MidiInputPort::Started);
+
+    show.midiCueTriggers[60].noteCue = 1;
+    EXPECT_TRUE(retriedOnXruns(*xruns, 3, [&] {
+        EXPECT_TRUE(patchbay.sendInOnePeriod({ { 0x90, 0x3C, 0x64 } }));
+        return waitUntil([this] { return !logLines().isEmpty(); }, 3000);
+    }));
+    EXPECT_TRUE(retriedOnXruns(*xruns, 3, [&] {
+        const int before = patchbay.received();
+        out->MIDISendNow(0x80, 0x3C, 0, QStringLiteral("A"));
+        return waitUntil([&] { return patchbay.received() > before; }, 3000);
+    }));
 }
 
 TEST_F(JackMidiTest, ASystemExclusiveSplitOverTwoEventsArrivesAsOneMessage)
