@@ -3,6 +3,7 @@
 // serial/network senders and the MIDI trigger input test, and the lock command holds
 // triggers off until unlocked. The cue list's windows are placed by the layout registry.
 #include "../fresh_settings.h"
+#include "../locked_command.h"
 #include "app/wiring/application_startup.h"
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/sequences_wiring.h"
@@ -139,14 +140,15 @@ TEST_F(WiredAtStart, SwitchesReachTheModulesThatTestThem)
 TEST_F(WiredAtStart, LockCommandHoldsTriggersOffUntilUnlocked)
 {
     RecordingPrompter prompter;
-    runCommand("LKS");
-    ASSERT_TRUE(systemLock().isLocked());
-    EXPECT_TRUE(midiin().triggersDisabled());
-    EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 51);
-
-    EXPECT_FALSE(systemLock().checkLockPasscode(QStringLiteral("1234")));
-    EXPECT_TRUE(midiin().triggersDisabled());
-    EXPECT_TRUE(systemLock().checkLockPasscode(QStringLiteral("4711")));
+    bool unlocked = false;
+    runLockCommand([&] {
+        EXPECT_TRUE(midiin().triggersDisabled());
+        EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 51);
+        EXPECT_FALSE(systemLock().checkLockPasscode(QStringLiteral("1234")));
+        EXPECT_TRUE(midiin().triggersDisabled());
+        unlocked = systemLock().checkLockPasscode(QStringLiteral("4711"));
+    });
+    EXPECT_TRUE(unlocked);
     EXPECT_FALSE(systemLock().isLocked());
     EXPECT_FALSE(midiin().triggersDisabled());
     EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 52);
@@ -179,11 +181,13 @@ TEST_F(WiredAtStart, WhileLockedTheCueListsGoKeyReachesNothing)
     };
 
     RecordingPrompter prompter;
-    runCommand("LKS");
-    ASSERT_TRUE(systemLock().isLocked());
-    pressSpace();
-    EXPECT_EQ(clist().state().currentCueIndex, 0);
-    EXPECT_TRUE(systemLock().checkLockPasscode(QStringLiteral("4711")));
+    bool unlocked = false;
+    runLockCommand([&] {
+        pressSpace();
+        EXPECT_EQ(clist().state().currentCueIndex, 0);
+        unlocked = systemLock().checkLockPasscode(QStringLiteral("4711"));
+    });
+    EXPECT_TRUE(unlocked);
     top->activateWindow();
     view->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
