@@ -5,11 +5,13 @@
 #include "../fresh_settings.h"
 #include "../locked_command.h"
 #include "app/wiring/application_startup.h"
+#include "app/wiring/control_wiring.h"
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/shell_wiring.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
 #include "cuelist/cue_list_operator.h"
@@ -32,7 +34,10 @@
 #include "show/settings/settings.h"
 #include "show/show_data.h"
 #include "support/wired_startup.h"
+#include "triggers/command_event_slot.h"
 #include "triggers/system_commands.h"
+#include "triggers/trigger_list_entry.h"
+#include "triggers/trigger_lists.h"
 #include "triggers/triggers_service.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +198,55 @@ TEST_F(WiredAtStart, WhileLockedTheCueListsGoKeyReachesNothing)
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
     pressSpace();
     EXPECT_EQ(clist().state().currentCueIndex, 1); // the same key, unlocked, is a GO
+}
+
+// "Lock System" in a cue holds the rest of the cue back: cue 1 locks, then fires trigger
+// list 1, whose entry is cue 3; the list fires only once the operator has unlocked.
+TEST_F(WiredAtStart, TheCommandsAfterALockInACueRunAfterTheUnlock)
+{
+    std::vector<CueRecord> &cues = showData().cueArray;
+    cues.resize(1);
+    cues[0].nextCue = 1;
+    for (int i = 1; i <= 3; ++i) {
+        CueRecord c;
+        c.cueNumber = QStringLiteral("%1.00").arg(i);
+        c.prevCue = int16_t(i - 1);
+        c.nextCue = int16_t(i < 3 ? i + 1 : NO_NEXT_CUE);
+        cues.push_back(c);
+    }
+    showData().cueFreeList.assign(1, 0);
+    CommandEventSlot slot;
+    for (auto *a : { &slot.int1, &slot.int2, &slot.int3, &slot.int4 })
+        a->redim(2);
+    slot.code.redim(2);
+    slot.dataString.redim(2);
+    slot.code[1] = QStringLiteral("LKS");
+    slot.code[2] = QStringLiteral("GTL");
+    slot.int1[2] = 1;
+    showData().commandEventArray.push_back(slot);
+    cues[1].commandSlot = int16_t(showData().commandEventArray.size() - 1);
+    TriggerListEntry third;
+    third.cueIndex = 3;
+    third.title = QStringLiteral("Cue 3");
+    *triggerLists().list(1) = { TriggerListEntry {}, third };
+    triggerLists().setMarker(1, 1);
+    clist().state().currentCueIndex = 0;
+    cueListOperator().updateCuelist();
+
+    RecordingPrompter prompter;
+    int cueWhileLocked = -1;
+    bool unlocked = false;
+    underLock([] { programControl().go(); },
+              [&] {
+                  cueWhileLocked = clist().state().currentCueIndex;
+                  unlocked = systemLock().checkLockPasscode(QStringLiteral("4711"));
+              });
+    EXPECT_EQ(cueWhileLocked, 1);
+    EXPECT_TRUE(unlocked);
+    EXPECT_EQ(clist().state().currentCueIndex, 3);
+    showData().commandEventArray.pop_back();
+    cues[1].commandSlot = 0;
+    triggerLists().list(1)->clear();
 }
 
 TEST_F(WiredAtStart, QuickRecordArmsTheEditorOverTheManagerAndTopShowRestarts)
