@@ -89,6 +89,17 @@ TwipsRect withStored(int stored, const WindowLayout &from, TwipsRect to)
     return to;
 }
 
+// An entry at 0, 0 with no size is what a window never placed leaves in the record (a new
+// show's, or a window taken before it was first shown): no place to put it back to, so it
+// opens where it covers no other window, as a window nobody placed does.
+bool hasStoredPlace(int stored, const WindowLayout &e)
+{
+    if (e.left != 0 || e.top != 0)
+        return true;
+    return (stored & Workspace::Width) && (stored & Workspace::Height) && e.width > 0
+        && e.height > 0;
+}
+
 } // namespace
 
 const std::vector<Workspace::EntryInfo> &Workspace::entries()
@@ -297,8 +308,11 @@ void Workspace::restoreWorkspace()
         const EntryInfo *info = entryInfo(name);
         return withStored(info->stored, m_layout.entry(info->index), geometryOf(name));
     };
-    for (const QString &name : kGroupAPlace)
-        place(name, storedRect(name));
+    for (const QString &name : kGroupAPlace) {
+        const EntryInfo *info = entryInfo(name);
+        if (hasStoredPlace(info->stored, m_layout.entry(info->index)))
+            place(name, storedRect(name));
+    }
     for (const QString &name : kGroupAPlace) {
         if (name == QLatin1String("mediaPlayer"))
             continue; // keeps whatever visibility it has
@@ -341,7 +355,8 @@ void Workspace::restoreWorkspace()
             show(name);
             continue;
         }
-        place(name, storedRect(name));
+        if (hasStoredPlace(info->stored, e))
+            place(name, storedRect(name));
         show(name);
         e.visible = -1;
         tick(info->menuItem, true);
