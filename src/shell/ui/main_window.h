@@ -157,6 +157,8 @@ private:
     void applyThemePalette();
     bool registerMenuIcons();
     void rebuildWindowList();
+    // A window listed in the Window menu, brought to the front with the keyboard.
+    void bringToFront(QWidget *window);
 
     ShellState &m_state;
     Settings &m_settings;
