@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -354,12 +355,22 @@ void MainWindow::dropEvent(QDropEvent *event)
     m_dropHandler(path);
 }
 
+bool MainWindow::hasStoredFrame() const
+{
+    const AppearanceSettings &a = m_settings.appearance;
+    return a.mainWindowWidth > 0 && a.mainWindowHeight > 0;
+}
+
 void MainWindow::applyStoredFrame()
 {
     const AppearanceSettings &a = m_settings.appearance;
-    if (a.mainWindowWidth > 0 && a.mainWindowHeight > 0) {
+    if (hasStoredFrame()) {
         setGeometry(a.mainWindowLeft, a.mainWindowTop, a.mainWindowWidth, a.mainWindowHeight);
         setAttribute(Qt::WA_Moved);
+    } else if (const QScreen *s = screen()) {
+        // The first start: the screen's whole work area, so the default layout's windows
+        // stand side by side (also where no window manager maximises it).
+        setGeometry(s->availableGeometry());
     }
 }
 
@@ -411,9 +422,10 @@ bool MainWindow::takesInput() const
 
 void MainWindow::showAsStored()
 {
+    const bool first = !hasStoredFrame();
     applyStoredFrame();
     const AppearanceSettings &a = m_settings.appearance;
-    if (a.mainWindowMaximised)
+    if (a.mainWindowMaximised || first)
         showMaximized();
     else
         show();

@@ -149,6 +149,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    bool hasStoredFrame() const;
     void applyStoredFrame();
     void buildMenus();
     void buildToolbar();

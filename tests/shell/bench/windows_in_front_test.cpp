@@ -125,6 +125,22 @@ TEST_F(WindowsInFront, AReopenedShowPutsItsWindowsWhereTheyWere)
     }
 }
 
+// The first start (no frame stored) fills the screen's work area, and the default layout
+// shows all of its five windows there (side by side where the screen has room for them:
+// the bench's screen is too small, the layout's own test covers that).
+TEST_F(WindowsInFront, TheFirstStartFillsTheWorkAreaAndShowsTheWholeLayout)
+{
+    MainWindow &main = KVX();
+    EXPECT_EQ(main.frameGeometry(), main.screen()->availableGeometry());
+    advance(20);
+    QStringList shown;
+    for (QMdiSubWindow *child : main.mdiArea()->subWindowList())
+        if (child->isVisible() && child->widget())
+            shown << child->widget()->objectName();
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({ "Comments", "clist", "dslist", "playerMixer", "wavPlayer" }));
+}
+
 // With the main window maximised, every open window, a child of the work area or a tool
 // window of its own, is listed in the Window menu, and its entry brings it to the front with
 // the keyboard.
