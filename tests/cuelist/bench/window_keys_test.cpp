@@ -6,9 +6,11 @@
 #include "support/program_bench.h"
 
 #include "app/wiring/control_wiring.h"
+#include "app/wiring/sequences_wiring.h"
 #include "cueedit/hot_button.h"
 #include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
+#include "midi/sequences/seq_editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/window_commands.h"
 #include "shell/workspace.h"
@@ -325,6 +327,68 @@ TEST_F(WindowKeys, AKeyTypedInTheTransportFiresItsHotCueWhateverHoldsTheFocus)
     ASSERT_TRUE(focus);
     ASSERT_TRUE(press(focus, "A"));
     EXPECT_EQ(currentCueNumber(), "3.00");
+}
+
+// Ctrl+F4 closes the window that has the keyboard, whatever its state: a child of the work
+// area, the waveform editor maximised (while it holds the main window), a tool window.
+TEST_F(WindowKeys, CtrlF4ClosesTheActiveWindowInEveryState)
+{
+    ASSERT_TRUE(openShow(playingShow()));
+    const struct
+    {
+        const char *window;
+        std::function<testing::AssertionResult()> open;
+        bool maximise;
+    } cases[] = {
+        { "playerMixer", [] { return command(QStringLiteral("mnuDSMixer")); }, false },
+        { "waveDisplay", [] { return editorButton("editWave"); }, true },
+        { "midiSeq", [] { return command(QStringLiteral("mnuMidiSeq")); }, false },
+        { "timecode", [] { return command(QStringLiteral("mnuTimecode")); }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_TRUE(c.open());
+        QWidget *w = window(QLatin1String(c.window));
+        ASSERT_TRUE(w && w->isVisible());
+        QWidget *frame = mdiFrameOf(w) ? static_cast<QWidget *>(mdiFrameOf(w)) : w->window();
+        if (c.maximise)
+            frame->showMaximized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(press(QLatin1String(c.window), "Ctrl+F4"));
+        EXPECT_FALSE(w->isVisible());
+        if (w->isVisible())
+            frame->close();
+    }
+    ASSERT_TRUE(command(QStringLiteral("mnuDsplayer"))); // the waveform editor's opener
+    QCoreApplication::processEvents();
+}
+
+// The quick-record list editor holds the main window while it records: Escape is its way
+// out, as its close box is, after its own question when it holds a recording; the recording
+// ends and the show plays on.
+TEST_F(WindowKeys, EscapeLeavesTheQuickRecordEditorAfterItsQuestion)
+{
+    ASSERT_TRUE(openShow(playingShow()));
+    for (const bool recorded : { false, true }) {
+        SCOPED_TRACE(recorded);
+        ASSERT_TRUE(go());
+        ASSERT_TRUE(command(QStringLiteral("RECORDSEQ")));
+        QWidget *editor = window(QStringLiteral("SeqEdit"));
+        ASSERT_TRUE(editor && editor->isVisible());
+        if (recorded)
+            seqEditor().recIncoming(0x90, 60, 100, 1000); // a note arrives at the MIDI input
+        prompter().answer(QStringLiteral("KVX MIDI List Editor"), PromptAnswer::No);
+        ASSERT_TRUE(press(QStringLiteral("SeqEdit"), "Esc"));
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_FALSE(seqEditor().recording());
+        EXPECT_EQ(prompter().boxesTitled(QStringLiteral("KVX MIDI List Editor")).size(),
+                  recorded ? 1u : 0u);
+        advance(100);
+        EXPECT_TRUE(playing());
+        if (QWidget *manager = window(QStringLiteral("seqManager")))
+            manager->close();
+        prompter().clear();
+    }
 }
 
 // Escape in a dialog is the dialog's own: Go to Cue closes, and the show plays on.
