@@ -520,6 +520,10 @@ void Workspace::arrangeDefault(bool useDefaultTemplate, bool placeOnly)
             column = std::max(area.width - editorWidth, kLeastLeftColumn);
         cueList.width = column;
         setRect(QStringLiteral("clist"), cueList);
+        // The cue list may not narrow that far: the column is as wide as it became.
+        if (column < 10000)
+            column = std::clamp(geometryOf(QStringLiteral("clist")).width, column, 10000);
+        cueList.width = column;
 
         open(QStringLiteral("wavPlayer"), "mnuDsplayer");
         TwipsRect editor = geometryOf(QStringLiteral("wavPlayer"));

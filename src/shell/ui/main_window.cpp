@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -369,8 +370,9 @@ void MainWindow::applyStoredFrame()
         setAttribute(Qt::WA_Moved);
     } else if (const QScreen *s = screen()) {
         // The first start: the screen's whole work area, so the default layout's windows
-        // stand side by side (also where no window manager maximises it).
-        setGeometry(s->availableGeometry());
+        // stand side by side (also where no window manager maximises it), its frame too.
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        setGeometry(s->availableGeometry().marginsRemoved(frame));
     }
 }
 

@@ -284,8 +284,13 @@ TEST_F(WiredAtStart, LayoutRegistryPlacesTheCueListWindows)
     EXPECT_TRUE(ws.window(QStringLiteral("clist"))->isShown().value_or(false));
     EXPECT_TRUE(ws.window(QStringLiteral("Comments"))->isShown().value_or(false));
     const TwipsRect notes = ws.window(QStringLiteral("Comments"))->geometry();
+    const TwipsRect left = ws.window(QStringLiteral("clist"))->geometry();
     EXPECT_EQ(notes.left, 0);
-    EXPECT_NEAR(notes.width, 10000, 15);
+    // The left column: 10000 twips where the screen has room beside the player editor, as
+    // narrow as the test's small screen needs here.
+    EXPECT_NEAR(notes.width, left.width, 15);
+    EXPECT_LE(notes.width, 10000 + 15);
+    EXPECT_NEAR(notes.top, left.top + left.height, 15);
 
     // A new show without the template: the list alone at its default place.
     RecordingPrompter prompter;
