@@ -204,6 +204,16 @@ TEST(WindowPresenter, AWindowNobodyPlacedOpensClearOfTheCueListAndTheOthers)
     EXPECT_FALSE(timeline->geometry().intersects(list->geometry())) << timeline->x();
     EXPECT_FALSE(timeline->geometry().intersects(editor->geometry())) << timeline->y();
 
+    // Too large to stand clear of the cue list: it covers as little of it as it can.
+    QMdiSubWindow *large = f.child(QStringLiteral("routingMixer"));
+    large->setGeometry(0, 0, 600, 450);
+    large->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(large->size(), QSize(600, 450));
+    const QRect covered = large->geometry().intersected(list->geometry());
+    EXPECT_LT(covered.width() * covered.height(), 300 * 400 / 2) << large->x() << "," << large->y();
+    large->close();
+
     QMdiSubWindow *stored = f.child(QStringLiteral("Comments"));
     stored->setGeometry(0, 0, 200, 120);
     declarations::markPlaced(stored);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace kvx {
@@ -115,39 +116,67 @@ QRect WindowPresenter::fitted(const QRect &wanted, const QRect &area, const QSiz
     return QRect(QPoint(left, top), size);
 }
 
-std::optional<QPoint> WindowPresenter::freePlace(const QRect &wanted, const QRect &area,
-                                                 const QList<QRect> &avoid)
+namespace {
+
+// The places inside `area` for a window of `wanted`'s size that touch an edge of the area or
+// of one of `rects` on each axis, `wanted`'s own place among them.
+std::vector<QPoint> candidatePlaces(const QRect &wanted, const QRect &area,
+                                    const QList<QRect> &rects)
 {
     const QSize size = wanted.size();
-    if (size.width() > area.width() || size.height() > area.height())
-        return std::nullopt;
-    // A clear place touches the area's edges or an edge of what it avoids on each axis.
     std::vector<int> xs { wanted.left(), area.left(), area.right() + 1 - size.width() };
     std::vector<int> ys { wanted.top(), area.top(), area.bottom() + 1 - size.height() };
-    for (const QRect &r : avoid) {
+    for (const QRect &r : rects) {
         xs.insert(xs.end(), { r.right() + 1, r.left() - size.width() });
         ys.insert(ys.end(), { r.bottom() + 1, r.top() - size.height() });
     }
+    std::vector<QPoint> places;
+    for (const int y : ys)
+        for (const int x : xs)
+            if (area.contains(QRect(QPoint(x, y), size)))
+                places.emplace_back(x, y);
+    return places;
+}
+
+qint64 coveredArea(const QRect &at, const QList<QRect> &rects)
+{
+    qint64 covered = 0;
+    for (const QRect &r : rects) {
+        const QRect both = r.intersected(at);
+        covered += qint64(both.width()) * both.height();
+    }
+    return covered;
+}
+
+// The place that covers least of `first`, then of `others`, then lies nearest to `wanted`
+// (of equals the higher, then the one further left).
+std::optional<QPoint> leastCovering(const QRect &wanted, const QRect &area,
+                                    const QList<QRect> &first, const QList<QRect> &others)
+{
     std::optional<QPoint> best;
-    int bestDistance = 0;
-    for (const int y : ys) {
-        for (const int x : xs) {
-            const QRect at(QPoint(x, y), size);
-            if (!area.contains(at)
-                || std::any_of(avoid.begin(), avoid.end(),
-                               [&at](const QRect &r) { return r.intersects(at); }))
-                continue;
-            const int distance = std::abs(x - wanted.left()) + std::abs(y - wanted.top());
-            // The nearest; of equals the higher, then the one further left.
-            if (!best || distance < bestDistance
-                || (distance == bestDistance
-                    && (y < best->y() || (y == best->y() && x < best->x())))) {
-                best = QPoint(x, y);
-                bestDistance = distance;
-            }
+    std::tuple<qint64, qint64, int, int, int> bestScore;
+    for (const QPoint &p : candidatePlaces(wanted, area, first + others)) {
+        const QRect at(p, wanted.size());
+        const auto score = std::make_tuple(
+            coveredArea(at, first), coveredArea(at, others),
+            std::abs(p.x() - wanted.left()) + std::abs(p.y() - wanted.top()), p.y(), p.x());
+        if (!best || score < bestScore) {
+            best = p;
+            bestScore = score;
         }
     }
     return best;
+}
+
+} // namespace
+
+std::optional<QPoint> WindowPresenter::freePlace(const QRect &wanted, const QRect &area,
+                                                 const QList<QRect> &avoid)
+{
+    const std::optional<QPoint> place = leastCovering(wanted, area, avoid, {});
+    if (place && coveredArea(QRect(*place, wanted.size()), avoid) == 0)
+        return place;
+    return std::nullopt;
 }
 
 QPoint WindowPresenter::placeClear(const QRect &frame, const QRect &area, const QList<QRect> &first,
@@ -155,9 +184,9 @@ QPoint WindowPresenter::placeClear(const QRect &frame, const QRect &area, const 
 {
     if (const auto clear = freePlace(frame, area, first + others))
         return *clear;
-    if (const auto clear = freePlace(frame, area, first))
-        return *clear;
-    return frame.topLeft();
+    // No room clear of everything: clear of the cue list, or else covering as little of it
+    // (then of the others) as the work area allows, so that it never hides the list whole.
+    return leastCovering(frame, area, first, others).value_or(frame.topLeft());
 }
 
 QRect WindowPresenter::screenArea(const QWidget *w) const

@@ -4,10 +4,11 @@
 // the main window's MDI area, a tool window, a dialog) is kept inside the visible screen
 // area (a child inside the part of the MDI area on screen), raised and made active. A
 // window nobody placed (no stored layout or setting put it anywhere) opens where it covers
-// neither the cue list nor another open window when there is room, keeping its size; a
-// dialog opens over the middle of the main window. When a window that has the keyboard
-// closes, the keyboard goes back to the window it was opened from. One event filter on the
-// application, so no window's own code has to remember it. UI thread.
+// neither the cue list nor another open window when there is room (else as little of the
+// cue list as it can), keeping its size; a dialog opens over the middle of the main window.
+// When a window that has the keyboard closes, the keyboard goes back to the window it was
+// opened from. One event filter on the application, so no window's own code has to
+// remember it. UI thread.
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -51,7 +52,8 @@ private:
     void presentWindow(QWidget *w, bool activate);
     void presentChild(QMdiSubWindow *child, bool activate);
     // A window nobody placed: clear of `first` (the cue list, the main window's menus) and
-    // of `others` where there is room, else clear of `first` alone, else where it stands.
+    // of `others` where there is room, else covering as little of `first`, then of `others`,
+    // as the area allows.
     static QPoint placeClear(const QRect &frame, const QRect &area, const QList<QRect> &first,
                              const QList<QRect> &others);
     QRect screenArea(const QWidget *w) const;
