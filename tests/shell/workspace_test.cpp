@@ -41,6 +41,16 @@ struct WorkspaceHarness
         ws.setMenuHost(host);
     }
 
+    // The default template's five windows, the player editor 6000 x 4500 twips and the
+    // live mixer `mixerHeight` high.
+    void addTemplateWindows(int mixerHeight)
+    {
+        for (const char *name : { "clist", "wavPlayer", "dslist", "playerMixer", "Comments" })
+            add(name);
+        windows["wavPlayer"].rect = { 0, 0, 6000, 4500 };
+        windows["playerMixer"].rect = { 0, 0, 1, mixerHeight };
+    }
+
     FakeWindow &add(const QString &name)
     {
         FakeWindow &w = windows[name];
@@ -232,10 +242,7 @@ TEST(Workspace, DefaultLayout)
         EXPECT_EQ(h.layout.Comments.visible, 0);
     }
     WorkspaceHarness h;
-    for (const char *name : { "clist", "wavPlayer", "dslist", "playerMixer", "Comments" })
-        h.add(name);
-    h.windows["wavPlayer"].rect = { 0, 0, 6000, 4500 };
-    h.windows["playerMixer"].rect = { 0, 0, 1, 3001 };
+    h.addTemplateWindows(3001);
     h.ws.defaultLayout(true);
     const TwipsRect &cl = h.windows["clist"].rect;
     const TwipsRect &notes = h.windows["Comments"].rect;
@@ -279,10 +286,7 @@ TEST(Workspace, TheDefaultLayoutKeepsItsColumnsSideBySideOnASmallWorkArea)
             return c.area;
         };
         h.ws.setMenuHost(host);
-        for (const char *name : { "clist", "wavPlayer", "dslist", "playerMixer", "Comments" })
-            h.add(name);
-        h.windows["wavPlayer"].rect = { 0, 0, 6000, 4500 };
-        h.windows["playerMixer"].rect = { 0, 0, 1, 5000 };
+        h.addTemplateWindows(5000);
         h.ws.defaultLayout(true);
         const TwipsRect &cl = h.windows["clist"].rect;
         const TwipsRect &notes = h.windows["Comments"].rect;
@@ -301,10 +305,7 @@ TEST(Workspace, TheDefaultLayoutKeepsItsColumnsSideBySideOnASmallWorkArea)
 TEST(Workspace, TheStartupLayoutsWindowsArePlacedAheadWhileHidden)
 {
     auto harness = [](WorkspaceHarness &h) {
-        for (const char *name : { "clist", "wavPlayer", "dslist", "playerMixer", "Comments" })
-            h.add(name);
-        h.windows["wavPlayer"].rect = { 0, 0, 6000, 4500 };
-        h.windows["playerMixer"].rect = { 0, 0, 1, 3001 };
+        h.addTemplateWindows(3001);
     };
     WorkspaceHarness laidOut;
     harness(laidOut);

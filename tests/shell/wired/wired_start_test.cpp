@@ -33,8 +33,8 @@
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "support/show_cues.h"
 #include "support/wired_startup.h"
-#include "triggers/command_event_slot.h"
 #include "triggers/system_commands.h"
 #include "triggers/trigger_list_entry.h"
 #include "triggers/trigger_lists.h"
@@ -204,27 +204,9 @@ TEST_F(WiredAtStart, WhileLockedTheCueListsGoKeyReachesNothing)
 // list 1, whose entry is cue 3; the list fires only once the operator has unlocked.
 TEST_F(WiredAtStart, TheCommandsAfterALockInACueRunAfterTheUnlock)
 {
-    std::vector<CueRecord> &cues = showData().cueArray;
-    cues.resize(1);
-    cues[0].nextCue = 1;
-    for (int i = 1; i <= 3; ++i) {
-        CueRecord c;
-        c.cueNumber = QStringLiteral("%1.00").arg(i);
-        c.prevCue = int16_t(i - 1);
-        c.nextCue = int16_t(i < 3 ? i + 1 : NO_NEXT_CUE);
-        cues.push_back(c);
-    }
+    chainCues(showData(), 3);
     showData().cueFreeList.assign(1, 0);
-    CommandEventSlot slot;
-    for (auto *a : { &slot.int1, &slot.int2, &slot.int3, &slot.int4 })
-        a->redim(2);
-    slot.code.redim(2);
-    slot.dataString.redim(2);
-    slot.code[1] = QStringLiteral("LKS");
-    slot.code[2] = QStringLiteral("GTL");
-    slot.int1[2] = 1;
-    showData().commandEventArray.push_back(slot);
-    cues[1].commandSlot = int16_t(showData().commandEventArray.size() - 1);
+    addCommands(showData(), 1, { { QStringLiteral("LKS"), 0 }, { QStringLiteral("GTL"), 1 } });
     TriggerListEntry third;
     third.cueIndex = 3;
     third.title = QStringLiteral("Cue 3");
@@ -245,7 +227,7 @@ TEST_F(WiredAtStart, TheCommandsAfterALockInACueRunAfterTheUnlock)
     EXPECT_TRUE(unlocked);
     EXPECT_EQ(clist().state().currentCueIndex, 3);
     showData().commandEventArray.pop_back();
-    cues[1].commandSlot = 0;
+    showData().cueArray[1].commandSlot = 0;
     triggerLists().list(1)->clear();
 }
 
