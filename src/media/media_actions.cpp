@@ -165,8 +165,9 @@ QString MediaActions::chooseCopyFolder()
 
 bool MediaActions::changeMediaFolder()
 {
-    const QString folder
-        = FileOperations::browseForFolder(QStringLiteral("Choose Media Folder Location..."));
+    const QString folder = FileOperations::browseForFolder(
+        QStringLiteral("Choose Media Folder Location..."),
+        FileOperations::showStartFolder(m_host.showFilePath ? m_host.showFilePath() : QString()));
     // A cancelled picker keeps the folder: emptying it would silently send converted imports
     // nowhere.
     if (folder.isEmpty() || !QFileInfo(folder).isDir())

@@ -230,7 +230,7 @@ bool ShowCommands::openShow(bool checkMedia)
     }
     noteShowName();
     m_dataFile = path;
-    // As read: what the media check repairs from here on is a change to be saved.
+    // As read: what the media check repairs is a change to be saved.
     markUnchanged();
     m_workspace.restoreLoadedFlags();
     addRecentFile();
@@ -239,6 +239,7 @@ bool ShowCommands::openShow(bool checkMedia)
     call(m_hooks.updateCaption);
     if (checkMedia)
         call(m_hooks.scanMedia);
+    const bool repaired = checkMedia && showChanged();
     call(m_hooks.enableShowMenus);
     // Only the window: the record just read says whether the layout wants it open.
     m_workspace.showWindow(QStringLiteral("clist"));
@@ -250,6 +251,11 @@ bool ShowCommands::openShow(bool checkMedia)
     m_cueList.resetForNewShow();
     m_hooks.showOpened.run();
     m_hooks.refreshWindows.run();
+    // What the program fills in as it takes the show up (the output devices the audio
+    // start finds, the views' defaults) is no change of the operator's, however the show
+    // was opened: the change rule holds from here.
+    if (!repaired)
+        markUnchanged();
     return true;
 }
 

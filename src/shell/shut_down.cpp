@@ -69,6 +69,7 @@ void ShutDown::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    run(m_hooks.unloadChildWindows);
     run(m_hooks.unloadSettingsDialog);
     run(m_hooks.unloadOperationsLog);
     run(m_hooks.unloadWaveTimer);

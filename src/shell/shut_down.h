@@ -13,6 +13,10 @@ class ShowCommands;
 
 struct ShutDownHooks
 {
+    // optional: the child windows whose unload writes settings (the System Level window's
+    // place) close first, as the frame's children unload before it, so the settings written
+    // at the end hold what they stored.
+    std::function<void()> unloadChildWindows;
     // optional: the settings dialog runs modally on its opener's stack, and a shut-down
     // from inside its loop (a signal) ends the process at once.
     std::function<void()> unloadSettingsDialog;

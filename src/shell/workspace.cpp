@@ -33,6 +33,12 @@ private:
 };
 
 using G = Workspace::Group;
+
+// The narrowest the default layout makes the left column, and the lowest the file
+// overview, on a small screen (twips): the cue list keeps its number and description
+// columns, the overview its header and a row.
+constexpr int kLeastLeftColumn = 4500;
+constexpr int kLeastOverviewHeight = 600;
 constexpr int L = Workspace::Left;
 constexpr int T = Workspace::Top;
 constexpr int W = Workspace::Width;
@@ -87,6 +93,17 @@ TwipsRect withStored(int stored, const WindowLayout &from, TwipsRect to)
 {
     copyStored(stored, from, to);
     return to;
+}
+
+// An entry at 0, 0 with no size is what a window never placed leaves in the record (a new
+// show's, or a window taken before it was first shown): no place to put it back to, so it
+// opens where it covers no other window, as a window nobody placed does.
+bool hasStoredPlace(int stored, const WindowLayout &e)
+{
+    if (e.left != 0 || e.top != 0)
+        return true;
+    return (stored & Workspace::Width) && (stored & Workspace::Height) && e.width > 0
+        && e.height > 0;
 }
 
 } // namespace
@@ -297,8 +314,11 @@ void Workspace::restoreWorkspace()
         const EntryInfo *info = entryInfo(name);
         return withStored(info->stored, m_layout.entry(info->index), geometryOf(name));
     };
-    for (const QString &name : kGroupAPlace)
-        place(name, storedRect(name));
+    for (const QString &name : kGroupAPlace) {
+        const EntryInfo *info = entryInfo(name);
+        if (hasStoredPlace(info->stored, m_layout.entry(info->index)))
+            place(name, storedRect(name));
+    }
     for (const QString &name : kGroupAPlace) {
         if (name == QLatin1String("mediaPlayer"))
             continue; // keeps whatever visibility it has
@@ -341,7 +361,8 @@ void Workspace::restoreWorkspace()
             show(name);
             continue;
         }
-        place(name, storedRect(name));
+        if (hasStoredPlace(info->stored, e))
+            place(name, storedRect(name));
         show(name);
         e.visible = -1;
         tick(info->menuItem, true);
@@ -490,22 +511,38 @@ void Workspace::arrangeDefault(bool useDefaultTemplate, bool placeOnly)
     open(QStringLiteral("clist"), "mnuCuelist");
 
     if (useDefaultTemplate) {
-        cueList.width = 10000;
+        // The two columns stand side by side in the work area: on a screen too narrow for
+        // the left column's 10000 twips beside the player editor, the left column narrows.
+        const TwipsRect area = m_host.workArea ? m_host.workArea() : TwipsRect {};
+        int column = 10000;
+        const int editorWidth = geometryOf(QStringLiteral("wavPlayer")).width;
+        if (area.width > 0 && column + editorWidth > area.width)
+            column = std::max(area.width - editorWidth, kLeastLeftColumn);
+        cueList.width = column;
         setRect(QStringLiteral("clist"), cueList);
+        // The cue list may not narrow that far: the column is as wide as it became.
+        if (column < 10000)
+            column = std::clamp(geometryOf(QStringLiteral("clist")).width, column, 10000);
+        cueList.width = column;
 
         open(QStringLiteral("wavPlayer"), "mnuDsplayer");
         TwipsRect editor = geometryOf(QStringLiteral("wavPlayer"));
-        editor.left = 10000;
+        editor.left = column;
         editor.top = 0;
         setRect(QStringLiteral("wavPlayer"), editor);
         show(QStringLiteral("wavPlayer"));
 
         open(QStringLiteral("dslist"), "mnuDslist");
         TwipsRect overview = geometryOf(QStringLiteral("dslist"));
-        overview = { 10000, editor.height, editor.width, overview.height };
+        overview = { column, editor.height, editor.width, overview.height };
         setRect(QStringLiteral("dslist"), overview);
         show(QStringLiteral("dslist"));
         overview.height = 3300;
+        // ... and on one too low for the right column, the file overview gives up height.
+        const int mixerHeight = geometryOf(QStringLiteral("playerMixer")).height;
+        if (area.height > 0 && editor.height + overview.height + mixerHeight > area.height)
+            overview.height
+                = std::max(area.height - editor.height - mixerHeight, kLeastOverviewHeight);
         setRect(QStringLiteral("dslist"), overview);
 
         if (!placeOnly) {
@@ -514,7 +551,7 @@ void Workspace::arrangeDefault(bool useDefaultTemplate, bool placeOnly)
             mixerEntry->visible = -1;
         }
         TwipsRect mixer = geometryOf(QStringLiteral("playerMixer"));
-        mixer = { 10000, overview.top + overview.height, overview.width, mixer.height };
+        mixer = { column, overview.top + overview.height, overview.width, mixer.height };
         setRect(QStringLiteral("playerMixer"), mixer);
 
         cueList.height = int(std::nearbyint(double(mixer.top) + double(mixer.height))) - 2850;
@@ -522,7 +559,7 @@ void Workspace::arrangeDefault(bool useDefaultTemplate, bool placeOnly)
         show(QStringLiteral("playerMixer"));
 
         open(QStringLiteral("Comments"), "mnuComments");
-        setRect(QStringLiteral("Comments"), { 0, cueList.height, 10000, 2850 });
+        setRect(QStringLiteral("Comments"), { 0, cueList.height, column, 2850 });
         show(QStringLiteral("Comments"));
     }
     if (!placeOnly)

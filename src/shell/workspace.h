@@ -57,6 +57,8 @@ struct LayoutMenuHost
     // True while a layout operation shows several windows in turn: they are placed and
     // raised without taking the focus from each other.
     std::function<void(bool arranging)> setArranging;
+    // The size of the work area the child windows stand in, in twips (unset: no limit).
+    std::function<TwipsRect()> workArea;
 };
 
 class Workspace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace kvx::FileOperations {
 
@@ -159,6 +160,17 @@ bool folderItemCount(const QString &folderPath)
     const QDir dir(withSlashes(folderPath));
     return !dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
                 .isEmpty();
+}
+
+QString showStartFolder(const QString &showFilePath)
+{
+    if (!showFilePath.isEmpty()) {
+        const QFileInfo show(showFilePath);
+        if (show.absoluteDir().exists())
+            return show.absolutePath();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 QString browseForFolder(const QString &title, const QString &startFolder)

@@ -41,5 +41,9 @@ bool folderItemCount(const QString &folderPath);
 
 // Asks the operator for a folder through the prompter; empty when cancelled.
 QString browseForFolder(const QString &title, const QString &startFolder = QString());
+// Where a picker for the show's own files opens: the folder of the show file when that
+// folder exists, else the Documents folder (as for a new show), else the home folder.
+// Never the working directory, which is wherever the program happened to be started.
+QString showStartFolder(const QString &showFilePath);
 
 } // namespace kvx::FileOperations

@@ -99,11 +99,12 @@ TEST(ProgramAudioTools, ToneGeneratorAndEngineInfoOnAJackServer)
         program.screenshot(QLatin1String(kMain), QStringLiteral("audio_tone_generator.png")));
     EXPECT_TRUE(photographed("audio_tone_generator.png"));
 
-    // ACTIVATE (where the window first opens, at the top left over the default layout's
-    // cue list, as measured on the screenshot; the warning is answered Yes): 500 Hz at
-    // -15 dB on the new show's bus, as a recording of the program's two ports measures it.
+    // ACTIVATE (where the window first opens, in the bottom right corner of the main window
+    // that fills the screen, clear of the default layout's cue list, as measured on the
+    // screenshot; the warning is answered Yes): 500 Hz at -15 dB on the new show's bus, as a
+    // recording of the program's two ports measures it.
     const QByteArray main = program.waitForWindow(QLatin1String(kMain));
-    ASSERT_TRUE(program.session("mousemove --window " + main + " 477 274 click 1"));
+    ASSERT_TRUE(program.session("mousemove --window " + main + " 1181 990 click 1"));
     ASSERT_TRUE(program.settled());
     EXPECT_TRUE(program.errors().contains(QStringLiteral("extremely high output levels")))
         << program.errors().toStdString();

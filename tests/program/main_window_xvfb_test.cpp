@@ -57,8 +57,9 @@ TEST(ProgramWindows, AShowTheCommandLineNamesThatCannotBeReadIsRefusedInABox)
     }
 }
 
-// A tool window opens in front of everything and with the keyboard, over the main window
-// rather than on its menu bar (what only a real X server shows: stacking and focus).
+// A tool window opens in front of everything and with the keyboard, over the main window's
+// work area rather than on its menu bar (what only a real X server shows: stacking and
+// focus); where in the work area is the presenter's rule (clear of the cue list).
 TEST(ProgramWindows, AToolWindowOpensInFrontWithTheFocusOverTheMainWindow)
 {
     if (QStringLiteral(KVX_PROGRAM).isEmpty())
@@ -80,8 +81,9 @@ TEST(ProgramWindows, AToolWindowOpensInFrontWithTheFocusOverTheMainWindow)
     const QRect toolRect = program.windowGeometry(tool);
     const QRect mainRect = program.windowGeometry(main);
     EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(toolRect)) << toolRect.x() << "," << toolRect.y();
-    EXPECT_LE((toolRect.center() - mainRect.center()).manhattanLength(), 4)
-        << toolRect.x() << "," << toolRect.y();
+    // Below the menu bar and the tool bar (66 pixels of the main window at the top).
+    EXPECT_GE(toolRect.top(), mainRect.top() + 60) << toolRect.x() << "," << toolRect.y();
+    EXPECT_TRUE(mainRect.contains(toolRect)) << toolRect.x() << "," << toolRect.y();
     // The top of the stack: xwininfo lists the root's children from the top down.
     const auto tree = XvfbProgram::runFor(QStringLiteral("xwininfo"),
                                           { QStringLiteral("-root"), QStringLiteral("-children") },

@@ -49,3 +49,38 @@ TEST(ProgramSystemLevel, OpenAtStartUpMovedByKeysAndStoredOnQuit)
     // Tenths of a dB as a 32-bit word: -1000.
     EXPECT_TRUE(stored.contains("\"systemLevel\"=dword:fffffc18")) << stored.toStdString();
 }
+
+// Open at the shut-down, the window stores its left and top edges as a close by hand does:
+// it opens at its stored place, is moved, and the settings hold where it was at the end.
+TEST(ProgramSystemLevel, OpenAtShutDownItsPlaceIsStored)
+{
+    if (QStringLiteral(KVX_PROGRAM).isEmpty())
+        GTEST_SKIP() << "built without the programs";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString settingsFile = dir.path() + QStringLiteral("/settings.ini");
+    // 412, 184 pixels at 15 twips to the pixel.
+    ASSERT_TRUE(writeProgramSettings(settingsFile, [](Settings &s) {
+        s.appearance.showsyslevel = -1;
+        s.appearance.sysLevelLeft = 6180;
+        s.appearance.sysLeveltop = 2760;
+    }));
+    XvfbProgram program(QStringLiteral(KVX_PROGRAM), dir.path());
+    ASSERT_TRUE(program.up()) << program.errors().toStdString();
+    const QByteArray window = program.waitForWindow(QStringLiteral("System Level"));
+    ASSERT_FALSE(window.isEmpty()) << program.errors().toStdString();
+    ASSERT_TRUE(program.settled());
+    EXPECT_EQ(program.windowGeometry(window).topLeft(), QPoint(412, 184));
+    ASSERT_TRUE(program.xdotool({ QStringLiteral("windowmove"), QString::fromLatin1(window),
+                                  QStringLiteral("500"), QStringLiteral("300") }));
+    ASSERT_TRUE(program.settled());
+    ASSERT_EQ(program.windowGeometry(window).topLeft(), QPoint(500, 300));
+    EXPECT_TRUE(program.quit());
+    QFile f(settingsFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray stored = f.readAll();
+    // 7500 and 4500 twips; still open, so it opens again at the next start.
+    EXPECT_TRUE(stored.contains("\"sysLevelLeft\"=dword:00001d4c")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("\"sysLevelTop\"=dword:00001194")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("\"showSysLevel\"=dword:00000001")) << stored.toStdString();
+}

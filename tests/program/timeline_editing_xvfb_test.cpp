@@ -25,10 +25,11 @@ using namespace kvx::test;
 
 namespace {
 
-// Points of the main window (measured on the screenshots): the lower half of track 1's clip,
-// 140 pixels after its start at 1.00 s; the window's Files button.
-constexpr int kClipX = 420, kClipY = 225;
-constexpr int kFilesX = 956, kFilesY = 623;
+// Points of the main window (measured on the screenshots; the timeline opens in the bottom
+// right corner of the work area, covering as little of the cue list as it can): the lower
+// half of track 1's clip, 140 pixels after its start at 1.00 s; the window's Files button.
+constexpr int kClipX = 700, kClipY = 591;
+constexpr int kFilesX = 1236, kFilesY = 989;
 
 ShowData oneClipShow(const QString &file)
 {

@@ -19,8 +19,9 @@ using namespace kvx::test;
 
 namespace {
 
-// A point on the time ruler in the main window (measured on the screenshot).
-constexpr QPoint kRulerClick { 600, 160 };
+// A point on the time ruler in the main window (measured on the screenshot; the timeline
+// opens in the bottom right corner of the work area, clear of most of the cue list).
+constexpr QPoint kRulerClick { 880, 526 };
 
 ShowData timelineShow(const QStringList &files)
 {
@@ -90,7 +91,7 @@ TEST(ProgramTimeline, EightTrackCueInTheDarkTheme)
     // Space plays from the cursor (the play button turns light green) and stops again. Only
     // the button row left of the clock is looked at: the cursor may have followed the play
     // past the clips.
-    const QRect buttonRow(0, 110, 720, 32);
+    const QRect buttonRow(280, 476, 720, 32);
     const char *green = "g-r>0.03 && g-b>0.03";
     EXPECT_EQ(XvfbProgram::pixelsWhere(shot, green, buttonRow), 0);
     // The playing view redraws every cursor tick, so the program is not idle: the button is

@@ -104,6 +104,22 @@ TEST(ShutDown, OnlyAChangedShowIsOfferedForSaving)
               ASSERT_TRUE(h.commands.openShow(false));
           },
           exitOnly },
+        { "reopened where the audio start adds the devices it finds",
+          [](ShutDownHarness &h) {
+              h.commands.hooks().restartAudio = [&h] {
+                  h.show.outputDevices.emplace_back();
+              };
+              ASSERT_TRUE(h.commands.openShow(false));
+          },
+          exitOnly },
+        { "reopened with a file the media check repaired",
+          [](ShutDownHarness &h) {
+              h.commands.hooks().scanMedia = [&h] {
+                  h.show.cueArray[0].description = QStringLiteral("found");
+              };
+              ASSERT_TRUE(h.commands.openShow(true));
+          },
+          save },
         { "windows opened and moved",
           [](ShutDownHarness &h) {
               h.show.workspaceLayout.timeline.loaded = -1;

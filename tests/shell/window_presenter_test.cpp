@@ -8,6 +8,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/window_presenter.h"
 #include "show/settings/settings.h"
+#include "show/ui/window_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using namespace kvx;
 
@@ -114,6 +116,7 @@ TEST(WindowPresenter, EveryWindowThatOpensIsOnScreenInFrontAndActive)
     f.main->presenter().setArranging(true);
     QMdiSubWindow *notes = f.child(QStringLiteral("Comments"));
     notes->setGeometry(-400, -400, 200, 120);
+    declarations::markPlaced(notes); // the layout's place
     notes->show();
     auto arranged = std::make_unique<QWidget>(f.main.get(), Qt::Tool);
     arranged->setGeometry(-300, 10, 200, 100);
@@ -149,6 +152,83 @@ TEST(WindowPresenter, ANoticeLeavesTheKeyboardWhereItWas)
     QCoreApplication::processEvents();
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(QApplication::activeWindow(), f.main.get());
+}
+
+TEST(WindowPresenter, AFreePlaceIsTheClearPlaceNearestToWhereItWouldStand)
+{
+    const QRect area(0, 0, 800, 600);
+    const QRect list(0, 0, 400, 600);
+    const QRect editor(400, 0, 400, 300);
+    struct Case
+    {
+        QRect wanted;
+        QList<QRect> avoid;
+        std::optional<QPoint> place;
+    };
+    const Case cases[] = {
+        { { 0, 0, 300, 200 }, {}, QPoint(0, 0) }, // clear where it stands
+        { { 0, 0, 300, 200 }, { list }, QPoint(400, 0) }, // beside the cue list
+        { { 0, 0, 300, 200 }, { list, editor }, QPoint(400, 300) }, // under the next one
+        { { 700, 500, 300, 200 }, { list, editor }, QPoint(500, 400) }, // nearest to its corner
+        { { 0, 0, 500, 200 }, { list }, std::nullopt }, // no room beside it
+        { { 0, 0, 900, 200 }, {}, std::nullopt }, // wider than the area
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WindowPresenter::freePlace(c.wanted, area, c.avoid), c.place)
+            << c.wanted.x() << "," << c.wanted.width() << " avoiding " << c.avoid.size();
+}
+
+// A window nobody placed opens clear of the cue list and of the other windows, at its own
+// size; one a stored layout placed opens where the layout put it, over them or not.
+TEST(WindowPresenter, AWindowNobodyPlacedOpensClearOfTheCueListAndTheOthers)
+{
+    Frame f;
+    f.main->resize(780, 700);
+    f.main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.main.get()));
+    QMdiSubWindow *list = f.child(QStringLiteral("clist"));
+    list->widget()->setObjectName(QStringLiteral("clist"));
+    list->setGeometry(0, 0, 300, 400);
+    declarations::markPlaced(list);
+    list->show();
+    QMdiSubWindow *editor = f.child(QStringLiteral("wavPlayer"));
+    editor->setGeometry(300, 0, 200, 150);
+    declarations::markPlaced(editor);
+    editor->show();
+
+    QMdiSubWindow *timeline = f.child(QStringLiteral("timeline"));
+    timeline->setGeometry(0, 0, 400, 200);
+    timeline->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timeline->size(), QSize(400, 200));
+    EXPECT_FALSE(timeline->geometry().intersects(list->geometry())) << timeline->x();
+    EXPECT_FALSE(timeline->geometry().intersects(editor->geometry())) << timeline->y();
+
+    // Too large to stand clear of the cue list: it covers as little of it as it can.
+    QMdiSubWindow *large = f.child(QStringLiteral("routingMixer"));
+    large->setGeometry(0, 0, 600, 450);
+    large->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(large->size(), QSize(600, 450));
+    const QRect covered = large->geometry().intersected(list->geometry());
+    EXPECT_LT(covered.width() * covered.height(), 300 * 400 / 2) << large->x() << "," << large->y();
+    large->close();
+
+    QMdiSubWindow *stored = f.child(QStringLiteral("Comments"));
+    stored->setGeometry(0, 0, 200, 120);
+    declarations::markPlaced(stored);
+    stored->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored->geometry().topLeft(), QPoint(0, 0));
+
+    auto tool = std::make_unique<QWidget>(f.main.get(), Qt::Tool);
+    tool->resize(200, 100);
+    tool->show();
+    QCoreApplication::processEvents();
+    const QRect listOnScreen(list->mapToGlobal(QPoint(0, 0)), list->size());
+    EXPECT_FALSE(tool->frameGeometry().intersects(listOnScreen)) << tool->x();
+    EXPECT_GE(tool->frameGeometry().top(),
+              f.main->mdiArea()->viewport()->mapToGlobal(QPoint(0, 0)).y()); // not on the menus
 }
 
 TEST(WindowPresenter, TileAndCascadeNeverGrowTheMainWindow)

@@ -41,6 +41,16 @@ struct WorkspaceHarness
         ws.setMenuHost(host);
     }
 
+    // The default template's five windows, the player editor 6000 x 4500 twips and the
+    // live mixer `mixerHeight` high.
+    void addTemplateWindows(int mixerHeight)
+    {
+        for (const char *name : { "clist", "wavPlayer", "dslist", "playerMixer", "Comments" })
+            add(name);
+        windows["wavPlayer"].rect = { 0, 0, 6000, 4500 };
+        windows["playerMixer"].rect = { 0, 0, 1, mixerHeight };
+    }
+
     FakeWindow &add(const QString &name)
     {
         FakeWindow &w = windows[name];
@@ -232,10 +242,7 @@ TEST(Workspace, DefaultLayout)
         EXPECT_EQ(h.layout.Comments.visible, 0);
     }
     WorkspaceHarness h;
-    for (const char *name : { "clist", "wavPlayer", "dslist", "playerMixer", "Comments" })
-        h.add(name);
-    h.windows["wavPlayer"].rect = { 0, 0, 6000, 4500 };
-    h.windows["playerMixer"].rect = { 0, 0, 1, 3001 };
+    h.addTemplateWindows(3001);
     h.ws.defaultLayout(true);
     const TwipsRect &cl = h.windows["clist"].rect;
     const TwipsRect &notes = h.windows["Comments"].rect;
@@ -256,15 +263,49 @@ TEST(Workspace, DefaultLayout)
     EXPECT_TRUE(h.ticks.value("mnuDslist"));
 }
 
+// On a work area too small for the layout's twips the two columns still stand side by side:
+// the left column narrows beside the player editor and the file overview gives up height,
+// the notepad still ending level with the live mixer; where the area has room, the layout
+// keeps its own numbers.
+TEST(Workspace, TheDefaultLayoutKeepsItsColumnsSideBySideOnASmallWorkArea)
+{
+    const struct Case
+    {
+        TwipsRect area;
+        int column, overviewHeight;
+    } cases[] = {
+        { { 0, 0, 20000, 16000 }, 10000, 3300 },
+        { { 0, 0, 13000, 12000 }, 7000, 2500 },
+        { { 0, 0, 9000, 9000 }, 4500, 600 }, // as narrow and low as they go
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.area.width);
+        WorkspaceHarness h;
+        LayoutMenuHost host;
+        host.workArea = [&c] {
+            return c.area;
+        };
+        h.ws.setMenuHost(host);
+        h.addTemplateWindows(5000);
+        h.ws.defaultLayout(true);
+        const TwipsRect &cl = h.windows["clist"].rect;
+        const TwipsRect &notes = h.windows["Comments"].rect;
+        EXPECT_EQ(cl.width, c.column);
+        EXPECT_EQ(notes.width, c.column);
+        for (const char *right : { "wavPlayer", "dslist", "playerMixer" })
+            EXPECT_EQ(h.windows[right].rect.left, c.column) << right;
+        EXPECT_EQ(h.windows["dslist"].rect.height, c.overviewHeight);
+        const TwipsRect &mixer = h.windows["playerMixer"].rect;
+        EXPECT_EQ(notes.top + notes.height, mixer.top + mixer.height);
+    }
+}
+
 // The start-up places the template's windows while they are still hidden; its layout then
 // finds them where it puts them. Nothing shows, ticks or goes into the record ahead.
 TEST(Workspace, TheStartupLayoutsWindowsArePlacedAheadWhileHidden)
 {
     auto harness = [](WorkspaceHarness &h) {
-        for (const char *name : { "clist", "wavPlayer", "dslist", "playerMixer", "Comments" })
-            h.add(name);
-        h.windows["wavPlayer"].rect = { 0, 0, 6000, 4500 };
-        h.windows["playerMixer"].rect = { 0, 0, 1, 3001 };
+        h.addTemplateWindows(3001);
     };
     WorkspaceHarness laidOut;
     harness(laidOut);

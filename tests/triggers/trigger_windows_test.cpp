@@ -4,8 +4,10 @@
 #include "support/screenshot.h"
 #include "triggers_fixture.h"
 
+#include "triggers/timecode_clock.h"
 #include "triggers/trigger_drag.h"
 #include "triggers/ui/sys_command_window.h"
+#include "triggers/ui/timecode_window.h"
 #include "triggers/ui/trigger_list_window.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -238,6 +241,28 @@ TEST_F(TriggerListWindowTest, DropsInsertEntriesAndTheTitleIsEditedInPlace)
     QCoreApplication::processEvents();
     EXPECT_EQ(w.width(), TriggerListWindow::kClientWidth);
     EXPECT_GE(w.height(), 182);
+}
+
+} // namespace
+} // namespace kvx
+
+namespace kvx {
+namespace {
+
+// The rate indicators are one group of their own: each rate code MTC brings checks its
+// indicator alone, and the source buttons beside them keep their choice.
+TEST(TimecodeWindowTest, OneRateIndicatorAtATimeBesideTheSource)
+{
+    TimecodeClock clock(nullptr);
+    TimecodeWindow w(clock);
+    w.show();
+    for (const int code : { 3, 0, 2, 1 }) {
+        SCOPED_TRACE(code);
+        clock.qframe(7 * 16 + (code << 1)); // piece 7: the rate code and the hours' high bit
+        for (int other = 0; other < 4; ++other)
+            EXPECT_EQ(w.rateIndicator(other)->isChecked(), other == code) << other;
+        EXPECT_TRUE(w.sourceButton(TimecodeClock::Mtc)->isChecked());
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "shell/workspace.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "show/ui/window_utils.h"
 #include "triggers/trigger_drag.h"
 
 #include <QAction>
@@ -425,6 +426,7 @@ void wireCueList(StartupServices &s)
         CueListWindow &w = cueListWindow();
         QWidget *frame = frameOf(&w);
         frame->setGeometry(0, 0, pixels(8640), pixels(9000));
+        declarations::markPlaced(frame);
         showChild(&w);
         w.listView()->setFocus();
         showData().workspaceLayout.clist.visible = -1;

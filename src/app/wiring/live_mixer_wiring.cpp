@@ -28,6 +28,7 @@
 #include "shell/workspace.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "show/ui/window_utils.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -176,6 +177,8 @@ void applyMixerWindowLayout(QWidget &frame)
     };
     frame.resize(l.width > 0 ? px(l.width) : 1000, frame.sizeHint().height());
     frame.move(l.left ? px(l.left) : frame.x(), l.top ? px(l.top) : frame.y());
+    if (l.left || l.top)
+        declarations::markPlaced(&frame);
 }
 
 void storeMixerWindowLayout(const QWidget &frame)

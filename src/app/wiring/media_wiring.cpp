@@ -80,6 +80,9 @@ MediaActions &mediaActions()
             = [](QString &folder, const std::function<void(ShowData &)> &adjust) {
                   return showCommands().saveShowForExport(folder, adjust);
               };
+        host.showFilePath = [] {
+            return shellState().showFilePath;
+        };
         host.systemRate = [] {
             return int(std::lround(systemSampleRate()));
         };

@@ -57,7 +57,7 @@ void installSystemCommands()
         return true;
     };
     h.lockSystem = [] {
-        showSystemLock();
+        lockSystemUntilUnlocked();
         return true;
     };
 }

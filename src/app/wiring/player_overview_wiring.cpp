@@ -168,6 +168,9 @@ PlayerOverviewWindow &window()
             cueListOperator().stopEverything();
         };
         g_window->closedHandler = [] {
+            // The closed frame is freed later and is no longer one of the work area's windows:
+            // an opening before then (New Show closes and reopens it) builds a new window.
+            g_window = nullptr;
             KVX().setTicked(QStringLiteral("mnuDslist"), false);
             showData().workspaceLayout.dslist.loaded = 0;
             showData().workspaceLayout.dslist.visible = 0;

@@ -20,6 +20,7 @@
 #include "shell/workspace.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "show/ui/window_utils.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -112,7 +113,10 @@ RoutingMixerWindow &window()
         // later ones the width and place of the last close.
         frame->resize(g_savedWidth > 104 ? g_savedWidth : 14000 * frame->logicalDpiX() / 1440,
                       frame->sizeHint().height());
-        frame->move(g_savedWidth > 104 ? g_savedPlace : QPoint(0, 0));
+        if (g_savedWidth > 104) {
+            frame->move(g_savedPlace);
+            declarations::markPlaced(frame);
+        }
         g_window->setClosedHandler([] {
             if (g_window && g_window->parentWidget()) {
                 g_savedWidth = int32_t(g_window->parentWidget()->width());

@@ -179,6 +179,13 @@ void installLayoutHost(MainWindow &main)
     host.setArranging = [&main](bool on) {
         main.presenter().setArranging(on);
     };
+    host.workArea = [&main]() -> TwipsRect {
+        const QWidget *area = main.mdiArea()->viewport();
+        if (!area->isVisible())
+            return {}; // not laid out yet: its size says nothing
+        const double twips = 1440.0 / area->logicalDpiX();
+        return { 0, 0, int(area->width() * twips), int(area->height() * twips) };
+    };
     workspace().setMenuHost(std::move(host));
 }
 

@@ -7,6 +7,7 @@
 #include "network/osc/control_surface_bridge.h"
 #include "platform/numeric/numeric.h"
 #include "shell/shell_state.h"
+#include "shell/shut_down.h"
 #include "shell/startup_services.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/mdi_module_window.h"
@@ -78,6 +79,12 @@ void wireSystemLevel(StartupServices &s)
 {
     workspace().registerWindow(
         kWindow, mdiModuleWindow([] { return &window(); }, [] { return !g_window.isNull(); }));
+    // Open at the shut-down, it closes with the other child windows: its place is stored
+    // before the settings are written, and it opens again at the next start.
+    shutDown().hooks().unloadChildWindows = [] {
+        if (g_window)
+            g_window->close();
+    };
     s.setStaticWindows = [] {
         if (settings().appearance.showsyslevel != 0)
             workspace().openWindow(kWindow);

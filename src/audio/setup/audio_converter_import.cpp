@@ -3,6 +3,7 @@
 #include "audio/setup/add_audio_file.h"
 #include "audio/setup/audio_converter.h"
 #include "platform/ui/prompter.h"
+#include "shell/shell_state.h"
 #include "shell/workspace.h"
 #include "show/declarations.h"
 #include "show/file_operations.h"
@@ -14,14 +15,15 @@
 
 namespace kvx {
 
-bool chooseImportFolder(ShowData &show)
+bool chooseImportFolder(ShowData &show, const QString &showFilePath)
 {
     QString candidate = show.mediaLocation;
     show.mediaLocation.clear();
     for (;;) {
         if (candidate.isEmpty())
             candidate
-                = FileOperations::browseForFolder(QStringLiteral("Choose Import Location..."));
+                = FileOperations::browseForFolder(QStringLiteral("Choose Import Location..."),
+                                                  FileOperations::showStartFolder(showFilePath));
         if (FileOperations::folderExists(candidate)) {
             show.mediaLocation = candidate;
             return true;
@@ -40,7 +42,7 @@ bool chooseImportFolder(ShowData &show)
 
 QString importAudioFile(ShowData &show, AudioConverter &converter, const QString &sourcePath)
 {
-    if (!chooseImportFolder(show)) {
+    if (!chooseImportFolder(show, shellState().showFilePath)) {
         showMessage(PromptIcon::Critical, QStringLiteral("Import Audio File"),
                     QStringLiteral("Unable to import audio file without valid import directory"));
         return {};
@@ -69,7 +71,7 @@ QString importAudioFile(ShowData &show, AudioConverter &converter, const QString
 
 bool chooseImportFolder()
 {
-    return chooseImportFolder(showData());
+    return chooseImportFolder(showData(), shellState().showFilePath);
 }
 
 QString importAudioFile(const QString &sourcePath)

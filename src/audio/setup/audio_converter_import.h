@@ -11,8 +11,9 @@ class AudioFileAdder;
 struct ShowData;
 
 // True when `show.mediaLocation` names an existing folder on return; asks the operator
-// for one (folder picker, "Import Folder" message) while it does not.
-bool chooseImportFolder(ShowData &show);
+// for one (folder picker, "Import Folder" message) while it does not. The picker opens in
+// the folder of the show file `showFilePath` (Documents for a show not saved anywhere).
+bool chooseImportFolder(ShowData &show, const QString &showFilePath);
 
 // Converts `sourcePath` into the media folder at the system rate in the show's import
 // format, the main window locked meanwhile. The new file's path, or "" when none was made.

@@ -124,6 +124,8 @@ bool NetworkWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_outgoing && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape)
+            return false; // the stop, from the chat box too
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             m_chat.keyPress(13);
         else if (key->key() == Qt::Key_Backspace)

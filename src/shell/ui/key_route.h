@@ -4,8 +4,9 @@
 // its window takes the focus) goes to the window in the frame, as if that window had the
 // focus, so each window's keys act however the operator focused it. An Escape that no window
 // takes (none gives it a meaning of its own: a dialog closing, an edit cancelled) is handed
-// to `unclaimedEscape`: the operator's stop, whichever window has the focus. Installed once
-// on the application. UI thread only.
+// to `unclaimedEscape`: the operator's stop, whichever window has the focus. Ctrl+F4 closes
+// the window it is pressed in, in every state. Installed once on the application. UI thread
+// only.
 #include <QObject>
 
 #include <functional>

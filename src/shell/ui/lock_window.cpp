@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace kvx {
@@ -43,14 +44,16 @@ LockWindow::LockWindow(SystemLock &lock, QWidget *parent)
     v->addWidget(m_text1);
     resize(420, 110);
 
-    m_lock.setCloseHandler([this] { close(); });
+    // The lock closes whichever window it has now: one left by the passcode and deleted
+    // later must not take the handler away from the window of a lock that followed it.
+    m_lock.setCloseHandler([window = QPointer<LockWindow>(this)] {
+        if (window)
+            window->close();
+    });
     m_lock.lockTriggers();
 }
 
-LockWindow::~LockWindow()
-{
-    m_lock.setCloseHandler({});
-}
+LockWindow::~LockWindow() = default;
 
 QColor LockWindow::rowColour(int y, int height)
 {

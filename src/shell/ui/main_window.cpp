@@ -27,8 +27,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace kvx {
 
@@ -352,12 +357,23 @@ void MainWindow::dropEvent(QDropEvent *event)
     m_dropHandler(path);
 }
 
+bool MainWindow::hasStoredFrame() const
+{
+    const AppearanceSettings &a = m_settings.appearance;
+    return a.mainWindowWidth > 0 && a.mainWindowHeight > 0;
+}
+
 void MainWindow::applyStoredFrame()
 {
     const AppearanceSettings &a = m_settings.appearance;
-    if (a.mainWindowWidth > 0 && a.mainWindowHeight > 0) {
+    if (hasStoredFrame()) {
         setGeometry(a.mainWindowLeft, a.mainWindowTop, a.mainWindowWidth, a.mainWindowHeight);
         setAttribute(Qt::WA_Moved);
+    } else if (const QScreen *s = screen()) {
+        // The first start: the screen's whole work area, so the default layout's windows
+        // stand side by side (also where no window manager maximises it), its frame too.
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        setGeometry(s->availableGeometry().marginsRemoved(frame));
     }
 }
 
@@ -409,9 +425,10 @@ bool MainWindow::takesInput() const
 
 void MainWindow::showAsStored()
 {
+    const bool first = !hasStoredFrame();
     applyStoredFrame();
     const AppearanceSettings &a = m_settings.appearance;
-    if (a.mainWindowMaximised)
+    if (a.mainWindowMaximised || first)
         showMaximized();
     else
         show();
@@ -590,22 +607,55 @@ void MainWindow::rebuildWindowList()
         a->deleteLater();
     }
     m_windowListActions.clear();
-    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList();
+    // Every open window: the children of the work area, then the tool windows of their own,
+    // which a maximised main window would otherwise hide.
+    QList<QWidget *> windows;
+    for (QMdiSubWindow *w : m_mdi->subWindowList())
+        if (w->isVisible())
+            windows << w;
+    QList<QWidget *> tools;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != this && w->isVisible() && !w->windowTitle().isEmpty()
+            && !w->testAttribute(Qt::WA_DontShowOnScreen)
+            && (type == Qt::Window || type == Qt::Tool || type == Qt::Dialog))
+            tools << w;
+    }
+    std::sort(tools.begin(), tools.end(), [](const QWidget *a, const QWidget *b) {
+        return a->windowTitle() < b->windowTitle();
+    });
+    windows << tools;
     if (windows.isEmpty())
         return;
     m_windowListActions.append(windowMenu->addSeparator());
     int n = 0;
-    for (QMdiSubWindow *w : windows) {
-        if (!w->isVisible())
-            continue;
+    for (QWidget *w : std::as_const(windows)) {
         ++n;
         QAction *a = windowMenu->addAction((n < 10 ? QStringLiteral("&%1 ").arg(n) : QString())
                                            + w->windowTitle());
         a->setCheckable(true);
-        a->setChecked(w == m_mdi->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, w] { m_mdi->setActiveSubWindow(w); });
+        auto *child = qobject_cast<QMdiSubWindow *>(w);
+        a->setChecked(child ? child == m_mdi->activeSubWindow()
+                            : w == QApplication::activeWindow());
+        connect(a, &QAction::triggered, this,
+                [this, window = QPointer<QWidget>(w)] { bringToFront(window); });
         m_windowListActions.append(a);
     }
+}
+
+void MainWindow::bringToFront(QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    if (auto *child = qobject_cast<QMdiSubWindow *>(window)) {
+        m_mdi->setActiveSubWindow(child);
+        return;
+    }
+    // Over a main window that fills the screen as well: raised and given the keyboard.
+    window->raise();
+    window->activateWindow();
 }
 
 void MainWindow::mnuAbout_Click()

@@ -149,6 +149,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    bool hasStoredFrame() const;
     void applyStoredFrame();
     void buildMenus();
     void buildToolbar();
@@ -157,6 +158,8 @@ private:
     void applyThemePalette();
     bool registerMenuIcons();
     void rebuildWindowList();
+    // A window listed in the Window menu, brought to the front with the keyboard.
+    void bringToFront(QWidget *window);
 
     ShellState &m_state;
     Settings &m_settings;

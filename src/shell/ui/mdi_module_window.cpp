@@ -1,5 +1,7 @@
 #include "shell/ui/mdi_module_window.h"
 
+#include "show/ui/window_utils.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -103,6 +105,8 @@ ModuleWindow mdiModuleWindow(std::function<QWidget *()> window, std::function<bo
         frame->setGeometry(onScreen(frame,
                                     QRect(toPixels(frame, t.left), toPixels(frame, t.top),
                                           toPixels(frame, t.width), toPixels(frame, t.height))));
+        // The layout put it there: it opens there, not at a free place of its own.
+        declarations::markPlaced(frame);
     };
     m.setEnabled = [existing](bool on) {
         if (QWidget *w = existing())

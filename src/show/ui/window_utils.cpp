@@ -81,6 +81,23 @@ void centreForm(QWidget *form, const QWidget *mainWindow)
     }
 }
 
+namespace {
+
+const char *const kPlaced = "kvxPlaced";
+
+} // namespace
+
+void markPlaced(QWidget *window)
+{
+    if (window)
+        window->setProperty(kPlaced, true);
+}
+
+bool isPlaced(const QWidget *window)
+{
+    return window && window->property(kPlaced).toBool();
+}
+
 bool cursorInWindow(const QWidget *window)
 {
     return cursorInWindow(window, QCursor::pos());

@@ -28,6 +28,12 @@ void setRedraw(QWidget *window, bool suspend);
 // A top-level form is moved in screen coordinates, a child form within its parent.
 void centreForm(QWidget *form, const QWidget *mainWindow = nullptr);
 
+// Marks `window` (a top-level window, or the frame of a child in the main window) as placed
+// where a stored layout or setting put it: it keeps that place when it shows, where a
+// window nobody placed is given a free place, clear of the cue list and the other windows.
+void markPlaced(QWidget *window);
+bool isPlaced(const QWidget *window);
+
 // True when the mouse cursor lies inside the window's rectangle, edges included.
 bool cursorInWindow(const QWidget *window);
 bool cursorInWindow(const QWidget *window, const QPoint &globalCursor);

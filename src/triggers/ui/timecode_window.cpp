@@ -4,6 +4,7 @@
 #include "triggers/timecode_clock.h"
 #include "triggers/ui/window_look.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,9 +43,14 @@ TimecodeWindow::TimecodeWindow(TimecodeClock &clock, QWidget *parent)
     auto *sourceLayout = new QHBoxLayout(source);
     static const char *const sourceNames[3][2]
         = { { "sourceMTC", "MTC" }, { "sourceINT", "INT" }, { "sourceCLK", "CLK" } };
+    // Each set of option buttons is a group of its own: Qt's automatic exclusivity spans
+    // every button under one parent, grandchildren included, so without groups checking a
+    // rate indicator would clear the source instead of the indicator checked before.
+    auto *sourceGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         auto *b = new QRadioButton(QLatin1String(sourceNames[i][1]), source);
         b->setObjectName(QLatin1String(sourceNames[i][0]));
+        sourceGroup->addButton(b);
         sourceLayout->addWidget(b);
         m_sources[size_t(i)] = b;
         connect(b, &QRadioButton::clicked, this, [this, i] { m_clock.setSource(i); });
@@ -57,9 +63,11 @@ TimecodeWindow::TimecodeWindow(TimecodeClock &clock, QWidget *parent)
                                                  { "Option4", "30drp" },
                                                  { "Option3", "30fps" } };
     auto *rates = new QHBoxLayout;
+    auto *rateGroup = new QButtonGroup(this);
     for (size_t i = 0; i < 4; ++i) {
         auto *b = new QRadioButton(QLatin1String(rateNames[i][1]), this);
         b->setObjectName(QLatin1String(rateNames[i][0]));
+        rateGroup->addButton(b);
         rates->addWidget(b);
         m_rates[i] = b;
     }

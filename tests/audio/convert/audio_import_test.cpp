@@ -8,6 +8,8 @@
 #include "convert_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace kvx::test {
@@ -106,7 +108,7 @@ TEST_F(Import, TheImportFolderIsKeptOrAskedFor)
         prompter.paths = c.picks;
         prompter.answers = c.answers;
         show.mediaLocation = c.stored;
-        EXPECT_EQ(chooseImportFolder(show), c.result);
+        EXPECT_EQ(chooseImportFolder(show, QString()), c.result);
         EXPECT_EQ(show.mediaLocation, c.result ? folder : QString());
         ASSERT_EQ(int(prompter.fileDialogs.size()), c.pickers);
         for (const FileDialogRequest &r : prompter.fileDialogs) {
@@ -120,6 +122,30 @@ TEST_F(Import, TheImportFolderIsKeptOrAskedFor)
             EXPECT_EQ(m.icon, PromptIcon::Critical);
             EXPECT_EQ(m.buttons, PromptButtons::OkCancel);
         }
+    }
+}
+
+// The picker opens where the show's files are, never in the working directory the
+// program was started from: the saved show's folder, or Documents for a new show.
+TEST_F(Import, TheImportFoldersPickerOpensInTheShowsFolder)
+{
+    const QString shows = dir.filePath(QStringLiteral("shows"));
+    ASSERT_TRUE(QDir().mkpath(shows));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const std::pair<QString, QString> cases[] = {
+        { shows + QStringLiteral("/gala.kvx3"), shows },
+        { dir.filePath(QStringLiteral("gone/newshow.kvx3")), documents },
+        { QString(), documents },
+    };
+    for (const auto &[showFile, opensIn] : cases) {
+        SCOPED_TRACE(showFile.toStdString());
+        prompter.fileDialogs.clear();
+        prompter.paths = { shows };
+        show.mediaLocation.clear();
+        EXPECT_TRUE(chooseImportFolder(show, showFile));
+        ASSERT_EQ(prompter.fileDialogs.size(), 1u);
+        EXPECT_EQ(prompter.fileDialogs[0].directory, opensIn);
     }
 }
 

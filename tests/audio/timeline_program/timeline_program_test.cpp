@@ -99,6 +99,35 @@ TEST_F(TimelineProgram, AnEditInTheWaveformEditorKeepsTheTracksWaveform)
     EXPECT_EQ(w->trackImage(1).width(), 300);
 }
 
+// The editor opened from a clip gives the keyboard back to the timeline when it closes:
+// the next Space plays the timeline from its cursor, and no GO moves the current cue.
+TEST_F(TimelineProgram, AfterTheEditorClosesSpacePlaysTheTimeline)
+{
+    ShowData show = twoTrackShow();
+    chainCues(show, 2);
+    addAudioCue(show, 2, tone(QStringLiteral("next.wav"), 5.0));
+    ASSERT_TRUE(openShow(show));
+    const QString current = currentCueNumber();
+    TimelineWindow *w = openTimeline();
+    ASSERT_TRUE(w);
+    const TimelineTrack &t = *timelineModel().track(1);
+    const QPoint clip(t.imageLeft + 100, timelineModel().view.trackTop(1) + 20);
+    ASSERT_TRUE(press(w->trackArea(), Qt::Key_Right)); // working in the timeline
+    QTest::mouseDClick(w->trackArea(), Qt::LeftButton, Qt::NoModifier, clip);
+    WaveEditorWindow &editor = waveEditorWindow();
+    ASSERT_TRUE(editor.isVisible());
+    ASSERT_TRUE(editor.parentWidget()->close());
+    QCoreApplication::processEvents();
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(w->isAncestorOf(focus)) << focus->metaObject()->className();
+    QTest::keyClick(focus, Qt::Key_Space);
+    advance(100);
+    EXPECT_TRUE(timelineModel().playing());
+    EXPECT_EQ(currentCueNumber(), current);
+    timelineModel().commandStopPlayback();
+}
+
 TEST_F(TimelineProgram, ACopyToAllPlayersSaysSoAndRedrawsEveryTrack)
 {
     ASSERT_TRUE(openShow(twoTrackShow()));

@@ -1,14 +1,19 @@
 // A window's keys act however the operator focused it, and the stop never depends on where
-// the focus is: in every window that can hold the focus while a show runs, Escape runs the
-// cue list's three-stage stop, whether the window was activated, clicked on its caption or
-// has a text box focused; a dialog's Escape closes the dialog and leaves the show playing.
+// the focus is: in every window of the layout registry and the menus (the table is built
+// from them, so a new window is in it), Escape runs the cue list's three-stage stop, whether
+// the window was activated, clicked on its caption or has a text box focused; a dialog's
+// Escape closes the dialog and leaves the show playing.
 #include "support/program_bench.h"
 
 #include "app/wiring/control_wiring.h"
+#include "app/wiring/sequences_wiring.h"
 #include "cueedit/hot_button.h"
 #include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
+#include "midi/sequences/seq_editor.h"
 #include "shell/ui/main_window.h"
+#include "shell/window_commands.h"
+#include "shell/workspace.h"
 #include "show/settings/settings.h"
 
 #include <QApplication>
@@ -23,6 +28,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace kvx::test {
 namespace {
@@ -125,81 +134,130 @@ struct WindowKeys : ProgramBench
     }
 };
 
-TEST_F(WindowKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
+// The windows the table goes through: every window of the layout registry and every window
+// a menu command opens, so that a window added to either is tested too; how to open one
+// where its menu command does not (or it has none).
+struct WindowCase
 {
-    const struct Case
-    {
-        const char *window; // the window focused, by name or caption
-        std::function<testing::AssertionResult()> open;
-    } cases[] = {
-        { "clist",
+    QString window; // its name in the registry or the menus, or its caption
+    std::function<testing::AssertionResult()> open;
+};
+
+std::vector<WindowCase> everyWindow()
+{
+    using Opener = std::function<testing::AssertionResult()>;
+    const auto fromRegistry = [](const char *name) -> Opener {
+        return [name] {
+            workspace().openWindow(QLatin1String(name));
+            return testing::AssertionSuccess();
+        };
+    };
+    const std::map<QString, Opener> openers {
+        { QStringLiteral("clist"),
           [] {
               return testing::AssertionSuccess();
           } },
-        { "clist",
+        // The legacy CD player's menu item is hidden; the layout opens it.
+        { QStringLiteral("CDplayer"), fromRegistry("CDplayer") },
+        { QStringLiteral("waveDisplay"),
           [] {
-              return command(QStringLiteral("mnuQExpand"));
-          } }, // the expanded view
-        { "WavPlayer Timeline View",
-          [] {
-              return command(QStringLiteral("mnuTimeline"));
+              return WindowKeys::editorButton("editWave");
           } },
-        { "waveDisplay",
+        { QStringLiteral("routingMixer"),
           [] {
-              return editorButton("editWave");
+              return WindowKeys::editorButton("multiEdit");
           } },
-        { "wavPlayer",
+        { QStringLiteral("goButton"),
           [] {
-              return command(QStringLiteral("mnuDsplayer"));
-          } },
-        { "routingMixer",
-          [] {
-              return editorButton("multiEdit");
-          } },
-        { "playerMixer",
-          [] {
-              return command(QStringLiteral("mnuDSMixer"));
-          } },
-        { "dslist",
-          [] {
-              return command(QStringLiteral("mnuDslist"));
-          } },
-        { "hotscene",
-          [] {
-              return command(QStringLiteral("mnuHotScene"));
-          } },
-        { "Comments",
-          [] {
-              return command(QStringLiteral("mnuComments"));
-          } },
-        { "midiSeq",
-          [] {
-              return command(QStringLiteral("mnuMidiSeq"));
-          } },
-        { "seqManager",
-          [] {
-              return command(QStringLiteral("mnuSeqMan"));
-          } },
-        { "transport",
-          [] {
-              return command(QStringLiteral("mnuTransport"));
-          } },
-        { "goButton",
-          [] {
-              prompter().answer(QStringLiteral("Simple GO Button"), PromptAnswer::Yes);
-              return command(QStringLiteral("mnuGoButton"));
+              ProgramBench::prompter().answer(QStringLiteral("Simple GO Button"),
+                                              PromptAnswer::Yes);
+              return ProgramBench::command(QStringLiteral("mnuGoButton"));
           } },
     };
+    QStringList names = workspace().registeredWindows();
+    for (const WindowCommand &c : windowCommands())
+        if (!names.contains(QLatin1String(c.window)))
+            names << QLatin1String(c.window);
+    // The legacy media player's Escape is its own Stop: it stops the file it plays.
+    names.removeAll(QStringLiteral("mediaPlayer"));
+    names.sort();
+    std::vector<WindowCase> cases;
+    for (const QString &name : std::as_const(names)) {
+        if (const auto it = openers.find(name); it != openers.end()) {
+            cases.push_back({ name, it->second });
+            continue;
+        }
+        const auto c = std::find_if(windowCommands().begin(), windowCommands().end(),
+                                    [&name](const WindowCommand &c) { return name == c.window; });
+        if (c != windowCommands().end()) {
+            const QString item = QLatin1String(c->item);
+            cases.push_back({ name, [item] {
+                                 return ProgramBench::command(item);
+                             } });
+        } else {
+            cases.push_back({ name, [name] {
+                                 workspace().openWindow(name);
+                                 return testing::AssertionSuccess();
+                             } });
+        }
+    }
+    // The expanded view is the cue list's other face.
+    cases.push_back({ QStringLiteral("clist"), [] {
+                         return ProgramBench::command(QStringLiteral("mnuQExpand"));
+                     } });
+    return cases;
+}
+
+// A window of the table by its name (its object name), or by its caption where the two
+// differ.
+QWidget *windowOf(const QString &name)
+{
+    static const std::map<QString, QString> captions {
+        { QStringLiteral("timeline"), QStringLiteral("WavPlayer Timeline View") },
+    };
+    const auto caption = captions.find(name);
+    return ProgramBench::window(caption == captions.end() ? name : caption->second);
+}
+
+TEST_F(WindowKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
+{
+    const std::vector<WindowCase> cases = everyWindow();
     const bool expanded = settings().general.expandedView != 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.window);
+    for (const WindowCase &c : cases) {
+        SCOPED_TRACE(c.window.toStdString());
         ASSERT_TRUE(openShow(playingShow()));
         if ((settings().general.expandedView != 0) != expanded) {
             ASSERT_TRUE(command(QStringLiteral("mnuQExpand")));
         }
-        ASSERT_TRUE(c.open());
-        const QString name = QLatin1String(c.window);
-        QWidget *w = window(name);
+        // A dialog the command holds open: Escape is the dialog's, and the show plays on.
+        bool dialog = false;
+        bool playedOn = false;
+        QTimer modal;
+        QObject::connect(&modal, &QTimer::timeout, [&] {
+            QWidget *d = QApplication::activeModalWidget();
+            if (!d)
+                return;
+            modal.stop();
+            dialog = true;
+            playedOn = go();
+            QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+            advance(200);
+            playedOn = playedOn && playing();
+            if (d->isVisible()) {
+                ADD_FAILURE() << "Escape left the dialog " << d->windowTitle().toStdString();
+                d->close();
+            }
+        });
+        modal.start(0);
+        const testing::AssertionResult opened = c.open();
+        modal.stop();
+        ASSERT_TRUE(opened);
+        if (dialog) {
+            EXPECT_TRUE(playedOn);
+            continue;
+        }
+        const QString &name = c.window;
+        QWidget *w = windowOf(name);
         ASSERT_TRUE(w && w->isVisible()) << openWindows().join(", ").toStdString();
 
         // As the window manager activates it, by a click on its caption, in its text box.
@@ -214,11 +272,13 @@ TEST_F(WindowKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
             QWidget *target = focuses[f]();
             if (f > 0 && !target)
                 continue; // no caption inside the main window, or no text box
-            ASSERT_TRUE(target ? press(target, "Esc, Esc, Esc") : press(name, "Esc, Esc, Esc"));
+            ASSERT_TRUE(
+                target ? press(target, "Esc, Esc, Esc")
+                       : press(w->objectName() == name ? name : w->windowTitle(), "Esc, Esc, Esc"));
             EXPECT_TRUE(silentAfter(nowMs()));
             EXPECT_TRUE(w->isVisible()); // Escape stops the show; it closes no window
         }
-        if (c.window != std::string_view("clist")) {
+        if (c.window != QLatin1String("clist")) {
             QMdiSubWindow *frame = mdiFrameOf(w);
             frame ? frame->close() : w->window()->close();
         }
@@ -267,6 +327,68 @@ TEST_F(WindowKeys, AKeyTypedInTheTransportFiresItsHotCueWhateverHoldsTheFocus)
     ASSERT_TRUE(focus);
     ASSERT_TRUE(press(focus, "A"));
     EXPECT_EQ(currentCueNumber(), "3.00");
+}
+
+// Ctrl+F4 closes the window that has the keyboard, whatever its state: a child of the work
+// area, the waveform editor maximised (while it holds the main window), a tool window.
+TEST_F(WindowKeys, CtrlF4ClosesTheActiveWindowInEveryState)
+{
+    ASSERT_TRUE(openShow(playingShow()));
+    const struct
+    {
+        const char *window;
+        std::function<testing::AssertionResult()> open;
+        bool maximise;
+    } cases[] = {
+        { "playerMixer", [] { return command(QStringLiteral("mnuDSMixer")); }, false },
+        { "waveDisplay", [] { return editorButton("editWave"); }, true },
+        { "midiSeq", [] { return command(QStringLiteral("mnuMidiSeq")); }, false },
+        { "timecode", [] { return command(QStringLiteral("mnuTimecode")); }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_TRUE(c.open());
+        QWidget *w = window(QLatin1String(c.window));
+        ASSERT_TRUE(w && w->isVisible());
+        QWidget *frame = mdiFrameOf(w) ? static_cast<QWidget *>(mdiFrameOf(w)) : w->window();
+        if (c.maximise)
+            frame->showMaximized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(press(QLatin1String(c.window), "Ctrl+F4"));
+        EXPECT_FALSE(w->isVisible());
+        if (w->isVisible())
+            frame->close();
+    }
+    ASSERT_TRUE(command(QStringLiteral("mnuDsplayer"))); // the waveform editor's opener
+    QCoreApplication::processEvents();
+}
+
+// The quick-record list editor holds the main window while it records: Escape is its way
+// out, as its close box is, after its own question when it holds a recording; the recording
+// ends and the show plays on.
+TEST_F(WindowKeys, EscapeLeavesTheQuickRecordEditorAfterItsQuestion)
+{
+    ASSERT_TRUE(openShow(playingShow()));
+    for (const bool recorded : { false, true }) {
+        SCOPED_TRACE(recorded);
+        ASSERT_TRUE(go());
+        ASSERT_TRUE(command(QStringLiteral("RECORDSEQ")));
+        QWidget *editor = window(QStringLiteral("SeqEdit"));
+        ASSERT_TRUE(editor && editor->isVisible());
+        if (recorded)
+            seqEditor().recIncoming(0x90, 60, 100, 1000); // a note arrives at the MIDI input
+        prompter().answer(QStringLiteral("KVX MIDI List Editor"), PromptAnswer::No);
+        ASSERT_TRUE(press(QStringLiteral("SeqEdit"), "Esc"));
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_FALSE(seqEditor().recording());
+        EXPECT_EQ(prompter().boxesTitled(QStringLiteral("KVX MIDI List Editor")).size(),
+                  recorded ? 1u : 0u);
+        advance(100);
+        EXPECT_TRUE(playing());
+        if (QWidget *manager = window(QStringLiteral("seqManager")))
+            manager->close();
+        prompter().clear();
+    }
 }
 
 // Escape in a dialog is the dialog's own: Go to Cue closes, and the show plays on.

@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
+#include <QTest>
 #include <QToolBar>
 
 namespace kvx::test {
@@ -121,6 +123,65 @@ TEST_F(WindowsInFront, AReopenedShowPutsItsWindowsWhereTheyWere)
         EXPECT_NEAR(got.width, want.width, 15) << name.toStdString();
         EXPECT_NEAR(got.height, want.height, 15) << name.toStdString();
     }
+}
+
+// The first start (no frame stored) fills the screen's work area, and the default layout
+// shows all of its five windows there (side by side where the screen has room for them:
+// the bench's screen is too small, the layout's own test covers that).
+TEST_F(WindowsInFront, TheFirstStartFillsTheWorkAreaAndShowsTheWholeLayout)
+{
+    MainWindow &main = KVX();
+    EXPECT_EQ(main.frameGeometry(), main.screen()->availableGeometry());
+    advance(20);
+    QStringList shown;
+    for (QMdiSubWindow *child : main.mdiArea()->subWindowList())
+        if (child->isVisible() && child->widget())
+            shown << child->widget()->objectName();
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({ "Comments", "clist", "dslist", "playerMixer", "wavPlayer" }));
+}
+
+// With the main window maximised, every open window, a child of the work area or a tool
+// window of its own, is listed in the Window menu, and its entry brings it to the front with
+// the keyboard.
+TEST_F(WindowsInFront, TheWindowMenuListsEveryOpenWindowAndBringsItToTheFront)
+{
+    ShowData show = benchShow(1);
+    chainCues(show, 1);
+    ASSERT_TRUE(openShow(show));
+    MainWindow &main = KVX();
+    main.showMaximized();
+    for (const char *open : { "mnuDSMixer", "mnuHotScene", "mnuClock", "mnuTimecode", "mnuExtTrig",
+                              "mnuMidiSeq", "mnuSysLevel", "mnuControl" })
+        ASSERT_TRUE(command(QLatin1String(open))) << open;
+    advance(20);
+    QList<QWidget *> open;
+    for (QMdiSubWindow *child : main.mdiArea()->subWindowList())
+        if (child->isVisible())
+            open << child;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != &main && w->isVisible() && !w->windowTitle().isEmpty()
+            && !qobject_cast<QMenu *>(w))
+            open << w;
+    ASSERT_GE(open.size(), 8);
+
+    QMenu *menu = main.menu(QStringLiteral("mnuWindow"));
+    for (QWidget *w : std::as_const(open)) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        emit menu->aboutToShow();
+        QAction *entry = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text().endsWith(w->windowTitle()))
+                entry = a;
+        ASSERT_TRUE(entry);
+        entry->trigger();
+        if (auto *child = qobject_cast<QMdiSubWindow *>(w)) {
+            EXPECT_EQ(main.mdiArea()->activeSubWindow(), child);
+        } else {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w, 1000));
+        }
+    }
+    main.showNormal();
 }
 
 // Each switch says what a click will do, in its tool tip and in the name screen readers and

@@ -3,12 +3,15 @@
 // serial/network senders and the MIDI trigger input test, and the lock command holds
 // triggers off until unlocked. The cue list's windows are placed by the layout registry.
 #include "../fresh_settings.h"
+#include "../locked_command.h"
 #include "app/wiring/application_startup.h"
+#include "app/wiring/control_wiring.h"
 #include "app/wiring/cue_list_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "app/wiring/shell_wiring.h"
 #include "comms/comms_ports.h"
 #include "comms/comms_service.h"
+#include "cuelist/control_operations.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/cue_list_editing.h"
 #include "cuelist/cue_list_operator.h"
@@ -30,8 +33,11 @@
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 #include "show/show_data.h"
+#include "support/show_cues.h"
 #include "support/wired_startup.h"
 #include "triggers/system_commands.h"
+#include "triggers/trigger_list_entry.h"
+#include "triggers/trigger_lists.h"
 #include "triggers/triggers_service.h"
 
 #include <gtest/gtest.h>
@@ -139,14 +145,15 @@ TEST_F(WiredAtStart, SwitchesReachTheModulesThatTestThem)
 TEST_F(WiredAtStart, LockCommandHoldsTriggersOffUntilUnlocked)
 {
     RecordingPrompter prompter;
-    runCommand("LKS");
-    ASSERT_TRUE(systemLock().isLocked());
-    EXPECT_TRUE(midiin().triggersDisabled());
-    EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 51);
-
-    EXPECT_FALSE(systemLock().checkLockPasscode(QStringLiteral("1234")));
-    EXPECT_TRUE(midiin().triggersDisabled());
-    EXPECT_TRUE(systemLock().checkLockPasscode(QStringLiteral("4711")));
+    bool unlocked = false;
+    runLockCommand([&] {
+        EXPECT_TRUE(midiin().triggersDisabled());
+        EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 51);
+        EXPECT_FALSE(systemLock().checkLockPasscode(QStringLiteral("1234")));
+        EXPECT_TRUE(midiin().triggersDisabled());
+        unlocked = systemLock().checkLockPasscode(QStringLiteral("4711"));
+    });
+    EXPECT_TRUE(unlocked);
     EXPECT_FALSE(systemLock().isLocked());
     EXPECT_FALSE(midiin().triggersDisabled());
     EXPECT_EQ(KVX().toolbarImageOf(QStringLiteral("DISTRIG")), 52);
@@ -179,16 +186,49 @@ TEST_F(WiredAtStart, WhileLockedTheCueListsGoKeyReachesNothing)
     };
 
     RecordingPrompter prompter;
-    runCommand("LKS");
-    ASSERT_TRUE(systemLock().isLocked());
-    pressSpace();
-    EXPECT_EQ(clist().state().currentCueIndex, 0);
-    EXPECT_TRUE(systemLock().checkLockPasscode(QStringLiteral("4711")));
+    bool unlocked = false;
+    runLockCommand([&] {
+        pressSpace();
+        EXPECT_EQ(clist().state().currentCueIndex, 0);
+        unlocked = systemLock().checkLockPasscode(QStringLiteral("4711"));
+    });
+    EXPECT_TRUE(unlocked);
     top->activateWindow();
     view->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(top));
     pressSpace();
     EXPECT_EQ(clist().state().currentCueIndex, 1); // the same key, unlocked, is a GO
+}
+
+// "Lock System" in a cue holds the rest of the cue back: cue 1 locks, then fires trigger
+// list 1, whose entry is cue 3; the list fires only once the operator has unlocked.
+TEST_F(WiredAtStart, TheCommandsAfterALockInACueRunAfterTheUnlock)
+{
+    chainCues(showData(), 3);
+    showData().cueFreeList.assign(1, 0);
+    addCommands(showData(), 1, { { QStringLiteral("LKS"), 0 }, { QStringLiteral("GTL"), 1 } });
+    TriggerListEntry third;
+    third.cueIndex = 3;
+    third.title = QStringLiteral("Cue 3");
+    *triggerLists().list(1) = { TriggerListEntry {}, third };
+    triggerLists().setMarker(1, 1);
+    clist().state().currentCueIndex = 0;
+    cueListOperator().updateCuelist();
+
+    RecordingPrompter prompter;
+    int cueWhileLocked = -1;
+    bool unlocked = false;
+    underLock([] { programControl().go(); },
+              [&] {
+                  cueWhileLocked = clist().state().currentCueIndex;
+                  unlocked = systemLock().checkLockPasscode(QStringLiteral("4711"));
+              });
+    EXPECT_EQ(cueWhileLocked, 1);
+    EXPECT_TRUE(unlocked);
+    EXPECT_EQ(clist().state().currentCueIndex, 3);
+    showData().commandEventArray.pop_back();
+    showData().cueArray[1].commandSlot = 0;
+    triggerLists().list(1)->clear();
 }
 
 TEST_F(WiredAtStart, QuickRecordArmsTheEditorOverTheManagerAndTopShowRestarts)
@@ -226,8 +266,13 @@ TEST_F(WiredAtStart, LayoutRegistryPlacesTheCueListWindows)
     EXPECT_TRUE(ws.window(QStringLiteral("clist"))->isShown().value_or(false));
     EXPECT_TRUE(ws.window(QStringLiteral("Comments"))->isShown().value_or(false));
     const TwipsRect notes = ws.window(QStringLiteral("Comments"))->geometry();
+    const TwipsRect left = ws.window(QStringLiteral("clist"))->geometry();
     EXPECT_EQ(notes.left, 0);
-    EXPECT_NEAR(notes.width, 10000, 15);
+    // The left column: 10000 twips where the screen has room beside the player editor, as
+    // narrow as the test's small screen needs here.
+    EXPECT_NEAR(notes.width, left.width, 15);
+    EXPECT_LE(notes.width, 10000 + 15);
+    EXPECT_NEAR(notes.top, left.top + left.height, 15);
 
     // A new show without the template: the list alone at its default place.
     RecordingPrompter prompter;

@@ -4,6 +4,7 @@
 // ends in All Notes Off and MMC stop on port A; restarting the show resets the trigger
 // lists; the MIDI cue control reaches the cue list.
 #include "../fresh_settings.h"
+#include "../locked_command.h"
 #include "app/wiring/application_startup.h"
 #include "app/wiring/cue_edit_wiring.h"
 #include "app/wiring/cue_list_wiring.h"
@@ -305,10 +306,14 @@ TEST_F(WiredHooks, TheSettingsPageRunsTheOscInputAndTheMasterUnlocksTheLock)
     EXPECT_FALSE(oscLink().isOpen());
     EXPECT_EQ(svc.slaveLinkState(), LinkSocketState::Closed);
 
-    runCommand("LKS");
-    ASSERT_TRUE(systemLock().isLocked());
     ASSERT_TRUE(machineLink().hooks().unlock);
-    machineLink().hooks().unlock();
+    bool locked = false;
+    runLockCommand([&] {
+        locked = true;
+        machineLink().hooks().unlock();
+        EXPECT_FALSE(systemLock().isLocked());
+    });
+    EXPECT_TRUE(locked);
     EXPECT_FALSE(systemLock().isLocked());
     EXPECT_FALSE(midiin().triggersDisabled());
     machineLink().hooks().unlock(); // not locked: nothing changes

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QPointer>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -87,16 +88,24 @@ PlayerOverviewWindow::PlayerOverviewWindow(PlayerOverview &overview, DsListViewS
         }
     });
 
-    m_overview.gridsChanged = [this] {
-        m_upperModel->relist();
-        m_lowerModel->relist();
-        layoutGrids();
+    // The overview tells whichever window it has now: a closed one deleted later must not
+    // take the hooks away from the window opened after it.
+    const QPointer<PlayerOverviewWindow> self(this);
+    m_overview.gridsChanged = [self] {
+        if (!self)
+            return;
+        self->m_upperModel->relist();
+        self->m_lowerModel->relist();
+        self->layoutGrids();
     };
-    m_overview.cellsChanged = [this](Grid grid, int row, int cells) {
-        (grid == Grid::Upper ? m_upperModel : m_lowerModel)->cellsChanged(row, cells);
+    m_overview.cellsChanged = [self](Grid grid, int row, int cells) {
+        if (self)
+            (grid == Grid::Upper ? self->m_upperModel : self->m_lowerModel)
+                ->cellsChanged(row, cells);
     };
-    m_overview.captionChanged = [this] {
-        setWindowTitle(m_overview.caption());
+    m_overview.captionChanged = [self] {
+        if (self)
+            self->setWindowTitle(self->m_overview.caption());
     };
     setWindowTitle(m_overview.caption());
     applyFont();
@@ -104,12 +113,7 @@ PlayerOverviewWindow::PlayerOverviewWindow(PlayerOverview &overview, DsListViewS
     layoutGrids();
 }
 
-PlayerOverviewWindow::~PlayerOverviewWindow()
-{
-    m_overview.gridsChanged = nullptr;
-    m_overview.cellsChanged = nullptr;
-    m_overview.captionChanged = nullptr;
-}
+PlayerOverviewWindow::~PlayerOverviewWindow() = default;
 
 void PlayerOverviewWindow::buildToolbar()
 {

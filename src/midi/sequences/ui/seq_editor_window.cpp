@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,6 +350,19 @@ void SeqEditorWindow::closeEvent(QCloseEvent *event)
     const bool closes = m_editor.requestClose();
     m_unloading = false;
     event->setAccepted(closes);
+}
+
+void SeqEditorWindow::keyPressEvent(QKeyEvent *event)
+{
+    // The editor holds the main window while it is open: Escape is the operator's way out,
+    // as the close box is, with the editor's own questions. The show plays on.
+    if (event->key() == Qt::Key_Escape) {
+        if (!event->isAutoRepeat())
+            close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool SeqEditorWindow::eventFilter(QObject *watched, QEvent *event)
