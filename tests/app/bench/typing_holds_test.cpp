@@ -29,6 +29,8 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -71,6 +73,16 @@ struct TypingHolds : ProgramBench
         box->window()->activateWindow();
         if (!QTest::qWaitForWindowActive(box->window(), 2000))
             return testing::AssertionFailure() << "its window did not become active";
+        // A click activates the box's frame before the box takes the keyboard; a frame
+        // activated only by the focus moving in would take the keyboard itself.
+        for (QWidget *p = box; p; p = p->parentWidget()) {
+            if (auto *frame = qobject_cast<QMdiSubWindow *>(p)) {
+                if (frame->mdiArea())
+                    frame->mdiArea()->setActiveSubWindow(frame);
+                QCoreApplication::processEvents();
+                break;
+            }
+        }
         box->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
         if (QApplication::focusWidget() != box)

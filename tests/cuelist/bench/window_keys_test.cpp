@@ -6,6 +6,7 @@
 #include "support/program_bench.h"
 
 #include "app/wiring/control_wiring.h"
+#include "app/wiring/network_wiring.h"
 #include "app/wiring/sequences_wiring.h"
 #include "cueedit/hot_button.h"
 #include "cuelist/control_operations.h"
@@ -159,6 +160,13 @@ std::vector<WindowCase> everyWindow()
           } },
         // The legacy CD player's menu item is hidden; the layout opens it.
         { QStringLiteral("CDplayer"), fromRegistry("CDplayer") },
+        // Network Messaging's item is off once the settings have said the machine has no
+        // network role; its window opens as the item would.
+        { QStringLiteral("network"),
+          [] {
+              showNetworkWindow();
+              return testing::AssertionSuccess();
+          } },
         { QStringLiteral("waveDisplay"),
           [] {
               return WindowKeys::editorButton("editWave");
