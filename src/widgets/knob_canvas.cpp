@@ -1,6 +1,7 @@
 #include "widgets/knob_canvas.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -16,7 +17,7 @@ KnobCanvas::KnobCanvas(KnobArt art, Axis axis, QPoint knobOrigin, int travel, QW
     , m_travel(std::max(travel, 1))
 {
     setFixedSize(m_art.background.size());
-    redraw();
+    redraw(rect());
 }
 
 void KnobCanvas::setLaw(std::function<float(float)> toLevel, std::function<float(float)> toPosition)
@@ -40,8 +41,14 @@ int KnobCanvas::pixelFor(float level) const
 
 void KnobCanvas::setKnobPixel(int pixel)
 {
-    m_pixel = std::clamp(pixel, 0, m_travel);
-    redraw();
+    pixel = std::clamp(pixel, 0, m_travel);
+    if (pixel == m_pixel && !m_picture.isNull())
+        return;
+    const QRect was = knobRect();
+    m_pixel = pixel;
+    // Only the knob's old and new places change: a drag over many faders redraws and
+    // repaints a knob's worth of each, not every track.
+    redraw(was.united(knobRect()));
 }
 
 void KnobCanvas::setKnobDisabled(bool disabled)
@@ -49,7 +56,7 @@ void KnobCanvas::setKnobDisabled(bool disabled)
     if (m_disabledKnob == disabled)
         return;
     m_disabledKnob = disabled;
-    redraw();
+    redraw(knobRect());
 }
 
 QPoint KnobCanvas::knobTopLeft() const
@@ -57,10 +64,22 @@ QPoint KnobCanvas::knobTopLeft() const
     return m_axis == Axis::Vertical ? m_origin + QPoint(0, m_pixel) : m_origin + QPoint(m_pixel, 0);
 }
 
-void KnobCanvas::redraw()
+QRect KnobCanvas::knobRect() const
 {
-    m_picture = m_art.background.convertToFormat(QImage::Format_RGB32);
+    return QRect(knobTopLeft(), m_art.mask.size());
+}
+
+void KnobCanvas::redraw(QRect area)
+{
+    if (m_picture.isNull()) {
+        m_picture = m_art.background.convertToFormat(QImage::Format_RGB32);
+        area = m_picture.rect();
+    }
+    area &= m_picture.rect();
     QPainter p(&m_picture);
+    p.setClipRect(area);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(area.topLeft(), m_art.background, area);
     const QPoint at = knobTopLeft();
     // Whiten the knob's area (NOT mask OR destination), then AND the knob over it.
     p.setCompositionMode(QPainter::RasterOp_NotSourceOrDestination);
@@ -68,7 +87,7 @@ void KnobCanvas::redraw()
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     p.drawImage(at, m_disabledKnob ? m_art.disabledKnob : m_art.knob);
     p.end();
-    update();
+    update(area);
 }
 
 bool KnobCanvas::onKnob(QPoint point) const
@@ -79,10 +98,11 @@ bool KnobCanvas::onKnob(QPoint point) const
     return qGray(m_art.mask.pixel(inMask)) < 128;
 }
 
-void KnobCanvas::paintEvent(QPaintEvent *)
+void KnobCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_picture);
+    const QRect area = event->rect();
+    p.drawImage(area.topLeft(), m_picture, area);
 }
 
 void KnobCanvas::mousePressEvent(QMouseEvent *event)

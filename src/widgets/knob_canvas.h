@@ -50,7 +50,10 @@ protected:
 
 private:
     QPoint knobTopLeft() const;
-    void redraw();
+    QRect knobRect() const;
+    // Composes `area` of the picture afresh (the whole picture the first time) and marks it
+    // for repainting.
+    void redraw(QRect area);
 
     KnobArt m_art;
     Axis m_axis;

@@ -366,7 +366,9 @@ QWidget *RoutingMixerWindow::buildPanel(int bus)
         OutputStrip &o = m_outputs[size_t(k)];
         o.level = new LevelLabel(pal.color(QPalette::Window), panel);
         o.level->setObjectName(QStringLiteral("dbLevelLabel"));
-        o.level->setGeometry(10 + dx, 24, 35, 13);
+        // A fixed size: a new text then asks the panel for no new layout.
+        o.level->setFixedSize(35, 13);
+        o.level->move(10 + dx, 24);
         QFont small = o.level->font();
         small.setPixelSize(10);
         o.level->setFont(small);
