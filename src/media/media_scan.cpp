@@ -6,6 +6,7 @@
 #include "show/show_data.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <cmath>
@@ -77,6 +78,9 @@ void MediaScan::load(bool searchShowFolder, const QString &showFilePath)
     m_rateChanged = false;
     m_showChanged = false;
     m_facts.clear();
+    // One place for each file the players name, made at once: a big show's table would
+    // otherwise grow and move its entries a dozen times during the walk.
+    m_facts.reserve(qsizetype(m_show.playerEntries.allocatedCount()));
     if (!m_show.cueArray.empty() && m_show.cueArray[0].nextCue != NO_NEXT_CUE)
         m_firstCue = m_show.cueArray[0].nextCue;
     else
@@ -175,6 +179,20 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
     if (!facts)
         return false; // the check was cancelled
     if (!facts->present) {
+        // A path from the show's folder is looked for there before anything is searched.
+        const QString inShow = inShowFolder(entry.filePath);
+        if (!inShow.isEmpty()) {
+            facts = lookAt(inShow);
+            if (!facts)
+                return false;
+            if (facts->present) {
+                entry.filePath = inShow;
+                m_showChanged = true;
+                okTag = QStringLiteral("[FIXED]");
+            }
+        }
+    }
+    if (!facts->present) {
         const QString candidate = applyUsePath(entry.filePath);
         facts = candidate != entry.filePath ? lookAt(candidate) : facts;
         if (!facts)
@@ -241,6 +259,13 @@ bool MediaScan::testMediaFile(int cue)
     m_pathText = event.filePath;
     if (!diskFileMissing(event.filePath)) {
         addLog(event.filePath, QStringLiteral(" [OK]"));
+        return true;
+    }
+    const QString inShow = inShowFolder(event.filePath);
+    if (!inShow.isEmpty() && !diskFileMissing(inShow)) {
+        event.filePath = inShow;
+        m_showChanged = true;
+        addLog(inShow, QStringLiteral(" [FIXED]"));
         return true;
     }
     const QString candidate = applyUsePath(event.filePath);
@@ -535,6 +560,16 @@ QString MediaScan::applyUsePath(const QString &path) const
     if (m_usePathFolder.isEmpty())
         return path;
     return m_usePathFolder + QLatin1Char('/') + FileOperations::fileNameOf(path);
+}
+
+QString MediaScan::inShowFolder(const QString &path) const
+{
+    // Relative: neither from the root nor from a drive or a network share of Windows.
+    static const QRegularExpression fromDrive(QStringLiteral("^[A-Za-z]:"));
+    if (m_showFolder.isEmpty() || path.isEmpty() || path.startsWith(QLatin1Char('/'))
+        || path.startsWith(QLatin1Char('\\')) || fromDrive.match(path).hasMatch())
+        return {};
+    return FileOperations::withSlashes(m_showFolder + path);
 }
 
 QString MediaScan::pathFolder(const QString &path)

@@ -136,7 +136,7 @@ MediaScanWindow::~MediaScanWindow()
 
 void MediaScanWindow::scheduleRefresh()
 {
-    constexpr qint64 kWalkingRefreshMs = 50;
+    constexpr qint64 kWalkingRefreshMs = 100;
     if (m_scan.state() != MediaScan::State::Walking) {
         m_refreshTimer->start(0);
     } else if (!m_refreshTimer->isActive()) {
