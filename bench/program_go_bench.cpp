@@ -8,11 +8,9 @@
 // one_player_frames and players64_frames (medians), their worst, and periods_behind_one_player:
 // the 64-player GO's median less the one-player GO's, in periods (goal: within one).
 #include "../tests/audio/control/jack_capture.h"
-#include "../tests/audio/engine/engine_test_util.h"
 #include "bench_smoke.h"
-#include "support/program_settings.h"
+#include "support/program_on_jack.h"
 #include "support/show_buses.h"
-#include "support/xvfb_program.h"
 
 #include "audio/control/player_entry.h"
 #include "audio/engine/audio_file_check.h"
@@ -23,13 +21,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -37,7 +34,7 @@
 namespace {
 
 using namespace kvx;
-using Clock = std::chrono::steady_clock;
+using test::XvfbProgram;
 
 constexpr int kRate = 48000;
 constexpr int kPeriod = 256;
@@ -70,67 +67,30 @@ void addCue(ShowData &show, int number, const std::vector<QString> &files, int p
     }
 }
 
-struct ProgramOnJack
+// The show: a cue of one player and one of 64 for each round, in turns, over 64 files of 5 s
+// (16-bit WAV, as most shows' are) in the run's folder. Empty when a file was not written.
+std::optional<ShowData> roundsShow(const test::ProgramOnJack &run)
 {
-    QTemporaryDir dir;
-    test::JackTestServer server { 2 * kPlayers / 2, kPeriod, kRate, "kvxprggo_" };
-    std::unique_ptr<test::XvfbProgram> program;
-    std::string error;
-
-    bool fail(const std::string &why)
-    {
-        error = why;
-        return false;
+    std::vector<QString> files;
+    const std::vector<float> frames(size_t(2 * kRate * 5), 0.25f);
+    for (int p = 1; p <= kPlayers; ++p) {
+        files.push_back(run.path(QStringLiteral("p%1.wav").arg(p)));
+        audio::WavWriter w;
+        if (!w.open(files.back(), kRate, 2, audio::WavSampleFormat::Pcm16)
+            || !w.write(frames.data(), kRate * 5) || !w.close())
+            return std::nullopt;
     }
-
-    bool start()
-    {
-        if (std::strlen(KVX_PROGRAM) == 0)
-            return fail("built without the programs");
-        if (!server.up())
-            return fail("jackd did not start");
-        // 16-bit WAV files of 5 s, as most shows' are.
-        std::vector<QString> files;
-        const std::vector<float> frames(size_t(2 * kRate * 5), 0.25f);
-        for (int p = 1; p <= kPlayers; ++p) {
-            files.push_back(dir.filePath(QStringLiteral("p%1.wav").arg(p)));
-            audio::WavWriter w;
-            if (!w.open(files.back(), kRate, 2, audio::WavSampleFormat::Pcm16)
-                || !w.write(frames.data(), kRate * 5) || !w.close())
-                return fail("the players' files were not written");
-        }
-        ShowData show;
-        Startup::initNewProgramShow(show, false);
-        test::addOutBuses(show, kPlayers / 2);
-        show.cueArray.resize(1);
-        show.cueArray[0].nextCue = NO_NEXT_CUE;
-        // One cue of one player and one of 64 for each round, in turns.
-        for (int round = 0; round < kRounds; ++round) {
-            addCue(show, 2 * round + 1, files, 1);
-            addCue(show, 2 * round + 2, files, kPlayers);
-        }
-        const QString showPath = dir.filePath(QStringLiteral("show.kvx3"));
-        if (saveShowFile(show, showPath) != -1
-            || !test::writeProgramSettings(dir.filePath(QStringLiteral("settings.ini")),
-                                           [](Settings &s) { test::useJack(s); }))
-            return fail("the show or its settings were not written");
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("JACK_DEFAULT_SERVER"), server.qname());
-        program = std::make_unique<test::XvfbProgram>(QStringLiteral(KVX_PROGRAM), dir.path(),
-                                                      QStringList { showPath }, env);
-        if (!program->up())
-            return fail("the program did not start: " + program->errors().toStdString());
-        const QByteArray main = program->waitForWindow(QStringLiteral("KVX Show Control"));
-        // The show's media check ends the start: its window takes the keys until then.
-        const auto started = [this] {
-            return program->errors().contains(QStringLiteral("start-up ended"));
-        };
-        if (main.isEmpty() || !test::XvfbProgram::waitUntil(started, 30) || !program->settled()
-            || !program->startSession() || !program->session("windowfocus --sync " + main))
-            return fail("the main window did not come up and take the keys");
-        return true;
+    ShowData show;
+    Startup::initNewProgramShow(show, false);
+    test::addOutBuses(show, kPlayers / 2);
+    show.cueArray.resize(1);
+    show.cueArray[0].nextCue = NO_NEXT_CUE;
+    for (int round = 0; round < kRounds; ++round) {
+        addCue(show, 2 * round + 1, files, 1);
+        addCue(show, 2 * round + 2, files, kPlayers);
     }
-};
+    return show;
+}
 
 std::string logText(const QString &path)
 {
@@ -148,15 +108,28 @@ double median(std::vector<double> v)
 
 void BM_SpaceGo64AgainstOne(benchmark::State &state)
 {
-    ProgramOnJack run;
-    if (!run.start()) {
-        state.SkipWithError(run.error.c_str());
+    test::ProgramOnJack run("kvxprggo_", kPlayers);
+    const std::optional<ShowData> show = roundsShow(run);
+    if (!show) {
+        state.SkipWithError("the players' files were not written");
         return;
     }
-    test::JackCapture capture(run.server.name(), kPlayers);
+    const testing::AssertionResult started = run.start(*show);
+    if (!started) {
+        state.SkipWithError(started.message());
+        return;
+    }
+    XvfbProgram &program = run.program();
+    // The show's media check ends the start: its window takes the keys until then.
+    if (!XvfbProgram::waitUntil(
+            [&] { return program.errors().contains(QStringLiteral("start-up ended")); }, 30)
+        || !program.settled()) {
+        state.SkipWithError("the start did not end");
+        return;
+    }
+    test::JackCapture capture(run.server().name(), kPlayers);
     if (!capture.client
-        || !test::XvfbProgram::waitUntil(
-            [&] { return capture.programPorts("kvxpro3:") >= kPlayers; }, 20)
+        || !XvfbProgram::waitUntil([&] { return capture.programPorts("kvxpro3:") >= kPlayers; }, 20)
         || !capture.connectProgram("kvxpro3:", 1)) {
         state.SkipWithError("the capture did not connect to the program's ports");
         return;
@@ -171,13 +144,13 @@ void BM_SpaceGo64AgainstOne(benchmark::State &state)
         // Somewhere in a period, as an operator's key lands.
         std::this_thread::sleep_for(std::chrono::microseconds(20000 + phase(random)));
         capture.refGo = true;
-        if (!run.program->session("key --delay 0 space"))
+        if (!program.session("key --delay 0 space"))
             return -1;
         const auto heard = [&] {
             return (all ? capture.lastFirstSound() : capture.firstSound()) >= 0
                 && capture.firstRef.load() >= 0;
         };
-        if (!test::XvfbProgram::waitUntil(heard, 5))
+        if (!XvfbProgram::waitUntil(heard, 5))
             return -1;
         return double((all ? capture.lastFirstSound() : capture.firstSound())
                       - capture.firstRef.load());
@@ -185,7 +158,7 @@ void BM_SpaceGo64AgainstOne(benchmark::State &state)
     // Escape stops the cue; the next cue (or, after going back, the first) is then selected
     // and read ahead while the program comes to rest.
     const auto stop = [&](const QByteArray &keys) {
-        return run.program->session("key --delay 0 " + keys) && run.program->settled();
+        return program.session("key --delay 0 " + keys) && program.settled();
     };
     for (auto _ : state) {
         const double a = go(false);
@@ -199,7 +172,7 @@ void BM_SpaceGo64AgainstOne(benchmark::State &state)
             for (int k = 0; k < kPlayers; ++k)
                 heard += capture.first[size_t(k)].load() >= 0;
             const std::string why = "the 64-player GO sounded on " + std::to_string(heard)
-                + " of the 64 ports; log: " + logText(run.program->logPath());
+                + " of the 64 ports; log: " + logText(program.logPath());
             state.SkipWithError(why.c_str());
             return;
         }
@@ -212,7 +185,7 @@ void BM_SpaceGo64AgainstOne(benchmark::State &state)
     state.counters["players64_frames_worst"] = *std::max_element(many.begin(), many.end());
     state.counters["periods_behind_one_player"] = (median(many) - median(one)) / kPeriod;
     state.counters["period_frames"] = kPeriod;
-    run.program->quit();
+    program.quit();
 }
 BENCHMARK(BM_SpaceGo64AgainstOne)
     ->Iterations(kvx::bench::iterations(kRounds))

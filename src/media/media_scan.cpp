@@ -178,40 +178,37 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
     const FileFacts *facts = lookAt(entry.filePath);
     if (!facts)
         return false; // the check was cancelled
-    if (!facts->present) {
-        // A path from the show's folder is looked for there before anything is searched.
-        const QString inShow = inShowFolder(entry.filePath);
-        if (!inShow.isEmpty()) {
-            facts = lookAt(inShow);
-            if (!facts)
-                return false;
-            if (facts->present) {
-                entry.filePath = inShow;
-                m_showChanged = true;
-                okTag = QStringLiteral("[FIXED]");
-            }
-        }
-    }
-    if (!facts->present) {
-        const QString candidate = applyUsePath(entry.filePath);
-        facts = candidate != entry.filePath ? lookAt(candidate) : facts;
-        if (!facts)
+    // A missing file is looked for first where a path from the show's folder leads, then in
+    // the folder chosen for every following missing file, before anything is searched.
+    // False when the check was cancelled meanwhile.
+    const auto takeIfThere = [&](const QString &candidate) {
+        if (candidate.isEmpty() || candidate == entry.filePath)
+            return true;
+        const FileFacts *found = lookAt(candidate);
+        if (!found)
             return false;
-        if (facts->present) {
+        if (found->present) {
+            facts = found;
             entry.filePath = candidate;
             m_showChanged = true;
             okTag = QStringLiteral("[FIXED]");
-        } else {
-            if (!m_showFolder.isEmpty() && m_searchShowFolder && autoLocateShowLocation())
-                return false;
-            if (closed())
-                return false;
-            if (!m_autoSearchFolder.isEmpty())
-                autoLocate();
-            else
-                prompt(PlayerMissing);
-            return false;
         }
+        return true;
+    };
+    if (!facts->present && !takeIfThere(inShowFolder(entry.filePath)))
+        return false;
+    if (!facts->present && !takeIfThere(applyUsePath(entry.filePath)))
+        return false;
+    if (!facts->present) {
+        if (!m_showFolder.isEmpty() && m_searchShowFolder && autoLocateShowLocation())
+            return false;
+        if (closed())
+            return false;
+        if (!m_autoSearchFolder.isEmpty())
+            autoLocate();
+        else
+            prompt(PlayerMissing);
+        return false;
     }
     // Nothing below looks at another file, so the table keeps this entry where it is.
     const MediaFileTest &test = *facts->test;
