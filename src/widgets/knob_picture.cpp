@@ -69,15 +69,18 @@ void KnobPicture::compose(QRect area)
     // The track under the area, then, inside it, the knob: whitened where the mask is black
     // (NOT mask OR picture), then AND-ed with the knob image, pixel by pixel as the classic
     // block transfers do. No painter: a drag over 64 faders composes 64 knobs a move.
-    const int bytes = area.width() * 4;
+    uchar *picture = m_picture.bits();
+    const qsizetype line = m_picture.bytesPerLine();
+    const uchar *background = m_background.constBits();
+    const qsizetype backgroundLine = m_background.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(m_picture.scanLine(y) + area.left() * 4,
-                    m_background.constScanLine(y) + area.left() * 4, size_t(bytes));
+        std::memcpy(picture + y * line + area.left() * 4,
+                    background + y * backgroundLine + area.left() * 4, size_t(area.width()) * 4);
     const QImage &knob = m_disabled ? m_disabledKnob : m_knob;
     const QRect at(knobTopLeft(), m_mask.size());
     const QRect part = at & area;
     for (int y = part.top(); y <= part.bottom(); ++y) {
-        auto *dst = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
+        auto *dst = reinterpret_cast<QRgb *>(picture + y * line);
         const auto *mask = reinterpret_cast<const QRgb *>(m_mask.constScanLine(y - at.top()));
         const auto *face = reinterpret_cast<const QRgb *>(knob.constScanLine(y - at.top()));
         for (int x = part.left(); x <= part.right(); ++x) {

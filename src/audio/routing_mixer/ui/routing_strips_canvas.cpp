@@ -59,17 +59,18 @@ QRegion merged(std::vector<QRect> &rects)
     return out;
 }
 
-// A level text drawn once on a face: a Shift drag rewrites every output's at each move, and a
-// copy of the picture is the cheapest way to put it there again.
-const QImage &levelPicture(const QString &text, const QFont &font, QColor face, QColor pen,
-                           QSize size)
+// A level text drawn once on a face (`parity`: the face of odd or even buses): a Shift drag
+// rewrites every output's at each move, and a copy of the picture is the cheapest way to put
+// it there again.
+const QImage &levelPicture(const QString &text, int parity, const QFont &font, QColor face,
+                           QColor pen, QSize size)
 {
-    static QHash<QString, QImage> cache;
-    const QString key = text + QLatin1Char('/') + face.name() + pen.name();
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        if (cache.size() > 4096)
-            cache.clear();
+    static QHash<QString, QImage> cache[2];
+    QHash<QString, QImage> &faced = cache[parity];
+    auto it = faced.find(text);
+    if (it == faced.end()) {
+        if (faced.size() > 4096)
+            faced.clear();
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(face);
         QPainter p(&picture);
@@ -82,7 +83,7 @@ const QImage &levelPicture(const QString &text, const QFont &font, QColor face, 
         p.drawStaticText(
             QPointF((size.width() - at.width()) / 2, (size.height() - at.height()) / 2), laid);
         p.end();
-        it = cache.insert(key, picture);
+        it = faced.insert(text, picture);
     }
     return *it;
 }
@@ -285,28 +286,37 @@ void RoutingStripsCanvas::paintPanel(QPainter &p, int bus, QRect area)
         const QRect level = levelRect(k) & area;
         if (!level.isEmpty() && !o.level.isEmpty()) {
             const QRect whole = levelRect(k);
-            p.drawImage(level.topLeft(),
-                        levelPicture(o.level, font(), face.colour, face.green, whole.size()),
-                        level.translated(-whole.topLeft()));
+            p.drawImage(
+                level.topLeft(),
+                levelPicture(o.level, bus % 2, font(), face.colour, face.green, whole.size()),
+                level.translated(-whole.topLeft()));
         }
         const QRect fader = faderRect(k);
         const QRect part = area & fader;
         if (!part.isEmpty())
             p.drawImage(part.topLeft(), o.fader->picture(), part.translated(-fader.topLeft()));
         if (area.intersects(meterRect(k)))
-            paintMeter(p, meterRect(k), o.meter, 0, false, o.none);
+            paintMeter(p, meterRect(k), o.meter, 0, false, o.none, area);
     }
 }
 
 void RoutingStripsCanvas::paintMeter(QPainter &p, QRect area, int left, int right, bool twoBars,
-                                     bool none)
+                                     bool none, QRect within)
 {
+    // Only the part inside `within` is painted: a repaint of the knob beside it covers a
+    // sliver of the meter.
+    const QRect clip = within.isNull() ? area : within;
+    const auto fill = [&](const QRect &r, const auto &with) {
+        const QRect part = r & clip;
+        if (!part.isEmpty())
+            p.fillRect(part, with);
+    };
     if (none) {
-        p.fillRect(area, QColor(72, 72, 80));
-        p.fillRect(area, QBrush(QColor(100, 100, 108), Qt::BDiagPattern));
+        fill(area, QColor(72, 72, 80));
+        fill(area, QBrush(QColor(100, 100, 108), Qt::BDiagPattern));
         return;
     }
-    p.fillRect(area, Qt::black);
+    fill(area, QColor(Qt::black));
     // Rows 167 - h .. 166 show the bottom h rows of the lit bar (rows 1-3 red, 4-50 yellow,
     // 51-166 green), one band of each colour the bar reaches.
     const auto bar = [&](int x, int h) {
@@ -318,7 +328,7 @@ void RoutingStripsCanvas::paintMeter(QPainter &p, QRect area, int left, int righ
         for (const auto &b : bands) {
             const int from = std::max(b.first, 167 - h);
             if (from <= b.last)
-                p.fillRect(area.left() + x, area.top() + from, 3, b.last - from + 1, b.colour);
+                fill(QRect(area.left() + x, area.top() + from, 3, b.last - from + 1), b.colour);
         }
     };
     bar(1, left);

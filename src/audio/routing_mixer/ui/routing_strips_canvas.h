@@ -53,7 +53,9 @@ public:
 
     // A routing meter in `area` (169 rows): one bar (x 1) or two (x 1 and 5) of 3 px, lit
     // from the bottom; `none` greys and hatches it (the group page has no player to meter).
-    static void paintMeter(QPainter &p, QRect area, int left, int right, bool twoBars, bool none);
+    // Only the part inside `within` is painted (all of it when `within` is null).
+    static void paintMeter(QPainter &p, QRect area, int left, int right, bool twoBars, bool none,
+                           QRect within = {});
 
 signals:
     // A press of any button on output k's knob (`shift`: Shift alone was held), the knob's
