@@ -175,12 +175,23 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
     m_pathText = entry.filePath;
     bool entryChanged = false;
     QString okTag = QStringLiteral("[OK]");
-    const FileFacts *facts = lookAt(entry.filePath);
+    // A path from the show's folder is looked for there first, then as it is (from the
+    // program's own folder).
+    const QString inShow = inShowFolder(entry.filePath);
+    const FileFacts *facts = lookAt(inShow.isEmpty() ? entry.filePath : inShow);
+    if (facts && !inShow.isEmpty()) {
+        if (facts->present) {
+            entry.filePath = inShow;
+            m_showChanged = true;
+            okTag = QStringLiteral("[FIXED]");
+        } else {
+            facts = lookAt(entry.filePath);
+        }
+    }
     if (!facts)
         return false; // the check was cancelled
-    // A missing file is looked for first where a path from the show's folder leads, then in
-    // the folder chosen for every following missing file, before anything is searched.
-    // False when the check was cancelled meanwhile.
+    // A missing file is looked for next in the folder chosen for every following missing
+    // file, before anything is searched. False when the check was cancelled meanwhile.
     const auto takeIfThere = [&](const QString &candidate) {
         if (candidate.isEmpty() || candidate == entry.filePath)
             return true;
@@ -195,8 +206,6 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
         }
         return true;
     };
-    if (!facts->present && !takeIfThere(inShowFolder(entry.filePath)))
-        return false;
     if (!facts->present && !takeIfThere(applyUsePath(entry.filePath)))
         return false;
     if (!facts->present) {
@@ -254,15 +263,16 @@ bool MediaScan::testMediaFile(int cue)
     }
     MediaFileEvent &event = m_show.mediaEvents[size_t(index)];
     m_pathText = event.filePath;
-    if (!diskFileMissing(event.filePath)) {
-        addLog(event.filePath, QStringLiteral(" [OK]"));
-        return true;
-    }
+    // As a player file: a path from the show's folder there first.
     const QString inShow = inShowFolder(event.filePath);
     if (!inShow.isEmpty() && !diskFileMissing(inShow)) {
         event.filePath = inShow;
         m_showChanged = true;
         addLog(inShow, QStringLiteral(" [FIXED]"));
+        return true;
+    }
+    if (!diskFileMissing(event.filePath)) {
+        addLog(event.filePath, QStringLiteral(" [OK]"));
         return true;
     }
     const QString candidate = applyUsePath(event.filePath);
