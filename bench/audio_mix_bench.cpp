@@ -2,11 +2,14 @@
 // realtime_factor: 64 stereo players, each into one of 32 stereo buses, volumes sliding.
 // realtime_factor_multi: the same players, each split to all 32 buses (64 outputs) with
 // its own matrix levels. ratio_to_reference: the library's factor as a share of a tight,
-// vectorised loop doing the same work, the two taking turns in the same run (goal: at
-// least 0.8 for both).
+// vectorised loop doing the same work, the two taking turns in the same run, against the
+// fastest build of that loop (-O2 or -O3, at the baseline vector width or AVX2; named in
+// each label) (goal: at least 0.8 for both).
 // BM_FilePlayers: the show's own path, the same 64 players as file streams (4 s WAV files,
 // read ahead, read through their one-second rings): arg 0 one bus each, arg 1 the matrix
-// holding still, arg 2 the matrix with every level sliding (a fade of every player).
+// holding still, arg 2 the matrix with every level sliding (a fade of every player), arg 3
+// the matrix holding still with every player looping over its whole file held in memory
+// (the loops of a show once decoded; its reference loops over the same 4 s).
 // The reference runs the same loop over the same files' samples, each looping over a
 // second (a ring's size, so both read as much memory). The feeder's work is left out: the
 // rendering pauses while it tops the rings up, and underruns (counted) must stay 0.
@@ -15,6 +18,7 @@
 #include "platform/audio/decode/buffered_file_source.h"
 #include "platform/audio/decode/wav_writer.h"
 #include "platform/audio/offline_device.h"
+#include "platform/audio/sync_context.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -23,9 +27,20 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace kvx::audio;
+
+// The plain reference's inner loop, one build per set of flags (bench/mix_reference_loop.cpp).
+#define KVX_DECLARE_REFERENCE_LOOP(name)                                                           \
+    void name(float *__restrict l, float *__restrict r, const float *__restrict src, int n,        \
+              float gl, float gr, float stepL, float stepR);
+KVX_DECLARE_REFERENCE_LOOP(mixReferenceO2)
+KVX_DECLARE_REFERENCE_LOOP(mixReferenceO2Avx2)
+KVX_DECLARE_REFERENCE_LOOP(mixReferenceO3)
+KVX_DECLARE_REFERENCE_LOOP(mixReferenceO3Avx2)
+#undef KVX_DECLARE_REFERENCE_LOOP
 
 namespace {
 
@@ -111,10 +126,42 @@ struct Rig
     }
 };
 
+// -O2 and -O3, each at the compiler's baseline vector width and at the library's (AVX2).
+using ReferenceLoop = void (*)(float *__restrict, float *__restrict, const float *__restrict, int,
+                               float, float, float, float);
+
+struct ReferenceBuild
+{
+    const char *flags;
+    ReferenceLoop loop;
+    bool avx2;
+};
+const ReferenceBuild kReferenceBuilds[] = {
+    { "-O2", mixReferenceO2, false },
+    { "-O2 -mavx2", mixReferenceO2Avx2, true },
+    { "-O3", mixReferenceO3, false },
+    { "-O3 -mavx2", mixReferenceO3Avx2, true },
+};
+
+// The builds this CPU runs.
+std::vector<const ReferenceBuild *> referenceBuilds()
+{
+    std::vector<const ReferenceBuild *> out;
+    for (const ReferenceBuild &b : kReferenceBuilds) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (b.avx2 && !__builtin_cpu_supports("avx2"))
+            continue;
+#endif
+        out.push_back(&b);
+    }
+    return out;
+}
+
 // The yardstick: the same two workloads as tight loops with no library around them,
 // written so the compiler vectorises them (contiguous spans, the source's wrap handled
 // outside the inner loop, the same gains and ramps). The library's figures are reported
-// as a share of these, measured side by side in the same run.
+// as a share of these, measured side by side in the same run, against the fastest build of
+// the loop.
 struct Reference
 {
     std::vector<std::vector<float>> sources;
@@ -123,6 +170,7 @@ struct Reference
     std::vector<float> matrix; // players x buses x 2 (left, right)
     int len = 0;
     int pos = 0;
+    ReferenceLoop loop = mixReferenceO3;
 
     // `frames`: each player's first frames, looped; 0 for the memory players' sources.
     explicit Reference(int frames = 0)
@@ -142,20 +190,6 @@ struct Reference
             }
         }
         len = int(sources[0].size() / 2);
-    }
-
-    // The same instruction sets the library's kernels are built for.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    __attribute__((target_clones("avx2", "default")))
-#endif
-    static void
-    rampStereo(float *__restrict l, float *__restrict r, const float *__restrict src, int n,
-               float gl, float gr, float stepL, float stepR)
-    {
-        for (int i = 0; i < n; ++i) {
-            l[i] += (gl + stepL * float(i)) * src[2 * i];
-            r[i] += (gr + stepR * float(i)) * src[2 * i + 1];
-        }
     }
 
     // One block: every player ramps its volume into one bus (single) or into every bus
@@ -179,7 +213,7 @@ struct Reference
                 for (int i = 0, f = pos; i < kBlockFrames;) {
                     const int n = std::min(kBlockFrames - i, len - f);
                     const float g = g0 + step * float(i);
-                    rampStereo(l + i, r + i, src + 2 * f, n, ml * g, mr * g, ml * step, mr * step);
+                    loop(l + i, r + i, src + 2 * f, n, ml * g, mr * g, ml * step, mr * step);
                     i += n;
                     f = (f + n) % len;
                 }
@@ -199,40 +233,60 @@ struct Reference
 
 // The reference and the library take turns, iteration by iteration: after each of the
 // library's renders the reference renders as many frames outside the library's timing, on
-// this thread's CPU clock (the library's rate counters count CPU time too). Both see the
-// same machine then: its load, its clock, caches taken in turn.
+// this thread's CPU clock (the library's rate counters count CPU time too), each build of
+// the loop in its turn. Both see the same machine then: its load, its clock, caches taken in
+// turn. The library is held against the build that ran fastest.
 struct Yardstick
 {
     explicit Yardstick(bool multiBus, int sourceFrames = 0)
         : ref(sourceFrames)
         , multi(multiBus)
+        , builds(referenceBuilds())
+        , seconds(builds.size(), 0.0)
+        , frames(builds.size(), 0)
     {
     }
 
     Reference ref;
     bool multi = false;
-    double seconds = 0.0;
-    int64_t frames = 0;
+    std::vector<const ReferenceBuild *> builds;
+    std::vector<double> seconds;
+    std::vector<int64_t> frames;
+    size_t turn = 0;
 
     void run(benchmark::State &state, int64_t n)
     {
         state.PauseTiming();
+        const size_t b = turn++ % builds.size();
+        ref.loop = builds[b]->loop;
         const double t0 = Reference::threadSeconds();
         for (int64_t done = 0; done < n; done += kBlockFrames)
             ref.block(multi);
-        seconds += Reference::threadSeconds() - t0;
-        frames += n;
+        seconds[b] += Reference::threadSeconds() - t0;
+        frames[b] += n;
         state.ResumeTiming();
     }
 
     void report(benchmark::State &state, int64_t libraryFrames) const
     {
-        const double factor = double(frames) / kRate / seconds;
+        double factor = 0.0;
+        std::string fastest;
+        for (size_t b = 0; b < builds.size(); ++b) {
+            if (seconds[b] <= 0.0)
+                continue;
+            const double f = double(frames[b]) / kRate / seconds[b];
+            if (f > factor) {
+                factor = f;
+                fastest = builds[b]->flags;
+            }
+        }
         state.counters["reference_factor"] = factor;
         // A rate counter divides by the library's own time: its real-time factor over the
         // reference's.
-        state.counters["ratio_to_reference"] = benchmark::Counter(
-            double(libraryFrames) / kRate / factor, benchmark::Counter::kIsRate);
+        state.counters["ratio_to_reference"]
+            = benchmark::Counter(factor > 0.0 ? double(libraryFrames) / kRate / factor : 0.0,
+                                 benchmark::Counter::kIsRate);
+        state.SetLabel("fastest plain loop: " + fastest);
     }
 };
 
@@ -295,6 +349,7 @@ void BM_FilePlayers(benchmark::State &state)
 {
     const bool multi = state.range(0) != 0;
     const bool fading = state.range(0) == 2;
+    const bool looping = state.range(0) == 3;
     QTemporaryDir dir;
     std::vector<QString> paths;
     if (!dir.isValid() || !writePlayerFiles(dir, paths)) {
@@ -307,19 +362,30 @@ void BM_FilePlayers(benchmark::State &state)
         state.SkipWithError("the files were not read ahead");
         return;
     }
-    Rig rig(multi, [&paths](AudioLibrary &lib, int p) {
+    if (looping)
+        AudioLibrary::setLoopMemory(int64_t(256) << 20);
+    Rig rig(multi, [&paths, looping](AudioLibrary &lib, int p) {
         Handle h = 0;
         lib.createFileStream(paths[size_t(p)], kNoSoundDevice, h, kRate, false);
+        if (looping) {
+            // The whole file as a loop, held in memory once decoded; its end jumps back to
+            // the start as a player's loop does.
+            lib.setLoopSection(h, 0, 0, kFileFrames);
+            SyncHandle sync = 0;
+            lib.setSync(
+                h, SyncType::Position, kFileFrames - 1, SyncFlag::MixTime,
+                [](SyncContext &c, uint64_t) { c.setPosition(0); }, 0, sync);
+        }
         return h;
     });
-    Yardstick yardstick(multi, kRate);
+    Yardstick yardstick(multi, looping ? kFileFrames : kRate);
     // A quarter of a second per turn: the rings hold at least half a second before each.
     const int64_t chunk = kRate / 4;
     int64_t frames = 0, at = 0;
     bool up = false;
     for (auto _ : state) {
         state.PauseTiming();
-        if (at + 2 * chunk > kFileFrames) { // never at the very end, which would end the splits
+        if (!looping && at + 2 * chunk > kFileFrames) { // never at the end: the splits would end
             for (Handle h : rig.players)
                 rig.lib.setPosition(h, 0);
             rig.off->render(kBlockFrames); // the seeks are taken on the render thread
@@ -354,12 +420,21 @@ BENCHMARK(BM_FilePlayers)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(kvx::bench::minTime(2.0));
 
+// Each build of the plain loop alone. Arg 0: one bus, 1: matrix; second arg: the build.
 void BM_PlainLoopReference(benchmark::State &state)
 {
     Reference ref;
+    const std::vector<const ReferenceBuild *> builds = referenceBuilds();
+    if (size_t(state.range(1)) >= builds.size()) {
+        state.SkipWithError("this CPU does not run that build");
+        return;
+    }
+    ref.loop = builds[size_t(state.range(1))]->loop;
+    state.SetLabel(builds[size_t(state.range(1))]->flags);
     int64_t frames = 0;
     for (auto _ : state) {
         for (int done = 0; done < kRate; done += kBlockFrames)
@@ -370,10 +445,9 @@ void BM_PlainLoopReference(benchmark::State &state)
         = benchmark::Counter(double(frames) / kRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainLoopReference)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({ { 0, 1 }, { 0, 1, 2, 3 } })
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(kvx::bench::minTime(1.0));
+    ->MinTime(kvx::bench::minTime(0.5));
 
 // Freeing a whole show's graph (a decode stream with a split on each of N entries of a
 // bus that plays on a device): linear in N, so 4 times the splits take about 4 times as

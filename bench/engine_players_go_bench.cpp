@@ -2,8 +2,11 @@
 // from the GO to the first sound of the slowest player (go_to_sound_frames, mean and
 // worst), the spread of the players' first sounds (start_spread_frames, goal 0) and the
 // UI thread's time for the GO. Offline (the device renders when asked, the files are read
-// ahead before the start) and on a private JACK dummy server at period 256 (goal: worst
-// within one period plus 2 ms). Arg: players in the cue; 1 is the reference.
+// ahead before the start) and on a private JACK dummy server of 64 ports at period 256, each
+// player on a port of its own (goal: worst within one period plus 2 ms, and a GO of 64
+// players within a period of a GO of one). Args: players in the cue (1 is the reference);
+// on JACK also whether the cue's files were read ahead before the GO, as the program reads
+// the selected cue's.
 #include "../tests/audio/engine/engine_test_util.h"
 #include "bench_smoke.h"
 
@@ -13,6 +16,7 @@
 #include "audio/engine/engine_players.h"
 #include "audio/engine/wave_engine_asio.h"
 #include "platform/audio/audio_library.h"
+#include "platform/audio/decode/buffered_file_source.h"
 #include "platform/audio/jack_device.h"
 #include "platform/audio/offline_device.h"
 #include "show/show_data.h"
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -32,7 +37,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kBuses = 16;
+constexpr int kBuses = 32;
+// A player's own port carries it at 0.5; the other player of its bus leaks in 100 dB down.
+constexpr float kHeard = 1e-3f;
 
 struct Cue
 {
@@ -55,7 +62,9 @@ struct Cue
             e.fileName = QStringLiteral("p%1.wav").arg(p);
             e.filePath = path;
             e.fileDateTime = AudioFileCheck::fileDateText(path);
-            e.patch = int16_t(p);
+            // Two players a bus, hard left and hard right: a port for each.
+            e.patch = int16_t((p + 1) / 2);
+            e.pan = int16_t(p % 2 ? -100 : 100);
             entries.push_back(e);
         }
     }
@@ -128,7 +137,7 @@ void BM_PlayersGoToSoundOffline(benchmark::State &state)
             off->render(audio::kBlockFrames, out.data());
             for (int i = 0; i < audio::kBlockFrames; ++i)
                 for (int b = 0; b < n; ++b)
-                    if (first[size_t(b)] < 0 && out[size_t(i * ch + 2 * b)] != 0.f)
+                    if (first[size_t(b)] < 0 && std::fabs(out[size_t(i * ch + b)]) > kHeard)
                         first[size_t(b)] = frames + i;
             frames += audio::kBlockFrames;
         }
@@ -198,7 +207,7 @@ private:
             if (self->m_first[p].load(std::memory_order_relaxed) != 0)
                 continue;
             for (jack_nframes_t i = 0; i < n; ++i)
-                if (buf[i] != 0.f) {
+                if (std::fabs(buf[i]) > kHeard) {
                     self->m_first[p].store(start + i);
                     break;
                 }
@@ -214,6 +223,7 @@ private:
 void BM_PlayersGoToSoundJack(benchmark::State &state)
 {
     const int n = int(state.range(0));
+    const bool readAhead = state.range(1) != 0;
     test::JackTestServer server(2 * kBuses, 256, kRate, "kvxeng2_");
     if (!server.up()) {
         state.SkipWithError("jackd did not start");
@@ -235,7 +245,10 @@ void BM_PlayersGoToSoundJack(benchmark::State &state)
     audio::JackDevice *jack = engine.library().jackDevice(engine.asio().libraryDevice());
     std::vector<std::string> ports;
     for (int b = 0; b < n; ++b)
-        ports.push_back(jack->portName(2 * b));
+        ports.push_back(jack->portName(b));
+    std::vector<QString> files;
+    for (const PlayerEntry &e : cue.entries)
+        files.push_back(e.filePath);
     Listener listen(server.name(), ports);
     const auto wait = [](auto done) {
         const auto deadline = Clock::now() + std::chrono::seconds(2);
@@ -246,6 +259,10 @@ void BM_PlayersGoToSoundJack(benchmark::State &state)
     int64_t runs = 0;
     for (auto _ : state) {
         stopAll(engine, n);
+        if (readAhead) {
+            engine.library().readAheadFiles(files, kRate);
+            audio::BufferedFileSource::waitForReadAhead(2000);
+        }
         const uint32_t stoppedAt = listen.now();
         wait([&] { return listen.now() - stoppedAt > 1024; });
         listen.reset();
@@ -268,8 +285,11 @@ void BM_PlayersGoToSoundJack(benchmark::State &state)
     engine.asio().freeEngine();
 }
 BENCHMARK(BM_PlayersGoToSoundJack)
-    ->Arg(1)
-    ->Arg(16)
+    ->Args({ 1, 0 })
+    ->Args({ 16, 0 })
+    ->Args({ 64, 0 })
+    ->Args({ 1, 1 })
+    ->Args({ 64, 1 })
     ->Iterations(kvx::bench::iterations(20))
     ->Unit(benchmark::kMillisecond);
 

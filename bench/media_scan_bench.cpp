@@ -7,8 +7,9 @@
 // tree of 50,000 files that does not hold the file (the whole tree is listed) beside
 // `find -name` over the same tree.
 //
-// `media_scan_bench --write-show DIR CUES ENTRIES [FILES]` writes such a show (DIR/show.kvx3
-// and its files in DIR/media) for a run of the program, and ends.
+// `media_scan_bench --write-show DIR CUES ENTRIES [FILES] [--relative]` writes such a show
+// (DIR/show.kvx3 and its files in DIR/media; with --relative the entries name them from the
+// show's folder) for a run of the program, and ends.
 #include "qt_bench_main.h"
 
 #include "audio/setup/media_scan_engine.h"
@@ -307,11 +308,15 @@ void BM_FindNameWholeTree(benchmark::State &state)
 }
 BENCHMARK(BM_FindNameWholeTree)->Unit(benchmark::kMillisecond)->MinTime(bench::minTime(3.0));
 
-// --write-show DIR CUES ENTRIES [FILES]
+// --write-show DIR CUES ENTRIES [FILES] [--relative]
 int writeShow(int argc, char **argv)
 {
+    const bool relative = std::strcmp(argv[argc - 1], "--relative") == 0;
+    if (relative)
+        --argc;
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s --write-show DIR CUES ENTRIES [FILES]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --write-show DIR CUES ENTRIES [FILES] [--relative]\n",
+                     argv[0]);
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -320,6 +325,16 @@ int writeShow(int argc, char **argv)
     const int entries = std::clamp(std::atoi(argv[4]), 1, 64);
     const int files = argc > 5 ? std::atoi(argv[5]) : 0;
     GeneratedShow g(QDir(dir).absoluteFilePath(QStringLiteral("media")), cues, entries, files);
+    if (relative) {
+        // The entries name their files from the show's folder ("media/take1.wav"), as a
+        // show carried to another machine with its media folder does.
+        const QDir showDir(QDir(dir).absolutePath());
+        for (int c = 1; c <= cues; ++c)
+            for (int p = 1; p <= entries; ++p) {
+                PlayerEntry &e = g.show->playerEntries.entry(p, c);
+                e.filePath = showDir.relativeFilePath(e.filePath);
+            }
+    }
     const QString path = QDir(dir).absoluteFilePath(QStringLiteral("show.kvx3"));
     if (!g.ok || saveShowFile(*g.show, path) != -1) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));

@@ -6,6 +6,7 @@
 #include "show/show_data.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <cmath>
@@ -77,6 +78,9 @@ void MediaScan::load(bool searchShowFolder, const QString &showFilePath)
     m_rateChanged = false;
     m_showChanged = false;
     m_facts.clear();
+    // One place for each file the players name, made at once: a big show's table would
+    // otherwise grow and move its entries a dozen times during the walk.
+    m_facts.reserve(qsizetype(m_show.playerEntries.allocatedCount()));
     if (!m_show.cueArray.empty() && m_show.cueArray[0].nextCue != NO_NEXT_CUE)
         m_firstCue = m_show.cueArray[0].nextCue;
     else
@@ -171,29 +175,49 @@ bool MediaScan::testPlayerFile(int cue, int player, int column)
     m_pathText = entry.filePath;
     bool entryChanged = false;
     QString okTag = QStringLiteral("[OK]");
-    const FileFacts *facts = lookAt(entry.filePath);
-    if (!facts)
-        return false; // the check was cancelled
-    if (!facts->present) {
-        const QString candidate = applyUsePath(entry.filePath);
-        facts = candidate != entry.filePath ? lookAt(candidate) : facts;
-        if (!facts)
-            return false;
+    // A path from the show's folder is looked for there first, then as it is (from the
+    // program's own folder).
+    const QString inShow = inShowFolder(entry.filePath);
+    const FileFacts *facts = lookAt(inShow.isEmpty() ? entry.filePath : inShow);
+    if (facts && !inShow.isEmpty()) {
         if (facts->present) {
-            entry.filePath = candidate;
+            entry.filePath = inShow;
             m_showChanged = true;
             okTag = QStringLiteral("[FIXED]");
         } else {
-            if (!m_showFolder.isEmpty() && m_searchShowFolder && autoLocateShowLocation())
-                return false;
-            if (closed())
-                return false;
-            if (!m_autoSearchFolder.isEmpty())
-                autoLocate();
-            else
-                prompt(PlayerMissing);
-            return false;
+            facts = lookAt(entry.filePath);
         }
+    }
+    if (!facts)
+        return false; // the check was cancelled
+    // A missing file is looked for next in the folder chosen for every following missing
+    // file, before anything is searched. False when the check was cancelled meanwhile.
+    const auto takeIfThere = [&](const QString &candidate) {
+        if (candidate.isEmpty() || candidate == entry.filePath)
+            return true;
+        const FileFacts *found = lookAt(candidate);
+        if (!found)
+            return false;
+        if (found->present) {
+            facts = found;
+            entry.filePath = candidate;
+            m_showChanged = true;
+            okTag = QStringLiteral("[FIXED]");
+        }
+        return true;
+    };
+    if (!facts->present && !takeIfThere(applyUsePath(entry.filePath)))
+        return false;
+    if (!facts->present) {
+        if (!m_showFolder.isEmpty() && m_searchShowFolder && autoLocateShowLocation())
+            return false;
+        if (closed())
+            return false;
+        if (!m_autoSearchFolder.isEmpty())
+            autoLocate();
+        else
+            prompt(PlayerMissing);
+        return false;
     }
     // Nothing below looks at another file, so the table keeps this entry where it is.
     const MediaFileTest &test = *facts->test;
@@ -239,6 +263,14 @@ bool MediaScan::testMediaFile(int cue)
     }
     MediaFileEvent &event = m_show.mediaEvents[size_t(index)];
     m_pathText = event.filePath;
+    // As a player file: a path from the show's folder there first.
+    const QString inShow = inShowFolder(event.filePath);
+    if (!inShow.isEmpty() && !diskFileMissing(inShow)) {
+        event.filePath = inShow;
+        m_showChanged = true;
+        addLog(inShow, QStringLiteral(" [FIXED]"));
+        return true;
+    }
     if (!diskFileMissing(event.filePath)) {
         addLog(event.filePath, QStringLiteral(" [OK]"));
         return true;
@@ -535,6 +567,16 @@ QString MediaScan::applyUsePath(const QString &path) const
     if (m_usePathFolder.isEmpty())
         return path;
     return m_usePathFolder + QLatin1Char('/') + FileOperations::fileNameOf(path);
+}
+
+QString MediaScan::inShowFolder(const QString &path) const
+{
+    // Relative: neither from the root nor from a drive or a network share of Windows.
+    static const QRegularExpression fromDrive(QStringLiteral("^[A-Za-z]:"));
+    if (m_showFolder.isEmpty() || path.isEmpty() || path.startsWith(QLatin1Char('/'))
+        || path.startsWith(QLatin1Char('\\')) || fromDrive.match(path).hasMatch())
+        return {};
+    return FileOperations::withSlashes(m_showFolder + path);
 }
 
 QString MediaScan::pathFolder(const QString &path)

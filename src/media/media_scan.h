@@ -76,6 +76,9 @@ public:
     QString applyUsePath(const QString &path) const;
     // The path's folder without its last separator.
     static QString pathFolder(const QString &path);
+    // A relative path ("media/take1.wav", "media\take1.wav") from the folder of the show
+    // being checked; empty for a path from the root or a drive, or when no show file is known.
+    QString inShowFolder(const QString &path) const;
 
     // Called after every change of the log or the texts, and when the window must close.
     std::function<void()> changed;

@@ -1,6 +1,7 @@
 #include "widgets/knob_canvas.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -10,13 +11,13 @@ namespace kvx {
 
 KnobCanvas::KnobCanvas(KnobArt art, Axis axis, QPoint knobOrigin, int travel, QWidget *parent)
     : QWidget(parent)
-    , m_art(std::move(art))
+    , m_picture(std::move(art),
+                axis == Axis::Vertical ? KnobPicture::Axis::Vertical
+                                       : KnobPicture::Axis::Horizontal,
+                knobOrigin, travel)
     , m_axis(axis)
-    , m_origin(knobOrigin)
-    , m_travel(std::max(travel, 1))
 {
-    setFixedSize(m_art.background.size());
-    redraw();
+    setFixedSize(m_picture.size());
 }
 
 void KnobCanvas::setLaw(std::function<float(float)> toLevel, std::function<float(float)> toPosition)
@@ -27,62 +28,39 @@ void KnobCanvas::setLaw(std::function<float(float)> toLevel, std::function<float
 
 float KnobCanvas::levelAt(int pixel) const
 {
-    const float position = float(std::clamp(pixel, 0, m_travel)) / float(m_travel) * -100.f;
+    const int travel = m_picture.travel();
+    const float position = float(std::clamp(pixel, 0, travel)) / float(travel) * -100.f;
     return m_toLevel ? m_toLevel(position) : position;
 }
 
 int KnobCanvas::pixelFor(float level) const
 {
+    const int travel = m_picture.travel();
     const float position = m_toPosition ? m_toPosition(level) : level;
     // Rounded down, as the knob's integer part.
-    return std::clamp(int(std::floor(double(position) / -100.0 * m_travel)), 0, m_travel);
+    return std::clamp(int(std::floor(double(position) / -100.0 * travel)), 0, travel);
 }
 
 void KnobCanvas::setKnobPixel(int pixel)
 {
-    m_pixel = std::clamp(pixel, 0, m_travel);
-    redraw();
+    update(m_picture.setPixel(pixel));
 }
 
 void KnobCanvas::setKnobDisabled(bool disabled)
 {
-    if (m_disabledKnob == disabled)
-        return;
-    m_disabledKnob = disabled;
-    redraw();
-}
-
-QPoint KnobCanvas::knobTopLeft() const
-{
-    return m_axis == Axis::Vertical ? m_origin + QPoint(0, m_pixel) : m_origin + QPoint(m_pixel, 0);
-}
-
-void KnobCanvas::redraw()
-{
-    m_picture = m_art.background.convertToFormat(QImage::Format_RGB32);
-    QPainter p(&m_picture);
-    const QPoint at = knobTopLeft();
-    // Whiten the knob's area (NOT mask OR destination), then AND the knob over it.
-    p.setCompositionMode(QPainter::RasterOp_NotSourceOrDestination);
-    p.drawImage(at, m_art.mask);
-    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    p.drawImage(at, m_disabledKnob ? m_art.disabledKnob : m_art.knob);
-    p.end();
-    update();
+    update(m_picture.setDisabled(disabled));
 }
 
 bool KnobCanvas::onKnob(QPoint point) const
 {
-    const QPoint inMask = point - knobTopLeft();
-    if (!m_art.mask.rect().contains(inMask))
-        return false;
-    return qGray(m_art.mask.pixel(inMask)) < 128;
+    return m_picture.onKnob(point);
 }
 
-void KnobCanvas::paintEvent(QPaintEvent *)
+void KnobCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_picture);
+    const QRect area = event->rect();
+    p.drawImage(area.topLeft(), m_picture.picture(), area);
 }
 
 void KnobCanvas::mousePressEvent(QMouseEvent *event)
@@ -95,7 +73,7 @@ void KnobCanvas::mousePressEvent(QMouseEvent *event)
     }
     const QPoint at = event->position().toPoint();
     const int along = m_axis == Axis::Vertical ? at.y() : at.x();
-    m_grabOffset = m_pixel - along;
+    m_grabOffset = m_picture.pixel() - along;
     m_dragging = onKnob(at);
 }
 
@@ -106,7 +84,7 @@ void KnobCanvas::mouseMoveEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     const int along = m_axis == Axis::Vertical ? at.y() : at.x();
     setKnobPixel(along + m_grabOffset);
-    emit knobMoved(m_pixel);
+    emit knobMoved(m_picture.pixel());
 }
 
 void KnobCanvas::mouseReleaseEvent(QMouseEvent *)

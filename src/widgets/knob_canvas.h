@@ -3,7 +3,7 @@
 // the classic pictures, grabs the knob only where the mask under the pointer is black, and
 // moves it by the offset taken at the press, held within its travel. The level law comes
 // from the caller, so the same canvas serves every fader and pan control. UI thread only.
-#include "widgets/knob_art.h"
+#include "widgets/knob_picture.h"
 
 #include <QWidget>
 
@@ -26,7 +26,7 @@ public:
     float levelAt(int pixel) const;
     int pixelFor(float level) const;
 
-    int knobPixel() const { return m_pixel; }
+    int knobPixel() const { return m_picture.pixel(); }
     // Places the knob (held within the travel) and redraws; emits nothing.
     void setKnobPixel(int pixel);
     // The greyed knob of a locked control; a locked canvas ignores the mouse.
@@ -35,7 +35,7 @@ public:
     bool isLocked() const { return m_locked; }
     // Whether a press at `point` (widget pixels) lands on the knob.
     bool onKnob(QPoint point) const;
-    const QImage &picture() const { return m_picture; }
+    const QImage &picture() const { return m_picture.picture(); }
 
 signals:
     void knobMoved(int pixel); // a drag moved the knob
@@ -46,22 +46,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    QSize sizeHint() const override { return m_art.background.size(); }
+    QSize sizeHint() const override { return m_picture.size(); }
 
 private:
-    QPoint knobTopLeft() const;
-    void redraw();
-
-    KnobArt m_art;
+    KnobPicture m_picture;
     Axis m_axis;
-    QPoint m_origin;
-    int m_travel;
-    int m_pixel = 0;
-    bool m_disabledKnob = false;
     bool m_locked = false;
     bool m_dragging = false;
     int m_grabOffset = 0;
-    QImage m_picture;
     std::function<float(float)> m_toLevel, m_toPosition;
 };
 

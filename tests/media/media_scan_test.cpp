@@ -145,6 +145,29 @@ TEST_F(MediaScanTest, MovedFileFoundInShowFolderAtOpen)
     EXPECT_EQ(scan.requiredByText(), "required by: Cue 1.00 [WavPlayer]");
 }
 
+// A path named from the show's folder (as a show carried with its media folder has it) is
+// taken from there, with either separator, before any search: a file of the same name that a
+// search of the folder would meet first is not taken. Also with the show-folder search off.
+TEST_F(MediaScanTest, RelativePathIsTakenFromTheShowFolderBeforeAnySearch)
+{
+    tone("aaa/take.wav"); // first in the search's order
+    tone("media/take.wav");
+    const int one = addCue("1.00");
+    for (const bool search : { true, false }) {
+        SCOPED_TRACE(search);
+        put(one, 1, QStringLiteral("media/take.wav"));
+        put(one, 2, QStringLiteral("media\\take.wav"));
+        run(search);
+        EXPECT_EQ(scan.state(), State::DoneClean);
+        EXPECT_EQ(scan.log(),
+                  QStringList(
+                      { path("media/take.wav") + "[FIXED]", path("media/take.wav") + "[FIXED]" }));
+        EXPECT_EQ(entry(one, 1).filePath, path("media/take.wav"));
+        EXPECT_EQ(entry(one, 2).filePath, path("media/take.wav"));
+        EXPECT_TRUE(scan.showChanged());
+    }
+}
+
 // Each answer to a missing-file prompt: its log line, what it changes, where the walk goes.
 TEST_F(MediaScanTest, AnswersToAMissingFile)
 {

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -91,6 +92,12 @@ QString AudioFileCheck::fileDateText(const FileStamp &stamp)
     int64_t seconds = stamp.modifiedNs / 1000000000;
     if (stamp.modifiedNs % 1000000000 < 0)
         --seconds;
+    // The files of a show mostly come in batches (copied, converted or recorded together):
+    // the same second as the file before is the text it had.
+    thread_local int64_t lastSeconds = INT64_MIN;
+    thread_local QString lastText;
+    if (seconds == lastSeconds)
+        return lastText;
     const time_t t = time_t(seconds);
     struct tm local;
     if (!localtime_r(&t, &local))
@@ -100,7 +107,9 @@ QString AudioFileCheck::fileDateText(const FileStamp &stamp)
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", local.tm_mday,
                   local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
                   local.tm_sec);
-    return QString::fromLatin1(text);
+    lastSeconds = seconds;
+    lastText = QString::fromLatin1(text);
+    return lastText;
 }
 
 QString AudioFileCheck::fileDateText(const QString &path)

@@ -3,6 +3,7 @@
 #include "media/media_scan.h"
 #include "media/ui/scan_log_view.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,7 +137,7 @@ MediaScanWindow::~MediaScanWindow()
 
 void MediaScanWindow::scheduleRefresh()
 {
-    constexpr qint64 kWalkingRefreshMs = 50;
+    constexpr qint64 kWalkingRefreshMs = 100;
     if (m_scan.state() != MediaScan::State::Walking) {
         m_refreshTimer->start(0);
     } else if (!m_refreshTimer->isActive()) {
@@ -204,6 +205,9 @@ void MediaScanWindow::reject()
 void MediaScanWindow::scanShow(MediaScan &scan, bool searchShowFolder, const QString &showFilePath,
                                QWidget *parent)
 {
+    // The start timer runs from the window's creation: making the window is part of its wait.
+    QElapsedTimer made;
+    made.start();
     MediaScanWindow window(scan, parent);
     scan.load(searchShowFolder, showFilePath);
     // Half its height above the centre of the screen.
@@ -213,7 +217,7 @@ void MediaScanWindow::scanShow(MediaScan &scan, bool searchShowFolder, const QSt
                     r.y() + (r.height() - 2 * window.height()) / 2);
     }
     window.refresh();
-    window.m_startTimer->start();
+    window.m_startTimer->start(int(std::max<qint64>(0, g_startDelayMs - made.elapsed())));
     window.exec();
 }
 

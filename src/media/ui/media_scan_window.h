@@ -41,7 +41,8 @@ protected:
 
 private:
     // The check calls for a refresh after every line: while it walks, one runs every
-    // 50 ms at most, however many were asked for; a prompt or the end shows at once.
+    // 100 ms at most, however many were asked for (a tenth of a second keeps the progress
+    // moving and costs the walk a few per cent); a prompt or the end shows at once.
     void scheduleRefresh();
     void refresh();
 

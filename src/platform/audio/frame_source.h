@@ -59,6 +59,10 @@ public:
     // Render thread: how many frames readInPlace() would deliver in one piece now (-1: not
     // offered).
     virtual int64_t inPlaceAvailable() const noexcept { return -1; }
+    // Render thread: whether the next frames readInPlace() hands out lie in memory the source
+    // keeps as it is (a loop held whole, frames of a memory source), not in a ring that
+    // another thread refills behind the reader.
+    virtual bool inPlaceHeld() const noexcept { return false; }
     // Where the state a read touches lies, beside the source itself (nullptr: nowhere else),
     // for the mixer to ask for it a source ahead. Any thread; fixed for the source's life.
     virtual const void *hotState() const noexcept { return nullptr; }
@@ -158,6 +162,7 @@ public:
         const int64_t pos = m_pos.load(std::memory_order_relaxed);
         return pos >= m_frames && m_loop ? m_frames : std::max<int64_t>(0, m_frames - pos);
     }
+    bool inPlaceHeld() const noexcept override { return true; }
 
     bool seek(int64_t frame) noexcept override
     {

@@ -2,10 +2,10 @@
 // A JACK server as an output device: one client whose output ports feed the server's
 // playback ports, taken in pairs. The JACK process callback is the render thread. Rate
 // comes from the server; the client asks it for a period once active. UI thread: probe,
-// open, start, stop, queries.
+// open, start, stop, queries. A client can be started ahead of its device (connectAhead):
+// active, its ports made and connected, silent until the device's open takes it over.
 #include "platform/audio/audio_device.h"
 
-#include <array>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -15,6 +15,10 @@ typedef struct _jack_client jack_client_t;
 typedef struct _jack_port jack_port_t;
 
 namespace kvx::audio {
+
+namespace detail {
+struct JackClient;
+}
 
 struct JackConfig
 {
@@ -44,15 +48,18 @@ public:
     // answers it; one whose server went is closed and the server asked anew.
     static AudioError probe(const JackConfig &options, JackServerInfo &info);
     // Joins the server now, for the next probe and open with these options (the start-up
-    // connects while its splash waits: each connection costs tens of milliseconds). The
-    // client has no ports and is not active until open takes it over. False when no server
-    // answers.
+    // connects while its splash waits: joining, activating and making and connecting 64
+    // ports cost tens of milliseconds). The client is made active with the ports a device
+    // would have, which play silence until open takes it over; a server with fewer than two
+    // playback ports gets a client without ports. False when no server answers.
     static bool connectAhead(const JackConfig &options);
     // Closes a client connected ahead that nothing took over.
     static void dropAhead();
     static bool hasAhead();
     // Joins the server; the ports appear at start(), on the active client, so an outside
-    // client can connect them the moment it sees them.
+    // client can connect them the moment it sees them. A client started ahead for the same
+    // options and the same playback ports is taken over as it runs (start() then only says
+    // so); one made for other ports is closed and the server joined afresh.
     static AudioError open(detail::Reclaimer &reclaimer, int eventFd, const JackConfig &options,
                            std::unique_ptr<JackDevice> &out);
     ~JackDevice() override;
@@ -78,28 +85,27 @@ public:
     bool shutDown() const { return failure() == DeviceFailure::ServerShutdown; }
     // Any thread. The server told us it went (also after another failure was reported
     // first): its client can be closed without asking a server that hangs.
-    bool serverGone() const { return m_serverGone.load(std::memory_order_acquire); }
+    bool serverGone() const;
     uint64_t xruns() const override { return m_xruns.load(std::memory_order_relaxed); }
 
 private:
-    JackDevice(detail::Reclaimer &reclaimer, int eventFd, jack_client_t *client, int sampleRate,
+    friend struct detail::JackClient;
+    JackDevice(detail::Reclaimer &reclaimer, int eventFd,
+               std::unique_ptr<detail::JackClient> client, int sampleRate,
                std::vector<std::string> playback, bool connect);
-    static int process(uint32_t frames, void *self);
-    static void onThreadInit(void *self);
-    static void onShutdown(void *self);
-    static int onXrun(void *self);
+    // Render thread: the client's process callback, once the device owns the client.
+    void process(uint32_t frames) noexcept;
 
+    // The client, its ports (made by the first start(), or ahead) and the flags its
+    // callbacks set.
+    std::unique_ptr<detail::JackClient> m_link;
     jack_client_t *m_client;
     std::string m_clientName;
-    // Registered by the first start(); the render thread reads m_portCount first.
-    std::array<jack_port_t *, kMaxChannels> m_ports {};
-    std::atomic<int> m_portCount { 0 };
     std::vector<std::string> m_playback;
     std::vector<std::string> m_pairNames;
     bool m_connect;
     bool m_running = false;
     std::atomic<uint64_t> m_xruns { 0 };
-    std::atomic<bool> m_serverGone { false };
 };
 
 } // namespace kvx::audio

@@ -3,6 +3,7 @@
 #include "audio/routing_mixer/routing_mixer.h"
 #include "audio/routing_mixer/strip_arithmetic.h"
 #include "audio/routing_mixer/ui/routing_mixer_art.h"
+#include "audio/routing_mixer/ui/routing_strips_canvas.h"
 #include "widgets/contrast.h"
 #include "widgets/knob_canvas.h"
 
@@ -32,25 +33,22 @@ const QColor kBack(40, 40, 48);
 const QColor kLightGreen(128, 255, 128);
 const QColor kGrey(192, 192, 192);
 
-// One meter: the bar grows up from the bottom row, red at the top, yellow, then green; on
-// the group page it shows no meter at all.
+// The master strip's meter, two bars (its outputs' meters are drawn on the panels).
 class MeterBar : public QWidget
 {
 public:
-    MeterBar(int bars, QWidget *parent)
+    explicit MeterBar(QWidget *parent)
         : QWidget(parent)
-        , m_bars(bars)
     {
-        setFixedSize(bars == 2 ? 9 : 5, 169);
+        setFixedSize(9, 169);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
-    void set(int left, int right, bool none)
+    void set(int left, int right)
     {
-        if (left == m_left && right == m_right && none == m_none)
+        if (left == m_left && right == m_right)
             return;
         m_left = left;
         m_right = right;
-        m_none = none;
         update();
     }
     int left() const { return m_left; }
@@ -60,76 +58,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        if (m_none) {
-            // No player on the group page: a greyed, hatched face instead of a meter.
-            p.fillRect(rect(), QColor(72, 72, 80));
-            p.fillRect(rect(), QBrush(QColor(100, 100, 108), Qt::BDiagPattern));
-            return;
-        }
-        p.fillRect(rect(), Qt::black);
-        bar(p, 1, m_left);
-        if (m_bars == 2)
-            bar(p, 5, m_right);
+        RoutingStripsCanvas::paintMeter(p, rect(), m_left, m_right, true, false);
     }
 
 private:
-    static void bar(QPainter &p, int x, int h)
-    {
-        // Rows 167 - h .. 166 show the bottom h rows of the lit bar (rows 1-3 red, 4-50
-        // yellow, 51-166 green), one band of each colour the bar reaches.
-        const int top = 167 - h;
-        const struct
-        {
-            int first, last;
-            QColor colour;
-        } bands[] = { { 1, 3, Qt::red }, { 4, 50, Qt::yellow }, { 51, 166, Qt::green } };
-        for (const auto &b : bands) {
-            const int from = std::max(b.first, top);
-            if (from <= b.last)
-                p.fillRect(x, from, 3, b.last - from + 1, b.colour);
-        }
-    }
-    int m_bars;
     int m_left = 0;
     int m_right = 0;
-    bool m_none = false;
-};
-
-// An output's level text: opaque on its panel's face, so that the panel is not painted again
-// under it, and laid out once per text, as a Shift drag rewrites 64 of them at each move.
-class LevelLabel : public QLabel
-{
-public:
-    LevelLabel(QColor face, QWidget *parent)
-        : QLabel(parent)
-    {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, face);
-        setPalette(pal);
-        setAutoFillBackground(true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        // Every output's label has the same font: one layout per level text serves them all.
-        static QHash<QString, QStaticText> laidOut;
-        auto it = laidOut.find(text());
-        if (it == laidOut.end()) {
-            if (laidOut.size() > 4096)
-                laidOut.clear();
-            QStaticText laid(text());
-            laid.setTextFormat(Qt::PlainText);
-            laid.prepare(QTransform(), font());
-            it = laidOut.insert(text(), laid);
-        }
-        QPainter p(this);
-        p.setFont(font());
-        p.setPen(palette().color(QPalette::WindowText));
-        const QSizeF size = it->size();
-        p.drawStaticText(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
-                         *it);
-    }
 };
 
 // A label's colour names what it shows; on the window's dark face it is kept, or moved in
@@ -201,8 +135,17 @@ RoutingMixerWindow::RoutingMixerWindow(RoutingMixer &mixer, QWidget *parent)
     buildGroupControls();
     m_viewport = new QWidget(this);
     m_viewport->setObjectName(QStringLiteral("slideCanvas"));
-    m_canvas = new QWidget(m_viewport);
+    m_canvas
+        = new RoutingStripsCanvas(routingart::fader(), QPoint(4, 0), rs::kFaderTravel, m_viewport);
     m_canvas->setObjectName(QStringLiteral("routingCanvas"));
+    connect(m_canvas, &RoutingStripsCanvas::knobPressed, this,
+            [this](int k, bool shift) { m_mixer.pressOutput(k, shift); });
+    connect(m_canvas, &RoutingStripsCanvas::knobDragged, this,
+            [this](int k, int y) { m_mixer.moveOutput(k, y); });
+    connect(m_canvas, &RoutingStripsCanvas::faderReleased, this,
+            [this](int k) { m_mixer.releaseOutput(k); });
+    connect(m_canvas, &RoutingStripsCanvas::levelDoubleClicked, this,
+            [this](int k) { openLevelBox(k); });
     m_scroll = new QScrollBar(Qt::Horizontal, this);
     m_scroll->setObjectName(QStringLiteral("hscroll1"));
     m_scroll->setSingleStep(kPanelWidth);
@@ -294,7 +237,7 @@ void RoutingMixerWindow::buildMaster()
     m_masterFader->move(56, 69);
     m_masterFader->installEventFilter(this);
     connect(m_masterFader, &KnobCanvas::knobMoved, this, [this](int y) { m_mixer.moveMaster(y); });
-    m_masterMeter = new MeterBar(2, m_master);
+    m_masterMeter = new MeterBar(m_master);
     m_masterMeter->setObjectName(QStringLiteral("chanMeterMask"));
     m_masterMeter->move(89, 71);
     auto *cue = text(QStringLiteral("cueNumber"), QStringLiteral("---"), QRect(7, 224, 36, 14),
@@ -354,69 +297,44 @@ void RoutingMixerWindow::buildGroupControls()
     }
 }
 
-QWidget *RoutingMixerWindow::buildPanel(int bus)
+void RoutingMixerWindow::buildPanel(int bus)
 {
-    auto *panel = new QWidget(m_canvas);
-    panel->setObjectName(QStringLiteral("routingPanel%1").arg(bus));
-    panel->setGeometry((bus - 1) * kPanelWidth, 0, kPanelWidth, kStripHeight);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, bus % 2 ? QColor(52, 52, 60) : QColor(46, 46, 54));
-    panel->setPalette(pal);
-    text(QStringLiteral("busName"), m_mixer.strip(2 * bus - 1).label, QRect(3, 2, 98, 18), kGrey,
-         panel);
+    const QPoint at = m_canvas->panelRect(bus).topLeft();
     auto *link = pictureButton(QStringLiteral("buttonLink"), QStringLiteral("LINK"),
-                               QRect(35, 45, 34, 17), panel);
+                               QRect(at + QPoint(35, 45), QSize(34, 17)), m_canvas);
     lightButton(link, false);
+    link->show();
     connect(link, &QToolButton::pressed, this, [this, bus] { m_mixer.toggleLink(bus); });
     m_links[size_t(bus)] = link;
     for (int side = 0; side < 2; ++side) {
         const int k = 2 * bus - 1 + side;
-        const int dx = side * 48;
-        text(QStringLiteral("outNameLabel"), m_mixer.strip(k).outputName,
-             QRect(5 + dx - side, 248, 45, 17), kGrey, panel);
-        OutputStrip &o = m_outputs[size_t(k)];
-        o.level = new LevelLabel(pal.color(QPalette::Window), panel);
-        o.level->setObjectName(QStringLiteral("dbLevelLabel"));
-        o.level->setGeometry(10 + dx, 24, 35, 13);
-        QFont small = o.level->font();
-        small.setPixelSize(10);
-        o.level->setFont(small);
-        colour(o.level, kLightGreen);
-        o.level->installEventFilter(this);
-        o.box = new QLineEdit(panel);
-        o.box->setObjectName(QStringLiteral("dbEdit"));
-        o.box->setGeometry(8 + dx, 24, 40, 19);
-        o.box->hide();
-        connect(o.box, &QLineEdit::editingFinished, this, [this, k] { takeTypedLevel(k); });
-        o.fader = new KnobCanvas(routingart::fader(), KnobCanvas::Axis::Vertical, QPoint(4, 0),
-                                 rs::kFaderTravel, panel);
-        o.fader->setObjectName(QStringLiteral("fadermask"));
-        o.fader->setAttribute(Qt::WA_OpaquePaintEvent); // its picture covers it
-        o.fader->move(14 + dx, 69);
-        o.fader->setProperty("strip", k);
-        o.fader->installEventFilter(this);
-        connect(o.fader, &KnobCanvas::knobMoved, this,
-                [this, k](int y) { m_mixer.moveOutput(k, y); });
-        o.meter = new MeterBar(1, panel);
-        o.meter->setObjectName(QStringLiteral("levelMeterMask"));
-        o.meter->move(44 + dx, 71);
+        auto *box = new QLineEdit(m_canvas);
+        box->setObjectName(QStringLiteral("dbEdit"));
+        box->setGeometry(QRect(at + QPoint(8 + side * 48, 24), QSize(40, 19)));
+        box->hide();
+        connect(box, &QLineEdit::editingFinished, this, [this, k] { takeTypedLevel(k); });
+        m_boxes[size_t(k)] = box;
     }
-    return panel;
 }
 
 void RoutingMixerWindow::rebuild()
 {
-    for (QWidget *p : m_panels)
-        delete p;
+    for (QToolButton *link : m_links)
+        delete link;
+    for (QLineEdit *box : m_boxes)
+        delete box;
     const int buses = m_mixer.busPanelCount();
-    m_panels.assign(size_t(buses + 1), nullptr);
+    std::vector<QString> busNames, outputNames(size_t(2 * buses + 1));
+    for (int b = 1; b <= buses; ++b)
+        busNames.push_back(m_mixer.strip(2 * b - 1).label);
+    for (int k = 1; k <= 2 * buses; ++k)
+        outputNames[size_t(k)] = m_mixer.strip(k).outputName;
+    m_canvas->setBuses(busNames, outputNames);
     m_links.assign(size_t(buses + 1), nullptr);
     m_linkShown.assign(size_t(buses + 1), false);
-    m_outputs.assign(size_t(2 * buses + 1), OutputStrip {});
+    m_boxes.assign(size_t(2 * buses + 1), nullptr);
     for (int b = 1; b <= buses; ++b)
-        m_panels[size_t(b)] = buildPanel(b);
-    m_canvas->setGeometry(0, 0, buses * kPanelWidth, kStripHeight);
+        buildPanel(b);
     setMinimumWidth(m_mixer.leftSectionWidth());
     setMaximumWidth(m_mixer.totalWidth());
     layoutSections();
@@ -464,7 +382,7 @@ void RoutingMixerWindow::resizeEvent(QResizeEvent *event)
 
 void RoutingMixerWindow::refresh()
 {
-    if (int(m_outputs.size()) != m_mixer.outputCount() + 1)
+    if (m_canvas->outputCount() != m_mixer.outputCount())
         return;
     m_filling = true;
     setWindowTitle(m_mixer.title());
@@ -491,7 +409,7 @@ void RoutingMixerWindow::refresh()
 
 void RoutingMixerWindow::refreshStrip(int k)
 {
-    if (k < 0 || k >= int(m_outputs.size()))
+    if (k < 0 || k > m_canvas->outputCount())
         return;
     const RoutingStrip &s = m_mixer.strip(k);
     if (k == 0) {
@@ -508,12 +426,8 @@ void RoutingMixerWindow::refreshStrip(int k)
         lightButton(button(QStringLiteral("chanSolo")), s.soloed != 0, QColor(255, 220, 0));
         return;
     }
-    OutputStrip &o = m_outputs[size_t(k)];
-    if (o.fader->knobPixel() != s.knobY)
-        o.fader->setKnobPixel(s.knobY);
-    const QString t = rs::levelText(s.level);
-    if (o.level->text() != t)
-        o.level->setText(t);
+    m_canvas->setKnob(k, s.knobY);
+    m_canvas->setLevelText(k, rs::levelText(s.level));
     if (k % 2 == 0 && m_linkShown[size_t(k / 2)] != (s.linked != 0)) {
         m_linkShown[size_t(k / 2)] = s.linked != 0;
         lightButton(m_links[size_t(k / 2)], s.linked != 0, QColor(90, 200, 255));
@@ -522,17 +436,16 @@ void RoutingMixerWindow::refreshStrip(int k)
 
 void RoutingMixerWindow::refreshMeters()
 {
-    if (int(m_outputs.size()) != m_mixer.outputCount() + 1)
+    if (m_canvas->outputCount() != m_mixer.outputCount())
         return;
     const RoutingStrip &m = m_mixer.strip(0);
-    static_cast<MeterBar *>(m_masterMeter)->set(m.meterHeight, m.meterHeightRight, false);
+    static_cast<MeterBar *>(m_masterMeter)->set(m.meterHeight, m.meterHeightRight);
     const bool none = m_mixer.noMeters();
     const int first = std::max(m_mixer.firstVisiblePanel(), 1);
     const int last = std::min(m_mixer.lastVisiblePanel(), m_mixer.busPanelCount());
     for (int b = first; b <= last; ++b)
         for (int k : { 2 * b - 1, 2 * b })
-            static_cast<MeterBar *>(m_outputs[size_t(k)].meter)
-                ->set(m_mixer.strip(k).meterHeight, 0, none);
+            m_canvas->setMeter(k, m_mixer.strip(k).meterHeight, none);
 }
 
 void RoutingMixerWindow::openNameBox()
@@ -554,12 +467,23 @@ void RoutingMixerWindow::setBlinking(bool running)
 
 void RoutingMixerWindow::takeTypedLevel(int k)
 {
-    OutputStrip &o = m_outputs[size_t(k)];
-    if (!o.box->isVisible())
+    QLineEdit *box = levelBox(k);
+    if (!box || !box->isVisible())
         return;
-    const QString typed = o.box->text();
-    o.box->hide();
+    const QString typed = box->text();
+    box->hide();
     m_mixer.typeOutputLevel(k, typed);
+}
+
+void RoutingMixerWindow::openLevelBox(int k)
+{
+    QLineEdit *box = levelBox(k);
+    if (!box)
+        return;
+    box->setText(m_canvas->levelText(k));
+    box->selectAll();
+    box->show();
+    box->setFocus();
 }
 
 void RoutingMixerWindow::showGroupMenu(QPoint at)
@@ -577,8 +501,8 @@ void RoutingMixerWindow::showGroupMenu(QPoint at)
 bool RoutingMixerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    // Only presses, releases and double clicks are looked at: the faders' and labels' paint
-    // events of a drag over every output pass here too.
+    // Only presses, releases and double clicks are looked at: the master fader's paint
+    // events of a drag pass here too.
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
         && type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
@@ -595,27 +519,6 @@ bool RoutingMixerWindow::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() == Qt::LeftButton)
             showGroupMenu(mouse->globalPosition().toPoint());
         return true;
-    } else if (auto *canvas = qobject_cast<KnobCanvas *>(watched);
-               canvas && canvas->property("strip").isValid()) {
-        const int k = canvas->property("strip").toInt();
-        auto *mouse = dynamic_cast<QMouseEvent *>(event);
-        if (!mouse)
-            return false;
-        if (type == QEvent::MouseButtonPress && canvas->onKnob(mouse->position().toPoint()))
-            m_mixer.pressOutput(k, mouse->modifiers() == Qt::ShiftModifier);
-        else if (type == QEvent::MouseButtonRelease)
-            m_mixer.releaseOutput(k);
-    } else if (type == QEvent::MouseButtonDblClick) {
-        for (size_t k = 1; k < m_outputs.size(); ++k) {
-            if (m_outputs[k].level != watched)
-                continue;
-            QLineEdit *box = m_outputs[k].box;
-            box->setText(m_outputs[k].level->text());
-            box->selectAll();
-            box->show();
-            box->setFocus();
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -627,23 +530,9 @@ void RoutingMixerWindow::closeEvent(QCloseEvent *event)
         m_closed();
 }
 
-KnobCanvas *RoutingMixerWindow::fader(int k) const
-{
-    if (k == 0)
-        return m_masterFader;
-    return k > 0 && size_t(k) < m_outputs.size() ? m_outputs[size_t(k)].fader : nullptr;
-}
-
-QLabel *RoutingMixerWindow::levelLabel(int k) const
-{
-    if (k == 0)
-        return m_masterLevel;
-    return k > 0 && size_t(k) < m_outputs.size() ? m_outputs[size_t(k)].level : nullptr;
-}
-
 QLineEdit *RoutingMixerWindow::levelBox(int k) const
 {
-    return k > 0 && size_t(k) < m_outputs.size() ? m_outputs[size_t(k)].box : nullptr;
+    return k > 0 && size_t(k) < m_boxes.size() ? m_boxes[size_t(k)] : nullptr;
 }
 
 QToolButton *RoutingMixerWindow::button(const QString &name) const
@@ -656,19 +545,12 @@ QLabel *RoutingMixerWindow::label(const QString &name) const
     return findChild<QLabel *>(name);
 }
 
-QWidget *RoutingMixerWindow::panel(int bus) const
-{
-    return bus > 0 && size_t(bus) < m_panels.size() ? m_panels[size_t(bus)] : nullptr;
-}
-
 int RoutingMixerWindow::meterHeight(int k) const
 {
     if (k < 0)
         return k == -1 ? static_cast<MeterBar *>(m_masterMeter)->left()
                        : static_cast<MeterBar *>(m_masterMeter)->right();
-    return k > 0 && size_t(k) < m_outputs.size()
-        ? static_cast<MeterBar *>(m_outputs[size_t(k)].meter)->left()
-        : 0;
+    return m_canvas->meterHeight(k);
 }
 
 } // namespace kvx

@@ -18,6 +18,7 @@ namespace kvx {
 
 class KnobCanvas;
 class RoutingMixer;
+class RoutingStripsCanvas;
 
 class RoutingMixerWindow : public QWidget
 {
@@ -37,15 +38,16 @@ public:
     void openNameBox();
     void setBlinking(bool running);
 
-    KnobCanvas *fader(int k) const; // 0 = master
+    KnobCanvas *masterFader() const { return m_masterFader; }
     KnobCanvas *panControl() const { return m_pan; }
-    QLabel *levelLabel(int k) const; // 0 = master
+    QLabel *masterLevelLabel() const { return m_masterLevel; }
+    // The bus panels with the output strips (faders, level texts, meters).
+    RoutingStripsCanvas *strips() const { return m_canvas; }
     QLineEdit *levelBox(int k) const;
     QToolButton *button(const QString &name) const; // by object name
     QLabel *label(const QString &name) const; // by object name
     QLineEdit *nameBox() const { return m_nameBox; }
     QScrollBar *scrollBar() const { return m_scroll; }
-    QWidget *panel(int bus) const;
     int meterHeight(int k) const; // output strip k, or -1/-2 for the master's left/right
 
 protected:
@@ -54,20 +56,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct OutputStrip
-    {
-        KnobCanvas *fader = nullptr;
-        QLabel *level = nullptr;
-        QLineEdit *box = nullptr;
-        QWidget *meter = nullptr;
-    };
     void buildMaster();
     void buildGroupControls();
-    QWidget *buildPanel(int bus);
+    // A bus panel's link button and level boxes (the canvas draws the rest).
+    void buildPanel(int bus);
     void layoutSections();
     void sizeViewport();
     void scrollTo(int value);
     void takeTypedLevel(int k);
+    void openLevelBox(int k);
     void showGroupMenu(QPoint at);
 
     RoutingMixer &m_mixer;
@@ -75,7 +72,7 @@ private:
     QWidget *m_master = nullptr;
     QWidget *m_controls = nullptr;
     QWidget *m_viewport = nullptr;
-    QWidget *m_canvas = nullptr;
+    RoutingStripsCanvas *m_canvas = nullptr;
     QScrollBar *m_scroll = nullptr;
     QScrollBar *m_testBar = nullptr;
     QLabel *m_noRouting = nullptr;
@@ -87,10 +84,9 @@ private:
     QLabel *m_groupName = nullptr;
     QLineEdit *m_nameBox = nullptr;
     QTimer *m_nameTimer = nullptr;
-    std::vector<QWidget *> m_panels; // [0] unused
     std::vector<QToolButton *> m_links; // [0] unused
     std::vector<bool> m_linkShown; // the face each link button shows
-    std::vector<OutputStrip> m_outputs; // [0] unused
+    std::vector<QLineEdit *> m_boxes; // output k's level entry box; [0] unused
     bool m_filling = false;
 };
 

@@ -92,6 +92,8 @@ public:
     // At most kInPlaceFrames at a time.
     int64_t readInPlace(const float **data, int64_t frames) noexcept override;
     int64_t inPlaceAvailable() const noexcept override;
+    // Within a loop section: its slot stays as the feeder left it.
+    bool inPlaceHeld() const noexcept override { return m_loopSection >= 0; }
     const void *hotState() const noexcept override;
     bool seek(int64_t frame) noexcept override;
 

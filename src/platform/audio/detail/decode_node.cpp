@@ -187,7 +187,10 @@ PullResult DecodeNode::decode(RenderDomain &domain, int frames, float *const *sc
             data = m_interleaved.data();
         }
         if (got > 0) {
-            if (inPlace)
+            // Frames held in memory as they are (a loop held whole) need no asking ahead:
+            // nothing refills them behind the reader, and the processor's own prefetcher
+            // follows a plain forward read.
+            if (inPlace && !m_source->inPlaceHeld())
                 prefetchFollowing(data, got);
             float *planes[kMaxChannels];
             for (int c = 0; c < ch; ++c)

@@ -5,6 +5,7 @@
 #include "audio/engine/player_state.h"
 #include "audio/routing_mixer/routing_mixer.h"
 #include "audio/routing_mixer/ui/routing_mixer_window.h"
+#include "audio/routing_mixer/ui/routing_strips_canvas.h"
 #include "show/routing_group_list.h"
 #include "show/show_data.h"
 #include "support/pixel_contrast.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -83,7 +85,11 @@ TEST_F(RoutingMixerWindowTest, EightBusesLayOutAndScroll)
     EXPECT_EQ(window->minimumWidth(), 208);
     EXPECT_EQ(window->label("playerNameLabel")->text(), "Player 2");
     EXPECT_EQ(window->label("chanFilePlaying")->text(), "tone.wav");
-    EXPECT_TRUE(window->panel(8)->isVisibleTo(window.get()));
+    EXPECT_EQ(window->strips()->panelRect(8), QRect(728, 0, 104, 270));
+    const QList<QToolButton *> links
+        = window->strips()->findChildren<QToolButton *>(QStringLiteral("buttonLink"));
+    ASSERT_EQ(links.size(), 8);
+    EXPECT_TRUE(links.last()->isVisibleTo(window.get()));
     EXPECT_FALSE(window->label("noRoutingLabel")->isVisible());
     window->resize(2000, window->height()); // held at the widest useful width
     EXPECT_EQ(window->width(), 1040);
@@ -101,23 +107,23 @@ TEST_F(RoutingMixerWindowTest, EightBusesLayOutAndScroll)
 TEST_F(RoutingMixerWindowTest, DragTypeAndLink)
 {
     open();
-    KnobCanvas *fader = window->fader(3);
-    ASSERT_NE(fader, nullptr);
+    RoutingStripsCanvas *strips = window->strips();
+    const QPoint fader = strips->faderRect(3).topLeft();
     // A press beside the knob does nothing; a drag of the knob moves it and writes.
-    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(1, 150));
-    QTest::mouseMove(fader, QPoint(1, 100));
-    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mousePress(strips, Qt::LeftButton, {}, fader + QPoint(1, 150));
+    QTest::mouseMove(strips, fader + QPoint(1, 100));
+    QTest::mouseRelease(strips, Qt::LeftButton, {}, fader + QPoint(1, 100));
     EXPECT_FLOAT_EQ(entry().levels[3], -100.f);
-    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(14, 134 + 10));
-    QTest::mouseMove(fader, QPoint(14, 10));
-    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(14, 10));
-    EXPECT_EQ(fader->knobPixel(), 0);
+    QTest::mousePress(strips, Qt::LeftButton, {}, fader + QPoint(14, 134 + 10));
+    QTest::mouseMove(strips, fader + QPoint(14, 10));
+    QTest::mouseRelease(strips, Qt::LeftButton, {}, fader + QPoint(14, 10));
+    EXPECT_EQ(strips->knobPixel(3), 0);
     EXPECT_FLOAT_EQ(entry().levels[3], 0.f);
-    EXPECT_EQ(window->levelLabel(3)->text(), "0.0");
+    EXPECT_EQ(strips->levelText(3), "0.0");
     EXPECT_EQ(live.back(), std::make_tuple(2, 3, 0.f));
 
     // A double click opens the box; Enter takes the typed level.
-    QTest::mouseDClick(window->levelLabel(5), Qt::LeftButton);
+    QTest::mouseDClick(strips, Qt::LeftButton, {}, strips->levelRect(5).center());
     QLineEdit *box = window->levelBox(5);
     ASSERT_TRUE(box->isVisible());
     EXPECT_EQ(box->selectedText(), "-100.0");
@@ -125,16 +131,16 @@ TEST_F(RoutingMixerWindowTest, DragTypeAndLink)
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(box->isVisible());
     EXPECT_FLOAT_EQ(entry().levels[5], -6.f);
-    EXPECT_EQ(window->levelLabel(5)->text(), "-6.0");
+    EXPECT_EQ(strips->levelText(5), "-6.0");
 
     // Linked, the partner follows a drag to the same knob position.
     QTest::mousePress(window->button("buttonLink"), Qt::LeftButton); // bus 1
     EXPECT_EQ(entry().outputFlags[2], -1);
-    KnobCanvas *left = window->fader(1);
-    QTest::mousePress(left, Qt::LeftButton, {}, QPoint(14, 134 + 10));
-    QTest::mouseMove(left, QPoint(14, 60));
-    QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(14, 60));
-    EXPECT_EQ(window->fader(2)->knobPixel(), left->knobPixel());
+    const QPoint left = strips->faderRect(1).topLeft();
+    QTest::mousePress(strips, Qt::LeftButton, {}, left + QPoint(14, 134 + 10));
+    QTest::mouseMove(strips, left + QPoint(14, 60));
+    QTest::mouseRelease(strips, Qt::LeftButton, {}, left + QPoint(14, 60));
+    EXPECT_EQ(strips->knobPixel(2), strips->knobPixel(1));
     EXPECT_FLOAT_EQ(entry().levels[2], entry().levels[1]);
     EXPECT_GT(entry().levels[1], -100.f);
 }
@@ -158,18 +164,19 @@ TEST_F(RoutingMixerWindowTest, EditOfAShownGroupLightsRevert)
         return faceColourIn(picture, picture.rect());
     };
     const QColor idle = face();
-    KnobCanvas *fader = window->fader(1);
-    const int knob = fader->knobPixel();
-    QTest::mousePress(fader, Qt::LeftButton, {}, QPoint(14, knob + 10));
-    QTest::mouseMove(fader, QPoint(14, knob + 40));
-    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(14, knob + 40));
+    RoutingStripsCanvas *strips = window->strips();
+    const QPoint fader = strips->faderRect(1).topLeft();
+    const int knob = strips->knobPixel(1);
+    QTest::mousePress(strips, Qt::LeftButton, {}, fader + QPoint(14, knob + 10));
+    QTest::mouseMove(strips, fader + QPoint(14, knob + 40));
+    QTest::mouseRelease(strips, Qt::LeftButton, {}, fader + QPoint(14, knob + 40));
     ASSERT_LT(show.routingGroups[1].outputLevels[1], -6.f);
     ASSERT_TRUE(mixer.revertLit());
     const QColor lit = face();
     EXPECT_GT(lit.red() - lit.blue(), 100) << lit.name().toStdString(); // orange, not grey
     QTest::mouseClick(revert, Qt::LeftButton);
     EXPECT_FLOAT_EQ(show.routingGroups[1].outputLevels[1], -6.f);
-    EXPECT_EQ(window->levelLabel(1)->text(), "-6.0");
+    EXPECT_EQ(strips->levelText(1), "-6.0");
     EXPECT_EQ(face(), idle);
 }
 
@@ -181,7 +188,7 @@ TEST_F(RoutingMixerWindowTest, EveryTextReadsOnItsFace)
         QCoreApplication::processEvents();
         const QImage picture = window->grab().toImage();
         for (const char *name : { "chanFilePlaying", "cueNumber", "playerNameLabel", "chanDBLevel",
-                                  "chanPanLabel", "groupName", "dbLevelLabel" }) {
+                                  "chanPanLabel", "groupName" }) {
             QLabel *l = window->label(QLatin1String(name));
             ASSERT_TRUE(l) << name;
             if (!l->isVisible() || l->text().isEmpty())
@@ -189,6 +196,14 @@ TEST_F(RoutingMixerWindowTest, EveryTextReadsOnItsFace)
             const QRect r(l->mapTo(window.get(), QPoint(0, 0)), l->size());
             EXPECT_GE(textContrastIn(picture, r.adjusted(1, 1, -1, -1)), 4.5)
                 << what << " " << name;
+        }
+        // An output's level text, drawn on the bus panels.
+        RoutingStripsCanvas *strips = window->strips();
+        if (strips->isVisible() && !strips->levelText(1).isEmpty()) {
+            const QRect level = strips->levelRect(1);
+            const QRect r(strips->mapTo(window.get(), level.topLeft()), level.size());
+            EXPECT_GE(textContrastIn(picture, r.adjusted(1, 1, -1, -1)), 4.5)
+                << what << " output level";
         }
     };
     entry().filePath.clear();
@@ -217,32 +232,50 @@ TEST_F(RoutingMixerWindowTest, EveryTextReadsOnItsFace)
     check("group pick");
 }
 
-// A Shift move over every output repaints the faders and level texts it moved, and nothing
-// under them: no bus panel is painted again.
-TEST_F(RoutingMixerWindowTest, AShiftMoveRepaintsNoPanel)
+// A Shift move over every output repaints the level texts and knobs it moved in one paint of
+// the bus panels, and nothing around them: no bus name is painted again.
+TEST_F(RoutingMixerWindowTest, AShiftMoveRepaintsOnlyWhatItMoved)
 {
     for (int k = 1; k <= 16; ++k)
         entry().levels[size_t(k)] = -float(k);
     open();
     struct Painted : QObject
     {
-        int panels = 0;
+        int paints = 0;
+        QRegion region;
         bool eventFilter(QObject *, QEvent *e) override
         {
-            panels += e->type() == QEvent::Paint;
+            if (e->type() == QEvent::Paint) {
+                ++paints;
+                region += static_cast<QPaintEvent *>(e)->region();
+            }
             return false;
         }
     } painted;
-    for (int b = 1; b <= 8; ++b)
-        window->panel(b)->installEventFilter(&painted);
+    RoutingStripsCanvas *strips = window->strips();
+    strips->installEventFilter(&painted);
     QCoreApplication::processEvents();
-    painted.panels = 0;
+    painted.paints = 0;
+    painted.region = QRegion();
+    std::vector<int> knobs;
+    for (int k = 1; k <= 16; ++k)
+        knobs.push_back(strips->knobPixel(k));
     mixer.pressOutput(1, true);
-    mixer.moveOutput(1, window->fader(1)->knobPixel() + 20);
+    mixer.moveOutput(1, strips->knobPixel(1) + 20);
     mixer.releaseOutput(1);
     QCoreApplication::processEvents();
     EXPECT_LT(entry().levels[16], -16.f); // every output moved
-    EXPECT_EQ(painted.panels, 0);
+    EXPECT_EQ(painted.paints, 1);
+    for (int k = 1; k <= 16; ++k) {
+        EXPECT_TRUE((QRegion(strips->levelRect(k)) - painted.region).isEmpty()) << k;
+        if (strips->knobPixel(k) != knobs[size_t(k - 1)]) {
+            EXPECT_TRUE(painted.region.intersects(strips->faderRect(k))) << k;
+        }
+    }
+    for (int b = 1; b <= 8; ++b) {
+        const QRect panel = strips->panelRect(b);
+        EXPECT_FALSE(painted.region.intersects(QRect(panel.left(), 0, panel.width(), 20))) << b;
+    }
 }
 
 TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
@@ -253,13 +286,13 @@ TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
     EXPECT_EQ(mixer.fileLabelColour(), 0xFF0000u);
     EXPECT_EQ(window->label("chanFilePlaying")->palette().color(QPalette::WindowText).hslHue(),
               0); // red, lightened until it reads
-    EXPECT_FALSE(window->fader(0)->isVisible());
+    EXPECT_FALSE(window->masterFader()->isVisible());
     EXPECT_FALSE(window->findChild<QWidget *>("slideCanvas")->isVisible());
     snap(QStringLiteral("routing_mixer_stop_entry.png"));
     entry().action = 0;
     entry().routingType = 0;
     mixer.showRoutingMixer(2, 1, 2);
-    EXPECT_TRUE(window->fader(0)->isVisible());
+    EXPECT_TRUE(window->masterFader()->isVisible());
     EXPECT_FALSE(window->findChild<QWidget *>("routingControls")->isVisible());
     QLabel *none = window->label("noRoutingLabel");
     EXPECT_TRUE(none->isVisible());
@@ -291,7 +324,8 @@ TEST_F(RoutingMixerWindowTest, GroupPageCreatesGroupsWithoutTheEntry)
     EXPECT_EQ(window->windowTitle(), "Routing Groups - Strings");
     ASSERT_EQ(show.routingGroups.size(), 2u);
     EXPECT_EQ(show.routingGroups[1].groupName, "Strings");
-    QTest::mouseDClick(window->levelLabel(1), Qt::LeftButton);
+    QTest::mouseDClick(window->strips(), Qt::LeftButton, {},
+                       window->strips()->levelRect(1).center());
     QTest::keyClicks(window->levelBox(1), "-12");
     QTest::keyClick(window->levelBox(1), Qt::Key_Return);
     EXPECT_FLOAT_EQ(show.routingGroups[1].outputLevels[1], -12.f);

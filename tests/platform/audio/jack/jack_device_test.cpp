@@ -102,8 +102,10 @@ TEST(JackDevice, PlaysADecodingMixerOnItsPairAndHandsSyncsToTheUi)
     EXPECT_EQ(lib.closeDevice(dev), AudioError::Ok);
 }
 
-// The start-up joins the server ahead: the probe reads that client and the open takes it
-// over (no second client beside it); a server gone meanwhile is asked anew.
+// The start-up joins the server ahead: the client is active with its ports made, so a
+// patchbay can connect them before the device exists; the probe reads that client and the
+// open takes it over as it runs (no second client beside it, the connections kept); a
+// server gone meanwhile is asked anew.
 TEST(JackDevice, AClientJoinedAheadIsTakenOverUnlessItsServerWentMeanwhile)
 {
     JackConfig opts;
@@ -113,6 +115,8 @@ TEST(JackDevice, AClientJoinedAheadIsTakenOverUnlessItsServerWentMeanwhile)
         ASSERT_TRUE(server.up()) << "jackd did not come up";
         opts.serverName = server.name();
         ASSERT_TRUE(JackDevice::connectAhead(opts));
+        JackCapture capture(server.name(), { "kvx-ahead:out_3", "kvx-ahead:out_4" });
+        ASSERT_TRUE(capture.ok());
         JackServerInfo info;
         ASSERT_EQ(JackDevice::probe(opts, info), AudioError::Ok);
         EXPECT_EQ(info.pairNames.size(), 2u);
@@ -125,7 +129,20 @@ TEST(JackDevice, AClientJoinedAheadIsTakenOverUnlessItsServerWentMeanwhile)
         ASSERT_NE(jack, nullptr);
         // A second connection would have been renamed beside the first.
         EXPECT_EQ(jack->name(), "kvx-ahead");
+        EXPECT_EQ(jack->portName(2), "kvx-ahead:out_3");
+        EXPECT_TRUE(jack->running());
         EXPECT_EQ(jack->start(), AudioError::Ok);
+
+        Handle mixer = 0, src = 0;
+        ASSERT_EQ(lib.createMixer(48000, 2, MixerFlag::NonStop, kNoSoundDevice, mixer),
+                  AudioError::Ok);
+        ASSERT_EQ(lib.bindOutput(dev, 2, mixer), AudioError::Ok);
+        ASSERT_EQ(lib.createStream(constSource(48000 * 20, { 0.5f, -0.25f }), kNoSoundDevice, src),
+                  AudioError::Ok);
+        ASSERT_EQ(lib.mixerAdd(mixer, src, 0), AudioError::Ok);
+        EXPECT_TRUE(waitFor([&] { return capture.peak(0) > 0.f && capture.peak(1) > 0.f; }));
+        EXPECT_FLOAT_EQ(capture.peak(0), 0.5f);
+        EXPECT_FLOAT_EQ(capture.peak(1), 0.25f);
         lib.closeDevice(dev);
     }
     JackServer server;

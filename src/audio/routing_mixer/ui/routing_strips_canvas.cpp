@@ -1,0 +1,394 @@
+#include "audio/routing_mixer/ui/routing_strips_canvas.h"
+
+#include "widgets/contrast.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStaticText>
+
+#include <algorithm>
+
+namespace kvx {
+
+namespace {
+
+const QColor kLightGreen(128, 255, 128);
+const QColor kGrey(192, 192, 192);
+// Where a panel's parts lie, from its left edge; the right output's are 48 px on.
+constexpr int kRightOffset = 48;
+const QRect kBusName(3, 2, 98, 18);
+const QRect kLevel(10, 24, 35, 13);
+const QPoint kFader(14, 69);
+const QRect kMeter(44, 71, 5, 169);
+const QRect kOutName(5, 248, 45, 17);
+// Rectangles of one kind whose union wastes less than this much area are repainted as one:
+// each rectangle painted and sent to the display costs about as much as this many pixels
+// (routing_mixer_bench).
+constexpr qint64 kMergeWaste = 12000;
+
+qint64 area(const QRect &r)
+{
+    return qint64(r.width()) * r.height();
+}
+
+// Merged left to right while the union wastes little.
+QRegion merged(std::vector<QRect> &rects)
+{
+    std::sort(rects.begin(), rects.end(),
+              [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+    QRegion out;
+    QRect run;
+    for (const QRect &r : rects) {
+        if (run.isNull()) {
+            run = r;
+            continue;
+        }
+        const QRect both = run.united(r);
+        if (area(both) - area(run) - area(r) <= kMergeWaste) {
+            run = both;
+        } else {
+            out += run;
+            run = r;
+        }
+    }
+    if (!run.isNull())
+        out += run;
+    return out;
+}
+
+// A level text drawn once on a face (`parity`: the face of odd or even buses): a Shift drag
+// rewrites every output's at each move, and a copy of the picture is the cheapest way to put
+// it there again.
+const QImage &levelPicture(const QString &text, int parity, const QFont &font, QColor face,
+                           QColor pen, QSize size)
+{
+    static QHash<QString, QImage> cache[2];
+    QHash<QString, QImage> &faced = cache[parity];
+    auto it = faced.find(text);
+    if (it == faced.end()) {
+        if (faced.size() > 4096)
+            faced.clear();
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(face);
+        QPainter p(&picture);
+        p.setFont(font);
+        p.setPen(pen);
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font);
+        const QSizeF at = laid.size();
+        p.drawStaticText(
+            QPointF((size.width() - at.width()) / 2, (size.height() - at.height()) / 2), laid);
+        p.end();
+        it = faced.insert(text, picture);
+    }
+    return *it;
+}
+
+} // namespace
+
+RoutingStripsCanvas::RoutingStripsCanvas(KnobArt fader, QPoint knobOrigin, int travel,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , m_art(std::move(fader))
+    , m_knobOrigin(knobOrigin)
+    , m_travel(travel)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent); // the panels cover it
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
+    // Small texts: thin strokes anti-aliased into the face never reach their full colour, so
+    // they aim higher than the plain contrast rule.
+    for (int parity : { 0, 1 }) {
+        Face &f = m_faces[parity];
+        f.colour = faceColour(parity);
+        f.grey = readableTextColour(f.colour, kGrey, kReadableContrast + 1.5);
+        f.green = readableTextColour(f.colour, kLightGreen, kReadableContrast + 1.5);
+    }
+}
+
+RoutingStripsCanvas::~RoutingStripsCanvas() = default;
+
+void RoutingStripsCanvas::setBuses(const std::vector<QString> &busNames,
+                                   const std::vector<QString> &outputNames)
+{
+    m_busNames = busNames;
+    m_outputs.clear();
+    m_outputs.resize(size_t(outputCount() + 1));
+    for (int k = 1; k <= outputCount(); ++k) {
+        Output &o = m_outputs[size_t(k)];
+        o.fader = std::make_unique<KnobPicture>(m_art, KnobPicture::Axis::Vertical, m_knobOrigin,
+                                                m_travel);
+        o.name = size_t(k) < outputNames.size() ? outputNames[size_t(k)] : QString();
+    }
+    for (auto &list : m_changed)
+        list.clear();
+    setFixedSize(busCount() * kPanelWidth, kStripHeight);
+    update();
+}
+
+void RoutingStripsCanvas::setKnob(int k, int pixel)
+{
+    if (!validOutput(k))
+        return;
+    const QRect r = m_outputs[size_t(k)].fader->setPixel(pixel);
+    if (!r.isEmpty())
+        changed(r.translated(faderRect(k).topLeft()), Knobs);
+}
+
+void RoutingStripsCanvas::setLevelText(int k, const QString &text)
+{
+    if (!validOutput(k) || m_outputs[size_t(k)].level == text)
+        return;
+    m_outputs[size_t(k)].level = text;
+    changed(levelRect(k), Texts);
+}
+
+void RoutingStripsCanvas::setMeter(int k, int height, bool none)
+{
+    if (!validOutput(k))
+        return;
+    Output &o = m_outputs[size_t(k)];
+    if (o.meter == height && o.none == none)
+        return;
+    const QRect m = meterRect(k);
+    // Only the rows between the old top of the bar and the new one change colour.
+    const int from = std::min(o.meter, height), to = std::max(o.meter, height);
+    const QRect rows
+        = o.none != none ? m : QRect(m.left(), m.top() + 167 - to, m.width(), to - from + 1);
+    o.meter = height;
+    o.none = none;
+    changed(rows & m, Meters);
+}
+
+int RoutingStripsCanvas::knobPixel(int k) const
+{
+    return validOutput(k) ? m_outputs[size_t(k)].fader->pixel() : 0;
+}
+
+QString RoutingStripsCanvas::levelText(int k) const
+{
+    return validOutput(k) ? m_outputs[size_t(k)].level : QString();
+}
+
+int RoutingStripsCanvas::meterHeight(int k) const
+{
+    return validOutput(k) ? m_outputs[size_t(k)].meter : 0;
+}
+
+QRect RoutingStripsCanvas::panelRect(int bus) const
+{
+    return QRect((bus - 1) * kPanelWidth, 0, kPanelWidth, kStripHeight);
+}
+
+QRect RoutingStripsCanvas::faderRect(int k) const
+{
+    const int bus = (k + 1) / 2;
+    const QPoint at = panelRect(bus).topLeft() + kFader + QPoint((k % 2 ? 0 : kRightOffset), 0);
+    return QRect(at, m_art.background.size());
+}
+
+QRect RoutingStripsCanvas::levelRect(int k) const
+{
+    const int bus = (k + 1) / 2;
+    return kLevel.translated(panelRect(bus).topLeft() + QPoint(k % 2 ? 0 : kRightOffset, 0));
+}
+
+QRect RoutingStripsCanvas::meterRect(int k) const
+{
+    const int bus = (k + 1) / 2;
+    return kMeter.translated(panelRect(bus).topLeft() + QPoint(k % 2 ? 0 : kRightOffset, 0));
+}
+
+QColor RoutingStripsCanvas::faceColour(int bus) const
+{
+    return bus % 2 ? QColor(52, 52, 60) : QColor(46, 46, 54);
+}
+
+void RoutingStripsCanvas::changed(QRect r, Kind kind)
+{
+    if (r.isEmpty() || !isVisible())
+        return;
+    // The window's repaint request gathers this move's changes into a few rectangles; the
+    // first change of a move asks for that repaint.
+    QWidget *top = window();
+    if (top != m_watched) {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+        m_watched = top;
+        m_watched->installEventFilter(this);
+    }
+    const bool first = std::all_of(std::begin(m_changed), std::end(m_changed),
+                                   [](const std::vector<QRect> &l) { return l.empty(); });
+    m_changed[kind].push_back(r);
+    if (first)
+        update(r);
+}
+
+bool RoutingStripsCanvas::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched && event->type() == QEvent::UpdateRequest)
+        repaintChanged();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RoutingStripsCanvas::repaintChanged()
+{
+    QRegion all;
+    for (auto &list : m_changed) {
+        if (!list.empty())
+            all += merged(list);
+        list.clear();
+    }
+    if (!all.isEmpty())
+        update(all);
+}
+
+void RoutingStripsCanvas::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    // Rectangle by rectangle, each panel part in it: what a move changed comes as a few
+    // rectangles, each crossing many panels.
+    for (const QRect &r : event->region()) {
+        const int first = std::max(1, r.left() / kPanelWidth + 1);
+        const int last = std::min(busCount(), r.right() / kPanelWidth + 1);
+        for (int bus = first; bus <= last; ++bus)
+            paintPanel(p, bus, r & panelRect(bus));
+    }
+}
+
+void RoutingStripsCanvas::paintPanel(QPainter &p, int bus, QRect area)
+{
+    if (area.isEmpty())
+        return;
+    const QRect panel = panelRect(bus);
+    const Face &face = m_faces[bus % 2];
+    p.fillRect(area, face.colour);
+    // The names change only with the buses: drawn clipped, as a repaint may cover a part.
+    const auto name = [&](const QRect &r, const QString &text) {
+        if (!area.intersects(r))
+            return;
+        p.save();
+        p.setClipRect(area);
+        p.setPen(face.grey);
+        p.drawText(r, Qt::AlignCenter, text);
+        p.restore();
+    };
+    name(kBusName.translated(panel.topLeft()), m_busNames[size_t(bus - 1)]);
+    for (int k : { 2 * bus - 1, 2 * bus }) {
+        const Output &o = m_outputs[size_t(k)];
+        const int dx = k % 2 ? 0 : kRightOffset;
+        name(kOutName.translated(panel.topLeft() + QPoint(dx - (k % 2 ? 0 : 1), 0)), o.name);
+        const QRect level = levelRect(k) & area;
+        if (!level.isEmpty() && !o.level.isEmpty()) {
+            const QRect whole = levelRect(k);
+            p.drawImage(
+                level.topLeft(),
+                levelPicture(o.level, bus % 2, font(), face.colour, face.green, whole.size()),
+                level.translated(-whole.topLeft()));
+        }
+        const QRect fader = faderRect(k);
+        const QRect part = area & fader;
+        if (!part.isEmpty())
+            p.drawImage(part.topLeft(), o.fader->picture(), part.translated(-fader.topLeft()));
+        if (area.intersects(meterRect(k)))
+            paintMeter(p, meterRect(k), o.meter, 0, false, o.none, area);
+    }
+}
+
+void RoutingStripsCanvas::paintMeter(QPainter &p, QRect area, int left, int right, bool twoBars,
+                                     bool none, QRect within)
+{
+    // Only the part inside `within` is painted: a repaint of the knob beside it covers a
+    // sliver of the meter.
+    const QRect clip = within.isNull() ? area : within;
+    const auto fill = [&](const QRect &r, const auto &with) {
+        const QRect part = r & clip;
+        if (!part.isEmpty())
+            p.fillRect(part, with);
+    };
+    if (none) {
+        fill(area, QColor(72, 72, 80));
+        fill(area, QBrush(QColor(100, 100, 108), Qt::BDiagPattern));
+        return;
+    }
+    fill(area, QColor(Qt::black));
+    // Rows 167 - h .. 166 show the bottom h rows of the lit bar (rows 1-3 red, 4-50 yellow,
+    // 51-166 green), one band of each colour the bar reaches.
+    const auto bar = [&](int x, int h) {
+        const struct
+        {
+            int first, last;
+            QColor colour;
+        } bands[] = { { 1, 3, Qt::red }, { 4, 50, Qt::yellow }, { 51, 166, Qt::green } };
+        for (const auto &b : bands) {
+            const int from = std::max(b.first, 167 - h);
+            if (from <= b.last)
+                fill(QRect(area.left() + x, area.top() + from, 3, b.last - from + 1), b.colour);
+        }
+    };
+    bar(1, left);
+    if (twoBars)
+        bar(5, right);
+}
+
+int RoutingStripsCanvas::outputAt(QPoint at) const
+{
+    const int bus = at.x() / kPanelWidth + 1;
+    if (at.x() < 0 || bus > busCount())
+        return 0;
+    for (int k : { 2 * bus - 1, 2 * bus })
+        if (faderRect(k).contains(at))
+            return k;
+    return 0;
+}
+
+void RoutingStripsCanvas::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    m_pressed = outputAt(at);
+    m_grabbed = 0;
+    if (!m_pressed)
+        return;
+    const QPoint inFader = at - faderRect(m_pressed).topLeft();
+    // Any button grabs the knob, and only where its mask is black.
+    if (!m_outputs[size_t(m_pressed)].fader->onKnob(inFader))
+        return;
+    m_grabbed = m_pressed;
+    m_grabOffset = knobPixel(m_grabbed) - inFader.y();
+    emit knobPressed(m_grabbed, event->modifiers() == Qt::ShiftModifier);
+}
+
+void RoutingStripsCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_grabbed)
+        return;
+    const int y = event->position().toPoint().y() - faderRect(m_grabbed).top();
+    emit knobDragged(m_grabbed, std::clamp(y + m_grabOffset, 0, m_travel));
+}
+
+void RoutingStripsCanvas::mouseReleaseEvent(QMouseEvent *)
+{
+    const int k = m_pressed;
+    m_pressed = 0;
+    m_grabbed = 0;
+    if (k)
+        emit faderReleased(k);
+}
+
+void RoutingStripsCanvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const int bus = at.x() / kPanelWidth + 1;
+    if (at.x() < 0 || bus > busCount())
+        return;
+    for (int k : { 2 * bus - 1, 2 * bus })
+        if (levelRect(k).contains(at))
+            emit levelDoubleClicked(k);
+}
+
+} // namespace kvx
