@@ -55,7 +55,8 @@ struct SystemCommandHooks
     // ------------------------------------------------------------------------------
     Action joyDisable; // DGC second step
     Action joyEnable; // EGC second step
-    Action lockSystem; // LKS: modal until unlocked
+    Action lockSystem; // LKS: shows the lock and returns at once
+    Query systemLocked; // LKS: the lock stands, so the rest of the cue waits for the unlock
     IntAction showHotPage; // GHP: pages 1..5
     Action saveOperationsLog; // SSO: the log window's save, with its dialog
     Query timelineVisible; // STP

@@ -35,6 +35,9 @@ SystemCommands::SystemCommands(ShowData *show, CueList *cueList, TriggerLists *l
     , m_lists(lists)
     , m_log(log)
 {
+    // What waited for the unlock belongs to the show it came from.
+    if (m_cueList)
+        connect(m_cueList, &CueList::showReplaced, this, [this] { m_held.clear(); });
 }
 
 bool SystemCommands::call(const SystemCommandHooks::Action &action)
@@ -84,20 +87,58 @@ void SystemCommands::runCommandsOfCue(int cueIndex)
     const int slotIndex = slotIndexOfCue(cueIndex);
     if (slotIndex == 0)
         return;
-    const int n = syscommand::eventCount(m_show->commandEventArray[size_t(slotIndex)]);
-    for (int k = 1; k <= n; ++k) {
-        // A command that waits for the operator lets other events run meanwhile; they may
-        // free the slot or replace the show, so each event is read when its turn comes.
-        if (size_t(slotIndex) >= m_show->commandEventArray.size())
+    runFrom({ slotIndex, 1, syscommand::eventCount(m_show->commandEventArray[size_t(slotIndex)]) });
+}
+
+void SystemCommands::runFrom(const HeldRun &run)
+{
+    for (int k = run.next; k <= run.count; ++k) {
+        // The run may have waited for the operator meanwhile, or a command of it let other
+        // events run; they may free the slot or replace the show, so each event is read
+        // when its turn comes.
+        if (size_t(run.slotIndex) >= m_show->commandEventArray.size())
             return;
-        const CommandEventSlot &slot = m_show->commandEventArray[size_t(slotIndex)];
+        const CommandEventSlot &slot = m_show->commandEventArray[size_t(run.slotIndex)];
         if (k > syscommand::eventCount(slot))
             continue;
         const QString code = slot.code[k];
         const int i1 = slot.int1[k], i2 = slot.int2[k], i3 = slot.int3[k], i4 = slot.int4[k];
         const QString text = slot.dataString[k];
+        const quint64 locksBefore = m_locksHeld;
         executeSystemCommand(code, i1, i2, i3, i4, text);
+        // The lock waits for the operator without holding up the event loop (a nested one
+        // would stall the input that fired this cue, and with it the master's unlock), so
+        // the rest of the run is kept for the unlock instead. A command that fired a cue
+        // whose run was held this way holds this run behind it.
+        if (!locked())
+            continue;
+        if (code == QLatin1String("LKS"))
+            ++m_locksHeld;
+        if (m_locksHeld == locksBefore)
+            continue;
+        if (k < run.count)
+            m_held.push_back({ run.slotIndex, k + 1, run.count });
+        return;
     }
+}
+
+void SystemCommands::systemUnlocked()
+{
+    // A command resumed here may let events run that unlock again; this loop goes on.
+    if (m_resuming)
+        return;
+    m_resuming = true;
+    while (!m_held.empty() && !locked()) {
+        const HeldRun run = m_held.front();
+        m_held.pop_front();
+        runFrom(run);
+    }
+    m_resuming = false;
+}
+
+bool SystemCommands::locked() const
+{
+    return m_hooks.systemLocked && m_hooks.systemLocked();
 }
 
 void SystemCommands::executeSystemCommand(const QString &code, int int1, int int2, int int3,

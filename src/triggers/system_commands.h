@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 namespace kvx {
@@ -25,7 +26,11 @@ public:
     SystemCommands(ShowData *show, CueList *cueList, TriggerLists *lists, OperationsLog *log,
                    QObject *parent = nullptr);
 
-    void setShow(ShowData *show) { m_show = show; }
+    void setShow(ShowData *show)
+    {
+        m_show = show;
+        m_held.clear();
+    }
     ShowData *show() const { return m_show; }
     CueList *cueList() const { return m_cueList; }
     SystemCommandHooks &hooks() { return m_hooks; }
@@ -35,7 +40,14 @@ public:
     void cueCommand();
     // The commands of the cue at currentCueIndex (after a GO).
     void cueCommandArrayPos();
+    // A "Lock System" that leaves the lock standing ends the run there: the cue's other
+    // commands wait for the unlock, and so does the rest of a run whose command fired that
+    // cue. A new show drops what waits.
     void runCommandsOfCue(int cueIndex);
+    // The lock was left: the runs it held go on, oldest first, each reading its commands
+    // as their turn comes; a run that locks again holds the rest once more.
+    void systemUnlocked();
+    bool holdsCommands() const { return !m_held.empty(); }
     void executeSystemCommand(const QString &code, int int1, int int2, int int3, int int4,
                               const QString &dataString);
 
@@ -72,6 +84,14 @@ signals:
     void eventsChanged();
 
 private:
+    struct HeldRun
+    {
+        int slotIndex;
+        int next; // the event to run first
+        int count; // the event count when the run began
+    };
+    void runFrom(const HeldRun &run);
+    bool locked() const;
     bool liveCue(int cueIndex) const;
     int audioColumnOf(int cueIndex) const;
 
@@ -80,6 +100,9 @@ private:
     TriggerLists *m_lists = nullptr;
     OperationsLog *m_log = nullptr;
     SystemCommandHooks m_hooks;
+    std::deque<HeldRun> m_held;
+    quint64 m_locksHeld = 0; // counts every lock a run was held by
+    bool m_resuming = false;
 };
 
 } // namespace kvx

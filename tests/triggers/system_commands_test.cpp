@@ -205,6 +205,62 @@ TEST_F(SystemCommandRun, AnEventFreedWhileAnEarlierOneWaitsIsSkipped)
     EXPECT_EQ(calls, QStringList { "lock" });
 }
 
+// The lock stands after "LKS" returns: the rest of the cue waits for the unlock, cues held
+// meanwhile go on in the order they were held, one fired by a held command's cue waits
+// before the rest of the run that fired it, and a run that locks again waits once more.
+TEST_F(SystemCommandRun, ALockHoldsTheRestOfItsRunUntilTheUnlock)
+{
+    recordAll(commands.hooks(), calls);
+    bool locked = false;
+    commands.hooks().lockSystem = [&] {
+        calls << QStringLiteral("lock");
+        locked = true;
+        return true;
+    };
+    commands.hooks().systemLocked = [&] {
+        return locked;
+    };
+    auto unlock = [&] {
+        locked = false;
+        commands.systemUnlocked();
+    };
+    ASSERT_TRUE(add(2, "LKS"));
+    ASSERT_TRUE(add(2, "SAP"));
+    ASSERT_TRUE(add(2, "LKS"));
+    ASSERT_TRUE(add(2, "PAP"));
+    ASSERT_TRUE(add(4, "GTL", { QStringLiteral("1") }));
+    ASSERT_TRUE(add(4, "RAP"));
+    ASSERT_TRUE(add(5, "LKS"));
+    ASSERT_TRUE(add(5, "FAA", { QStringLiteral("3") }));
+    setList(1, { cueEntry(5) });
+    calls.clear();
+
+    goTo(2);
+    EXPECT_EQ(commandCalls(), QStringList { "lock" });
+    // A trigger under the lock: cue 4's list fires cue 5, whose own lock holds both.
+    goTo(4);
+    EXPECT_EQ(list.state().currentCueIndex, 5);
+    EXPECT_EQ(commandCalls(), QStringList({ "lock", "lock" }));
+    commands.systemUnlocked(); // still locked: nothing goes on
+    EXPECT_EQ(commandCalls(), QStringList({ "lock", "lock" }));
+
+    calls.clear();
+    unlock();
+    EXPECT_EQ(commandCalls(), QStringList({ "stopAll", "lock" })); // cue 2 locks again
+    calls.clear();
+    unlock();
+    EXPECT_EQ(commandCalls(), QStringList({ "fadeAll 3", "resumeAll", "pauseAll" }));
+    EXPECT_FALSE(commands.holdsCommands());
+
+    // A show replaced under the lock drops what waited.
+    goTo(2);
+    ASSERT_TRUE(commands.holdsCommands());
+    list.resetForNewShow();
+    calls.clear();
+    unlock();
+    EXPECT_TRUE(commandCalls().isEmpty());
+}
+
 TEST_F(SystemCommandRun, AFailingStepDoesNotStopTheRun)
 {
     recordAll(commands.hooks(), calls);
