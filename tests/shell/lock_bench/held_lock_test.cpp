@@ -16,11 +16,16 @@
 #include "shell/system_lock.h"
 #include "shell/ui/lock_window.h"
 #include "show/settings/settings.h"
+#include "show/show_data.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUdpSocket>
@@ -46,13 +51,18 @@ protected:
     void SetUp() override
     {
         ProgramBench::SetUp();
-        // A lock that held up the input which fired it would hold this test up too: it is
-        // left after a while, and the test then fails on what came too late.
+        // A lock or a media check that held up the input which fired it would hold this
+        // test up too: it is left after a while, and the test then fails on what came late.
         m_escape.setSingleShot(true);
         QObject::connect(&m_escape, &QTimer::timeout, [this] {
             if (systemLock().isLocked()) {
                 m_escaped = true;
                 systemLock().networkExit();
+            }
+            if (QWidget *check = window(QStringLiteral("validatemedia"));
+                check && check->isVisible()) {
+                m_escaped = true;
+                static_cast<QDialog *>(check)->done(QDialog::Rejected);
             }
         });
         m_escape.start(5000);
@@ -71,7 +81,7 @@ protected:
     void TearDown() override
     {
         m_escape.stop();
-        EXPECT_FALSE(m_escaped) << "the lock held up the input that fired it";
+        EXPECT_FALSE(m_escaped) << "the lock or the check held up the input that fired it";
         if (systemLock().isLocked())
             systemLock().networkExit();
         advance(20);
@@ -94,6 +104,46 @@ protected:
         return typed;
     }
 
+    // An OSC client on loopback, with the program's OSC input open for it while it lives.
+    class OscClient
+    {
+    public:
+        ~OscClient()
+        {
+            oscLink().disableOscNet();
+            settings().network = m_before;
+        }
+        bool open()
+        {
+            NetworkSettings &n = settings().network;
+            if (!m_socket.bind(QHostAddress(QStringLiteral("127.0.0.1")), freeBenchPort()))
+                return false;
+            n.oscEnable = -1;
+            n.oscListenAddress = QStringLiteral("127.0.0.1");
+            n.oscPort = qint32(freeBenchPort());
+            n.oscPortResponse = qint32(m_socket.localPort());
+            if (!oscLink().enableOscNet())
+                return false;
+            for (QUdpSocket *s : oscLink().findChildren<QUdpSocket *>())
+                if (s->localPort() == quint16(n.oscPort))
+                    m_input = s;
+            return m_input != nullptr;
+        }
+        void goCue(float cue)
+        {
+            m_socket.writeDatagram(osc::encodeFloat(QStringLiteral("/cuelist/goCue"), cue),
+                                   QHostAddress(QStringLiteral("127.0.0.1")),
+                                   quint16(settings().network.oscPort));
+        }
+        // The program has read every datagram sent to it.
+        bool taken() const { return !m_input->hasPendingDatagrams(); }
+
+    private:
+        NetworkSettings m_before = settings().network;
+        QUdpSocket m_socket;
+        QUdpSocket *m_input = nullptr;
+    };
+
     static inline int desk = 0;
     QTimer m_escape;
     bool m_escaped = false;
@@ -115,25 +165,8 @@ TEST_F(HeldLock, AGoKeyLocksAndTheListFiresOnlyAfterThePasscode)
 // operator's wrong passcode meanwhile is a box of the operator's, not a peer's notice.
 TEST_F(HeldLock, AnOscGoLocksAndOscIsHeardUnderTheLock)
 {
-    NetworkSettings &n = settings().network;
-    const NetworkSettings before = n;
-    QUdpSocket client;
-    ASSERT_TRUE(client.bind(QHostAddress(QStringLiteral("127.0.0.1")), freeBenchPort()));
-    n.oscEnable = -1;
-    n.oscListenAddress = QStringLiteral("127.0.0.1");
-    n.oscPort = int32_t(freeBenchPort());
-    n.oscPortResponse = int32_t(client.localPort());
-    ASSERT_TRUE(oscLink().enableOscNet());
-    QUdpSocket *input = nullptr;
-    for (QUdpSocket *s : oscLink().findChildren<QUdpSocket *>())
-        if (s->localPort() == quint16(n.oscPort))
-            input = s;
-    ASSERT_TRUE(input);
-    auto send = [&](float cue) {
-        client.writeDatagram(osc::encodeFloat(QStringLiteral("/cuelist/goCue"), cue),
-                             QHostAddress(QStringLiteral("127.0.0.1")), quint16(n.oscPort));
-    };
-
+    OscClient client;
+    ASSERT_TRUE(client.open());
     // The operator tries a passcode as soon as the lock stands, wherever the program is then.
     bool tried = false;
     QTimer operatorTries;
@@ -146,20 +179,17 @@ TEST_F(HeldLock, AnOscGoLocksAndOscIsHeardUnderTheLock)
         tried = press(lock->passcodeBox(), "X, Return") && press(lock->passcodeBox(), "Backspace");
     });
     operatorTries.start(0);
-    send(1.0f);
+    client.goCue(1.0f);
     EXPECT_TRUE(untilArrived([&] { return tried; }));
     EXPECT_EQ(currentCueNumber(), "1.00");
     EXPECT_EQ(prompter().boxesTitled(QStringLiteral("System Lock")).size(), 1u);
     EXPECT_TRUE(prompter().notices().empty()) << "the operator's box became a notice";
-    send(2.0f);
-    EXPECT_TRUE(untilArrived([input] { return !input->hasPendingDatagrams(); }))
+    client.goCue(2.0f);
+    EXPECT_TRUE(untilArrived([&] { return client.taken(); }))
         << "the OSC input is stalled under the lock";
     ASSERT_TRUE(unlockByPasscode());
     advance(200);
     EXPECT_EQ(currentCueNumber(), "3.00"); // not 2.00: that GO came under the lock
-
-    oscLink().disableOscNet();
-    n = before;
 }
 
 // On a slave, the master's GO locks; the master's "KVX8" is read under the lock, unlocks
@@ -207,6 +237,50 @@ TEST_F(HeldLock, AMidiNoteLocksAndTheMidiInputGoesOnUnderTheLock)
     ASSERT_TRUE(unlockByPasscode());
     EXPECT_EQ(currentCueNumber(), "3.00");
     midiMonitor().close();
+}
+
+// "Validate Show Integrity" in a cue fired over OSC: while the media check asks about a
+// missing file, OSC GOes still fire and the operator's file dialog opens; the list fires
+// once the check has closed.
+TEST_F(HeldLock, AMediaCheckFiredOverOscHoldsTheRestOfItsCueAndNoInput)
+{
+    ShowData show = benchShow(1);
+    chainCues(show, 3);
+    addCommands(show, 1, { { QStringLiteral("VSI"), 0 }, { QStringLiteral("GTL"), 1 } });
+    TriggerListEntry third;
+    third.cueIndex = 3;
+    third.title = QStringLiteral("Cue 3");
+    show.triggerList1 = { TriggerListEntry {}, third };
+    const QString gone = tone(QStringLiteral("gone.wav"), 0.5);
+    addAudioCue(show, 2, gone);
+    ASSERT_TRUE(openShow(show));
+    ASSERT_TRUE(QFile::remove(gone));
+    setMediaCheckUnattended(false);
+    OscClient client;
+    ASSERT_TRUE(client.open());
+
+    client.goCue(1.0f);
+    QWidget *check = nullptr;
+    EXPECT_TRUE(untilArrived([&] {
+        check = window(QStringLiteral("validatemedia"));
+        return check && check->isVisible()
+            && check->findChild<QPushButton *>(QStringLiteral("Ignore"))->isEnabled();
+    }));
+    ASSERT_TRUE(check);
+    EXPECT_EQ(currentCueNumber(), "1.00");
+    client.goCue(2.0f);
+    EXPECT_TRUE(untilArrived([] { return currentCueNumber() == "2.00"; }))
+        << "the OSC input is stalled by the media check";
+
+    prompter().choosePath(QString(), QString());
+    QTest::mouseClick(check->findChild<QPushButton *>(QStringLiteral("Search")), Qt::LeftButton);
+    EXPECT_EQ(prompter().fileDialogs().size(), 1u) << "the operator's file dialog was refused";
+    prompter().answer(QStringLiteral("Validating Files"), PromptAnswer::Yes);
+    prompter().answer(QStringLiteral("KVX"), PromptAnswer::Ok);
+    QTest::mouseClick(check->findChild<QPushButton *>(QStringLiteral("Cancel")), Qt::LeftButton);
+    EXPECT_TRUE(untilArrived([] { return currentCueNumber() == "3.00"; }));
+    EXPECT_EQ(showData().workspaceLayout.validatemedia.visible, -1);
+    setMediaCheckUnattended(true);
 }
 
 } // namespace
