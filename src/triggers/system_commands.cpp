@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace kvx {
 
 namespace {
@@ -104,17 +106,13 @@ void SystemCommands::runFrom(const HeldRun &run)
         const QString code = slot.code[k];
         const int i1 = slot.int1[k], i2 = slot.int2[k], i3 = slot.int3[k], i4 = slot.int4[k];
         const QString text = slot.dataString[k];
-        const quint64 locksBefore = m_locksHeld;
+        const quint64 waitsBefore = m_waitsBegun;
         executeSystemCommand(code, i1, i2, i3, i4, text);
-        // The lock waits for the operator without holding up the event loop (a nested one
-        // would stall the input that fired this cue, and with it the master's unlock), so
-        // the rest of the run is kept for the unlock instead. A command that fired a cue
-        // whose run was held this way holds this run behind it.
-        if (!locked())
-            continue;
-        if (code == QLatin1String("LKS"))
-            ++m_locksHeld;
-        if (m_locksHeld == locksBefore)
+        // The lock and the media check wait for the operator without holding up the event
+        // loop (a nested one would stall the input that fired this cue, and with it the
+        // master's unlock), so the rest of the run is kept for their end instead. A
+        // command that fired a cue whose run was held this way holds this run behind it.
+        if (m_waitsBegun == waitsBefore || !waiting())
             continue;
         if (k < run.count)
             m_held.push_back({ run.slotIndex, k + 1, run.count });
@@ -124,16 +122,56 @@ void SystemCommands::runFrom(const HeldRun &run)
 
 void SystemCommands::systemUnlocked()
 {
-    // A command resumed here may let events run that unlock again; this loop goes on.
+    resumeHeld();
+}
+
+void SystemCommands::resumeHeld()
+{
+    // A command resumed here may let events run that end a wait again; this loop goes on.
     if (m_resuming)
         return;
     m_resuming = true;
-    while (!m_held.empty() && !locked()) {
+    while (!m_held.empty() && !waiting()) {
         const HeldRun run = m_held.front();
         m_held.pop_front();
         runFrom(run);
     }
     m_resuming = false;
+}
+
+void SystemCommands::validateShow()
+{
+    // The window is marked as shown once the check has ended, whether it opened or not.
+    enum class Check { Opening, Open, Closed };
+    auto check = std::make_shared<Check>(Check::Opening);
+    auto closed = [this, check] {
+        const bool wasOpen = *check == Check::Open;
+        *check = Check::Closed;
+        if (m_show)
+            m_show->workspaceLayout.validatemedia.visible = -1;
+        if (!wasOpen)
+            return;
+        --m_checksOpen;
+        // From the event loop, not from inside the window's close.
+        QMetaObject::invokeMethod(
+            this, [this] { resumeHeld(); }, Qt::QueuedConnection);
+    };
+    bool begun = false;
+    if (m_hooks.validateShow) {
+        try {
+            begun = m_hooks.validateShow(closed);
+        } catch (...) {
+        }
+    }
+    if (*check != Check::Opening)
+        return;
+    if (!begun) {
+        closed();
+        return;
+    }
+    *check = Check::Open;
+    ++m_checksOpen;
+    ++m_waitsBegun;
 }
 
 bool SystemCommands::locked() const
@@ -195,6 +233,8 @@ void SystemCommands::executeSystemCommand(const QString &code, int int1, int int
         step(h.joyEnable);
     } else if (is("LKS")) {
         step(h.lockSystem);
+        if (locked())
+            ++m_waitsBegun;
     } else if (is("GHP")) {
         if (int1 >= 1 && int1 <= 5)
             step(h.showHotPage, int1);
@@ -245,9 +285,7 @@ void SystemCommands::executeSystemCommand(const QString &code, int int1, int int
         if (liveCue(int2) && audioColumnOf(int2) != 0)
             step(h.disablePlayerEntry, int1, int2);
     } else if (is("VSI")) {
-        step(h.validateShow);
-        if (m_show)
-            m_show->workspaceLayout.validatemedia.visible = -1;
+        validateShow();
     } else if (is("DMO")) {
         step(h.disableMidiOutput);
     } else if (is("EMO")) {

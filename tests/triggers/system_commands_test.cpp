@@ -4,6 +4,12 @@
 
 #include "triggers/system_command_table.h"
 
+#include <QCoreApplication>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace kvx {
 namespace {
 
@@ -57,7 +63,11 @@ void recordAll(SystemCommandHooks &h, QStringList &calls)
         return false;
     };
     h.timelineStartPlayback = rec("timeline");
-    h.validateShow = rec("validate");
+    h.validateShow = [&calls](const std::function<void()> &closed) {
+        calls << QStringLiteral("validate");
+        closed();
+        return true;
+    };
     h.preloadPlayerEntry = [&calls](int col, int cue) {
         calls << QStringLiteral("preload %1 %2").arg(col).arg(cue);
         return true;
@@ -259,6 +269,58 @@ TEST_F(SystemCommandRun, ALockHoldsTheRestOfItsRunUntilTheUnlock)
     calls.clear();
     unlock();
     EXPECT_TRUE(commandCalls().isEmpty());
+}
+
+// "Validate Show Integrity" returns with the check's window open: the rest of its cue waits
+// for the close, a second VSI meanwhile joins the open check, a lock standing at the close
+// holds the runs until the unlock too, and a check that could not open holds nothing.
+TEST_F(SystemCommandRun, AMediaCheckHoldsTheRestOfItsRunUntilItsWindowCloses)
+{
+    recordAll(commands.hooks(), calls);
+    std::vector<std::function<void()>> open;
+    bool opens = true;
+    commands.hooks().validateShow = [&](std::function<void()> closed) {
+        calls << QStringLiteral("validate");
+        if (opens)
+            open.push_back(std::move(closed));
+        return opens;
+    };
+    bool locked = false;
+    commands.hooks().systemLocked = [&] {
+        return locked;
+    };
+    auto close = [&] {
+        for (const std::function<void()> &closed : std::exchange(open, {}))
+            closed();
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(add(2, "VSI"));
+    ASSERT_TRUE(add(2, "SAP"));
+    ASSERT_TRUE(add(3, "VSI"));
+    ASSERT_TRUE(add(3, "PAP"));
+    calls.clear();
+
+    goTo(2);
+    goTo(3);
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "validate" }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "validate" }));
+    EXPECT_EQ(show.workspaceLayout.validatemedia.visible, 0) << "marked before it closed";
+    locked = true; // a lock stands when the check closes
+    close();
+    EXPECT_EQ(show.workspaceLayout.validatemedia.visible, -1);
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "validate" }));
+    locked = false;
+    commands.systemUnlocked();
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "validate", "stopAll", "pauseAll" }));
+    EXPECT_FALSE(commands.holdsCommands());
+
+    calls.clear();
+    show.workspaceLayout.validatemedia.visible = 0;
+    opens = false;
+    goTo(2);
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "stopAll" }));
+    EXPECT_EQ(show.workspaceLayout.validatemedia.visible, -1);
 }
 
 TEST_F(SystemCommandRun, AFailingStepDoesNotStopTheRun)

@@ -273,8 +273,11 @@ TEST_F(HeldLock, AMediaCheckFiredOverOscHoldsTheRestOfItsCueAndNoInput)
         << "the OSC input is stalled by the media check";
 
     prompter().choosePath(QString(), QString());
+    const size_t dialogs = prompter().fileDialogs().size();
     QTest::mouseClick(check->findChild<QPushButton *>(QStringLiteral("Search")), Qt::LeftButton);
-    EXPECT_EQ(prompter().fileDialogs().size(), 1u) << "the operator's file dialog was refused";
+    ASSERT_EQ(prompter().fileDialogs().size(), dialogs + 1)
+        << "the operator's file dialog was refused";
+    EXPECT_EQ(prompter().fileDialogs().back().title, "Find: gone.wav");
     prompter().answer(QStringLiteral("Validating Files"), PromptAnswer::Yes);
     prompter().answer(QStringLiteral("KVX"), PromptAnswer::Ok);
     QTest::mouseClick(check->findChild<QPushButton *>(QStringLiteral("Cancel")), Qt::LeftButton);
