@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -67,13 +66,7 @@ protected:
         });
         m_escape.start(5000);
 
-        ShowData show = benchShow(1);
-        chainCues(show, 3);
-        addCommands(show, 1, { { QStringLiteral("LKS"), 0 }, { QStringLiteral("GTL"), 1 } });
-        TriggerListEntry third;
-        third.cueIndex = 3;
-        third.title = QStringLiteral("Cue 3");
-        show.triggerList1 = { TriggerListEntry {}, third };
+        ShowData show = waitingShow(QStringLiteral("LKS"));
         show.midiCueTriggers.assign(130, MidiCueTrigger {});
         show.midiCueTriggers[60].noteCue = 1;
         ASSERT_TRUE(openShow(show));
@@ -86,6 +79,20 @@ protected:
             systemLock().networkExit();
         advance(20);
         ProgramBench::TearDown();
+    }
+
+    // Cues 1.00 to 3.00; cue 1.00 runs `waiting`, then fires trigger list 1, whose entry
+    // is cue 3.00.
+    static ShowData waitingShow(const QString &waiting)
+    {
+        ShowData show = benchShow(1);
+        chainCues(show, 3);
+        addCommands(show, 1, { { waiting, 0 }, { QStringLiteral("GTL"), 1 } });
+        TriggerListEntry third;
+        third.cueIndex = 3;
+        third.title = QStringLiteral("Cue 3");
+        show.triggerList1 = { TriggerListEntry {}, third };
+        return show;
     }
 
     static LockWindow *lockWindow()
@@ -196,16 +203,9 @@ TEST_F(HeldLock, AnOscGoLocksAndOscIsHeardUnderTheLock)
 // it, and the list fires.
 TEST_F(HeldLock, TheMastersGoLocksASlaveAndItsUnlockLetsTheListFire)
 {
-    const quint16 port = freeBenchPort();
-    QTcpServer master;
-    ASSERT_TRUE(master.listen(QHostAddress(QStringLiteral("127.0.0.1")), port));
-    MachineLink &link = machineLink();
-    link.setFixedPort(port);
-    link.slaveconnect(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(untilArrived([&] { return master.hasPendingConnections(); }));
-    QTcpSocket *slave = master.nextPendingConnection();
-    slave->write("KVXMASTERLINK");
-    ASSERT_TRUE(untilArrived([&] { return link.connectedMachineCount() == 1; }));
+    BenchMaster master;
+    ASSERT_TRUE(master.connect());
+    QTcpSocket *slave = master.toSlave();
 
     slave->write("KVX11Q1.00");
     EXPECT_TRUE(untilArrived([] { return lockWindow() != nullptr; }));
@@ -215,9 +215,6 @@ TEST_F(HeldLock, TheMastersGoLocksASlaveAndItsUnlockLetsTheListFire)
     EXPECT_FALSE(m_escaped) << "the master's unlock was read only after the local one";
     EXPECT_FALSE(systemLock().isLocked());
     EXPECT_EQ(lockWindow(), nullptr);
-
-    link.disableNetwork();
-    link.setFixedPort(0);
 }
 
 // A note fires cue 1.00; under its lock the desk's controller reaches the MIDI monitor at
@@ -244,13 +241,7 @@ TEST_F(HeldLock, AMidiNoteLocksAndTheMidiInputGoesOnUnderTheLock)
 // once the check has closed.
 TEST_F(HeldLock, AMediaCheckFiredOverOscHoldsTheRestOfItsCueAndNoInput)
 {
-    ShowData show = benchShow(1);
-    chainCues(show, 3);
-    addCommands(show, 1, { { QStringLiteral("VSI"), 0 }, { QStringLiteral("GTL"), 1 } });
-    TriggerListEntry third;
-    third.cueIndex = 3;
-    third.title = QStringLiteral("Cue 3");
-    show.triggerList1 = { TriggerListEntry {}, third };
+    ShowData show = waitingShow(QStringLiteral("VSI"));
     const QString gone = tone(QStringLiteral("gone.wav"), 0.5);
     addAudioCue(show, 2, gone);
     ASSERT_TRUE(openShow(show));
