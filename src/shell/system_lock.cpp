@@ -48,6 +48,8 @@ void SystemLock::leave()
     m_locked = false;
     if (m_close)
         m_close();
+    if (m_unlocked)
+        m_unlocked();
 }
 
 bool SystemLock::checkLockPasscode(const QString &typed)

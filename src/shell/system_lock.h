@@ -21,6 +21,8 @@ public:
 
     // Closes the lock window; the window installs it while it is shown.
     void setCloseHandler(std::function<void()> close) { m_close = std::move(close); }
+    // Told after every unlock, the window closed (what waited for the unlock goes on).
+    void setUnlockedHandler(std::function<void()> unlocked) { m_unlocked = std::move(unlocked); }
 
     bool accepts(const QString &passcode) const;
     bool isLocked() const { return m_locked; }
@@ -46,6 +48,7 @@ private:
     Settings &m_settings;
     OutputSwitches &m_switches;
     std::function<void()> m_close;
+    std::function<void()> m_unlocked;
     bool m_locked = false;
 };
 

@@ -55,12 +55,16 @@ struct SystemCommandHooks
     // ------------------------------------------------------------------------------
     Action joyDisable; // DGC second step
     Action joyEnable; // EGC second step
-    Action lockSystem; // LKS: modal until unlocked
+    Action lockSystem; // LKS: shows the lock and returns at once
+    Query systemLocked; // LKS: the lock stands, so the rest of the cue waits for the unlock
     IntAction showHotPage; // GHP: pages 1..5
     Action saveOperationsLog; // SSO: the log window's save, with its dialog
     Query timelineVisible; // STP
     Action timelineStartPlayback; // STP
-    Action validateShow; // VSI: the media check, modal until closed
+    // VSI: opens the media check's window (or joins the check that is open) and returns;
+    // `closed` runs once that window has closed. False when no check could begin (then
+    // `closed` is not run).
+    std::function<bool(std::function<void()> closed)> validateShow;
 
     // --- The expanded cue view, refreshed after an edit
     // ---------------------------------------------

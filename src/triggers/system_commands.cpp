@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace kvx {
 
 namespace {
@@ -35,6 +37,9 @@ SystemCommands::SystemCommands(ShowData *show, CueList *cueList, TriggerLists *l
     , m_lists(lists)
     , m_log(log)
 {
+    // What waited for the unlock belongs to the show it came from.
+    if (m_cueList)
+        connect(m_cueList, &CueList::showReplaced, this, [this] { m_held.clear(); });
 }
 
 bool SystemCommands::call(const SystemCommandHooks::Action &action)
@@ -84,20 +89,94 @@ void SystemCommands::runCommandsOfCue(int cueIndex)
     const int slotIndex = slotIndexOfCue(cueIndex);
     if (slotIndex == 0)
         return;
-    const int n = syscommand::eventCount(m_show->commandEventArray[size_t(slotIndex)]);
-    for (int k = 1; k <= n; ++k) {
-        // A command that waits for the operator lets other events run meanwhile; they may
-        // free the slot or replace the show, so each event is read when its turn comes.
-        if (size_t(slotIndex) >= m_show->commandEventArray.size())
+    runFrom({ slotIndex, 1, syscommand::eventCount(m_show->commandEventArray[size_t(slotIndex)]) });
+}
+
+void SystemCommands::runFrom(const HeldRun &run)
+{
+    for (int k = run.next; k <= run.count; ++k) {
+        // The run may have waited for the operator meanwhile, or a command of it let other
+        // events run; they may free the slot or replace the show, so each event is read
+        // when its turn comes.
+        if (size_t(run.slotIndex) >= m_show->commandEventArray.size())
             return;
-        const CommandEventSlot &slot = m_show->commandEventArray[size_t(slotIndex)];
+        const CommandEventSlot &slot = m_show->commandEventArray[size_t(run.slotIndex)];
         if (k > syscommand::eventCount(slot))
             continue;
         const QString code = slot.code[k];
         const int i1 = slot.int1[k], i2 = slot.int2[k], i3 = slot.int3[k], i4 = slot.int4[k];
         const QString text = slot.dataString[k];
+        const quint64 waitsBefore = m_waitsBegun;
         executeSystemCommand(code, i1, i2, i3, i4, text);
+        // The lock and the media check wait for the operator without holding up the event
+        // loop (a nested one would stall the input that fired this cue, and with it the
+        // master's unlock), so the rest of the run is kept for their end instead. A
+        // command that fired a cue whose run was held this way holds this run behind it.
+        if (m_waitsBegun == waitsBefore || !waiting())
+            continue;
+        if (k < run.count)
+            m_held.push_back({ run.slotIndex, k + 1, run.count });
+        return;
     }
+}
+
+void SystemCommands::systemUnlocked()
+{
+    resumeHeld();
+}
+
+void SystemCommands::resumeHeld()
+{
+    // A command resumed here may let events run that end a wait again; this loop goes on.
+    if (m_resuming)
+        return;
+    m_resuming = true;
+    while (!m_held.empty() && !waiting()) {
+        const HeldRun run = m_held.front();
+        m_held.pop_front();
+        runFrom(run);
+    }
+    m_resuming = false;
+}
+
+void SystemCommands::validateShow()
+{
+    // The window is marked as shown once the check has ended, whether it opened or not.
+    enum class Check { Opening, Open, Closed };
+    auto check = std::make_shared<Check>(Check::Opening);
+    auto closed = [this, check] {
+        const bool wasOpen = *check == Check::Open;
+        *check = Check::Closed;
+        if (m_show)
+            m_show->workspaceLayout.validatemedia.visible = -1;
+        if (!wasOpen)
+            return;
+        --m_checksOpen;
+        // From the event loop, not from inside the window's close.
+        QMetaObject::invokeMethod(
+            this, [this] { resumeHeld(); }, Qt::QueuedConnection);
+    };
+    bool begun = false;
+    if (m_hooks.validateShow) {
+        try {
+            begun = m_hooks.validateShow(closed);
+        } catch (...) {
+        }
+    }
+    if (*check != Check::Opening)
+        return;
+    if (!begun) {
+        closed();
+        return;
+    }
+    *check = Check::Open;
+    ++m_checksOpen;
+    ++m_waitsBegun;
+}
+
+bool SystemCommands::locked() const
+{
+    return m_hooks.systemLocked && m_hooks.systemLocked();
 }
 
 void SystemCommands::executeSystemCommand(const QString &code, int int1, int int2, int int3,
@@ -154,6 +233,8 @@ void SystemCommands::executeSystemCommand(const QString &code, int int1, int int
         step(h.joyEnable);
     } else if (is("LKS")) {
         step(h.lockSystem);
+        if (locked())
+            ++m_waitsBegun;
     } else if (is("GHP")) {
         if (int1 >= 1 && int1 <= 5)
             step(h.showHotPage, int1);
@@ -204,9 +285,7 @@ void SystemCommands::executeSystemCommand(const QString &code, int int1, int int
         if (liveCue(int2) && audioColumnOf(int2) != 0)
             step(h.disablePlayerEntry, int1, int2);
     } else if (is("VSI")) {
-        step(h.validateShow);
-        if (m_show)
-            m_show->workspaceLayout.validatemedia.visible = -1;
+        validateShow();
     } else if (is("DMO")) {
         step(h.disableMidiOutput);
     } else if (is("EMO")) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 namespace kvx {
@@ -25,7 +26,11 @@ public:
     SystemCommands(ShowData *show, CueList *cueList, TriggerLists *lists, OperationsLog *log,
                    QObject *parent = nullptr);
 
-    void setShow(ShowData *show) { m_show = show; }
+    void setShow(ShowData *show)
+    {
+        m_show = show;
+        m_held.clear();
+    }
     ShowData *show() const { return m_show; }
     CueList *cueList() const { return m_cueList; }
     SystemCommandHooks &hooks() { return m_hooks; }
@@ -35,7 +40,16 @@ public:
     void cueCommand();
     // The commands of the cue at currentCueIndex (after a GO).
     void cueCommandArrayPos();
+    // A command that waits for the operator ends the run there, with no loop of its own: a
+    // "Lock System" that leaves the lock standing, a "Validate Show Integrity" whose check
+    // window is open. The cue's other commands wait until neither stands, and so does the
+    // rest of a run whose command fired that cue. A new show drops what waits.
     void runCommandsOfCue(int cueIndex);
+    // The lock was left: the held runs go on (unless a check is still open), oldest
+    // first, each reading its commands as their turn comes; a run that waits again holds
+    // the rest once more. The close of a check VSI opened does the same on its own.
+    void systemUnlocked();
+    bool holdsCommands() const { return !m_held.empty(); }
     void executeSystemCommand(const QString &code, int int1, int int2, int int3, int int4,
                               const QString &dataString);
 
@@ -72,6 +86,18 @@ signals:
     void eventsChanged();
 
 private:
+    struct HeldRun
+    {
+        int slotIndex;
+        int next; // the event to run first
+        int count; // the event count when the run began
+    };
+    void runFrom(const HeldRun &run);
+    void resumeHeld();
+    void validateShow();
+    bool locked() const;
+    // The lock stands or a check that VSI opened is still open.
+    bool waiting() const { return locked() || m_checksOpen > 0; }
     bool liveCue(int cueIndex) const;
     int audioColumnOf(int cueIndex) const;
 
@@ -80,6 +106,10 @@ private:
     TriggerLists *m_lists = nullptr;
     OperationsLog *m_log = nullptr;
     SystemCommandHooks m_hooks;
+    std::deque<HeldRun> m_held;
+    quint64 m_waitsBegun = 0; // counts every lock and check a command left standing
+    int m_checksOpen = 0; // VSI's checks whose window has not closed yet
+    bool m_resuming = false;
 };
 
 } // namespace kvx

@@ -1,7 +1,6 @@
-// A message whose action waits for the operator in an event loop of its own, as Lock System
-// in a cue holds the rest of the cue until the unlock: the peer that sent it is still heard
-// meanwhile (the master's "KVX8" that ends that lock, the app's ping answers, OSC), on each
-// of the three inputs.
+// A message whose action waits for the operator in an event loop of its own, as a modal
+// window does: the peer that sent it is still heard meanwhile (the master's next message,
+// the app's ping answers, OSC), on each of the three inputs.
 #include "network_fixture.h"
 
 #include "network/remote/remote_server.h"

@@ -4,6 +4,12 @@
 
 #include "triggers/system_command_table.h"
 
+#include <QCoreApplication>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace kvx {
 namespace {
 
@@ -57,7 +63,11 @@ void recordAll(SystemCommandHooks &h, QStringList &calls)
         return false;
     };
     h.timelineStartPlayback = rec("timeline");
-    h.validateShow = rec("validate");
+    h.validateShow = [&calls](const std::function<void()> &closed) {
+        calls << QStringLiteral("validate");
+        closed();
+        return true;
+    };
     h.preloadPlayerEntry = [&calls](int col, int cue) {
         calls << QStringLiteral("preload %1 %2").arg(col).arg(cue);
         return true;
@@ -203,6 +213,114 @@ TEST_F(SystemCommandRun, AnEventFreedWhileAnEarlierOneWaitsIsSkipped)
     };
     commands.runCommandsOfCue(2);
     EXPECT_EQ(calls, QStringList { "lock" });
+}
+
+// The lock stands after "LKS" returns: the rest of the cue waits for the unlock, cues held
+// meanwhile go on in the order they were held, one fired by a held command's cue waits
+// before the rest of the run that fired it, and a run that locks again waits once more.
+TEST_F(SystemCommandRun, ALockHoldsTheRestOfItsRunUntilTheUnlock)
+{
+    recordAll(commands.hooks(), calls);
+    bool locked = false;
+    commands.hooks().lockSystem = [&] {
+        calls << QStringLiteral("lock");
+        locked = true;
+        return true;
+    };
+    commands.hooks().systemLocked = [&] {
+        return locked;
+    };
+    auto unlock = [&] {
+        locked = false;
+        commands.systemUnlocked();
+    };
+    ASSERT_TRUE(add(2, "LKS"));
+    ASSERT_TRUE(add(2, "SAP"));
+    ASSERT_TRUE(add(2, "LKS"));
+    ASSERT_TRUE(add(2, "PAP"));
+    ASSERT_TRUE(add(4, "GTL", { QStringLiteral("1") }));
+    ASSERT_TRUE(add(4, "RAP"));
+    ASSERT_TRUE(add(5, "LKS"));
+    ASSERT_TRUE(add(5, "FAA", { QStringLiteral("3") }));
+    setList(1, { cueEntry(5) });
+    calls.clear();
+
+    goTo(2);
+    EXPECT_EQ(commandCalls(), QStringList { "lock" });
+    // A trigger under the lock: cue 4's list fires cue 5, whose own lock holds both.
+    goTo(4);
+    EXPECT_EQ(list.state().currentCueIndex, 5);
+    EXPECT_EQ(commandCalls(), QStringList({ "lock", "lock" }));
+    commands.systemUnlocked(); // still locked: nothing goes on
+    EXPECT_EQ(commandCalls(), QStringList({ "lock", "lock" }));
+
+    calls.clear();
+    unlock();
+    EXPECT_EQ(commandCalls(), QStringList({ "stopAll", "lock" })); // cue 2 locks again
+    calls.clear();
+    unlock();
+    EXPECT_EQ(commandCalls(), QStringList({ "fadeAll 3", "resumeAll", "pauseAll" }));
+    EXPECT_FALSE(commands.holdsCommands());
+
+    // A show replaced under the lock drops what waited.
+    goTo(2);
+    ASSERT_TRUE(commands.holdsCommands());
+    list.resetForNewShow();
+    calls.clear();
+    unlock();
+    EXPECT_TRUE(commandCalls().isEmpty());
+}
+
+// "Validate Show Integrity" returns with the check's window open: the rest of its cue waits
+// for the close, a second VSI meanwhile joins the open check, a lock standing at the close
+// holds the runs until the unlock too, and a check that could not open holds nothing.
+TEST_F(SystemCommandRun, AMediaCheckHoldsTheRestOfItsRunUntilItsWindowCloses)
+{
+    recordAll(commands.hooks(), calls);
+    std::vector<std::function<void()>> open;
+    bool opens = true;
+    commands.hooks().validateShow = [&](std::function<void()> closed) {
+        calls << QStringLiteral("validate");
+        if (opens)
+            open.push_back(std::move(closed));
+        return opens;
+    };
+    bool locked = false;
+    commands.hooks().systemLocked = [&] {
+        return locked;
+    };
+    auto close = [&] {
+        for (const std::function<void()> &closed : std::exchange(open, {}))
+            closed();
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(add(2, "VSI"));
+    ASSERT_TRUE(add(2, "SAP"));
+    ASSERT_TRUE(add(3, "VSI"));
+    ASSERT_TRUE(add(3, "PAP"));
+    calls.clear();
+
+    goTo(2);
+    goTo(3);
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "validate" }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "validate" }));
+    EXPECT_EQ(show.workspaceLayout.validatemedia.visible, 0) << "marked before it closed";
+    locked = true; // a lock stands when the check closes
+    close();
+    EXPECT_EQ(show.workspaceLayout.validatemedia.visible, -1);
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "validate" }));
+    locked = false;
+    commands.systemUnlocked();
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "validate", "stopAll", "pauseAll" }));
+    EXPECT_FALSE(commands.holdsCommands());
+
+    calls.clear();
+    show.workspaceLayout.validatemedia.visible = 0;
+    opens = false;
+    goTo(2);
+    EXPECT_EQ(commandCalls(), QStringList({ "validate", "stopAll" }));
+    EXPECT_EQ(show.workspaceLayout.validatemedia.visible, -1);
 }
 
 TEST_F(SystemCommandRun, AFailingStepDoesNotStopTheRun)

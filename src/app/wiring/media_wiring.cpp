@@ -28,6 +28,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace kvx {
 
@@ -133,21 +136,71 @@ MediaScan &mediaScan()
     return scan;
 }
 
-void scanShowMedia(bool searchShowFolder)
+namespace {
+
+// One check runs at a time over the one show; what waits for its close is told then.
+bool g_checkRunning = false;
+quint64 g_checksBegun = 0;
+std::vector<std::function<void()>> g_afterCheck;
+
+void beginMediaCheck()
 {
-    ShowData &show = showData();
-    show.workspaceLayout.validatemedia.loaded = -1;
+    g_checkRunning = true;
+    ++g_checksBegun;
+    showData().workspaceLayout.validatemedia.loaded = -1;
     startupTiming().mark(QStringLiteral("media check begins"));
     startupTiming().timerWait(QStringLiteral("media check's start timer"),
                               MediaScanWindow::startDelayMs());
-    MediaScanWindow::scanShow(mediaScan(), searchShowFolder, shellState().showFilePath, &KVX());
+}
+
+void endMediaCheck()
+{
+    if (!g_checkRunning)
+        return;
+    g_checkRunning = false;
     if (mediaScan().state() == MediaScan::State::DoneClean)
         startupTiming().timerWaited(QStringLiteral("media check's close timer"),
                                     MediaScanWindow::closeDelayMs());
     startupTiming().mark(
         QStringLiteral("media check ended: %1 entries").arg(mediaScan().logCount()));
+    ShowData &show = showData();
     show.workspaceLayout.validatemedia.loaded = 0;
     show.workspaceLayout.validatemedia.visible = 0;
+    const std::vector<std::function<void()>> after = std::exchange(g_afterCheck, {});
+    for (const std::function<void()> &closed : after)
+        closed();
+}
+
+} // namespace
+
+void scanShowMedia(bool searchShowFolder)
+{
+    // Only a caller past the open check's modal window gets here; that check goes on.
+    if (g_checkRunning)
+        return;
+    beginMediaCheck();
+    MediaScanWindow::scanShow(mediaScan(), searchShowFolder, shellState().showFilePath, &KVX());
+    endMediaCheck();
+}
+
+void openMediaCheck(std::function<void()> closed)
+{
+    if (closed)
+        g_afterCheck.push_back(std::move(closed));
+    if (g_checkRunning)
+        return;
+    beginMediaCheck();
+    MediaScanWindow *window
+        = MediaScanWindow::openScan(mediaScan(), false, shellState().showFilePath, &KVX());
+    // A window gone without closing (the main window's end) ends its check too, and
+    // never one begun after its close.
+    const quint64 check = g_checksBegun;
+    auto end = [check] {
+        if (check == g_checksBegun)
+            endMediaCheck();
+    };
+    QObject::connect(window, &QDialog::finished, end);
+    QObject::connect(window, &QObject::destroyed, end);
 }
 
 void setMediaCheckUnattended(bool on)
@@ -202,8 +255,9 @@ void wireMedia(StartupServices &)
         window.close();
         return folder;
     };
-    systemCommands().hooks().validateShow = [] {
-        scanShowMedia(false);
+    // VSI holds no loop of its own: the rest of its cue waits for the window's close.
+    systemCommands().hooks().validateShow = [](std::function<void()> closed) {
+        openMediaCheck(std::move(closed));
         return true;
     };
 }

@@ -8,6 +8,7 @@
 #include "midi/ports/midi_out.h"
 #include "platform/numeric/numeric.h"
 #include "shell/output_switches.h"
+#include "shell/system_lock.h"
 #include "shell/ui/main_window.h"
 #include "shell/window_commands.h"
 #include "triggers/system_commands.h"
@@ -57,9 +58,18 @@ void installSystemCommands()
         return true;
     };
     h.lockSystem = [] {
-        lockSystemUntilUnlocked();
+        showSystemLock();
         return true;
     };
+    h.systemLocked = [] {
+        return systemLock().isLocked();
+    };
+    // The held commands go on from the event loop, not from inside what unlocked: the
+    // lock window's key or the master's message, whose read must not run them.
+    systemLock().setUnlockedHandler([] {
+        QMetaObject::invokeMethod(
+            &systemCommands(), [] { systemCommands().systemUnlocked(); }, Qt::QueuedConnection);
+    });
 }
 
 // Toolbar buttons that are no menu command: the switches, the show's top and sequence

@@ -9,7 +9,6 @@
 #include "shell/ui/settings_dialog.h"
 
 #include <QAction>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -38,20 +37,6 @@ LockWindow *showSystemLock()
     window->activateWindow();
     window->passcodeBox()->setFocus();
     return window;
-}
-
-void lockSystemUntilUnlocked()
-{
-    QPointer<LockWindow> window = showSystemLock();
-    if (!window || !systemLock().isLocked())
-        return;
-    // Modal: what follows the lock (the rest of a cue's commands) waits for the unlock,
-    // while timers, MIDI and the network go on being handled.
-    QEventLoop wait;
-    QObject::connect(window, &QDialog::finished, &wait, &QEventLoop::quit);
-    QObject::connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
-    if (window && window->isVisible())
-        wait.exec();
 }
 
 void wireSettingsAndLock()

@@ -10,11 +10,9 @@ class LockWindow;
 // Installs the menu commands "mnuSettings", "mnuLockSystem" and "mnuSetLockPass".
 void wireSettingsAndLock();
 
-// Locks the system (the menu's Lock System): shows the lock
-// window over the main window; does nothing while it is already shown. Returns the window.
+// Locks the system (the menu's Lock System, the system command "LKS"): shows the lock
+// window over the main window and returns; does nothing while it is already shown.
+// Returns the window.
 LockWindow *showSystemLock();
-// The system command "LKS": locks as above and returns only once the system is unlocked,
-// so the commands after it in the cue wait for the unlock.
-void lockSystemUntilUnlocked();
 
 } // namespace kvx

@@ -202,6 +202,19 @@ void MediaScanWindow::reject()
     QDialog::reject();
 }
 
+void MediaScanWindow::begin(bool searchShowFolder, const QString &showFilePath,
+                            const QElapsedTimer &made)
+{
+    m_scan.load(searchShowFolder, showFilePath);
+    // Half its height above the centre of the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - 2 * height()) / 2);
+    }
+    refresh();
+    m_startTimer->start(int(std::max<qint64>(0, g_startDelayMs - made.elapsed())));
+}
+
 void MediaScanWindow::scanShow(MediaScan &scan, bool searchShowFolder, const QString &showFilePath,
                                QWidget *parent)
 {
@@ -209,16 +222,20 @@ void MediaScanWindow::scanShow(MediaScan &scan, bool searchShowFolder, const QSt
     QElapsedTimer made;
     made.start();
     MediaScanWindow window(scan, parent);
-    scan.load(searchShowFolder, showFilePath);
-    // Half its height above the centre of the screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->availableGeometry();
-        window.move(r.x() + (r.width() - window.width()) / 2,
-                    r.y() + (r.height() - 2 * window.height()) / 2);
-    }
-    window.refresh();
-    window.m_startTimer->start(int(std::max<qint64>(0, g_startDelayMs - made.elapsed())));
+    window.begin(searchShowFolder, showFilePath, made);
     window.exec();
+}
+
+MediaScanWindow *MediaScanWindow::openScan(MediaScan &scan, bool searchShowFolder,
+                                           const QString &showFilePath, QWidget *parent)
+{
+    QElapsedTimer made;
+    made.start();
+    auto *window = new MediaScanWindow(scan, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->begin(searchShowFolder, showFilePath, made);
+    window->open();
+    return window;
 }
 
 } // namespace kvx

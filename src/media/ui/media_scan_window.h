@@ -1,6 +1,7 @@
 #pragma once
 // The "Validate Show Integrity..." window: shows the media check's log, status and prompt,
-// forwards the five answers, and closes itself after a clean end. Modal; UI thread.
+// forwards the five answers, and closes itself after a clean end. Modal, whether it holds
+// its caller until closed or not; UI thread.
 #include <QDialog>
 #include <QElapsedTimer>
 
@@ -24,6 +25,11 @@ public:
     // Loads the check, shows the window modally and returns once it has closed.
     static void scanShow(MediaScan &scan, bool searchShowFolder, const QString &showFilePath,
                          QWidget *parent = nullptr);
+    // Loads the check and shows the window modally, but returns at once: the event loop
+    // goes on as before, and the window's finished() tells its close. It deletes itself
+    // once closed.
+    static MediaScanWindow *openScan(MediaScan &scan, bool searchShowFolder,
+                                     const QString &showFilePath, QWidget *parent = nullptr);
     // The self-close after a clean end (2 s) and the pause before the walk, which lets the
     // window show first (200 ms); tests shorten them.
     static void setCloseDelayMs(int ms);
@@ -40,6 +46,8 @@ protected:
     void reject() override;
 
 private:
+    // Loads the check, places the window and starts the walk's timer, counted from `made`.
+    void begin(bool searchShowFolder, const QString &showFilePath, const QElapsedTimer &made);
     // The check calls for a refresh after every line: while it walks, one runs every
     // 100 ms at most, however many were asked for (a tenth of a second keeps the progress
     // moving and costs the walk a few per cent); a prompt or the end shows at once.

@@ -113,8 +113,8 @@ int currentLoopLevel()
 }
 
 // A peer's request stands for what runs at the level it began at. An event loop that the
-// request waits in (the lock a cue holds up) runs the operator's own events, whose boxes
-// are boxes.
+// request waits in (a modal window's) runs the operator's own events, whose boxes are
+// boxes.
 bool actingForPeer()
 {
     return !g_peerRequests.levels.empty() && g_peerRequests.levels.back() == currentLoopLevel();

@@ -1,7 +1,9 @@
 #pragma once
 // What the bench's network tests share: a loopback port that the 16-bit port settings can
 // hold (apart for each test program, so programs running side by side do not meet), the
-// wait for bytes on loopback, and the program's remote-app server started for an app.
+// wait for bytes on loopback, the program's remote-app server started for an app, and a
+// link master for the program as its slave.
+#include "network/link/machine_link.h"
 #include "network/network_service.h"
 #include "network/remote/remote_server.h"
 #include "show/settings/settings.h"
@@ -10,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <functional>
 
@@ -54,5 +57,37 @@ inline void stopBenchRemoteServer()
     remoteServer().disableRemoteNet();
     settings().network.remoteEnable = 0;
 }
+
+// A link master on loopback with the program as its slave: connect() listens, lets the
+// program connect and greets it as the master does; the link ends with this object.
+class BenchMaster
+{
+public:
+    ~BenchMaster()
+    {
+        machineLink().disableNetwork();
+        machineLink().setFixedPort(0);
+    }
+    bool connect()
+    {
+        const quint16 port = freeBenchPort();
+        if (!m_server.listen(QHostAddress(QStringLiteral("127.0.0.1")), port))
+            return false;
+        MachineLink &link = machineLink();
+        link.setFixedPort(port);
+        link.slaveconnect(QStringLiteral("127.0.0.1"));
+        if (!untilArrived([this] { return m_server.hasPendingConnections(); }))
+            return false;
+        m_toSlave = m_server.nextPendingConnection();
+        m_toSlave->write("KVXMASTERLINK");
+        return untilArrived([&link] { return link.connectedMachineCount() == 1; });
+    }
+    // The master's end of the link.
+    QTcpSocket *toSlave() const { return m_toSlave; }
+
+private:
+    QTcpServer m_server;
+    QTcpSocket *m_toSlave = nullptr;
+};
 
 } // namespace kvx::test

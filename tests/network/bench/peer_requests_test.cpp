@@ -18,7 +18,6 @@
 #include "show/settings/settings.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <limits>
@@ -112,16 +111,9 @@ TEST_F(PeerRequests, AMastersReloadKeepsTheSlavesUnsavedCue)
     const QStringList edited = listedCues();
     ASSERT_EQ(edited.size(), 4) << edited.join(u' ').toStdString();
 
-    const quint16 port = freeBenchPort();
-    QTcpServer master;
-    ASSERT_TRUE(master.listen(QHostAddress(QStringLiteral("127.0.0.1")), port));
-    MachineLink &link = machineLink();
-    link.setFixedPort(port);
-    link.slaveconnect(QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(untilArrived([&] { return master.hasPendingConnections(); }));
-    QTcpSocket *slave = master.nextPendingConnection();
-    slave->write("KVXMASTERLINK");
-    ASSERT_TRUE(untilArrived([&] { return link.connectedMachineCount() == 1; }));
+    BenchMaster master;
+    ASSERT_TRUE(master.connect());
+    QTcpSocket *slave = master.toSlave();
     const qsizetype logged = operationsLog().lines().size();
     slave->write("KVX6");
     ASSERT_TRUE(untilArrived([&] { return slave->bytesAvailable() > 0; }));
@@ -136,8 +128,6 @@ TEST_F(PeerRequests, AMastersReloadKeepsTheSlavesUnsavedCue)
                                          "it has unsaved changes"))
                   .size(),
               1);
-    link.disableNetwork();
-    link.setFixedPort(0);
 }
 
 // "/system/setMasterLevel" is stored as the System Level fader stores its level, so it is

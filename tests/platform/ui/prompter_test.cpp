@@ -23,7 +23,7 @@ TEST(Prompter, RecordingPrompterAnswersFromScriptThenDefaults)
 }
 
 // Within a request from another machine a box is a notice; a box raised from an event loop
-// that the request waits in (the system lock a cue holds up, where the operator types) is
+// that the request waits in (a modal window's, where the operator types) is
 // the operator's own, and a request acted on from that loop is a peer's again.
 TEST(Prompter, APeersBoxIsANoticeButNotOneFromALoopItWaitsIn)
 {
