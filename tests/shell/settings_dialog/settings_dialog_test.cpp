@@ -416,8 +416,9 @@ TEST_F(SettingsDialogTest, TheMasterAddressIsTakenWithTheSlaveRole)
     EXPECT_EQ(settings().network.masterAddress, QStringLiteral("192.168.1.20"));
     EXPECT_FALSE(address->isEnabled());
     ASSERT_TRUE(d.okClick());
-    const auto *stored = storedFile().value(registrycontrols::sectionKeyPath(Section::Network),
-                                            QStringLiteral("masterAddress"));
+    const registry::RegistryStore file = storedFile();
+    const auto *stored = file.value(registrycontrols::sectionKeyPath(Section::Network),
+                                    QStringLiteral("masterAddress"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->text, QStringLiteral("192.168.1.20"));
 }
