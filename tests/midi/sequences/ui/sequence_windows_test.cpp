@@ -311,8 +311,10 @@ TEST_F(SequenceWindowsTest, EveryTextIsShownWholeAndTheManagersCuePanelOnlyInCue
     SequenceManagerWindow &m = seqManagerWindow();
     KVX().click(QStringLiteral("mnuSeqMan"));
     EXPECT_EQ(clippedIn(m), "") << "general mode";
-    for (const char *panel : { "Label5", "playerDisp", "addToSeq", "Command8" })
+    for (const char *panel : { "Label5", "playerDisp", "addToSeq" })
         EXPECT_FALSE(m.findChild<QWidget *>(QLatin1String(panel))->isVisible()) << panel;
+    // Cancel in both modes: without a window manager it is the way out a mouse has.
+    EXPECT_TRUE(m.button(QStringLiteral("Command8"))->isVisible());
     m.close();
 
     clist().state().selectedCueIndex = 1;
@@ -329,6 +331,31 @@ TEST_F(SequenceWindowsTest, EveryTextIsShownWholeAndTheManagersCuePanelOnlyInCue
     seqEventDialog().close();
     EXPECT_EQ(openEventDialog().pos(), first);
     seqEventDialog().close();
+}
+
+// The manager holds the main window: Escape in it is its Cancel, in both modes, with the
+// keyboard in its list.
+TEST_F(SequenceWindowsTest, EscapeInTheManagerIsItsCancel)
+{
+    SequenceManagerWindow &m = seqManagerWindow();
+    clist().state().selectedCueIndex = 1;
+    const std::function<void()> opens[] = {
+        [] { KVX().click(QStringLiteral("mnuSeqMan")); },
+        [] {
+            mnuMidiSeq_Click();
+            midiSeqWindow().row(0).seqAdd->click();
+        },
+    };
+    for (const auto &open : opens) {
+        open();
+        ASSERT_TRUE(m.isVisible());
+        m.seqList()->setFocus();
+        QTest::keyClick(m.seqList(), Qt::Key_Escape);
+        EXPECT_FALSE(m.isVisible());
+        EXPECT_FALSE(KVX().isTicked(QStringLiteral("mnuSeqMan")));
+        if (m.isVisible())
+            m.close();
+    }
 }
 
 // How readable the text of cell `column` of `row` in `list` is, as the list draws it.
