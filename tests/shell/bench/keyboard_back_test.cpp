@@ -1,18 +1,24 @@
 // Dialogs on the whole program as the operator leaves them: Escape leaves the cue editor as
 // its close box does, a dialog that closes gives the keyboard back to the cue list, so the
-// next Space fires the next cue, and the cue numbers shown anywhere follow a renumbering.
+// next Space fires the next cue, the cue numbers shown anywhere follow a renumbering, and
+// the waveform editor stays in front of the windows it locks.
 #include "support/program_bench.h"
 
 #include "app/wiring/cue_list_wiring.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_window.h"
+#include "shell/ui/main_window.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kvx::test {
 namespace {
@@ -90,8 +96,47 @@ TEST_F(KeyboardBack, RenumberedCuesShowTheirNewNumbersEverywhere)
     ASSERT_TRUE(ran);
     EXPECT_EQ(listedCues(), QStringList({ "0.00", "5.00", "6.00", "7.00" }));
     EXPECT_EQ(cueListWindow().currentCueBox()->text(), "5.00");
-    const QStringList old = shownTexts().filter(QRegularExpression(QStringLiteral("\\b[123]\\.00")));
+    const QStringList old
+        = shownTexts().filter(QRegularExpression(QStringLiteral("\\b[123]\\.00")));
     EXPECT_EQ(old, QStringList());
+}
+
+// The waveform editor holds the main window: a click on the locked cue list, on its list or
+// its caption, leaves the editor in front with the keyboard; its close frees the list.
+TEST_F(KeyboardBack, TheWaveformEditorStaysInFrontOfTheLockedCueList)
+{
+    ShowData show = benchShow(1);
+    chainCues(show, 1);
+    addAudioCue(show, 1, tone(QStringLiteral("front.wav"), 2.0));
+    ASSERT_TRUE(openShow(show));
+    ASSERT_TRUE(command(QStringLiteral("mnuDsplayer")));
+    QTest::mouseClick(
+        window(QStringLiteral("wavPlayer"))->findChild<QToolButton *>(QStringLiteral("editWave")),
+        Qt::LeftButton);
+    QWidget *wave = window(QStringLiteral("waveDisplay"));
+    ASSERT_TRUE(wave && wave->isVisible());
+    QMdiArea *area = KVX().mdiArea();
+    auto *editor = qobject_cast<QMdiSubWindow *>(wave->parentWidget());
+    auto *list = qobject_cast<QMdiSubWindow *>(window(QStringLiteral("clist"))->parentWidget());
+    ASSERT_TRUE(editor && list);
+    const auto inFront = [area] {
+        const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
+        return stack.isEmpty() ? nullptr : stack.last();
+    };
+    ASSERT_EQ(inFront(), editor);
+    const std::pair<QWidget *, QPoint> clicks[] = {
+        { cueListWindow().listView()->viewport(), QPoint(20, 20) },
+        { list, QPoint(list->width() / 2, 5) },
+    };
+    for (const auto &[target, at] : clicks) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(inFront(), editor) << target->objectName().toStdString();
+        EXPECT_EQ(area->activeSubWindow(), editor);
+    }
+    ASSERT_TRUE(editor->close());
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_TRUE(cueListView()->isEnabled());
 }
 
 } // namespace
