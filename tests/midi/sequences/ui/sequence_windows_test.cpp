@@ -126,7 +126,9 @@ TEST_F(SequenceWindowsTest, MenusOpenBothWindowsAndClosingThePlayersOnlyHidesThe
     SequenceManagerWindow &m = seqManagerWindow();
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.windowTitle(), "MIDI Sequence Manager");
-    EXPECT_LE(m.height(), m.label(QStringLiteral("Label5"))->y()); // the cue panel lies below
+    // The cue panel is hidden in the general mode; its Cancel stands inside the window.
+    EXPECT_FALSE(m.label(QStringLiteral("Label5"))->isVisible());
+    EXPECT_LT(m.button(QStringLiteral("Command8"))->geometry().bottom(), m.height());
     prompts.paths = { writeKms(QStringLiteral("one.kms"), {}) };
     m.button(QStringLiteral("openSeq"))->click();
     ASSERT_EQ(m.seqList()->topLevelItemCount(), 1);
