@@ -681,6 +681,16 @@ bool CueList::updateModules()
         && call(m_hooks.updateSeqView) && call(m_hooks.updateSerial) && call(m_hooks.updateCommand);
 }
 
+void CueList::renumbered()
+{
+    if (const CueRecord *c = cue(m_state.currentCueIndex))
+        m_view.currentCue = c->cueNumber;
+    if (const CueRecord *c = cue(m_state.selectedCueIndex))
+        m_view.selectedCue = c->cueNumber;
+    updateModules();
+    updatecuestatus();
+}
+
 void CueList::clearStandby()
 {
     if (!m_state.standbyPending)

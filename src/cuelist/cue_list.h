@@ -107,6 +107,9 @@ public:
     void itemClick(int cueIndex);
     // Refreshes every module window for the selected cue; false when one failed.
     bool updateModules();
+    // The cues were numbered afresh: the boxes, the status line, the cue names and the
+    // module windows that show a cue's number read it again.
+    void renumbered();
     void clearStandby();
     void markStandby();
 

@@ -273,6 +273,11 @@ void ApplicationStartup::onFinished()
         std::fprintf(stderr, "kvxpro3: main window caption \"%s\"\n",
                      qPrintable(KVX().windowTitle()));
     }
+    // Without a window manager nothing hands the keyboard on when the splash or a start-up
+    // window that had it goes: the operator's first Space is for the cue list.
+    MainWindow &main = KVX();
+    if (!QApplication::activeWindow() && main.isVisible() && !main.isMinimized())
+        main.activateWindow();
     emit finished();
     if (!m_screenshotPath.isEmpty()) {
         // Let the last layout and paint events run before the picture is taken.

@@ -152,6 +152,7 @@ void registerToolMenus(MainWindow &main)
         RenumberDialog d(showData().cueArray, clist().state().selectedCueIndex, &main);
         d.renumbered = [] {
             cueListOperator().updateCuelist();
+            clist().renumbered();
             triggerLists().refreshTrigList();
         };
         d.exec();
@@ -169,6 +170,7 @@ void registerToolMenus(MainWindow &main)
         g_arrange = new ActArrangeWindow(showData().cueArray, shellState().showFileName);
         g_arrange->arranged = [] {
             cueListOperator().updateCuelist();
+            clist().renumbered();
         };
         QObject::connect(g_arrange, &ActArrangeWindow::closed,
                          [] { workspace().unlockMainToolbar(); });

@@ -411,7 +411,10 @@ void CueEditorDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        event->accept(); // only Enter is handled; Escape does not close behind the editor
+        // As the close box: Cancel, which keeps an edited cue's own triggers.
+        event->accept();
+        if (!event->isAutoRepeat())
+            cancelClick();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -109,8 +109,12 @@ ModuleWindow mdiModuleWindow(std::function<QWidget *()> window, std::function<bo
         declarations::markPlaced(frame);
     };
     m.setEnabled = [existing](bool on) {
-        if (QWidget *w = existing())
+        // The frame too: a click on a locked window's frame would raise it over the editor
+        // that holds the lock.
+        if (QWidget *w = existing()) {
             w->setEnabled(on);
+            frameOf(w)->setEnabled(on);
+        }
     };
     m.build = [window] {
         // Polished too: the style's work on a window's first show is done here.

@@ -208,7 +208,12 @@ bool WindowPresenter::eventFilter(QObject *watched, QEvent *event)
         if (m_openers.contains(w)) {
             // A child's frame closes its window first, which takes the keyboard out of it
             // before the frame hides: whether it had the keyboard is seen at the close.
-            if (holdsKeyboard(w))
+            // A window hidden without a close (a dialog's OK) has let go of the activation
+            // by the time its hide is told: it had the keyboard when nothing is active and
+            // the keyboard last left it.
+            const bool lostByHiding = !QApplication::activeWindow() && m_focusBefore
+                && (m_focusBefore == w || w->isAncestorOf(m_focusBefore));
+            if (holdsKeyboard(w) || lostByHiding)
                 m_heldAtClose.insert(w);
             if (event->type() == QEvent::Hide)
                 giveKeyboardBack(w);

@@ -2,7 +2,8 @@
 // the focus is: in every window of the layout registry and the menus (the table is built
 // from them, so a new window is in it), Escape runs the cue list's three-stage stop, whether
 // the window was activated, clicked on its caption or has a text box focused; a dialog's
-// Escape closes the dialog and leaves the show playing.
+// Escape closes the dialog and leaves the show playing, as does the sequence manager's,
+// which holds the main window as a dialog.
 #include "support/program_bench.h"
 
 #include "app/wiring/control_wiring.h"
@@ -268,6 +269,17 @@ TEST_F(WindowKeys, EscapeThreeTimesInEveryWindowSilencesTheShow)
         const QString &name = c.window;
         QWidget *w = windowOf(name);
         ASSERT_TRUE(w && w->isVisible()) << openWindows().join(", ").toStdString();
+        // A window that holds the main window as a dialog does: Escape is its Cancel, the
+        // main window is free again, and the show plays on.
+        if (name == QLatin1String("seqManager")) {
+            ASSERT_TRUE(go());
+            ASSERT_TRUE(press(name, "Esc"));
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_EQ(showData().workspaceLayout.modalOpen, 0);
+            advance(200);
+            EXPECT_TRUE(playing());
+            continue;
+        }
 
         // As the window manager activates it, by a click on its caption, in its text box.
         const std::function<QWidget *()> focuses[] = {

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -92,7 +93,7 @@ SequenceManagerWindow::SequenceManagerWindow(SequenceManager &manager, QWidget *
     QPushButton *cancel
         = button("Command8", QStringLiteral("Cancel"), QStringLiteral("Unload Sequence Manager"),
                  [this] { m_manager.cancel(); });
-    m_cuePanel = { line, label5, player, label4, cue, label3, current, add, unassign, cancel };
+    m_cuePanel = { line, label5, player, label4, cue, label3, current, add, unassign };
 
     const int labelHeight = std::max(px(300), label1->sizeHint().height());
     const int buttonHeight = std::max(px(420), open->sizeHint().height());
@@ -120,6 +121,11 @@ SequenceManagerWindow::SequenceManagerWindow(SequenceManager &manager, QWidget *
     line->setGeometry(px(120), px(4560), right - px(120), 2);
     m_panelTop = px(4560);
     m_cueHeight = cancel->geometry().bottom() + px(120);
+    m_cancel = cancel;
+    m_cancelCuePlace = cancel->pos();
+    // In the general mode it stands under Record, right edges in line.
+    m_cancelGeneralPlace
+        = QPoint(record->geometry().right() + 1 - cancel->width(), m_panelTop);
 
     connect(&m_manager, &SequenceManager::listChanged, this, &SequenceManagerWindow::refreshList);
     connect(&m_manager, &SequenceManager::showRequested, this, [this] {
@@ -165,14 +171,28 @@ void SequenceManagerWindow::refreshList()
 void SequenceManagerWindow::showMode()
 {
     // The cue panel lies below the general mode's window; the heights of the original
-    // counted its title bar and borders, ours are the inside.
+    // counted its title bar and borders, ours are the inside. Cancel shows in both modes,
+    // under the buttons in the general one: without a window manager there is no close box.
     const bool cue = m_manager.cueMode();
     for (QWidget *w : m_cuePanel)
         w->setVisible(cue);
-    setFixedHeight(cue ? m_cueHeight : m_panelTop - 4);
+    m_cancel->move(cue ? m_cancelCuePlace : m_cancelGeneralPlace);
+    setFixedHeight(cue ? m_cueHeight : m_cancel->geometry().bottom() + px(120));
     label(QStringLiteral("playerDisp"))->setText(QString::number(m_manager.targetPlayer()));
     label(QStringLiteral("CueDisp"))->setText(m_manager.targetCueNumber());
     label(QStringLiteral("curSeq"))->setText(m_manager.curSeq());
+}
+
+void SequenceManagerWindow::keyPressEvent(QKeyEvent *event)
+{
+    // It holds the main window as a dialog does: Escape is its Cancel.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            m_manager.cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SequenceManagerWindow::closeEvent(QCloseEvent *event)

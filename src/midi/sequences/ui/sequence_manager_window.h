@@ -2,6 +2,7 @@
 // "MIDI Sequence Manager": the loaded sequences as a list, the open, remove, edit and record
 // buttons and, in cue mode, the panel that gives a sequence to a player of the selected
 // cue. Mirrors SequenceManager and forwards the buttons. UI thread only.
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     void showMode();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -43,8 +45,11 @@ private:
 
     SequenceManager &m_manager;
     QTreeWidget *m_list = nullptr;
-    std::vector<QWidget *> m_cuePanel; // the line and what lies below it
+    std::vector<QWidget *> m_cuePanel; // the line and what lies below it, but Cancel
+    QPushButton *m_cancel = nullptr;
     int m_panelTop = 0; // pixels
+    QPoint m_cancelCuePlace;
+    QPoint m_cancelGeneralPlace;
     int m_cueHeight = 0;
     std::function<void(int)> m_edit;
     std::function<void()> m_record;

@@ -86,7 +86,7 @@ TEST_F(QuickRecord, TheToolBarRecordsFromTheFirstNoteIntoSequenceMemoryWithThePl
     ASSERT_TRUE(seq4);
     QTest::mouseClick(seq4, Qt::LeftButton);
     EXPECT_NE(in<QLabel>("seqManager", "playerDisp")->text(), "4");
-    EXPECT_FALSE(in<QPushButton>("seqManager", "Command8")->isVisible()); // still general mode
+    EXPECT_FALSE(in<QPushButton>("seqManager", "addToSeq")->isVisible()); // still general mode
 
     // Five seconds later the first note comes in: it is time zero.
     advance(5000);

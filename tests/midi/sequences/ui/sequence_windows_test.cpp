@@ -126,7 +126,9 @@ TEST_F(SequenceWindowsTest, MenusOpenBothWindowsAndClosingThePlayersOnlyHidesThe
     SequenceManagerWindow &m = seqManagerWindow();
     EXPECT_TRUE(m.isVisible());
     EXPECT_EQ(m.windowTitle(), "MIDI Sequence Manager");
-    EXPECT_LE(m.height(), m.label(QStringLiteral("Label5"))->y()); // the cue panel lies below
+    // The cue panel is hidden in the general mode; its Cancel stands inside the window.
+    EXPECT_FALSE(m.label(QStringLiteral("Label5"))->isVisible());
+    EXPECT_LT(m.button(QStringLiteral("Command8"))->geometry().bottom(), m.height());
     prompts.paths = { writeKms(QStringLiteral("one.kms"), {}) };
     m.button(QStringLiteral("openSeq"))->click();
     ASSERT_EQ(m.seqList()->topLevelItemCount(), 1);
@@ -311,8 +313,10 @@ TEST_F(SequenceWindowsTest, EveryTextIsShownWholeAndTheManagersCuePanelOnlyInCue
     SequenceManagerWindow &m = seqManagerWindow();
     KVX().click(QStringLiteral("mnuSeqMan"));
     EXPECT_EQ(clippedIn(m), "") << "general mode";
-    for (const char *panel : { "Label5", "playerDisp", "addToSeq", "Command8" })
+    for (const char *panel : { "Label5", "playerDisp", "addToSeq" })
         EXPECT_FALSE(m.findChild<QWidget *>(QLatin1String(panel))->isVisible()) << panel;
+    // Cancel in both modes: without a window manager it is the way out a mouse has.
+    EXPECT_TRUE(m.button(QStringLiteral("Command8"))->isVisible());
     m.close();
 
     clist().state().selectedCueIndex = 1;
@@ -329,6 +333,31 @@ TEST_F(SequenceWindowsTest, EveryTextIsShownWholeAndTheManagersCuePanelOnlyInCue
     seqEventDialog().close();
     EXPECT_EQ(openEventDialog().pos(), first);
     seqEventDialog().close();
+}
+
+// The manager holds the main window: Escape in it is its Cancel, in both modes, with the
+// keyboard in its list.
+TEST_F(SequenceWindowsTest, EscapeInTheManagerIsItsCancel)
+{
+    SequenceManagerWindow &m = seqManagerWindow();
+    clist().state().selectedCueIndex = 1;
+    const std::function<void()> opens[] = {
+        [] { KVX().click(QStringLiteral("mnuSeqMan")); },
+        [] {
+            mnuMidiSeq_Click();
+            midiSeqWindow().row(0).seqAdd->click();
+        },
+    };
+    for (const auto &open : opens) {
+        open();
+        ASSERT_TRUE(m.isVisible());
+        m.seqList()->setFocus();
+        QTest::keyClick(m.seqList(), Qt::Key_Escape);
+        EXPECT_FALSE(m.isVisible());
+        EXPECT_FALSE(KVX().isTicked(QStringLiteral("mnuSeqMan")));
+        if (m.isVisible())
+            m.close();
+    }
 }
 
 // How readable the text of cell `column` of `row` in `list` is, as the list draws it.
