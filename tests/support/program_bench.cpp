@@ -41,11 +41,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <cmath>
@@ -647,6 +649,20 @@ testing::AssertionResult ProgramBench::command(const QString &name)
         return testing::AssertionFailure()
             << name.toStdString() << " cannot be clicked: " << why.toStdString();
     action->trigger();
+    QCoreApplication::processEvents();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult ProgramBench::playerEditorButton(const char *name)
+{
+    if (!command(QStringLiteral("mnuDsplayer")))
+        return testing::AssertionFailure() << "the player editor did not open";
+    QWidget *editor = window(QStringLiteral("wavPlayer"));
+    auto *button = editor ? editor->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
+    if (!button)
+        return testing::AssertionFailure() << "the player editor has no button " << name;
+    editor->findChild<QSpinBox *>()->setValue(1);
+    QTest::mouseClick(button, Qt::LeftButton);
     QCoreApplication::processEvents();
     return testing::AssertionSuccess();
 }

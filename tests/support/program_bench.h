@@ -252,6 +252,9 @@ public:
     // A menu item (by its name, e.g. "mnuOpen", "mnuRecentFile(2)") or a tool-bar button
     // (by its key, e.g. "TOPSHOW"), as the operator clicks it.
     static testing::AssertionResult command(const QString &name);
+    // Opens the player editor on player 1 and clicks its tool button `name` ("editWave",
+    // "multiEdit", ...).
+    static testing::AssertionResult playerEditorButton(const char *name);
     // Activates the window named `window` (registry or object name, else its caption) as a
     // click on it would and sends `keys` to its focused widget. Opens no window.
     static testing::AssertionResult press(const QString &window, const Keys &keys);

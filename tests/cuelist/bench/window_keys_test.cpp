@@ -80,21 +80,6 @@ struct WindowKeys : ProgramBench
         return testing::AssertionFailure() << "bus 1 still plays at " << peak << " dBFS";
     }
 
-    // The player editor's entry button `name` clicked on player 1.
-    static testing::AssertionResult editorButton(const char *name)
-    {
-        if (!command(QStringLiteral("mnuDsplayer")))
-            return testing::AssertionFailure() << "the player editor did not open";
-        QWidget *editor = window(QStringLiteral("wavPlayer"));
-        auto *button = editor ? editor->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
-        if (!button)
-            return testing::AssertionFailure() << "the player editor has no button " << name;
-        editor->findChild<QSpinBox *>()->setValue(1);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        return testing::AssertionSuccess();
-    }
-
     static QMdiSubWindow *mdiFrameOf(QWidget *w)
     {
         for (QWidget *p = w; p; p = p->parentWidget())
@@ -171,11 +156,11 @@ std::vector<WindowCase> everyWindow()
           } },
         { QStringLiteral("waveDisplay"),
           [] {
-              return WindowKeys::editorButton("editWave");
+              return ProgramBench::playerEditorButton("editWave");
           } },
         { QStringLiteral("routingMixer"),
           [] {
-              return WindowKeys::editorButton("multiEdit");
+              return ProgramBench::playerEditorButton("multiEdit");
           } },
         { QStringLiteral("goButton"),
           [] {
@@ -362,7 +347,7 @@ TEST_F(WindowKeys, CtrlF4ClosesTheActiveWindowInEveryState)
         bool maximise;
     } cases[] = {
         { "playerMixer", [] { return command(QStringLiteral("mnuDSMixer")); }, false },
-        { "waveDisplay", [] { return editorButton("editWave"); }, true },
+        { "waveDisplay", [] { return ProgramBench::playerEditorButton("editWave"); }, true },
         { "midiSeq", [] { return command(QStringLiteral("mnuMidiSeq")); }, false },
         { "timecode", [] { return command(QStringLiteral("mnuTimecode")); }, false },
     };

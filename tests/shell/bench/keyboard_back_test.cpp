@@ -109,10 +109,7 @@ TEST_F(KeyboardBack, TheWaveformEditorStaysInFrontOfTheLockedCueList)
     chainCues(show, 1);
     addAudioCue(show, 1, tone(QStringLiteral("front.wav"), 2.0));
     ASSERT_TRUE(openShow(show));
-    ASSERT_TRUE(command(QStringLiteral("mnuDsplayer")));
-    QTest::mouseClick(
-        window(QStringLiteral("wavPlayer"))->findChild<QToolButton *>(QStringLiteral("editWave")),
-        Qt::LeftButton);
+    ASSERT_TRUE(playerEditorButton("editWave"));
     QWidget *wave = window(QStringLiteral("waveDisplay"));
     ASSERT_TRUE(wave && wave->isVisible());
     QMdiArea *area = KVX().mdiArea();

@@ -63,10 +63,7 @@ TEST_F(PlayerEditorBench, AnEventTimeSteppedInTheWaveformEditorIsSavedByCtrlS)
     e.cueEvents[0].position = 48000; // at 00:01.00
     e.cueEvents[0].enabled = -1;
     ASSERT_TRUE(openShow(show));
-    ASSERT_TRUE(command(QStringLiteral("mnuDsplayer")));
-    QTest::mouseClick(
-        window(QStringLiteral("wavPlayer"))->findChild<QToolButton *>(QStringLiteral("editWave")),
-        Qt::LeftButton);
+    ASSERT_TRUE(playerEditorButton("editWave"));
     QWidget *wave = window(QStringLiteral("waveDisplay"));
     ASSERT_TRUE(wave && wave->isVisible());
     wave->findChild<QTabWidget *>(QStringLiteral("markerTabs"))->setCurrentIndex(3);
