@@ -160,7 +160,10 @@ void MediaActions::runJob(MediaCopy &job, const QString &status)
 
 QString MediaActions::chooseCopyFolder()
 {
-    return FileOperations::browseForFolder(QStringLiteral("Choose Folder to Copy Files to..."));
+    // Opened where the show is, not in the folder the program happened to start in.
+    return FileOperations::browseForFolder(
+        QStringLiteral("Choose Folder to Copy Files to..."),
+        FileOperations::showStartFolder(m_host.showFilePath ? m_host.showFilePath() : QString()));
 }
 
 bool MediaActions::changeMediaFolder()

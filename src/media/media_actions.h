@@ -28,7 +28,7 @@ struct MediaActionHost
     std::function<bool(QString &folder, const std::function<void(ShowData &)> &adjust)>
         saveShowForExport;
     std::function<int()> systemRate;
-    std::function<QString()> showFilePath; // where the media folder's picker opens
+    std::function<QString()> showFilePath; // where the folder pickers open
 };
 
 struct MediaExportChoice

@@ -295,7 +295,9 @@ inline std::vector<ShownText> shownTextsOf(const QWidget *window)
     for (const QWidget *w : window->findChildren<QWidget *>())
         all << w;
     for (const QWidget *w : std::as_const(all)) {
-        if ((w != window && (w->isWindow() || !w->isVisibleTo(window))) || !w->isEnabled())
+        // A widget of another window (a drop-down list's popup, say) is not on this picture.
+        if ((w != window && (w->window() != window->window() || !w->isVisibleTo(window)))
+            || !w->isEnabled())
             continue;
         const QRect seen = shownPartOf(w, window);
         for (const ShownText &t : detail::textsOfWidget(w, out, window)) {

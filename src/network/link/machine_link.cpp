@@ -3,7 +3,6 @@
 #include "network/local_address.h"
 #include "network/udp_datagram.h"
 #include "platform/text/windows_1252.h"
-#include "platform/ui/prompter.h"
 #include "show/settings/registry_controls.h"
 #include "show/settings/settings.h"
 
@@ -520,12 +519,12 @@ void MachineLink::onSlaveData()
     if (!m_slaveSocket)
         return;
     const QByteArray received = m_slaveSocket->readAll();
-    const PeerRequestScope fromPeer;
     for (const QByteArray &message :
-         link::splitLinkMessages(received, m_masterReadState, m_clock.nowMs())) {
-        handleAtSlave(message);
-        emit messageReceived(message, false);
-    }
+         link::splitLinkMessages(received, m_masterReadState, m_clock.nowMs()))
+        m_inbox.post([this, message] {
+            handleAtSlave(message);
+            emit messageReceived(message, false);
+        });
 }
 
 void MachineLink::onMasterSideData(int index)
@@ -534,13 +533,13 @@ void MachineLink::onMasterSideData(int index)
     if (!socket)
         return;
     const QByteArray received = socket->readAll();
-    const PeerRequestScope fromPeer;
     const QList<QByteArray> messages
         = link::splitLinkMessages(received, m_slaves[index].readState, m_clock.nowMs());
-    for (const QByteArray &message : messages) {
-        handleAtMaster(message);
-        emit messageReceived(message, true);
-    }
+    for (const QByteArray &message : messages)
+        m_inbox.post([this, message] {
+            handleAtMaster(message);
+            emit messageReceived(message, true);
+        });
 }
 
 void MachineLink::handleAtSlave(const QByteArray &message)

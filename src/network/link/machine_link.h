@@ -6,6 +6,7 @@
 // (each connection's messages queue and leave one at a time, see PacedWriter).
 #include "network/link/link_message.h"
 #include "network/paced_writer.h"
+#include "network/peer_inbox.h"
 #include "platform/timer/periodic_timer.h"
 
 #include <QHostAddress>
@@ -178,6 +179,7 @@ private:
     // connect.
     bool m_strangerLogged = false;
     TimerService &m_clock;
+    PeerInbox m_inbox;
     QUdpSocket *m_discovery = nullptr;
     // The slave's search period, or the master's wait before it answers.
     PeriodicTimer m_searchTimer;

@@ -77,7 +77,7 @@ void OscLink::onReadyRead()
     while (socket && socket == m_in && socket->hasPendingDatagrams()) {
         QHostAddress source;
         if (const std::optional<QByteArray> datagram = readDatagram(*socket, source))
-            receive(*datagram, source);
+            m_inbox.post([this, data = *datagram, source] { receive(data, source); });
     }
 }
 

@@ -2,8 +2,9 @@
 // The OSC sockets: the receive socket that hands each datagram to the dispatcher, and the
 // sender of every outgoing OSC message (cue names, feedback, replies). Replies go to the
 // client whose datagram is being handled. UI thread only; datagrams arrive through the
-// event loop.
+// event loop and are acted on through a PeerInbox.
 #include "network/osc/osc_dispatch.h"
+#include "network/peer_inbox.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -64,6 +65,7 @@ private:
     void send(const QByteArray &message, bool isResponse);
 
     OscDispatch m_dispatch;
+    PeerInbox m_inbox;
     QUdpSocket *m_in = nullptr;
     QUdpSocket *m_out = nullptr;
     quint16 m_responsePort = kDefaultResponsePort;

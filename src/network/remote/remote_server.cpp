@@ -256,15 +256,16 @@ void RemoteServer::onData()
     if (!m_app)
         return;
     const QList<QByteArray> messages = remote::splitRemoteMessages(m_app->readAll(), m_held);
-    const PeerRequestScope fromApp;
     // Whatever arrived answers a ping, also the start of a message still cut.
     pingAnswered();
-    for (const QByteArray &message : messages) {
-        if (!m_app)
-            break; // refused on the way
-        dispatchRemoteMessage(message);
-    }
-    emit messageHandled();
+    const QPointer<QTcpSocket> from = m_app;
+    for (const QByteArray &message : messages)
+        m_inbox.post([this, from, message] {
+            // An app refused on the way, or gone, asks nothing more.
+            if (from && m_app == from)
+                dispatchRemoteMessage(message);
+        });
+    m_inbox.post([this] { emit messageHandled(); });
 }
 
 void RemoteServer::pingAnswered()

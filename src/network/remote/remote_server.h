@@ -4,6 +4,7 @@
 // UI thread only; socket events come through the event loop and timers from the timer
 // service. The password is compared and never logged, shown or echoed.
 #include "network/paced_writer.h"
+#include "network/peer_inbox.h"
 #include "platform/timer/one_shot_timer.h"
 #include "platform/timer/periodic_timer.h"
 #include "platform/ui/prompter.h"
@@ -127,6 +128,7 @@ private:
     PeriodicTimer m_flashTimer;
     OneShotTimer m_loginTimeout;
     TimerService &m_clock;
+    PeerInbox m_inbox;
     Indicator m_indicator = Indicator::Hidden;
 };
 

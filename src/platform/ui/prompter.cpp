@@ -1,5 +1,7 @@
 #include "platform/ui/prompter.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -72,7 +74,8 @@ public:
     // Another prompter shows no notice of this one's.
     void forgetNotices() { m_open.clear(); }
 
-    int depth = 0;
+    // The event-loop level each live scope began at, innermost last.
+    std::vector<int> levels;
     std::function<void(const QString &)> sink;
 
 private:
@@ -104,16 +107,29 @@ private:
 
 PeerRequestPrompter g_peerRequests;
 
+int currentLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// A peer's request stands for what runs at the level it began at. An event loop that the
+// request waits in (the lock a cue holds up) runs the operator's own events, whose boxes
+// are boxes.
+bool actingForPeer()
+{
+    return !g_peerRequests.levels.empty() && g_peerRequests.levels.back() == currentLoopLevel();
+}
+
 } // namespace
 
 PeerRequestScope::PeerRequestScope()
 {
-    ++g_peerRequests.depth;
+    g_peerRequests.levels.push_back(currentLoopLevel());
 }
 
 PeerRequestScope::~PeerRequestScope()
 {
-    --g_peerRequests.depth;
+    g_peerRequests.levels.pop_back();
 }
 
 void PeerRequestScope::setLineSink(std::function<void(const QString &line)> sink)
@@ -130,7 +146,7 @@ void Prompter::notice(const MessageRequest &request, std::function<void()> close
 
 Prompter &prompter()
 {
-    return g_peerRequests.depth > 0 ? static_cast<Prompter &>(g_peerRequests) : installedPrompter();
+    return actingForPeer() ? static_cast<Prompter &>(g_peerRequests) : installedPrompter();
 }
 
 void setPrompter(Prompter *p)

@@ -81,7 +81,9 @@ void setPrompter(Prompter *p);
 // box would stop that input until closed. A box that only tells becomes a notice (one of
 // the same text at a time); a question is shown as a notice and takes the answer that
 // changes nothing (No, Cancel or Abort); a file dialog or text input is cancelled. Each
-// also goes to the line sink. Scopes nest.
+// also goes to the line sink. Scopes nest. An event loop run inside a scope (an action that
+// waits for the operator, as the system lock a cue holds up) runs the operator's own events:
+// their boxes are boxes again, until a scope begins inside that loop.
 class PeerRequestScope
 {
 public:

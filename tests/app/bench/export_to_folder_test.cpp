@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kvx::test {
 namespace {
@@ -40,6 +41,11 @@ TEST_F(ExportToFolder, TheShowAndItsMediaGoIntoTheFolderChosen)
                           child + QLatin1Char('/'));
     prompter().answer(QStringLiteral("Export Show"), PromptAnswer::Yes);
     ASSERT_TRUE(command(QStringLiteral("mnuCopyAudio")));
+
+    // The chooser opens where the show is, not in the folder the program was started from.
+    ASSERT_FALSE(prompter().fileDialogs().empty());
+    EXPECT_EQ(prompter().fileDialogs().front().directory,
+              QFileInfo(path(QStringLiteral("tour.kvx3"))).absolutePath());
 
     const std::vector<ScriptedPrompter::Box> asked
         = prompter().boxesTitled(QStringLiteral("Export Show"));

@@ -24,6 +24,7 @@
 #include "show/settings/settings.h"
 #include "support/pixel_contrast.h"
 #include "triggers/clock_triggers.h"
+#include "widgets/editable_grid.h"
 #include "widgets/pk_button_mod.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -130,6 +132,34 @@ struct ReadableWindows : ProgramBench
             for (const QRect &r : strip->labelRects())
                 out.push_back({ QLatin1String(name),
                                 r.translated(strip->mapTo(frameOf(&editor), QPoint())) });
+        }
+        return out;
+    }
+
+    // The Events tab with an event on it, and each of the event's cells as it is edited in
+    // place: the position boxes with their spin buttons, the action and target lists open.
+    static QStringList eventEditors(WaveEditorWindow &editor)
+    {
+        QStringList out;
+        editor.findChild<QTabWidget *>(QStringLiteral("markerTabs"))->setCurrentIndex(3);
+        editor.findChild<QAbstractButton *>(QStringLiteral("buttonAddEvent"))->click();
+        auto *grid = editor.findChild<EditableGrid *>(QStringLiteral("gridEvents"));
+        out << unreadable(QStringLiteral("Waveform editor events"), &editor);
+        for (int column = 2; column <= 5; ++column) {
+            const QString what
+                = QStringLiteral("Waveform editor, event %1 edited").arg(grid->columnKey(column));
+            const QPoint cell = grid->visualRect(grid->model()->index(0, column - 1)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+            QCoreApplication::processEvents();
+            out << unreadable(what, &editor);
+            QWidget *list = QApplication::activePopupWidget();
+            EXPECT_EQ(list != nullptr, column >= 4) << what.toStdString();
+            if (list) {
+                out << unreadable(what + QStringLiteral(", its list"), list);
+                list->close();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
         return out;
     }
@@ -234,6 +264,7 @@ TEST_F(ReadableWindows, EveryTextReadsFromTheStartAndAfterEachSwitch)
         bad << unreadable(QStringLiteral("Waveform editor auditioning"), &editor,
                           waveLabels(editor));
         play->click();
+        bad << eventEditors(editor);
         editor.parentWidget()->close();
 
         SeqEditorWindow &sequence = seqEditorWindow();
@@ -254,6 +285,12 @@ TEST_F(ReadableWindows, EveryTextReadsFromTheStartAndAfterEachSwitch)
 
         ASSERT_TRUE(command(QStringLiteral("mnuMediaFiles")));
         QWidget *media = window(QStringLiteral("mediafiles"));
+        // The export rules switched on, so that their grid is measured as it is used, with a
+        // cue's row selected.
+        for (QCheckBox *box : media->findChildren<QCheckBox *>())
+            if (box->text().startsWith(QStringLiteral("Specify a subfolder")) && !box->isChecked())
+                box->click();
+        media->findChild<QTableWidget *>(QStringLiteral("grdCuelist"))->selectRow(1);
         for (QTabWidget *tabs : media->findChildren<QTabWidget *>())
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);

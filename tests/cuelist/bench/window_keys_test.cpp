@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -356,15 +357,17 @@ TEST_F(WindowKeys, CtrlF4ClosesTheActiveWindowInEveryState)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
         ASSERT_TRUE(c.open());
-        QWidget *w = window(QLatin1String(c.window));
+        // A window freed on its close counts as closed.
+        const QPointer<QWidget> w = window(QLatin1String(c.window));
         ASSERT_TRUE(w && w->isVisible());
-        QWidget *frame = mdiFrameOf(w) ? static_cast<QWidget *>(mdiFrameOf(w)) : w->window();
+        const QPointer<QWidget> frame
+            = mdiFrameOf(w) ? static_cast<QWidget *>(mdiFrameOf(w)) : w->window();
         if (c.maximise)
             frame->showMaximized();
         QCoreApplication::processEvents();
         ASSERT_TRUE(press(QLatin1String(c.window), "Ctrl+F4"));
-        EXPECT_FALSE(w->isVisible());
-        if (w->isVisible())
+        EXPECT_FALSE(w && w->isVisible());
+        if (w && w->isVisible() && frame)
             frame->close();
     }
     ASSERT_TRUE(command(QStringLiteral("mnuDsplayer"))); // the waveform editor's opener

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 using namespace kvx;
 
 TEST(Prompter, RecordingPrompterAnswersFromScriptThenDefaults)
 {
     RecordingPrompter p;
-    p.answers = {PromptAnswer::No};
+    p.answers = { PromptAnswer::No };
     EXPECT_EQ(showMessage(PromptIcon::Question, "Close File", "Do you want to save x?",
                           PromptButtons::YesNoCancel),
               PromptAnswer::No);
@@ -17,6 +20,32 @@ TEST(Prompter, RecordingPrompterAnswersFromScriptThenDefaults)
     ASSERT_EQ(p.messages.size(), 2u);
     EXPECT_EQ(p.messages[0].title, "Close File");
     EXPECT_EQ(p.messages[0].icon, PromptIcon::Question);
+}
+
+// Within a request from another machine a box is a notice; a box raised from an event loop
+// that the request waits in (the system lock a cue holds up, where the operator types) is
+// the operator's own, and a request acted on from that loop is a peer's again.
+TEST(Prompter, APeersBoxIsANoticeButNotOneFromALoopItWaitsIn)
+{
+    RecordingPrompter p;
+    const PeerRequestScope fromPeer;
+    showMessage(PromptIcon::Critical, "Create Mixer Cue", "No Active Mixer Channels to Store!");
+    EXPECT_EQ(p.openNotices.size(), 1u);
+    QEventLoop wait;
+    QTimer::singleShot(0, &wait, [&] {
+        EXPECT_EQ(showMessage(PromptIcon::Question, "Exit KVX Show Control", "Exit?",
+                              PromptButtons::YesNo),
+                  PromptAnswer::Yes);
+        EXPECT_EQ(p.openNotices.size(), 1u) << "the operator's question became a notice";
+        {
+            const PeerRequestScope nextRequest;
+            showMessage(PromptIcon::Warning, "Remote Device", "Remote Device Sync Fail!");
+        }
+        EXPECT_EQ(p.openNotices.size(), 2u);
+        wait.quit();
+    });
+    wait.exec();
+    EXPECT_EQ(p.messages.size(), 3u);
 }
 
 TEST(Prompter, RecordingPrompterRestoresPreviousOnDestruction)

@@ -92,7 +92,7 @@ bool &explorerShownLast()
     return shown;
 }
 
-constexpr uint32_t kButtonGrey = 0xC0C0C0, kLightYellow = 0xC0FFFF, kLightGreen = 0xC0FFC0;
+constexpr uint32_t kButtonGrey = 0xC0C0C0, kPausedYellow = 0xC0FFFF, kPlayingGreen = 0xC0FFC0;
 
 } // namespace
 
@@ -590,10 +590,10 @@ void TimelineWindow::playStateChanged()
         setButtonColour(m_play, kButtonGrey);
         break;
     case TimelineModel::PlayState::Starting:
-        setButtonColour(m_play, kLightYellow);
+        setButtonColour(m_play, kPausedYellow);
         break;
     case TimelineModel::PlayState::Playing:
-        setButtonColour(m_play, kLightGreen);
+        setButtonColour(m_play, kPlayingGreen);
         break;
     }
 }
