@@ -3,9 +3,11 @@
 // the master and the output meters, as the audio control's 30 ms tick asks for it, and one
 // mouse move of a Shift drag that moves every output, each written into the entry and
 // reaching the audio control of an offline engine that plays the entry on those buses.
-// Arg: outputs (two a bus): 8, 32 and 64. The window is as wide as the program opens it
-// (`opened`: eight panels in view, a scroll bar for the rest), as wide as a 1920 px screen
-// allows (`screen1920`) or as wide as all its panels (`allInView`, on a screen wide enough).
+// Arg: outputs (two a bus): 8, 32 and 64. The window is as wide as it makes itself
+// (`opened`: 1040 px, eight panels in view and a scroll bar for the rest; the program's
+// first opening, 14000 twips with the frame, is a little narrower), as wide as a 1920 px
+// screen (`screen1920`: 16.5 panels) or as wide as all its panels (`allInView`, on a screen
+// wide enough). Only the panels in view are drawn as a move changes them.
 // shiftMove64Against8 times the same move on 64 and on 8 outputs in turns, in two windows of
 // the same run (goal: 64 within 1.5 times 8), beside the floor under it: a bare widget that
 // puts the same pixels on the display in the same rectangles.
@@ -182,6 +184,12 @@ BENCHMARK_CAPTURE(shiftDragMove, opened, Width::Opened)
     ->Arg(64)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(kvx::bench::minTime(1));
+BENCHMARK_CAPTURE(shiftDragMove, screen1920, Width::Screen1920)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(kvx::bench::minTime(1));
 BENCHMARK_CAPTURE(shiftDragMove, allInView, Width::AllInView)
     ->Arg(8)
     ->Arg(32)
@@ -275,8 +283,12 @@ void shiftMove64Against8(benchmark::State &state, Width width)
     few.mixer.pressOutput(1, true);
     many.mixer.pressOutput(1, true);
     auto mv8 = movesRepainted(few), mv64 = movesRepainted(many);
-    PlainRepaint plainFew(few.window->grab().toImage(), mv8, { 0, 640 });
-    PlainRepaint plainMany(many.window->grab().toImage(), mv64, { 0, 960 });
+    // The pictures in the display's own format, as the canvas keeps its picture.
+    const auto picture = [](Mixer &m) {
+        return m.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    PlainRepaint plainFew(picture(few), mv8, { 0, 640 });
+    PlainRepaint plainMany(picture(many), mv64, { 0, 960 });
     std::vector<double> t8, t64, plain8, plain64;
     using Clock = std::chrono::steady_clock;
     // Each move is timed until the display has taken its pixels (a round trip to the X
@@ -314,10 +326,13 @@ void shiftMove64Against8(benchmark::State &state, Width width)
     state.counters["plain_us_64"] = p64;
     state.counters["plain_ratio"] = ratio(p64, p8);
     state.counters["inView_64"] = many.outputsInView();
-    for (auto [name, mv] : { std::pair("64", &mv64), std::pair("8", &mv8) }) {
-        qint64 a = 0; for (const QRect &r : (*mv)[0]) a += r.width() * r.height();
-        state.counters[std::string("px") + name] = a;
-        state.counters[std::string("rects") + name] = (*mv)[0].rectCount();
+    // What a move repaints: its pixels and the rectangles they go in.
+    for (const auto &[name, moves] : { std::pair("64", &mv64), std::pair("8", &mv8) }) {
+        qint64 pixels = 0;
+        for (const QRect &r : moves->front())
+            pixels += qint64(r.width()) * r.height();
+        state.counters[std::string("px") + name] = double(pixels);
+        state.counters[std::string("rects") + name] = moves->front().rectCount();
     }
 }
 BENCHMARK_CAPTURE(shiftMove64Against8, opened, Width::Opened)

@@ -373,7 +373,8 @@ void RoutingMixerWindow::scrollTo(int value)
     // The panels that show at least a pixel (the meters' range above counts one more when
     // the viewport ends on a panel's edge).
     m_firstInView = r.first;
-    m_lastInView = m_viewport->width() > 0 ? (m_viewport->width() + value - 1) / kPanelWidth + 1 : 0;
+    m_lastInView
+        = m_viewport->width() > 0 ? (m_viewport->width() + value - 1) / kPanelWidth + 1 : 0;
     for (int k = 2 * m_firstInView - 1; k <= 2 * m_lastInView && size_t(k) < m_stale.size(); ++k)
         if (k > 0 && m_stale[size_t(k)])
             refreshStrip(k);

@@ -27,38 +27,79 @@ const QRect kLevel(10, 24, 35, 13);
 const QPoint kFader(14, 69);
 const QRect kMeter(44, 71, 5, 169);
 const QRect kOutName(5, 248, 45, 17);
-// Rectangles of one kind whose union wastes less than this much area are repainted as one:
-// each rectangle painted and sent to the display costs about as much as this many pixels
-// (routing_mixer_bench).
-static qint64 kMergeWaste = qEnvironmentVariableIsSet("KVX_MW") ? qEnvironmentVariableIntValue("KVX_MW") : 12000;
+// What one more rectangle costs, in pixels' worth: each is painted, sent to the display and
+// copied there on its own. Chosen by routing_mixer_bench (xcb on Xvfb): a Shift move over
+// 16 or 34 strips cost least as a column a knob (about 1,500 here), against a few wide bands
+// of two to four times the area (4,000) or one rectangle for all the knobs.
+constexpr qint64 kRectCost = 1500;
 
-qint64 area(const QRect &r)
+struct Cover
 {
-    return qint64(r.width()) * r.height();
+    std::vector<QRect> rects;
+    qint64 cost = 0;
+};
+
+// `rects` covered in bands of `band` rows from the top of them all: each band as high as the
+// rows its rectangles reach in it, its spans joined across gaps that cost less than a
+// rectangle of their own. Rectangles of one band share their rows, so the region keeps
+// them as they are (rectangles at many heights would be cut into a band for every edge).
+Cover banded(const std::vector<QRect> &rects, int top, int bottom, int band)
+{
+    Cover out;
+    std::vector<QRect> in;
+    for (int from = top; from <= bottom; from += band) {
+        const int to = std::min(from + band - 1, bottom);
+        in.clear();
+        int first = to + 1, last = from - 1;
+        for (const QRect &r : rects) {
+            if (r.bottom() < from || r.top() > to)
+                continue;
+            in.push_back(r);
+            first = std::min(first, std::max(r.top(), from));
+            last = std::max(last, std::min(r.bottom(), to));
+        }
+        if (in.empty())
+            continue;
+        std::sort(in.begin(), in.end(),
+                  [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+        const int height = last - first + 1;
+        int left = in.front().left(), right = in.front().right();
+        const auto close = [&] {
+            out.rects.emplace_back(QPoint(left, first), QPoint(right, last));
+            out.cost += kRectCost + qint64(right - left + 1) * height;
+        };
+        for (const QRect &r : in) {
+            if (qint64(r.left() - right - 1) * height <= kRectCost) {
+                right = std::max(right, r.right());
+                continue;
+            }
+            close();
+            left = r.left();
+            right = r.right();
+        }
+        close();
+    }
+    return out;
 }
 
-// Merged left to right while the union wastes little.
-QRegion merged(std::vector<QRect> &rects)
+// The cheapest of a few banded covers of `rects`.
+QRegion merged(const std::vector<QRect> &rects)
 {
-    std::sort(rects.begin(), rects.end(),
-              [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
-    QRegion out;
-    QRect run;
-    for (const QRect &r : rects) {
-        if (run.isNull()) {
-            run = r;
+    if (rects.empty())
+        return {};
+    QRect bounds;
+    for (const QRect &r : rects)
+        bounds |= r;
+    Cover best = banded(rects, bounds.top(), bounds.bottom(), bounds.height());
+    for (int band : { 96, 64, 48, 32, 24, 16, 8 }) {
+        if (band >= bounds.height())
             continue;
-        }
-        const QRect both = run.united(r);
-        if (area(both) - area(run) - area(r) <= kMergeWaste) {
-            run = both;
-        } else {
-            out += run;
-            run = r;
-        }
+        Cover c = banded(rects, bounds.top(), bounds.bottom(), band);
+        if (c.cost < best.cost)
+            best = std::move(c);
     }
-    if (!run.isNull())
-        out += run;
+    QRegion out;
+    out.setRects(best.rects.data(), int(best.rects.size()));
     return out;
 }
 
@@ -157,6 +198,8 @@ RoutingStripsCanvas::RoutingStripsCanvas(KnobArt fader, QPoint knobOrigin, int t
     , m_art(std::move(fader))
     , m_knobOrigin(knobOrigin)
     , m_travel(travel)
+    , m_fader(m_art, KnobPicture::Axis::Vertical, m_knobOrigin, m_travel)
+    , m_faderAt(size_t(m_fader.travel() + 1))
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // the panels cover it
     QFont small = font();
@@ -182,8 +225,6 @@ void RoutingStripsCanvas::setBuses(const std::vector<QString> &busNames,
     m_outputs.resize(size_t(outputCount() + 1));
     for (int k = 1; k <= outputCount(); ++k) {
         Output &o = m_outputs[size_t(k)];
-        o.fader = std::make_unique<KnobPicture>(m_art, KnobPicture::Axis::Vertical, m_knobOrigin,
-                                                m_travel);
         o.name = size_t(k) < outputNames.size() ? outputNames[size_t(k)] : QString();
     }
     for (auto &list : m_changed)
@@ -212,7 +253,7 @@ void RoutingStripsCanvas::drawPicture()
             const int dx = k % 2 ? 0 : kRightOffset - 1;
             p.drawText(kOutName.translated(panel.topLeft() + QPoint(dx, 0)), Qt::AlignCenter,
                        o.name);
-            p.drawImage(faderRect(k).topLeft(), o.fader->picture());
+            p.drawImage(faderRect(k).topLeft(), faderPicture(o.knob));
             paintMeter(p, meterRect(k), o.meter, 0, false, o.none);
         }
     }
@@ -250,13 +291,31 @@ void RoutingStripsCanvas::setKnob(int k, int pixel)
 {
     if (!validOutput(k))
         return;
-    const KnobPicture &fader = *m_outputs[size_t(k)].fader;
-    const QRect r = m_outputs[size_t(k)].fader->setPixel(pixel);
-    if (r.isEmpty())
+    Output &o = m_outputs[size_t(k)];
+    pixel = std::clamp(pixel, 0, m_fader.travel());
+    if (pixel == o.knob)
         return;
+    // Only the knob's old and new places change.
+    const QRect r = (knobRect(o.knob) | knobRect(pixel)) & QRect(QPoint(), m_fader.size());
+    o.knob = pixel;
     const QRect at = r.translated(faderRect(k).topLeft());
-    copyInto(m_picture, at.topLeft(), fader.picture(), r);
+    copyInto(m_picture, at.topLeft(), faderPicture(pixel), r);
     changed(at, Knobs);
+}
+
+const QImage &RoutingStripsCanvas::faderPicture(int pixel)
+{
+    QImage &picture = m_faderAt[size_t(std::clamp(pixel, 0, m_fader.travel()))];
+    if (picture.isNull()) {
+        m_fader.setPixel(pixel);
+        picture = m_fader.picture().copy();
+    }
+    return picture;
+}
+
+QRect RoutingStripsCanvas::knobRect(int pixel) const
+{
+    return QRect(m_knobOrigin + QPoint(0, pixel), m_fader.knobRect().size());
 }
 
 void RoutingStripsCanvas::setLevel(int k, float db)
@@ -292,7 +351,7 @@ void RoutingStripsCanvas::setMeter(int k, int height, bool none)
 
 int RoutingStripsCanvas::knobPixel(int k) const
 {
-    return validOutput(k) ? m_outputs[size_t(k)].fader->pixel() : 0;
+    return validOutput(k) ? m_outputs[size_t(k)].knob : 0;
 }
 
 QString RoutingStripsCanvas::levelText(int k) const
@@ -417,7 +476,8 @@ void RoutingStripsCanvas::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint inFader = at - faderRect(m_pressed).topLeft();
     // Any button grabs the knob, and only where its mask is black.
-    if (!m_outputs[size_t(m_pressed)].fader->onKnob(inFader))
+    m_fader.setPixel(knobPixel(m_pressed));
+    if (!m_fader.onKnob(inFader))
         return;
     m_grabbed = m_pressed;
     m_grabOffset = knobPixel(m_grabbed) - inFader.y();

@@ -78,7 +78,7 @@ protected:
 private:
     struct Output
     {
-        std::unique_ptr<KnobPicture> fader;
+        int knob = 0; // the knob's pixel
         float level = 0;
         bool levelShown = false;
         QString name;
@@ -102,10 +102,16 @@ private:
     // Output k's level text and the rows `rows` of its meter, into the picture.
     void drawLevel(int k);
     void drawMeter(int k, QRect rows);
+    // A fader's picture with its knob at `pixel`: every fader has the same art, so each
+    // place is composed once, not once a fader at every move.
+    const QImage &faderPicture(int pixel);
+    QRect knobRect(int pixel) const; // in a fader's picture
 
     KnobArt m_art;
     QPoint m_knobOrigin;
     int m_travel;
+    KnobPicture m_fader; // composes faderPicture's pictures and tests a press on a knob
+    std::vector<QImage> m_faderAt; // [pixel], composed on first use
     Face m_faces[2]; // [bus % 2]
     std::vector<QString> m_busNames;
     std::vector<Output> m_outputs; // [0] unused
