@@ -200,6 +200,9 @@ BENCHMARK_CAPTURE(shiftDragMove, allInView, Width::AllInView)
 // The floor under a move: a bare widget as large as a mixer's window that puts the pixels
 // of that window's moves on the display in the same rectangles, copied from a picture of
 // the window, and nothing else.
+// It is a floor only while the rectangles are few: with a rectangle a knob (17-65 of them)
+// the bare window has taken two to four times what the mixer's own move took, which is
+// not explained yet, so plain_ratio means little there.
 class PlainRepaint : public QWidget
 {
 public:
