@@ -20,7 +20,8 @@ namespace kvx::bench {
 class XvfbDisplay
 {
 public:
-    XvfbDisplay()
+    // `screen`: Xvfb's screen, "WIDTHxHEIGHTxDEPTH".
+    explicit XvfbDisplay(const char *screen = "1920x1080x24")
     {
         int pipeFds[2];
         if (pipe(pipeFds) != 0)
@@ -34,8 +35,8 @@ public:
                 dup2(null, STDOUT_FILENO);
                 dup2(null, STDERR_FILENO);
             }
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
-                   "-nolisten", "tcp", static_cast<char *>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                   "tcp", static_cast<char *>(nullptr));
             _exit(127);
         }
         close(pipeFds[1]);
@@ -80,9 +81,10 @@ private:
 
 // The main of a benchmark whose figures are about painting: on a private X server when one
 // can be started, else offscreen.
-template<typename App> int runPaintedWithApp(int argc, char **argv)
+template<typename App>
+int runPaintedWithApp(int argc, char **argv, const char *screen = "1920x1080x24")
 {
-    XvfbDisplay display;
+    XvfbDisplay display(screen);
     std::fprintf(stderr,
                  display.up() ? "painting on a private Xvfb (xcb)\n"
                               : "no Xvfb: painting offscreen\n");

@@ -62,6 +62,9 @@ void fillHooks(RoutingMixer &m)
     h.setPlayerOutputLevel = [](int player, int output, float db) {
         audioControl().setPlayerOutputLevel(player, output, db);
     };
+    h.setPlayerOutputLevels = [](int player, std::span<const std::pair<int, float>> levels) {
+        audioControl().setPlayerOutputLevels(player, levels);
+    };
     h.selectedCue = [] {
         return clist().state().selectedCueIndex;
     };

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace kvx {
@@ -125,6 +127,9 @@ public:
     // Levels (dB, -100 silence .. 0), pan (-100 left .. 100 right), fades and the system level.
     void setPlayerLevel(int player, float db);
     void setPlayerOutputLevel(int player, int output, float db);
+    // Several (output, dB) of one player at once, as setPlayerOutputLevel for each, with the
+    // gains worked out once: a Shift move of the routing mixer sets every output.
+    void setPlayerOutputLevels(int player, std::span<const std::pair<int, float>> levels);
     void setPlayerPan(int player, float pan);
     // Every playing player takes the routing, level, pan and output levels of the entry it
     // holds again, replacing what was changed live.

@@ -33,12 +33,25 @@ void AudioControl::setPlayerLevel(int player, float db)
 
 void AudioControl::setPlayerOutputLevel(int player, int output, float db)
 {
+    const std::pair<int, float> one(output, db);
+    setPlayerOutputLevels(player, std::span(&one, 1));
+}
+
+void AudioControl::setPlayerOutputLevels(int player, std::span<const std::pair<int, float>> levels)
+{
     PlayerState *s = state(player);
-    if (!s || !s->playing || output < 0 || output >= kLevelSlots)
+    if (!s || !s->playing)
         return;
-    s->levels[size_t(output)] = db;
-    s->levelDirty[size_t(output)] = -1;
-    m_engine.players().applyLevels(*s, player, false, false);
+    bool any = false;
+    for (const auto &[output, db] : levels) {
+        if (output < 0 || output >= kLevelSlots)
+            continue;
+        s->levels[size_t(output)] = db;
+        s->levelDirty[size_t(output)] = -1;
+        any = true;
+    }
+    if (any)
+        m_engine.players().applyLevels(*s, player, false, false);
 }
 
 void AudioControl::setPlayerPan(int player, float pan)

@@ -9,6 +9,7 @@
 #include "show/show_data.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kvx {
 
@@ -346,10 +347,31 @@ void RoutingMixer::pressOutput(int k, bool shift)
     m_lastDragY = -1;
 }
 
+class RoutingMixer::LiveBatch
+{
+public:
+    explicit LiveBatch(RoutingMixer &mixer)
+        : m_mixer(mixer)
+    {
+        ++m_mixer.m_liveBatches;
+    }
+    ~LiveBatch()
+    {
+        --m_mixer.m_liveBatches;
+        m_mixer.sendLiveBatch();
+    }
+    LiveBatch(const LiveBatch &) = delete;
+    LiveBatch &operator=(const LiveBatch &) = delete;
+
+private:
+    RoutingMixer &m_mixer;
+};
+
 void RoutingMixer::moveOutput(int k, int knobY)
 {
     if (!validOutput(k) || !m_strips[size_t(k)].faderDragging || knobY == m_lastDragY)
         return;
+    const LiveBatch batch(*this);
     RoutingStrip &s = m_strips[size_t(k)];
     s.knobY = std::clamp(knobY, 0, rs::kFaderTravel);
     const int partner = s.partner;
@@ -492,8 +514,27 @@ void RoutingMixer::applyMasterPan()
 
 void RoutingMixer::liveOutput(int k)
 {
-    if (entryShown() && k <= kPlayerOutputs)
+    if (!entryShown() || k > kPlayerOutputs)
+        return;
+    if (m_liveBatches > 0)
+        m_liveLevels.emplace_back(k, m_strips[size_t(k)].level);
+    else
         callHook(hooks.setPlayerOutputLevel, m_shownPlayer, k, m_strips[size_t(k)].level);
+}
+
+void RoutingMixer::sendLiveBatch()
+{
+    if (m_liveLevels.empty())
+        return;
+    std::vector<std::pair<int, float>> levels = std::exchange(m_liveLevels, {});
+    if (hooks.setPlayerOutputLevels)
+        hooks.setPlayerOutputLevels(m_shownPlayer, levels);
+    else
+        for (const auto &[k, db] : levels)
+            callHook(hooks.setPlayerOutputLevel, m_shownPlayer, k, db);
+    levels.clear();
+    if (m_liveLevels.empty())
+        m_liveLevels = std::move(levels); // its room serves the next batch
 }
 
 void RoutingMixer::applyOutputLevel(int k)
@@ -507,6 +548,7 @@ void RoutingMixer::applyOutputLevel(int k)
 
 void RoutingMixer::applyAllOutputLevels()
 {
+    const LiveBatch batch(*this);
     if (PlayerEntry *e = shownEntry())
         for (int k = 0; k <= std::min(m_outputCount, kPlayerOutputs); ++k)
             e->levels[size_t(k)] = m_strips[size_t(k)].level;
@@ -518,6 +560,7 @@ void RoutingMixer::pushStripsLive()
 {
     if (!entryShown())
         return;
+    const LiveBatch batch(*this);
     callHook(hooks.setPlayerLevel, m_shownPlayer, m_strips[0].level);
     for (int k = 1; k <= m_outputCount; ++k)
         liveOutput(k);

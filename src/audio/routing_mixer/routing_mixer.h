@@ -164,6 +164,10 @@ private:
     void applyAllOutputLevels();
     void pushStripsLive();
     void liveOutput(int k);
+    // Live output levels within a batch reach the audio control in one call when it ends
+    // (a Shift move sets up to 64).
+    class LiveBatch;
+    void sendLiveBatch();
 
     void storeMixInGroup(int group);
     void storeLinkPair(int bus);
@@ -195,6 +199,8 @@ private:
     QString m_windowTitle;
     QString m_title;
     std::vector<RoutingStrip> m_strips;
+    int m_liveBatches = 0; // open LiveBatch scopes
+    std::vector<std::pair<int, float>> m_liveLevels; // gathered (output, dB)
     std::vector<StripRevert> m_revert;
     bool m_retargeting = false;
     bool m_fromPlayerEditor = false;

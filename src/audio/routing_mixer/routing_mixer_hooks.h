@@ -3,6 +3,8 @@
 // the player editor and the cue list. An unset member is passed over (an unset query
 // answers "no"). UI thread only.
 #include <functional>
+#include <span>
+#include <utility>
 
 namespace kvx {
 
@@ -15,6 +17,9 @@ struct RoutingMixerHooks
     std::function<const PlayerRuntime *(int player)> playerRuntime;
     std::function<void(int player, float db)> setPlayerLevel;
     std::function<void(int player, int output, float db)> setPlayerOutputLevel;
+    // Several (output, dB) at once; unset, each goes through setPlayerOutputLevel.
+    std::function<void(int player, std::span<const std::pair<int, float>> levels)>
+        setPlayerOutputLevels;
     std::function<void(int player, float pan)> setPlayerPan;
     std::function<void(int player)> mutePlayer, unmutePlayer, soloPlayer, unsoloPlayer;
     std::function<int()> selectedCue;

@@ -333,6 +333,7 @@ void RoutingMixerWindow::rebuild()
     m_links.assign(size_t(buses + 1), nullptr);
     m_linkShown.assign(size_t(buses + 1), false);
     m_boxes.assign(size_t(2 * buses + 1), nullptr);
+    m_stale.assign(size_t(2 * buses + 1), true);
     for (int b = 1; b <= buses; ++b)
         buildPanel(b);
     setMinimumWidth(m_mixer.leftSectionWidth());
@@ -369,6 +370,14 @@ void RoutingMixerWindow::scrollTo(int value)
     m_canvas->move(-value, 0);
     const rs::PanelRange r = rs::visiblePanels(-value, m_viewport->width());
     m_mixer.setVisiblePanels(r.first, r.last);
+    // The panels that show at least a pixel (the meters' range above counts one more when
+    // the viewport ends on a panel's edge).
+    m_firstInView = r.first;
+    m_lastInView
+        = m_viewport->width() > 0 ? (m_viewport->width() + value - 1) / kPanelWidth + 1 : 0;
+    for (int k = 2 * m_firstInView - 1; k <= 2 * m_lastInView && size_t(k) < m_stale.size(); ++k)
+        if (k > 0 && m_stale[size_t(k)])
+            refreshStrip(k);
     // The group page refreshes no meters: panels scrolled into view get their face now.
     if (m_mixer.noMeters())
         refreshMeters();
@@ -426,12 +435,25 @@ void RoutingMixerWindow::refreshStrip(int k)
         lightButton(button(QStringLiteral("chanSolo")), s.soloed != 0, QColor(255, 220, 0));
         return;
     }
+    // A Shift move over 64 outputs touches 48 out of view in a window of 8 panels: they cost
+    // nothing until they scroll in.
+    if (!inView(k)) {
+        m_stale[size_t(k)] = true;
+        return;
+    }
+    m_stale[size_t(k)] = false;
     m_canvas->setKnob(k, s.knobY);
-    m_canvas->setLevelText(k, rs::levelText(s.level));
+    m_canvas->setLevel(k, s.level);
     if (k % 2 == 0 && m_linkShown[size_t(k / 2)] != (s.linked != 0)) {
         m_linkShown[size_t(k / 2)] = s.linked != 0;
         lightButton(m_links[size_t(k / 2)], s.linked != 0, QColor(90, 200, 255));
     }
+}
+
+bool RoutingMixerWindow::inView(int k) const
+{
+    const int bus = (k + 1) / 2;
+    return bus >= m_firstInView && bus <= m_lastInView;
 }
 
 void RoutingMixerWindow::refreshMeters()

@@ -1,8 +1,9 @@
 #pragma once
 // The "WavPlayer Routing Mixer" window: draws the routing mixer's master strip, group
 // controls and one panel per bus with two output strips, and forwards the operator's
-// input to RoutingMixer. Only the panels inside the viewport get their meters redrawn.
-// UI thread only.
+// input to RoutingMixer. Only the panels inside the viewport are drawn as they change (their
+// faders, level texts, link buttons and meters); a panel out of view is brought up to date
+// when it scrolls in. UI thread only.
 #include <QWidget>
 
 #include <functional>
@@ -63,6 +64,7 @@ private:
     void layoutSections();
     void sizeViewport();
     void scrollTo(int value);
+    bool inView(int k) const; // output strip k's panel lies in the viewport
     void takeTypedLevel(int k);
     void openLevelBox(int k);
     void showGroupMenu(QPoint at);
@@ -87,6 +89,9 @@ private:
     std::vector<QToolButton *> m_links; // [0] unused
     std::vector<bool> m_linkShown; // the face each link button shows
     std::vector<QLineEdit *> m_boxes; // output k's level entry box; [0] unused
+    std::vector<bool> m_stale; // output k changed while its panel was out of view
+    int m_firstInView = 1;
+    int m_lastInView = 0;
     bool m_filling = false;
 };
 

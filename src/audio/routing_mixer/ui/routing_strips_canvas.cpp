@@ -1,5 +1,6 @@
 #include "audio/routing_mixer/ui/routing_strips_canvas.h"
 
+#include "audio/routing_mixer/strip_arithmetic.h"
 #include "widgets/contrast.h"
 
 #include <QEvent>
@@ -10,6 +11,8 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace kvx {
 
@@ -24,50 +27,92 @@ const QRect kLevel(10, 24, 35, 13);
 const QPoint kFader(14, 69);
 const QRect kMeter(44, 71, 5, 169);
 const QRect kOutName(5, 248, 45, 17);
-// Rectangles of one kind whose union wastes less than this much area are repainted as one:
-// each rectangle painted and sent to the display costs about as much as this many pixels
-// (routing_mixer_bench).
-constexpr qint64 kMergeWaste = 12000;
+// What one more rectangle costs, in pixels' worth: each is painted, sent to the display and
+// copied there on its own. Chosen by routing_mixer_bench (xcb on Xvfb): a Shift move over
+// 16 or 34 strips cost least as a column a knob (about 1,500 here), against a few wide bands
+// of two to four times the area (4,000) or one rectangle for all the knobs.
+constexpr qint64 kRectCost = 1500;
 
-qint64 area(const QRect &r)
+struct Cover
 {
-    return qint64(r.width()) * r.height();
+    std::vector<QRect> rects;
+    qint64 cost = 0;
+};
+
+// `rects` covered in bands of `band` rows from the top of them all: each band as high as the
+// rows its rectangles reach in it, its spans joined across gaps that cost less than a
+// rectangle of their own. Rectangles of one band share their rows, so the region keeps
+// them as they are (rectangles at many heights would be cut into a band for every edge).
+Cover banded(const std::vector<QRect> &rects, int top, int bottom, int band)
+{
+    Cover out;
+    std::vector<QRect> in;
+    for (int from = top; from <= bottom; from += band) {
+        const int to = std::min(from + band - 1, bottom);
+        in.clear();
+        int first = to + 1, last = from - 1;
+        for (const QRect &r : rects) {
+            if (r.bottom() < from || r.top() > to)
+                continue;
+            in.push_back(r);
+            first = std::min(first, std::max(r.top(), from));
+            last = std::max(last, std::min(r.bottom(), to));
+        }
+        if (in.empty())
+            continue;
+        std::sort(in.begin(), in.end(),
+                  [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+        const int height = last - first + 1;
+        int left = in.front().left(), right = in.front().right();
+        const auto close = [&] {
+            out.rects.emplace_back(QPoint(left, first), QPoint(right, last));
+            out.cost += kRectCost + qint64(right - left + 1) * height;
+        };
+        for (const QRect &r : in) {
+            if (qint64(r.left() - right - 1) * height <= kRectCost) {
+                right = std::max(right, r.right());
+                continue;
+            }
+            close();
+            left = r.left();
+            right = r.right();
+        }
+        close();
+    }
+    return out;
 }
 
-// Merged left to right while the union wastes little.
-QRegion merged(std::vector<QRect> &rects)
+// The cheapest of a few banded covers of `rects`.
+QRegion merged(const std::vector<QRect> &rects)
 {
-    std::sort(rects.begin(), rects.end(),
-              [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
-    QRegion out;
-    QRect run;
-    for (const QRect &r : rects) {
-        if (run.isNull()) {
-            run = r;
+    if (rects.empty())
+        return {};
+    QRect bounds;
+    for (const QRect &r : rects)
+        bounds |= r;
+    Cover best = banded(rects, bounds.top(), bounds.bottom(), bounds.height());
+    for (int band : { 96, 64, 48, 32, 24, 16, 8 }) {
+        if (band >= bounds.height())
             continue;
-        }
-        const QRect both = run.united(r);
-        if (area(both) - area(run) - area(r) <= kMergeWaste) {
-            run = both;
-        } else {
-            out += run;
-            run = r;
-        }
+        Cover c = banded(rects, bounds.top(), bounds.bottom(), band);
+        if (c.cost < best.cost)
+            best = std::move(c);
     }
-    if (!run.isNull())
-        out += run;
+    QRegion out;
+    out.setRects(best.rects.data(), int(best.rects.size()));
     return out;
 }
 
 // A level text drawn once on a face (`parity`: the face of odd or even buses): a Shift drag
 // rewrites every output's at each move, and a copy of the picture is the cheapest way to put
-// it there again.
-const QImage &levelPicture(const QString &text, int parity, const QFont &font, QColor face,
-                           QColor pen, QSize size)
+// it there again. Looked up by the level itself, so a move formats no text.
+const QImage &levelPicture(float db, int parity, const QFont &font, QColor face, QColor pen,
+                           QSize size)
 {
-    static QHash<QString, QImage> cache[2];
-    QHash<QString, QImage> &faced = cache[parity];
-    auto it = faced.find(text);
+    static QHash<quint32, QImage> cache[2];
+    QHash<quint32, QImage> &faced = cache[parity];
+    const quint32 key = std::bit_cast<quint32>(db);
+    auto it = faced.find(key);
     if (it == faced.end()) {
         if (faced.size() > 4096)
             faced.clear();
@@ -76,16 +121,73 @@ const QImage &levelPicture(const QString &text, int parity, const QFont &font, Q
         QPainter p(&picture);
         p.setFont(font);
         p.setPen(pen);
-        QStaticText laid(text);
+        QStaticText laid(routingstrips::levelText(db));
         laid.setTextFormat(Qt::PlainText);
         laid.prepare(QTransform(), font);
         const QSizeF at = laid.size();
         p.drawStaticText(
             QPointF((size.width() - at.width()) / 2, (size.height() - at.height()) / 2), laid);
         p.end();
-        it = faced.insert(text, picture);
+        it = faced.insert(key, picture);
     }
     return *it;
+}
+
+// Block transfers between 32-bit pictures, without a painter: a move puts a knob's rows and
+// a level text into the picture for every output it moved.
+void copyInto(QImage &to, QPoint at, const QImage &from, QRect part)
+{
+    part &= from.rect();
+    const QRect target = QRect(at, part.size()) & to.rect();
+    if (target.isEmpty())
+        return;
+    part = QRect(part.topLeft() + (target.topLeft() - at), target.size());
+    uchar *bits = to.bits();
+    const qsizetype line = to.bytesPerLine();
+    for (int y = 0; y < target.height(); ++y)
+        std::memcpy(bits + (target.top() + y) * line + target.left() * 4,
+                    from.constScanLine(part.top() + y) + part.left() * 4,
+                    size_t(target.width()) * 4);
+}
+
+void fillInto(QImage &to, QRect r, QRgb colour)
+{
+    r &= to.rect();
+    uchar *bits = to.bits();
+    const qsizetype line = to.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(bits + y * line) + r.left(), r.width(), colour);
+}
+
+// A lit meter as solid rectangles, in the order they are painted, each within `clip`: the
+// dark face, then rows 167 - h .. 166 show the bottom h rows of the lit bar (rows 1-3 red,
+// 4-50 yellow, 51-166 green), one band of each colour the bar reaches.
+template<typename Fill>
+void meterParts(QRect area, int left, int right, bool twoBars, QRect clip, Fill fill)
+{
+    const auto part = [&](const QRect &r, QRgb colour) {
+        const QRect in = r & clip;
+        if (!in.isEmpty())
+            fill(in, colour);
+    };
+    part(area, qRgb(0, 0, 0));
+    const auto bar = [&](int x, int h) {
+        const struct
+        {
+            int first, last;
+            QRgb colour;
+        } bands[] = { { 1, 3, qRgb(255, 0, 0) },
+                      { 4, 50, qRgb(255, 255, 0) },
+                      { 51, 166, qRgb(0, 255, 0) } };
+        for (const auto &b : bands) {
+            const int from = std::max(b.first, 167 - h);
+            if (from <= b.last)
+                part(QRect(area.left() + x, area.top() + from, 3, b.last - from + 1), b.colour);
+        }
+    };
+    bar(1, left);
+    if (twoBars)
+        bar(5, right);
 }
 
 } // namespace
@@ -96,6 +198,8 @@ RoutingStripsCanvas::RoutingStripsCanvas(KnobArt fader, QPoint knobOrigin, int t
     , m_art(std::move(fader))
     , m_knobOrigin(knobOrigin)
     , m_travel(travel)
+    , m_fader(m_art, KnobPicture::Axis::Vertical, m_knobOrigin, m_travel)
+    , m_faderAt(size_t(m_fader.travel() + 1))
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // the panels cover it
     QFont small = font();
@@ -121,30 +225,109 @@ void RoutingStripsCanvas::setBuses(const std::vector<QString> &busNames,
     m_outputs.resize(size_t(outputCount() + 1));
     for (int k = 1; k <= outputCount(); ++k) {
         Output &o = m_outputs[size_t(k)];
-        o.fader = std::make_unique<KnobPicture>(m_art, KnobPicture::Axis::Vertical, m_knobOrigin,
-                                                m_travel);
         o.name = size_t(k) < outputNames.size() ? outputNames[size_t(k)] : QString();
     }
     for (auto &list : m_changed)
         list.clear();
     setFixedSize(busCount() * kPanelWidth, kStripHeight);
+    drawPicture();
     update();
+}
+
+void RoutingStripsCanvas::drawPicture()
+{
+    m_picture = QImage(size(), QImage::Format_RGB32);
+    if (m_picture.isNull())
+        return;
+    QPainter p(&m_picture);
+    p.setFont(font());
+    for (int bus = 1; bus <= busCount(); ++bus) {
+        const QRect panel = panelRect(bus);
+        const Face &face = m_faces[bus % 2];
+        p.fillRect(panel, face.colour);
+        p.setPen(face.grey);
+        p.drawText(kBusName.translated(panel.topLeft()), Qt::AlignCenter,
+                   m_busNames[size_t(bus - 1)]);
+        for (int k : { 2 * bus - 1, 2 * bus }) {
+            const Output &o = m_outputs[size_t(k)];
+            const int dx = k % 2 ? 0 : kRightOffset - 1;
+            p.drawText(kOutName.translated(panel.topLeft() + QPoint(dx, 0)), Qt::AlignCenter,
+                       o.name);
+            p.drawImage(faderRect(k).topLeft(), faderPicture(o.knob));
+            paintMeter(p, meterRect(k), o.meter, 0, false, o.none);
+        }
+    }
+    p.end();
+    for (int k = 1; k <= outputCount(); ++k)
+        drawLevel(k);
+}
+
+void RoutingStripsCanvas::drawLevel(int k)
+{
+    const Output &o = m_outputs[size_t(k)];
+    if (!o.levelShown)
+        return;
+    const int bus = (k + 1) / 2;
+    const Face &face = m_faces[bus % 2];
+    const QRect r = levelRect(k);
+    const QImage &text = levelPicture(o.level, bus % 2, font(), face.colour, face.green, r.size());
+    copyInto(m_picture, r.topLeft(), text, text.rect());
+}
+
+void RoutingStripsCanvas::drawMeter(int k, QRect rows)
+{
+    const Output &o = m_outputs[size_t(k)];
+    if (o.none) {
+        // The group page's face: hatched, drawn once when the page shows it.
+        QPainter p(&m_picture);
+        paintMeter(p, meterRect(k), 0, 0, false, true, rows);
+        return;
+    }
+    meterParts(meterRect(k), o.meter, 0, false, rows,
+               [this](const QRect &r, QRgb colour) { fillInto(m_picture, r, colour); });
 }
 
 void RoutingStripsCanvas::setKnob(int k, int pixel)
 {
     if (!validOutput(k))
         return;
-    const QRect r = m_outputs[size_t(k)].fader->setPixel(pixel);
-    if (!r.isEmpty())
-        changed(r.translated(faderRect(k).topLeft()), Knobs);
+    Output &o = m_outputs[size_t(k)];
+    pixel = std::clamp(pixel, 0, m_fader.travel());
+    if (pixel == o.knob)
+        return;
+    // Only the knob's old and new places change.
+    const QRect r = (knobRect(o.knob) | knobRect(pixel)) & QRect(QPoint(), m_fader.size());
+    o.knob = pixel;
+    const QRect at = r.translated(faderRect(k).topLeft());
+    copyInto(m_picture, at.topLeft(), faderPicture(pixel), r);
+    changed(at, Knobs);
 }
 
-void RoutingStripsCanvas::setLevelText(int k, const QString &text)
+const QImage &RoutingStripsCanvas::faderPicture(int pixel)
 {
-    if (!validOutput(k) || m_outputs[size_t(k)].level == text)
+    QImage &picture = m_faderAt[size_t(std::clamp(pixel, 0, m_fader.travel()))];
+    if (picture.isNull()) {
+        m_fader.setPixel(pixel);
+        picture = m_fader.picture().copy();
+    }
+    return picture;
+}
+
+QRect RoutingStripsCanvas::knobRect(int pixel) const
+{
+    return QRect(m_knobOrigin + QPoint(0, pixel), m_fader.knobRect().size());
+}
+
+void RoutingStripsCanvas::setLevel(int k, float db)
+{
+    if (!validOutput(k))
         return;
-    m_outputs[size_t(k)].level = text;
+    Output &o = m_outputs[size_t(k)];
+    if (o.levelShown && std::bit_cast<quint32>(o.level) == std::bit_cast<quint32>(db))
+        return;
+    o.level = db;
+    o.levelShown = true;
+    drawLevel(k);
     changed(levelRect(k), Texts);
 }
 
@@ -162,17 +345,20 @@ void RoutingStripsCanvas::setMeter(int k, int height, bool none)
         = o.none != none ? m : QRect(m.left(), m.top() + 167 - to, m.width(), to - from + 1);
     o.meter = height;
     o.none = none;
+    drawMeter(k, rows & m);
     changed(rows & m, Meters);
 }
 
 int RoutingStripsCanvas::knobPixel(int k) const
 {
-    return validOutput(k) ? m_outputs[size_t(k)].fader->pixel() : 0;
+    return validOutput(k) ? m_outputs[size_t(k)].knob : 0;
 }
 
 QString RoutingStripsCanvas::levelText(int k) const
 {
-    return validOutput(k) ? m_outputs[size_t(k)].level : QString();
+    if (!validOutput(k) || !m_outputs[size_t(k)].levelShown)
+        return {};
+    return routingstrips::levelText(m_outputs[size_t(k)].level);
 }
 
 int RoutingStripsCanvas::meterHeight(int k) const
@@ -250,90 +436,24 @@ void RoutingStripsCanvas::repaintChanged()
 
 void RoutingStripsCanvas::paintEvent(QPaintEvent *event)
 {
+    // Everything is in the picture already: each rectangle is one copy.
     QPainter p(this);
-    // Rectangle by rectangle, each panel part in it: what a move changed comes as a few
-    // rectangles, each crossing many panels.
-    for (const QRect &r : event->region()) {
-        const int first = std::max(1, r.left() / kPanelWidth + 1);
-        const int last = std::min(busCount(), r.right() / kPanelWidth + 1);
-        for (int bus = first; bus <= last; ++bus)
-            paintPanel(p, bus, r & panelRect(bus));
-    }
-}
-
-void RoutingStripsCanvas::paintPanel(QPainter &p, int bus, QRect area)
-{
-    if (area.isEmpty())
-        return;
-    const QRect panel = panelRect(bus);
-    const Face &face = m_faces[bus % 2];
-    p.fillRect(area, face.colour);
-    // The names change only with the buses: drawn clipped, as a repaint may cover a part.
-    const auto name = [&](const QRect &r, const QString &text) {
-        if (!area.intersects(r))
-            return;
-        p.save();
-        p.setClipRect(area);
-        p.setPen(face.grey);
-        p.drawText(r, Qt::AlignCenter, text);
-        p.restore();
-    };
-    name(kBusName.translated(panel.topLeft()), m_busNames[size_t(bus - 1)]);
-    for (int k : { 2 * bus - 1, 2 * bus }) {
-        const Output &o = m_outputs[size_t(k)];
-        const int dx = k % 2 ? 0 : kRightOffset;
-        name(kOutName.translated(panel.topLeft() + QPoint(dx - (k % 2 ? 0 : 1), 0)), o.name);
-        const QRect level = levelRect(k) & area;
-        if (!level.isEmpty() && !o.level.isEmpty()) {
-            const QRect whole = levelRect(k);
-            p.drawImage(
-                level.topLeft(),
-                levelPicture(o.level, bus % 2, font(), face.colour, face.green, whole.size()),
-                level.translated(-whole.topLeft()));
-        }
-        const QRect fader = faderRect(k);
-        const QRect part = area & fader;
-        if (!part.isEmpty())
-            p.drawImage(part.topLeft(), o.fader->picture(), part.translated(-fader.topLeft()));
-        if (area.intersects(meterRect(k)))
-            paintMeter(p, meterRect(k), o.meter, 0, false, o.none, area);
-    }
+    for (const QRect &r : event->region())
+        p.drawImage(r.topLeft(), m_picture, r);
 }
 
 void RoutingStripsCanvas::paintMeter(QPainter &p, QRect area, int left, int right, bool twoBars,
                                      bool none, QRect within)
 {
-    // Only the part inside `within` is painted: a repaint of the knob beside it covers a
-    // sliver of the meter.
+    // Only the part inside `within` is painted: a change of a few rows repaints those.
     const QRect clip = within.isNull() ? area : within;
-    const auto fill = [&](const QRect &r, const auto &with) {
-        const QRect part = r & clip;
-        if (!part.isEmpty())
-            p.fillRect(part, with);
-    };
     if (none) {
-        fill(area, QColor(72, 72, 80));
-        fill(area, QBrush(QColor(100, 100, 108), Qt::BDiagPattern));
+        p.fillRect(area & clip, QColor(72, 72, 80));
+        p.fillRect(area & clip, QBrush(QColor(100, 100, 108), Qt::BDiagPattern));
         return;
     }
-    fill(area, QColor(Qt::black));
-    // Rows 167 - h .. 166 show the bottom h rows of the lit bar (rows 1-3 red, 4-50 yellow,
-    // 51-166 green), one band of each colour the bar reaches.
-    const auto bar = [&](int x, int h) {
-        const struct
-        {
-            int first, last;
-            QColor colour;
-        } bands[] = { { 1, 3, Qt::red }, { 4, 50, Qt::yellow }, { 51, 166, Qt::green } };
-        for (const auto &b : bands) {
-            const int from = std::max(b.first, 167 - h);
-            if (from <= b.last)
-                fill(QRect(area.left() + x, area.top() + from, 3, b.last - from + 1), b.colour);
-        }
-    };
-    bar(1, left);
-    if (twoBars)
-        bar(5, right);
+    meterParts(area, left, right, twoBars, clip,
+               [&p](const QRect &r, QRgb colour) { p.fillRect(r, QColor::fromRgb(colour)); });
 }
 
 int RoutingStripsCanvas::outputAt(QPoint at) const
@@ -356,7 +476,8 @@ void RoutingStripsCanvas::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint inFader = at - faderRect(m_pressed).topLeft();
     // Any button grabs the knob, and only where its mask is black.
-    if (!m_outputs[size_t(m_pressed)].fader->onKnob(inFader))
+    m_fader.setPixel(knobPixel(m_pressed));
+    if (!m_fader.onKnob(inFader))
         return;
     m_grabbed = m_pressed;
     m_grabOffset = knobPixel(m_grabbed) - inFader.y();

@@ -1,10 +1,12 @@
 #pragma once
 // The routing mixer's bus panels drawn in one widget: each bus's face and name and its two
-// output strips (fader, level text, meter, output name). What changes is gathered until the
-// window repaints and then repainted in a few rectangles, so a Shift move over every output
-// costs one paint of the knobs and texts it moved, not a widget's repaint per strip. The
-// link buttons and level boxes are child widgets on it. Presses, drags and double clicks
-// come out as signals. UI thread only.
+// output strips (fader, level text, meter, output name). The canvas keeps its whole picture:
+// a change is drawn into it at once (a knob's few rows, a level text, a meter's rows) and
+// marked; the marks are gathered until the window repaints and then repainted in a few
+// rectangles, each a copy of the picture. So a Shift move over every output costs a copy
+// of the knobs and texts it moved, not a widget's repaint per strip. The link buttons and
+// level boxes are child widgets on it. Presses, drags and double clicks come out as
+// signals. UI thread only.
 #include "widgets/knob_picture.h"
 
 #include <QColor>
@@ -36,13 +38,13 @@ public:
     int busCount() const { return int(m_busNames.size()); }
     int outputCount() const { return 2 * busCount(); }
 
-    // Output k (1 .. outputCount()).
+    // Output k (1 .. outputCount()): its knob, its level (shown as "0.0") and its meter.
     void setKnob(int k, int pixel);
-    void setLevelText(int k, const QString &text);
+    void setLevel(int k, float db);
     // `none`: the group page's face, no meter at all.
     void setMeter(int k, int height, bool none);
     int knobPixel(int k) const;
-    QString levelText(int k) const;
+    QString levelText(int k) const; // empty before a level is set
     int meterHeight(int k) const;
     // Where things are, in the canvas's pixels.
     QRect panelRect(int bus) const;
@@ -76,8 +78,9 @@ protected:
 private:
     struct Output
     {
-        std::unique_ptr<KnobPicture> fader;
-        QString level;
+        int knob = 0; // the knob's pixel
+        float level = 0;
+        bool levelShown = false;
         QString name;
         int meter = 0;
         bool none = false;
@@ -94,15 +97,25 @@ private:
     // Marks `r` for the next repaint; the rectangles of a kind are merged when it comes.
     void changed(QRect r, Kind kind);
     void repaintChanged();
-    // The part `area` of panel `bus`.
-    void paintPanel(QPainter &p, int bus, QRect area);
+    // The whole picture afresh: faces, names and every output as it stands.
+    void drawPicture();
+    // Output k's level text and the rows `rows` of its meter, into the picture.
+    void drawLevel(int k);
+    void drawMeter(int k, QRect rows);
+    // A fader's picture with its knob at `pixel`: every fader has the same art, so each
+    // place is composed once, not once a fader at every move.
+    const QImage &faderPicture(int pixel);
+    QRect knobRect(int pixel) const; // in a fader's picture
 
     KnobArt m_art;
     QPoint m_knobOrigin;
     int m_travel;
+    KnobPicture m_fader; // composes faderPicture's pictures and tests a press on a knob
+    std::vector<QImage> m_faderAt; // [pixel], composed on first use
     Face m_faces[2]; // [bus % 2]
     std::vector<QString> m_busNames;
     std::vector<Output> m_outputs; // [0] unused
+    QImage m_picture; // what the canvas shows, kept up to date by every change
     std::vector<QRect> m_changed[Kinds];
     QWidget *m_watched = nullptr; // the window whose repaint request flushes m_changed
     int m_grabbed = 0; // the output whose knob a press holds

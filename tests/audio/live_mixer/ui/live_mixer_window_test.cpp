@@ -9,6 +9,7 @@
 #include "audio/live_mixer/ui/live_mixer_window.h"
 #include "audio/routing_mixer/strip_arithmetic.h"
 #include "show/show_data.h"
+#include "support/painted_region.h"
 #include "support/pixel_contrast.h"
 
 #include <QCoreApplication>
@@ -187,16 +188,7 @@ TEST_F(LiveMixerWindowTest, EveryTextReadsOnItsFace)
 TEST_F(LiveMixerWindowTest, AMoveRepaintsOnlyThePartsItChanged)
 {
     LiveMixerStripArea *area = window->stripArea();
-    struct Painted : QObject
-    {
-        QRegion region;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint)
-                region += static_cast<QPaintEvent *>(e)->region();
-            return false;
-        }
-    } painted;
+    PaintedRegion painted;
     area->installEventFilter(&painted);
     QCoreApplication::processEvents();
     const livemixer::StripParts parts = livemixer::stripParts(false);

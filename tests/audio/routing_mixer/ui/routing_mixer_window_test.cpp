@@ -4,10 +4,12 @@
 #include "audio/control/player_entry.h"
 #include "audio/engine/player_state.h"
 #include "audio/routing_mixer/routing_mixer.h"
+#include "audio/routing_mixer/strip_arithmetic.h"
 #include "audio/routing_mixer/ui/routing_mixer_window.h"
 #include "audio/routing_mixer/ui/routing_strips_canvas.h"
 #include "show/routing_group_list.h"
 #include "show/show_data.h"
+#include "support/painted_region.h"
 #include "support/pixel_contrast.h"
 #include "support/show_buses.h"
 #include "widgets/knob_canvas.h"
@@ -239,19 +241,7 @@ TEST_F(RoutingMixerWindowTest, AShiftMoveRepaintsOnlyWhatItMoved)
     for (int k = 1; k <= 16; ++k)
         entry().levels[size_t(k)] = -float(k);
     open();
-    struct Painted : QObject
-    {
-        int paints = 0;
-        QRegion region;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint) {
-                ++paints;
-                region += static_cast<QPaintEvent *>(e)->region();
-            }
-            return false;
-        }
-    } painted;
+    PaintedRegion painted;
     RoutingStripsCanvas *strips = window->strips();
     strips->installEventFilter(&painted);
     QCoreApplication::processEvents();
@@ -276,6 +266,46 @@ TEST_F(RoutingMixerWindowTest, AShiftMoveRepaintsOnlyWhatItMoved)
         const QRect panel = strips->panelRect(b);
         EXPECT_FALSE(painted.region.intersects(QRect(panel.left(), 0, panel.width(), 20))) << b;
     }
+}
+
+// A window narrower than its panels draws a move only where it shows; the panels scrolled in
+// afterwards show the knobs, level texts and link faces as they now are.
+TEST_F(RoutingMixerWindowTest, PanelsOutOfViewCatchUpWhenScrolledIn)
+{
+    for (int k = 1; k <= 16; ++k)
+        entry().levels[size_t(k)] = -float(k);
+    open();
+    window->resize(600, window->height()); // panels 1-4 in view
+    QCoreApplication::processEvents();
+    PaintedRegion painted;
+    RoutingStripsCanvas *strips = window->strips();
+    strips->installEventFilter(&painted);
+    mixer.pressOutput(1, true);
+    mixer.moveOutput(1, strips->knobPixel(1) + 20);
+    mixer.releaseOutput(1);
+    mixer.toggleLink(8);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(painted.region.isEmpty());
+    for (int b = 5; b <= 8; ++b)
+        EXPECT_FALSE(painted.region.intersects(strips->panelRect(b))) << b;
+    strips->removeEventFilter(&painted);
+    for (int value : { window->scrollBar()->maximum(), 0 }) {
+        window->scrollBar()->setValue(value);
+        for (int k = 1; k <= 16; ++k) {
+            if (!strips->panelRect((k + 1) / 2)
+                     .translated(strips->pos())
+                     .intersects(QRect(0, 0, 600 - 208, 270)))
+                continue;
+            EXPECT_EQ(strips->knobPixel(k), mixer.strip(k).knobY) << k;
+            EXPECT_EQ(strips->levelText(k), routingstrips::levelText(mixer.strip(k).level)) << k;
+        }
+    }
+    window->scrollBar()->setValue(window->scrollBar()->maximum());
+    const QList<QToolButton *> links
+        = strips->findChildren<QToolButton *>(QStringLiteral("buttonLink"));
+    ASSERT_EQ(links.size(), 8);
+    EXPECT_TRUE(links.last()->property("lit").toBool());
+    EXPECT_EQ(mixer.strip(16).linked != 0, true);
 }
 
 TEST_F(RoutingMixerWindowTest, StopAndBusRoutedEntriesHideTheStrips)
