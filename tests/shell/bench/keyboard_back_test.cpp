@@ -5,6 +5,7 @@
 #include "support/program_bench.h"
 
 #include "app/wiring/cue_list_wiring.h"
+#include "cueedit/ui/act_arrange_window.h"
 #include "cuelist/cue_list.h"
 #include "cuelist/ui/cue_list_window.h"
 #include "shell/ui/main_window.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace kvx::test {
 namespace {
@@ -99,6 +101,31 @@ TEST_F(KeyboardBack, RenumberedCuesShowTheirNewNumbersEverywhere)
     const QStringList old
         = shownTexts().filter(QRegularExpression(QStringLiteral("\\b[123]\\.00")));
     EXPECT_EQ(old, QStringList());
+}
+
+// Cue Management numbers the running order afresh: the current cue keeps its place in the
+// show, and its box shows the number it has now, not the number another cue has taken.
+TEST_F(KeyboardBack, ArrangedActsShowTheCurrentCuesNewNumber)
+{
+    ShowData show = benchShow(1);
+    chainCues(show, 3);
+    const char *acts[] = { "", "B", "A", "A" };
+    for (size_t i = 1; i <= 3; ++i)
+        show.cueArray[i].actName = QLatin1String(acts[i]);
+    ASSERT_TRUE(openShow(show));
+    ASSERT_TRUE(press(cueListView(), "Space"));
+    ASSERT_EQ(currentCueNumber(), "1.00");
+    ASSERT_TRUE(command(QStringLiteral("mnuRearrange")));
+    auto *arrange = KVX().findChild<ActArrangeWindow *>();
+    ASSERT_TRUE(arrange);
+    QTreeWidgetItem *root = arrange->tree()->topLevelItem(0);
+    ASSERT_EQ(root->childCount(), 2); // B, A
+    arrange->tree()->setCurrentItem(root->child(1));
+    arrange->moveUp();
+    prompter().answer(QStringLiteral("Apply Changes"), PromptAnswer::Yes);
+    arrange->okClick();
+    EXPECT_EQ(currentCueNumber(), "3.00"); // act B now runs last
+    EXPECT_EQ(cueListWindow().currentCueBox()->text(), "3.00");
 }
 
 // The waveform editor holds the main window: a click on the locked cue list, on its list or
